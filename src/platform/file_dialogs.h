@@ -1,0 +1,49 @@
+#pragma once
+// Open, save and folder dialogs. A cancelled dialog gives no file (the old cancel error).
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv {
+
+// Flag bits, with the values of the old dialog's flags so a stored number (524802) reads as it did.
+namespace FileDialogFlag {
+enum : int {
+    ReadOnly = 0x1,
+    OverwritePrompt = 0x2,
+    HideReadOnly = 0x4,
+    NoChangeDir = 0x8,
+    AllowMultiSelect = 0x200,
+    PathMustExist = 0x800,
+    FileMustExist = 0x1000,
+    CreatePrompt = 0x2000,
+    Explorer = 0x80000,
+};
+}
+
+struct FileDialogRequest {
+    QString title;
+    // "Description|*.a;*.b|Description|*.c" as the old dialog took it; a trailing "|" is fine.
+    QString filter;
+    int filterIndex = 1;  // 1-based
+    QString initialDir;
+    QString fileName;
+    int flags = 0;        // FileDialogFlag bits
+    QString defaultExt;   // appended by the save dialog when the typed name has none; empty: none
+};
+
+// The old filter text as Qt name filters ("Text (*.txt)"). "*.*" becomes "*" so that files without
+// a dot still show; a description without a pattern shows every file; empty entries are dropped.
+QStringList toQtNameFilters(const QString& filter);
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+
+    // Paths come back with "/" separators. With several files allowed, the first chosen one.
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> pickFolder(const QString& title, const QString& startFolder) = 0;
+};
+
+}  // namespace kv

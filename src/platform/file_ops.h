@@ -1,0 +1,39 @@
+#pragma once
+// Copying a team folder's files for backup and restore.
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+struct FolderCopyResult {
+    bool ok = false;
+    QStringList copied;  // file names copied, in order
+    QString failedFile;  // the file that could not be copied (empty when the folder itself failed)
+    QString error;       // what went wrong, for the log; empty on success
+    explicit operator bool() const { return ok; }
+};
+
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+
+    // Copies the plain files of a folder (not hidden ones, not subfolders), in name order, into
+    // another folder, which is created when missing. pattern ("*.dax", any letter case) limits
+    // which files; empty copies all. Files of the same name are replaced; other files there stay.
+    // Stops at the first failure; the source is never changed.
+    virtual FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern = QString()) = 0;
+};
+
+// The files copyFolder takes, in name order.
+QStringList folderFiles(const QString& folder, const QString& pattern = QString());
+
+// Copies one file over another. The new file is written beside the target and renamed over it
+// only when complete, so a failed copy (full disk) leaves the target as it was.
+bool copyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
+class LocalFileOps final : public FileOps {
+public:
+    FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern = QString()) override;
+};
+
+}  // namespace kv

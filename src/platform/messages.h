@@ -1,0 +1,49 @@
+#pragma once
+// Message boxes with the button sets, icons and answer codes the old program used.
+#include <QString>
+
+namespace kv {
+
+// Button sets, numbered as the old style constants (the low bits of a style value).
+enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+
+enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+
+// The answer codes of the old message box.
+enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// A style value such as 4 + 32 + 256 (YesNo, question, second button default), split up.
+struct MsgStyle {
+    MsgButtons buttons = MsgButtons::OK;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1;  // 1-based, within the set's buttons
+};
+
+// Unknown button or icon bits give OK and no icon; a default past the set's last button gives 1.
+MsgStyle msgStyleFromVb(int style);
+
+// The answers a set offers, left to right.
+int buttonCount(MsgButtons buttons);
+MsgResult buttonAnswer(MsgButtons buttons, int position);  // position 1-based; out of range gives 1
+bool offers(MsgButtons buttons, MsgResult answer);
+// What a box answers when it is dismissed without a button: Cancel, else No, else the first button.
+MsgResult dismissAnswer(MsgButtons buttons);
+
+QString toString(MsgButtons buttons);
+QString toString(MsgIcon icon);
+QString toString(MsgResult result);
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+
+    // An empty title means the box has no title of its own (the program's name is shown).
+    virtual MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
+                              int defaultButton = 1) = 0;
+    virtual void beep() = 0;
+
+    // The old call shape: text, style value, title.
+    MsgResult msgBox(const QString& text, int style = 0, const QString& title = QString());
+};
+
+}  // namespace kv

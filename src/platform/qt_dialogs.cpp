@@ -1,0 +1,116 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt_services.h"
+
+namespace kv {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(MsgResult answer) {
+    switch (answer) {
+    case MsgResult::OK: return QMessageBox::Ok;
+    case MsgResult::Cancel: return QMessageBox::Cancel;
+    case MsgResult::Abort: return QMessageBox::Abort;
+    case MsgResult::Retry: return QMessageBox::Retry;
+    case MsgResult::Ignore: return QMessageBox::Ignore;
+    case MsgResult::Yes: return QMessageBox::Yes;
+    case MsgResult::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString boxTitle(const QString& title) {
+    if (!title.isEmpty()) return title;
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+}  // namespace
+
+MsgResult QtMessageService::message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
+                                    int defaultButton) {
+    QMessageBox box(qtIcon(icon), boxTitle(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    // Buttons in the old order, so that the default button counts from the left as it did.
+    std::vector<std::pair<QAbstractButton*, MsgResult>> added;
+    for (int i = 1; i <= buttonCount(buttons); ++i) {
+        const MsgResult answer = buttonAnswer(buttons, i);
+        added.emplace_back(box.addButton(standardButton(answer)), answer);
+    }
+    const auto& chosenDefault = added[static_cast<size_t>(
+        defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()) ? defaultButton - 1 : 0)];
+    box.setDefaultButton(qobject_cast<QPushButton*>(chosenDefault.first));
+    const MsgResult dismissed = dismissAnswer(buttons);
+    for (const auto& [button, answer] : added)
+        if (answer == dismissed) box.setEscapeButton(button);
+
+    DialogState::Scope scope(dialogs_);
+    box.exec();
+    for (const auto& [button, answer] : added)
+        if (box.clickedButton() == button) return answer;
+    return dismissed;
+}
+
+void QtMessageService::beep() { QApplication::beep(); }
+
+std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The old descriptions usually name their patterns already.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = toQtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileDialogFlag::OverwritePrompt));
+        if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.flags & FileDialogFlag::FileMustExist ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
+        if (request.flags & FileDialogFlag::AllowMultiSelect) dialog.setFileMode(QFileDialog::ExistingFiles);
+    }
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+
+    DialogState::Scope scope(dialogs_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return chosen.first();
+}
+
+std::optional<QString> QtFileDialogService::openFile(const FileDialogRequest& request) { return run(request, false); }
+
+std::optional<QString> QtFileDialogService::saveFile(const FileDialogRequest& request) { return run(request, true); }
+
+std::optional<QString> QtFileDialogService::pickFolder(const QString& title, const QString& startFolder) {
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    DialogState::Scope scope(dialogs_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return chosen.first();
+}
+
+}  // namespace kv

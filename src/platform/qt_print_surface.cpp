@@ -1,0 +1,153 @@
+#include "platform/qt_print_surface.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPen>
+#include <QPrinter>
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+QPageLayout::Orientation qtOrientation(int orientation) {
+    return orientation == PrintSurface::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+int sixteenthsOfDegree(double radians) {
+    return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
+}
+
+}  // namespace
+
+QtPrintSurface::QtPrintSurface(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+    printer_->setFullPage(false);
+    printer_->setPageOrientation(QPageLayout::Portrait);
+}
+
+QtPrintSurface::~QtPrintSurface() {
+    if (!ended()) endDoc();
+}
+
+double QtPrintSurface::pixelsPerInch() const { return printer_->resolution(); }
+
+double QtPrintSurface::toDevice(double twips) const { return twips * pixelsPerInch() / TwipsPerInch; }
+
+QPointF QtPrintSurface::toDevice(QPointF twips) const { return {toDevice(twips.x()), toDevice(twips.y())}; }
+
+QSizeF QtPrintSurface::pageSizeTwips(int orientation) const {
+    QPageLayout layout = printer_->pageLayout();
+    layout.setOrientation(qtOrientation(orientation));
+    return layout.paintRect(QPageLayout::Inch).size() * TwipsPerInch;
+}
+
+QFont QtPrintSurface::qtFont(const PrintFont& font) const {
+    QFont f(font.name);
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    // Metrics of the printer, not of the screen.
+    return QFont(f, printer_.get());
+}
+
+double QtPrintSurface::measureWidth(const QString& text, const PrintFont& font) const {
+    const QFontMetricsF metrics(qtFont(font), printer_.get());
+    return metrics.horizontalAdvance(text) * TwipsPerInch / pixelsPerInch();
+}
+
+double QtPrintSurface::lineHeight(const PrintFont& font) const {
+    const QFontMetricsF metrics(qtFont(font), printer_.get());
+    return metrics.height() * TwipsPerInch / pixelsPerInch();
+}
+
+bool QtPrintSurface::ensurePainter() {
+    if (painter_.isActive()) return true;
+    if (painterFailed_) return false;
+    if (!painter_.begin(printer_.get())) {
+        painterFailed_ = true;
+        return false;
+    }
+    painter_.setRenderHint(QPainter::Antialiasing);
+    clipToPage();
+    return true;
+}
+
+void QtPrintSurface::clipToPage() {
+    // Text past the right edge is cut off at the printable area, as the old printer did.
+    const QRectF area(QPointF(0, 0), printer_->pageRect(QPrinter::DevicePixel).size());
+    painter_.setClipRect(area);
+}
+
+bool QtPrintSurface::drawText(QPointF topLeft, const QString& text, const PrintFont& font) {
+    if (!ensurePainter()) return false;
+    const QFont f = qtFont(font);
+    const QFontMetricsF metrics(f, printer_.get());
+    painter_.setFont(f);
+    painter_.setPen(Qt::black);
+    const QPointF origin = toDevice(topLeft);
+    painter_.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), text);
+    return printer_->printerState() != QPrinter::Error;
+}
+
+bool QtPrintSurface::drawLine(QPointF from, QPointF to, int widthPixels, const QColor& colour) {
+    if (!ensurePainter()) return false;
+    QPen pen(colour);
+    pen.setWidthF(widthPixels);
+    pen.setCapStyle(Qt::RoundCap);
+    painter_.setPen(pen);
+    painter_.drawLine(toDevice(from), toDevice(to));
+    return printer_->printerState() != QPrinter::Error;
+}
+
+bool QtPrintSurface::drawArc(QPointF centre, double radius, double startRadians, double spanRadians, int widthPixels,
+                             const QColor& colour) {
+    if (!ensurePainter()) return false;
+    QPen pen(colour);
+    pen.setWidthF(widthPixels);
+    pen.setCapStyle(Qt::RoundCap);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    const QPointF c = toDevice(centre);
+    const double r = toDevice(radius);
+    painter_.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), sixteenthsOfDegree(startRadians),
+                     sixteenthsOfDegree(spanRadians));
+    return printer_->printerState() != QPrinter::Error;
+}
+
+bool QtPrintSurface::drawImageAt(const QRectF& target, const QImage& image) {
+    if (!ensurePainter()) return false;
+    painter_.drawImage(QRectF(toDevice(target.topLeft()), toDevice(target.bottomRight())), image);
+    return printer_->printerState() != QPrinter::Error;
+}
+
+bool QtPrintSurface::startNextPage(int orientation) {
+    if (!ensurePainter()) return false;
+    if (printer_->pageLayout().orientation() != qtOrientation(orientation))
+        printer_->setPageOrientation(qtOrientation(orientation));
+    const bool ok = printer_->newPage();
+    clipToPage();
+    return ok && printer_->printerState() != QPrinter::Error;
+}
+
+void QtPrintSurface::setFirstPageOrientation(int orientation) {
+    printer_->setPageOrientation(qtOrientation(orientation));
+}
+
+bool QtPrintSurface::finish() {
+    if (!painter_.isActive()) return !painterFailed_;
+    const bool ok = painter_.end();
+    return ok && printer_->printerState() != QPrinter::Error;
+}
+
+std::unique_ptr<QtPrintSurface> openPdfSurface(const QString& path, const QPageSize& paper,
+                                               const QMarginsF& marginsInches) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(paper);
+    printer->setPageMargins(marginsInches, QPageLayout::Inch);
+    return std::make_unique<QtPrintSurface>(std::move(printer));
+}
+
+}  // namespace kv

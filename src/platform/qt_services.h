@@ -1,0 +1,49 @@
+#pragma once
+// The Qt implementations of the dialog, print and shell services.
+#include "platform/platform.h"
+
+namespace kv {
+
+class QtMessageService final : public MessageService {
+public:
+    explicit QtMessageService(DialogState& dialogs) : dialogs_(dialogs) {}
+    MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
+                      int defaultButton = 1) override;
+    void beep() override;
+
+private:
+    DialogState& dialogs_;
+};
+
+class QtFileDialogService final : public FileDialogService {
+public:
+    explicit QtFileDialogService(DialogState& dialogs) : dialogs_(dialogs) {}
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> pickFolder(const QString& title, const QString& startFolder) override;
+
+private:
+    std::optional<QString> run(const FileDialogRequest& request, bool save);
+    DialogState& dialogs_;
+};
+
+class QtPrintService final : public PrintService {
+public:
+    // With a PDF path, begin() shows no dialog and writes that file.
+    QtPrintService(DialogState& dialogs, QString pdfOutput = QString())
+        : dialogs_(dialogs), pdfOutput_(std::move(pdfOutput)) {}
+    std::unique_ptr<PrintSurface> begin(const PrintRequest& request) override;
+
+private:
+    DialogState& dialogs_;
+    QString pdfOutput_;
+};
+
+class QtShellService final : public ShellService {
+public:
+    bool openUrl(const QUrl& url) override;
+    bool openFile(const QString& path) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+};
+
+}  // namespace kv

@@ -1,0 +1,38 @@
+#include "shell/app.h"
+
+#include <QAction>
+
+#include "shell/window.h"
+
+namespace kv {
+
+App::App(Platform& p, AppFolders f) : platform(p), windows(*this), folders(std::move(f)) {}
+
+App::~App() = default;
+
+bool SaveChangesPrompt(App& app, bool beep) {
+    if (beep) app.messages().beep();
+    const MsgResult r = app.messages().message(QStringLiteral("Changes have been made...Do you want to save Changes?"),
+                                               QStringLiteral("Korvane....Save Warning"), MsgButtons::YesNo,
+                                               MsgIcon::Question);
+    app.state.DataChanged = 0;
+    return r == MsgResult::Yes;
+}
+
+void PrepareManagerSwitch(App& app) {
+    if (app.state.DataChanged == 1) {
+        for (const QString& name : app.windows.loadedNames())
+            if (name != kMainWindowName) app.windows.unload(name);
+    }
+    if (Window* main = app.windows.loaded(kMainWindowName)) {
+        for (const char* item : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"})
+            if (auto* a = main->findChild<QAction*>(QLatin1String(item))) a->setChecked(false);
+    }
+}
+
+void UnloadOtherForms(App& app, const QString& formName) {
+    for (const QString& name : app.windows.loadedNames())
+        if (name != formName && name != kMainWindowName) app.windows.unload(name);
+}
+
+}  // namespace kv

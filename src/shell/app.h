@@ -1,0 +1,48 @@
+#pragma once
+// What every window reaches: the shared state, the platform services, the window registry
+// and the program's folders. One App for the process (tests make their own).
+#include <QString>
+
+#include "platform/platform.h"
+#include "shell/registry.h"
+#include "teamdata/state.h"
+
+namespace kv {
+
+struct AppFolders {
+    QString program;  // team folders and Teams.ini; ends with "/"
+    QString config;   // where bare settings-file names (pelmora.ini) live
+};
+
+class App {
+public:
+    App(Platform& platform, AppFolders folders);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    TeamState state;
+    Platform& platform;
+    WindowRegistry windows;
+    const AppFolders folders;
+
+    // Teams.ini in the program folder.
+    QString teamsIni() const { return folders.program + QStringLiteral("Teams.ini"); }
+
+    MessageService& messages() { return platform.messages(); }
+};
+
+// The unsaved-changes question of the managers. Beeps first when asked to; DataChanged is 0
+// afterwards. True when the answer was Yes (the caller runs its Save).
+bool SaveChangesPrompt(App& app, bool beep);
+
+// Before another manager opens: with unsaved changes every window but the main one unloads
+// (each asking its own question); the Window menu's check marks are cleared either way.
+void PrepareManagerSwitch(App& app);
+
+// Unloads every window but the main window and the one named (compared exactly).
+void UnloadOtherForms(App& app, const QString& formName);
+
+inline const QString kMainWindowName = QStringLiteral("MDIForm1");
+
+}  // namespace kv

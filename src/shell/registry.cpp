@@ -1,0 +1,131 @@
+#include "shell/registry.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "shell/window.h"
+
+namespace kv {
+
+WindowRegistry::WindowRegistry(App& app) : app_(app) {}
+
+WindowRegistry::~WindowRegistry() {
+    // Destroy what is left without running handlers: the process is ending.
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        delete it->sub.data();
+        delete it->instance.data();
+    }
+}
+
+void WindowRegistry::add(const QString& name, WindowKind kind, Factory factory) {
+    Entry& e = entries_[name];
+    e.kind = kind;
+    e.factory = std::move(factory);
+}
+
+bool WindowRegistry::isLoaded(const QString& name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->instance && !it->unloading;
+}
+
+Window* WindowRegistry::loaded(const QString& name) const {
+    return isLoaded(name) ? entries_.find(name)->instance.data() : nullptr;
+}
+
+Window& WindowRegistry::reach(const QString& name) {
+    auto it = entries_.find(name);
+    Q_ASSERT_X(it != entries_.end(), "WindowRegistry::reach", qPrintable(name));
+    if (it == entries_.end()) qFatal("No window named %s", qPrintable(name));
+    if (it->instance && !it->unloading) return *it->instance;
+
+    Window* w = it->factory(app_);
+    w->setObjectName(name);
+    it->instance = w;
+    it->unloading = false;
+    order_.removeAll(name);
+    order_.append(name);
+    const WindowKind kind = it->kind;
+    if (kind == WindowKind::Child && mdiArea_) {
+        QMdiSubWindow* sub = mdiArea_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->setObjectName(name + QStringLiteral("_frame"));
+        entries_[name].sub = sub;
+    }
+    w->Form_Load();
+    // The load handler may have unloaded the window again.
+    auto again = entries_.find(name);
+    if (again == entries_.end() || again->instance != w) return *w;
+    if (kind == WindowKind::Child) {
+        if (again->sub) again->sub->show();
+        w->show();
+    }
+    return *w;
+}
+
+void WindowRegistry::show(const QString& name) {
+    Window& w = reach(name);
+    auto it = entries_.find(name);
+    if (it->sub) {
+        it->sub->show();
+        w.show();
+        mdiArea_->setActiveSubWindow(it->sub);
+    } else {
+        w.show();
+        w.raise();
+        w.activateWindow();
+    }
+}
+
+void WindowRegistry::unload(const QString& name) {
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !it->instance || it->unloading) return;
+    it->unloading = true;
+    QPointer<Window> w = it->instance;
+    w->Form_Unload();
+
+    it = entries_.find(name);
+    QPointer<QMdiSubWindow> sub = it->sub;
+    it->instance = nullptr;
+    it->sub = nullptr;
+    it->unloading = false;
+    order_.removeAll(name);
+    if (activeSub_ == sub) activeSub_ = nullptr;
+    if (sub) {
+        if (mdiArea_) mdiArea_->removeSubWindow(sub);
+        sub->hide();
+        sub->setParent(nullptr);
+        sub->deleteLater();
+    }
+    if (w) {
+        w->hide();
+        if (!sub) w->setParent(nullptr);
+        w->deleteLater();  // the unload may come from one of the window's own handlers
+    }
+}
+
+QStringList WindowRegistry::loadedNames() const { return order_; }
+
+void WindowRegistry::setMdiArea(QMdiArea* area) {
+    mdiArea_ = area;
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) { activated(sub); });
+}
+
+QMdiSubWindow* WindowRegistry::subWindowOf(const QString& name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : it->sub.data();
+}
+
+void WindowRegistry::activated(QMdiSubWindow* sub) {
+    // Switching sub-windows sends the inner widgets no activation event of their own.
+    if (sub == activeSub_) return;
+    QPointer<QMdiSubWindow> previous = activeSub_;
+    activeSub_ = sub;
+    if (previous) {
+        if (auto* w = qobject_cast<Window*>(previous->widget())) w->Form_Deactivate();
+    }
+    if (sub) {
+        if (auto* w = qobject_cast<Window*>(sub->widget())) w->Form_Activate();
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+#include "shell/window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+#include "shell/app.h"
+
+namespace kv {
+
+Window::Window(App& a, const QString& name, QWidget* parent) : QWidget(parent), app(a), name_(name) {
+    setObjectName(name);
+}
+
+void Window::unloadSelf() { app.windows.unload(name_); }
+
+void Window::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (app.windows.loaded(name_) == this) app.windows.unload(name_);
+}
+
+bool Window::event(QEvent* e) {
+    // Top-level windows; children of the main window get theirs through the registry.
+    if (isWindow()) {
+        if (e->type() == QEvent::WindowActivate) Form_Activate();
+        else if (e->type() == QEvent::WindowDeactivate) Form_Deactivate();
+    }
+    return QWidget::event(e);
+}
+
+}  // namespace kv

@@ -1,0 +1,226 @@
+#include "teamdata/ini.h"
+
+#include "teamdata/recordfile.h"
+#include "teamdata/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <vector>
+
+namespace kv {
+namespace {
+
+// A settings file larger than this is not one of ours: it reads as missing and is not rewritten.
+constexpr qint64 kMaxIniBytes = 8 * 1024 * 1024;
+
+QString& windowsDirSetting() {
+    static QString dir;
+    return dir;
+}
+
+bool isTrimmedChar(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+QString trimmedName(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && isTrimmedChar(s[a])) ++a;
+    while (b > a && isTrimmedChar(s[b - 1])) --b;
+    return s.mid(a, b - a);
+}
+
+struct Line {
+    QByteArray raw;     // without its line ending
+    QByteArray ending;  // "\r\n", "\n", or empty for a last line without one
+};
+
+std::vector<Line> splitLines(const QByteArray& content) {
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype nl = content.indexOf('\n', start);
+        if (nl < 0) {
+            lines.push_back({content.mid(start), QByteArray()});
+            break;
+        }
+        Line line{content.mid(start, nl - start), QByteArrayLiteral("\n")};
+        if (line.raw.endsWith('\r')) {
+            line.raw.chop(1);
+            line.ending = QByteArrayLiteral("\r\n");
+        }
+        lines.push_back(line);
+        start = nl + 1;
+    }
+    return lines;
+}
+
+QByteArray joinLines(const std::vector<Line>& lines) {
+    QByteArray out;
+    for (const Line& l : lines) out += l.raw + l.ending;
+    return out;
+}
+
+// New lines follow the file's own line ending; a new file gets CRLF, as the old files have.
+QByteArray lineEnding(const std::vector<Line>& lines) {
+    for (const Line& l : lines)
+        if (!l.ending.isEmpty()) return l.ending;
+    return QByteArrayLiteral("\r\n");
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    QString name;   // section or key name
+    QString value;  // a key's value, trimmed
+};
+
+ParsedLine parseLine(QByteArray raw) {
+    // A byte-order mark left by an editor does not hide the first section.
+    if (raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);
+    const QString t = trimmedName(fromCp1252(raw));
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.indexOf(u']');
+        return {LineKind::Section, trimmedName(t.mid(1, close < 0 ? -1 : close - 1)), QString()};
+    }
+    if (t.startsWith(u';')) return {};
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0) return {};
+    const QString key = trimmedName(t.left(eq));
+    if (key.isEmpty()) return {};
+    return {LineKind::Key, key, trimmedName(t.mid(eq + 1))};
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+struct Location {
+    int sectionLine = -1;
+    int keyLine = -1;
+    int lastEntryLine = -1;  // last non-blank line of the section (its header at least)
+    ParsedLine key;
+};
+
+// The first section of that name, and the first key of that name in it.
+Location locate(const std::vector<Line>& lines, const QString& section, const QString& key) {
+    Location loc;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const ParsedLine p = parseLine(lines[i].raw);
+        if (loc.sectionLine < 0) {
+            if (p.kind == LineKind::Section && sameName(p.name, section)) loc.sectionLine = loc.lastEntryLine = i;
+            continue;
+        }
+        if (p.kind == LineKind::Section) break;
+        if (!trimmedName(fromCp1252(lines[i].raw)).isEmpty()) loc.lastEntryLine = i;
+        if (loc.keyLine < 0 && p.kind == LineKind::Key && sameName(p.name, key)) {
+            loc.keyLine = i;
+            loc.key = p;
+        }
+    }
+    return loc;
+}
+
+QString unquoted(const QString& value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// The file's bytes; nullopt when it exists and cannot be read as a settings file.
+std::optional<QByteArray> readContent(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return QByteArray();
+    if (!info.isFile() || info.size() > kMaxIniBytes) return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return content;
+}
+
+bool holdsLineBreakOrNul(const QString& s) {
+    return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0));
+}
+
+bool hasCp1252Form(const QString& s) { return fromCp1252(toCp1252(s)) == s; }
+
+bool isBareName(const QString& file) { return !file.contains(u'/') && !file.contains(u'\\'); }
+
+}  // namespace
+
+void setIniWindowsDir(const QString& dir) { windowsDirSetting() = dir; }
+
+QString iniWindowsDir() {
+    const QString& dir = windowsDirSetting();
+    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : dir;
+}
+
+QString iniFilePath(const QString& file) {
+    if (file.isEmpty()) return QString();
+    if (!isBareName(file)) return file;
+    const QString dir = iniWindowsDir();
+    return dir.isEmpty() ? QString() : dir + u'/' + file;
+}
+
+std::optional<QString> readIniKey(const QString& file, const QString& section, const QString& key) {
+    const QString path = iniFilePath(file);
+    if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
+    const std::optional<QByteArray> content = readContent(path);
+    if (!content) return std::nullopt;
+    const Location loc = locate(splitLines(*content), trimmedName(section), trimmedName(key));
+    if (loc.keyLine < 0) return std::nullopt;
+    return unquoted(loc.key.value);
+}
+
+QString ReadIniValue(const QString& file, const QString& section, const QString& key) {
+    const QString notFound = QStringLiteral("600");
+    const std::optional<QString> value = readIniKey(file, section, key);
+    if (!value) return notFound;
+    const qsizetype nul = value->indexOf(QChar(0));
+    const QString text = nul < 0 ? *value : value->left(nul);
+    return text.isEmpty() ? notFound : text.left(127);
+}
+
+bool writeIniKey(const QString& section, const QString& key, const QString& value, const QString& file) {
+    const QString sec = trimmedName(section), k = trimmedName(key);
+    if (sec.isEmpty() || k.isEmpty()) return false;
+    // Anything that would break the line layout, or come back as other text, is refused.
+    if (holdsLineBreakOrNul(sec) || holdsLineBreakOrNul(k) || holdsLineBreakOrNul(value)) return false;
+    if (sec.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';')) return false;
+    if (!hasCp1252Form(sec) || !hasCp1252Form(k) || !hasCp1252Form(value)) return false;
+
+    const QString path = iniFilePath(file);
+    if (path.isEmpty()) return false;
+    const std::optional<QByteArray> content = readContent(path);
+    if (!content) return false;
+    if (isBareName(file) && !QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+
+    std::vector<Line> lines = splitLines(*content);
+    const QByteArray nl = lineEnding(lines);
+    const Location loc = locate(lines, sec, k);
+    if (loc.keyLine >= 0) {
+        lines[static_cast<std::size_t>(loc.keyLine)].raw = toCp1252(loc.key.name + u'=' + value);
+    } else {
+        Line entry{toCp1252(k + u'=' + value), nl};
+        if (loc.sectionLine >= 0) {
+            Line& last = lines[static_cast<std::size_t>(loc.lastEntryLine)];
+            if (last.ending.isEmpty()) last.ending = nl;
+            lines.insert(lines.begin() + loc.lastEntryLine + 1, entry);
+        } else {
+            if (!lines.empty() && lines.back().ending.isEmpty()) lines.back().ending = nl;
+            lines.push_back({toCp1252(u'[' + sec + u']'), nl});
+            lines.push_back(entry);
+        }
+    }
+    const QByteArray out = joinLines(lines);
+    if (out == *content && QFileInfo::exists(path)) return true;
+    return static_cast<bool>(writeFileAtomic(path, out));
+}
+
+int WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& file) {
+    writeIniKey(section, key, value, file);
+    return 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,40 @@
+#pragma once
+// The two settings files (Teams.ini, pelmora.ini), read and written the way the old
+// private-profile functions did, by a reader and writer of our own: QSettings would rewrite
+// the layout and escape the backslashes that Teams.ini stores ("\Tigers\").
+//
+// Section and key names match whatever their case; new ones are written as given. Values are
+// trimmed of blanks when read, and a value in matching quotes loses them. Comment lines (";"),
+// blank lines and lines without "=" are kept untouched when a key is written. The text is
+// Windows-1252.
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+// Where a bare file name ("pelmora.ini": no "/" or "\") lies: the stand-in for the old
+// Windows directory, the user's config folder unless set.
+void setIniWindowsDir(const QString& dir);
+QString iniWindowsDir();
+// The file a settings-file argument names: a bare name in that folder, a path as it is.
+QString iniFilePath(const QString& file);
+
+// The value of the first matching key of the first matching section, in full; nullopt when
+// the file, section or key is missing.
+std::optional<QString> readIniKey(const QString& file, const QString& section, const QString& key);
+
+// Reads a key as the old helper did: "600" for a missing file, section or key and for an
+// empty value; otherwise the value up to any NUL, at most 127 characters.
+QString ReadIniValue(const QString& file, const QString& section, const QString& key);
+
+// Writes a key, creating the file or section when missing (a new section goes at the end);
+// an existing key's line is replaced in place and every other line kept. The file is replaced
+// whole through a temporary file, so a failure leaves the old one. False, with nothing
+// written, when the write fails, the file cannot be read, a name or value holds a line break
+// or NUL, the key holds "=" or the section "]", or the text has no Windows-1252 form.
+bool writeIniKey(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// writeIniKey for callers that, like the old helper's, never look at the result: always 0.
+int WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
+
+}  // namespace kv

@@ -1,0 +1,133 @@
+#pragma once
+// The state every window shares: the current team folder, the in-memory copies of the team
+// files with their counts, and the codes by which windows tell each other what is going on.
+#include <QDateTime>
+#include <QString>
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "teamdata/records.h"
+#include "teamdata/table.h"
+
+namespace kv {
+
+// Values of ManagerState.
+namespace ManagerView {
+enum : qint16 { Team = 1, Schedule = 3, GamePicked = 12, ScheduleCalendar = 99, Batting = 490, Fielding = 496,
+                PrintSchedule = 999 };
+}
+// Values of EmailMode.
+namespace EmailTarget {
+enum : qint16 { None = 0, Team = 1, Schedule = 2, Lineup = 3, Stats = 4 };
+}
+// Values of HelpContextId: the help contexts of the screens.
+namespace HelpTopic {
+enum : qint16 { MainScreen = 405, TeamManager = 410, ScheduleManager = 415, LineupManager = 420,
+                StatsManager = 422, BackupRestore = 515 };
+}
+// Values of TeamsDialogMode.
+namespace TeamsDialogAction {
+enum : qint16 { Select = 1, Add = 2, Delete = 3 };
+}
+// Values of DatePickTarget.
+namespace FilterDateField {
+enum : qint16 { None = 0, From = 1, To = 2 };
+}
+// Values of DatePickChange.
+namespace DatePickNotice {
+enum : qint16 { None = 0, FromPicked = 5, ToPicked = 10 };
+}
+
+// One game that has statistics, for the dated game lists.
+struct StatsGameEntry {
+    qint16 GameId = 0;
+    QString Opponent;
+    qint16 GameType = 0;
+    double GameDate = 0;
+};
+
+struct TeamState {
+    // Team folder and identity. TeamFolder ends with "/"; empty means no team is loaded.
+    QString TeamFolder;
+    qint16 TeamSelectRequired = 0;
+    qint16 TeamsDialogMode = 0;
+    QString TeamPickedName;
+    QString TeamName;
+    QString MigrationTeamName;
+
+    // Shared tables (indexed from 1 unless said) and their counts.
+    Table<ScheduleEntry> ScheduleEntries;
+    qint16 ScheduleCount = 0;
+    ScheduleEntry ScheduleSwap;
+    qint16 LastGameId = 0;
+    Table<GameStatsRecord> GameStats;
+    qint16 GameStatsCount = 0;
+    GameStatsRecord GameStatsBuffer;
+    Table<PlayerRecord> Roster;
+    qint16 PlayerCount = 0;
+    PlayerRecord RosterSwap;
+    qint16 LastPlayerId = 0;
+    Table<PlayerIdCounterRecord> PlayerIdCounter;  // 2 slots, slot 1 used
+    PlayerIdCounterRecord PlayerIdCounterBuffer;
+    Table<TeamInfoRecord> TeamInfo;                // 2 slots, slot 1 used
+    qint16 TeamInfoIndex = 0;
+    TeamInfoRecord TeamInfoBuffer;
+    qint16 InningsPerGame = 0;
+    qint16 UseFloat = 0;
+    Table<FieldNameRecord, 0> FieldNames;
+    qint16 FieldNameCount = 0;
+    FieldNameRecord FieldNameBuffer;
+
+    // Window coordination.
+    qint16 DataChanged = 0;
+    qint16 ManagerState = 0;
+    qint16 SavedManagerState = 0;
+    QDateTime CalendarDate;
+    qint16 CurrentGame = 0;
+    qint16 HelpContextId = 0;
+    qint16 EmailMode = 0;
+    qint16 EmailSkipView = 0;
+    QString LastHtmlFile;
+    QString EmailRecipients;
+    QString EmailSubject;  // nothing assigns it
+    qint16 DatePickTarget = 0;
+    qint16 DatePickChange = 0;
+
+    // Shared between the game stats and graph windows.
+    Table<StatsGameEntry> StatsGames;
+    StatsGameEntry StatsGameSwap;
+    qint16 StatsGameCount = 0;
+    Table<QString, 0> GameListNames;
+    qint16 GraphStatIndex = 0;
+    qint16 GraphPlayerIndex = 0;
+    qint16 GraphSwitchPending = 0;
+    qint16 SavedGameListIndex = 0;
+    qint16 FilterMatchCount = 0;
+    qint16 FilterSavedGameIndex = 0;
+    QString FilterDescription;
+    qint16 TeamGraphKeepOpen = 0;
+    qint16 TeamGraphLoaded = 0;
+
+    TeamState() {
+        TeamInfo.resize(2);
+        PlayerIdCounter.resize(2);
+    }
+
+    // Path of a data file of the current team.
+    QString teamFile(const QString& name) const { return TeamFolder + name; }
+
+    // The valid entries of a table: 1 to its count.
+    std::span<const ScheduleEntry> scheduleRecords() const { return valid(ScheduleEntries, ScheduleCount); }
+    std::span<const GameStatsRecord> gameStatsRecords() const { return valid(GameStats, GameStatsCount); }
+    std::span<const PlayerRecord> rosterRecords() const { return valid(Roster, PlayerCount); }
+
+private:
+    template <class T>
+    static std::span<const T> valid(const Table<T>& t, qint16 count) {
+        const auto n = static_cast<std::size_t>(std::clamp<int>(count, 0, t.size()));
+        return std::span(t.items()).first(n);
+    }
+};
+
+}  // namespace kv

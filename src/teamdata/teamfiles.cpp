@@ -1,0 +1,148 @@
+#include "teamdata/teamfiles.h"
+
+#include <algorithm>
+
+#include "teamdata/dates.h"
+
+namespace kv {
+namespace {
+
+template <class R, int First>
+qint16 fill(Table<R, First>& table, std::vector<R>&& records) {
+    table.items() = std::move(records);
+    return static_cast<qint16>(table.size());
+}
+
+void clearTables(TeamState& s) {
+    s.ScheduleEntries.clear();
+    s.GameStats.clear();
+    s.Roster.clear();
+    s.FieldNames.clear();
+    s.TeamInfo.clear();
+    s.TeamInfo.resize(2);
+    s.PlayerIdCounter.clear();
+    s.PlayerIdCounter.resize(2);
+    s.ScheduleCount = s.GameStatsCount = s.PlayerCount = s.FieldNameCount = 0;
+    s.TeamInfoIndex = s.LastGameId = s.LastPlayerId = 0;
+    s.TeamName.clear();
+    s.InningsPerGame = 9;
+}
+
+void recomputeAges(TeamState& s, const QDate& today) {
+    for (int i = 1; i <= s.PlayerCount; ++i) {
+        PlayerRecord& p = s.Roster(i);
+        const QString birth = p.trimmed(PlayerRecord::BirthDate);
+        if (birth.isEmpty()) continue;
+        const std::optional<QDate> d = parseDateText(birth);
+        if (!d) continue;  // an unreadable birth date keeps the stored age
+        p.set(PlayerRecord::Age, ageFieldText(ageOn(*d, today)));
+    }
+}
+
+}  // namespace
+
+QString ageFieldText(int age) { return QString::number(age).left(2); }
+
+void LoadTeamData(TeamState& s, const QDateTime& now) {
+    clearTables(s);
+    s.CalendarDate = now;
+
+    // Folder test; an empty folder name would point at the working folder, never a team.
+    if (s.TeamFolder.isEmpty() || !touchFile(s.teamFile(TeamFile::Schedule))) {
+        s.TeamSelectRequired = 1;
+        s.TeamFolder.clear();
+        return;
+    }
+
+    if (auto recs = readRecords<ScheduleEntry>(s.teamFile(TeamFile::Schedule), CountRule::Whole)) {
+        s.ScheduleCount = fill(s.ScheduleEntries, std::move(*recs));
+        for (const ScheduleEntry& e : s.scheduleRecords())
+            s.LastGameId = std::max(s.LastGameId, e.get(ScheduleEntry::GameId));
+    }
+    if (auto recs = readRecords<GameStatsRecord>(s.teamFile(TeamFile::Stats), CountRule::Rounded)) {
+        s.GameStatsCount = fill(s.GameStats, std::move(*recs));
+    }
+    if (auto recs = readRecords<PlayerRecord>(s.teamFile(TeamFile::Roster), CountRule::Rounded)) {
+        s.PlayerCount = fill(s.Roster, std::move(*recs));
+    }
+    recomputeAges(s, now.date());
+    if (auto recs = readRecords<FieldNameRecord>(s.teamFile(TeamFile::FieldNames), CountRule::Rounded)) {
+        s.FieldNameCount = fill(s.FieldNames, std::move(*recs));
+    }
+    if (auto recs = readRecords<TeamInfoRecord>(s.teamFile(TeamFile::TeamInfo), CountRule::Whole, 2)) {
+        for (std::size_t i = 0; i < recs->size(); ++i) s.TeamInfo(static_cast<int>(i) + 1) = (*recs)[i];
+        s.TeamInfoIndex = static_cast<qint16>(recs->size());
+    }
+    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    if (auto recs = readRecords<PlayerIdCounterRecord>(s.teamFile(TeamFile::PlayerIdCounter), CountRule::Whole, 2)) {
+        for (std::size_t i = 0; i < recs->size(); ++i) s.PlayerIdCounter(static_cast<int>(i) + 1) = (*recs)[i];
+    }
+    s.LastPlayerId = s.PlayerIdCounter(1).get(PlayerIdCounterRecord::LastPlayerId);
+    const qint16 innings = s.TeamInfo(1).get(TeamInfoRecord::InningsPerGame);
+    s.InningsPerGame = innings == 0 ? qint16(9) : innings;
+}
+
+WriteResult WriteTeamRecord(const TeamState& s) {
+    return writeRecordsInPlace(s.teamFile(TeamFile::TeamInfo), std::span(&s.TeamInfo(1), 1));
+}
+
+WriteResult WriteRoster(const TeamState& s) {
+    return writeRecordsInPlace(s.teamFile(TeamFile::Roster), s.rosterRecords());
+}
+
+WriteResult ShrinkRoster(const TeamState& s) {
+    return writeRecordsExact(s.teamFile(TeamFile::Roster), s.rosterRecords());
+}
+
+WriteResult WritePlayerIdCounter(const TeamState& s) {
+    return writeRecordsInPlace(s.teamFile(TeamFile::PlayerIdCounter), std::span(&s.PlayerIdCounter(1), 1));
+}
+
+std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
+    // for i = 1..n, for j = 1..i: if date(i) < date(j) exchange i and j. Done on indices.
+    const std::size_t n = dates.size();
+    std::vector<int> order(n);
+    std::vector<double> key(dates.begin(), dates.end());
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (key[i] < key[j]) {
+                std::swap(key[i], key[j]);
+                std::swap(order[i], order[j]);
+            }
+        }
+    }
+    return order;
+}
+
+void SortScheduleByDate(TeamState& s) {
+    const auto entries = s.scheduleRecords();
+    std::vector<double> dates;
+    dates.reserve(entries.size());
+    for (const ScheduleEntry& e : entries) dates.push_back(e.get(ScheduleEntry::GameDate));
+    const std::vector<int> order = ScheduleSortOrder(dates);
+    std::vector<ScheduleEntry> sorted;
+    sorted.reserve(order.size());
+    for (int k : order) sorted.push_back(entries[static_cast<std::size_t>(k)]);
+    std::copy(sorted.begin(), sorted.end(), s.ScheduleEntries.items().begin());
+}
+
+WriteResult RewriteSchedule(TeamState& s) {
+    SortScheduleByDate(s);
+    return writeRecordsInPlace(s.teamFile(TeamFile::Schedule), s.scheduleRecords());
+}
+
+WriteResult ShrinkSchedule(TeamState& s) {
+    SortScheduleByDate(s);
+    return writeRecordsExact(s.teamFile(TeamFile::Schedule), s.scheduleRecords());
+}
+
+WriteResult WriteGameStats(const TeamState& s) {
+    return writeRecordsInPlace(s.teamFile(TeamFile::Stats), s.gameStatsRecords());
+}
+
+WriteResult ShrinkGameStats(const TeamState& s) {
+    return writeRecordsExact(s.teamFile(TeamFile::Stats), s.gameStatsRecords());
+}
+
+}  // namespace kv

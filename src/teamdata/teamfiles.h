@@ -1,0 +1,40 @@
+#pragma once
+// Loading the current team's files into the shared state, and writing them back.
+#include <QDateTime>
+#include <vector>
+
+#include "teamdata/recordfile.h"
+#include "teamdata/state.h"
+
+namespace kv {
+
+// Reads every data file of s.TeamFolder into the shared tables (creating missing files empty).
+// When the folder cannot be opened: TeamSelectRequired = 1, TeamFolder empty, tables empty.
+void LoadTeamData(TeamState& s, const QDateTime& now);
+
+// Age text as stored: decimal, cut to the field's two characters.
+QString ageFieldText(int age);
+
+// admin.dax: TeamInfo(1) as record 1; the rest of the file stays.
+WriteResult WriteTeamRecord(const TeamState& s);
+// teammem.dax: Roster(1..PlayerCount) in place (for a roster that kept its size or grew).
+WriteResult WriteRoster(const TeamState& s);
+// teammem.dax holds exactly Roster(1..PlayerCount) afterwards (a player was removed).
+WriteResult ShrinkRoster(const TeamState& s);
+// playercnt.dax: PlayerIdCounter(1) as record 1.
+WriteResult WritePlayerIdCounter(const TeamState& s);
+
+// The schedule's date sort: the exact exchange order the schedule file has always had.
+// Returns the new order as 0-based indices into the old table.
+std::vector<int> ScheduleSortOrder(std::span<const double> gameDates);
+void SortScheduleByDate(TeamState& s);
+// Sort, then write schedule.dax in place (an add or an edit).
+WriteResult RewriteSchedule(TeamState& s);
+// Sort, then make schedule.dax hold exactly the entries (a delete).
+WriteResult ShrinkSchedule(TeamState& s);
+
+// stats.dax: GameStats(1..GameStatsCount) in place, or exactly those records after a removal.
+WriteResult WriteGameStats(const TeamState& s);
+WriteResult ShrinkGameStats(const TeamState& s);
+
+}  // namespace kv

@@ -1,0 +1,70 @@
+#include "teamdata/text.h"
+
+#include <array>
+
+namespace kv {
+namespace {
+
+// Unicode code points of bytes 0x80..0x9F; 0 where Windows-1252 leaves the byte undefined
+// (those bytes map to the same-numbered C1 control, as Windows does).
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QChar decodeByte(unsigned char b) {
+    if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) return QChar(kHigh[b - 0x80]);
+    return QChar(char16_t(b));
+}
+
+unsigned char encodeChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<unsigned char>(u);
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        if (kHigh[i] == u) return static_cast<unsigned char>(0x80 + i);
+        if (kHigh[i] == 0 && u == 0x80 + i) return static_cast<unsigned char>(u);
+    }
+    return '?';
+}
+
+}  // namespace
+
+QString fromCp1252(std::span<const unsigned char> bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (unsigned char b : bytes) out.append(decodeByte(b));
+    return out;
+}
+
+QString fromCp1252(const QByteArray& bytes) {
+    return fromCp1252(std::span<const unsigned char>(
+        reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray toCp1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) out.append(static_cast<char>(encodeChar(c)));
+    return out;
+}
+
+void writeFixedText(std::span<unsigned char> field, const QString& text) {
+    std::size_t i = 0;
+    for (; i < field.size() && i < static_cast<std::size_t>(text.size()); ++i)
+        field[i] = encodeChar(text[static_cast<qsizetype>(i)]);
+    for (; i < field.size(); ++i) field[i] = ' ';
+}
+
+QString readFixedText(std::span<const unsigned char> field) { return fromCp1252(field); }
+
+QString trimBlanks(const QString& text) {
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == QLatin1Char(' ')) ++a;
+    while (b > a && text[b - 1] == QLatin1Char(' ')) --b;
+    return text.mid(a, b - a);
+}
+
+bool isBlankName(const QString& text) { return text.isEmpty() || text[0] == QChar(0); }
+
+}  // namespace kv

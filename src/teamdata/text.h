@@ -1,0 +1,26 @@
+#pragma once
+// Single-byte text as the data files and settings files store it (Windows-1252).
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <span>
+
+namespace kv {
+
+// Windows-1252 bytes <-> text. Characters with no Windows-1252 byte become '?'.
+QString fromCp1252(std::span<const unsigned char> bytes);
+QString fromCp1252(const QByteArray& bytes);
+QByteArray toCp1252(const QString& text);
+
+// Fixed-width text field: the text cut to the width, then blank-padded.
+void writeFixedText(std::span<unsigned char> field, const QString& text);
+// The whole field as text (NULs and blanks included, as the old program held it).
+QString readFixedText(std::span<const unsigned char> field);
+
+// Leading and trailing blanks removed (blanks only: NUL characters stay, as the old Trim did).
+QString trimBlanks(const QString& text);
+
+// A text whose first character is NUL counts as empty (a never-written field).
+bool isBlankName(const QString& text);
+
+}  // namespace kv

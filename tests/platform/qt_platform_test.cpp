@@ -1,0 +1,87 @@
+// The real platform as main() builds it, exercised where no dialog is involved: links and files
+// are caught by URL handlers instead of reaching the desktop.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/platform.h"
+#include "platform/qt_services.h"
+
+namespace kv {
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void handle(const QUrl& url) { urls << url; }
+};
+
+class PlatformQt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* scheme : {"file", "mailto", "https"})
+            QDesktopServices::setUrlHandler(scheme, &catcher, "handle");
+    }
+    void TearDown() override {
+        for (const char* scheme : {"file", "mailto", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QTemporaryDir dir;
+    UrlCatcher catcher;
+};
+
+TEST_F(PlatformQt, ShellMailAndHelpOpenTheirUrls) {
+    const QString help = dir.filePath("help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QFile page(help + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    auto platform = makeQtPlatform({{help}, {}});
+
+    EXPECT_TRUE(platform->shell().openFile(dir.filePath("Tigers-Schedule.htm")));
+    EXPECT_TRUE(platform->shell().openUrl(QUrl("https://example.org/")));
+    EXPECT_TRUE(platform->mail().composeMailto("mailto:a@b.org,c@d.org"));
+    EXPECT_TRUE(platform->help().showHelp(420));
+    EXPECT_FALSE(platform->shell().openFile(""));
+
+    ASSERT_EQ(catcher.urls.size(), 4);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(dir.filePath("Tigers-Schedule.htm")));
+    EXPECT_EQ(catcher.urls[1], QUrl("https://example.org/"));
+    EXPECT_EQ(catcher.urls[2].toString(), "mailto:a@b.org,c@d.org");
+    EXPECT_EQ(catcher.urls[3].fragment(), "ctx420");
+    EXPECT_FALSE(platform->dialogs().showing());
+}
+
+TEST_F(PlatformQt, AProgramThatCannotStartReportsFalse) {
+    QtShellService shell;
+    EXPECT_FALSE(shell.startProgram(dir.filePath("no-such-program"), {"x"}));
+    EXPECT_FALSE(shell.startProgram("", {}));
+}
+
+TEST_F(PlatformQt, WithAPdfOutputPrintingNeedsNoDialog) {
+    const QString pdf = dir.filePath("printout.pdf");
+    auto platform = makeQtPlatform({{}, pdf});
+    auto surface = platform->printing().begin({"Contact List"});
+    ASSERT_NE(surface, nullptr);
+    surface->print("Contact List for Tigers");
+    EXPECT_TRUE(surface->endDoc());
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5) == "%PDF-");
+
+    const QDateTime before = QDateTime::currentDateTime();
+    EXPECT_LE(qAbs(platform->clock().now().secsTo(before)), 5);
+}
+
+}  // namespace
+}  // namespace kv
+
+#include "qt_platform_test.moc"

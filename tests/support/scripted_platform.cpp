@@ -1,0 +1,307 @@
+#include "support/scripted_platform.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+
+namespace {
+
+std::string s(const QString& text) { return "\"" + text.toStdString() + "\""; }
+
+const char* kindName(FileDialogKind kind) {
+    switch (kind) {
+    case FileDialogKind::Open: return "open dialog";
+    case FileDialogKind::Save: return "save dialog";
+    case FileDialogKind::Folder: return "folder dialog";
+    }
+    return "dialog";
+}
+
+}  // namespace
+
+// The services handed to the code under test; each forwards to the platform's script.
+struct ScriptedParts {
+    class Messages final : public MessageService {
+    public:
+        explicit Messages(ScriptedPlatform& p) : p_(p) {}
+        MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
+                          int defaultButton) override {
+            return p_.showMessage(text, title, buttons, icon, defaultButton);
+        }
+        void beep() override {
+            ++p_.beeps_;
+            p_.log_ << QStringLiteral("beep");
+        }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class Files final : public FileDialogService {
+    public:
+        explicit Files(ScriptedPlatform& p) : p_(p) {}
+        std::optional<QString> openFile(const FileDialogRequest& r) override {
+            return p_.showFileDialog(FileDialogKind::Open, r);
+        }
+        std::optional<QString> saveFile(const FileDialogRequest& r) override {
+            return p_.showFileDialog(FileDialogKind::Save, r);
+        }
+        std::optional<QString> pickFolder(const QString& title, const QString& start) override {
+            FileDialogRequest r;
+            r.title = title;
+            r.initialDir = start;
+            return p_.showFileDialog(FileDialogKind::Folder, r);
+        }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class Printing final : public PrintService {
+    public:
+        explicit Printing(ScriptedPlatform& p) : p_(p) {}
+        std::unique_ptr<PrintSurface> begin(const PrintRequest& r) override { return p_.showPrintDialog(r); }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class Shell final : public ShellService {
+    public:
+        explicit Shell(ScriptedPlatform& p) : p_(p) {}
+        bool openUrl(const QUrl& url) override {
+            p_.openedUrls_.push_back(url);
+            p_.log_ << QStringLiteral("open url: ") + url.toString();
+            return p_.shellResult_;
+        }
+        bool openFile(const QString& path) override {
+            p_.openedFiles_ << path;
+            p_.log_ << QStringLiteral("open file: ") + path;
+            return p_.shellResult_;
+        }
+        bool startProgram(const QString& program, const QStringList& arguments) override {
+            p_.startedPrograms_.push_back({program, arguments});
+            p_.log_ << QStringLiteral("start: ") + program;
+            return p_.shellResult_;
+        }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class Mail final : public MailService {
+    public:
+        explicit Mail(ScriptedPlatform& p) : p_(p) {}
+        bool composeMailto(const QString& url) override {
+            p_.mailtoLinks_ << url;
+            p_.log_ << QStringLiteral("mailto: ") + url;
+            return p_.mailResult_;
+        }
+        bool sendWithAttachment(const QStringList& recipients, const QString& subject, const QString& body,
+                                const QString& attachment) override {
+            p_.sentMails_.push_back({recipients, subject, body, attachment});
+            p_.log_ << QStringLiteral("mail: ") + recipients.join(QLatin1Char(','));
+            return p_.mailResult_;
+        }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class Help final : public HelpService {
+    public:
+        explicit Help(ScriptedPlatform& p) : p_(p) {}
+        bool showHelp(int contextId) override {
+            p_.helpContexts_.push_back(contextId);
+            p_.log_ << QStringLiteral("help: %1").arg(contextId);
+            return true;
+        }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class Ops final : public FileOps {
+    public:
+        explicit Ops(ScriptedPlatform& p) : p_(p) {}
+        FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern) override {
+            return p_.copy(from, to, pattern);
+        }
+
+    private:
+        ScriptedPlatform& p_;
+    };
+
+    class TestClock final : public Clock {
+    public:
+        explicit TestClock(const ScriptedPlatform& p) : p_(p) {}
+        QDateTime now() const override { return p_.now(); }
+
+    private:
+        const ScriptedPlatform& p_;
+    };
+
+    explicit ScriptedParts(ScriptedPlatform& p)
+        : messages(p), files(p), printing(p), shell(p), mail(p), help(p), ops(p), clock(p) {}
+
+    Messages messages;
+    Files files;
+    Printing printing;
+    Shell shell;
+    Mail mail;
+    Help help;
+    Ops ops;
+    TestClock clock;
+};
+
+ScriptedPlatform::ScriptedPlatform()
+    : parts_(std::make_unique<ScriptedParts>(*this)), now_(QDate(2001, 5, 15), QTime(14, 30, 0)) {
+    setServices({&parts_->messages, &parts_->files, &parts_->printing, &parts_->shell, &parts_->mail, &parts_->help,
+                 &parts_->ops, &parts_->clock});
+}
+
+ScriptedPlatform::~ScriptedPlatform() { verify(); }
+
+MessageExpectation& ScriptedPlatform::expectMessage(MsgResult answer) {
+    messageQueue_.push_back(MessageExpectation{answer, {}, {}, {}, {}, {}, {}});
+    return messageQueue_.back();
+}
+
+FileDialogExpectation& ScriptedPlatform::expectOpenFile(std::optional<QString> answer) {
+    fileQueue_.push_back(FileDialogExpectation{FileDialogKind::Open, std::move(answer), {}, {}});
+    return fileQueue_.back();
+}
+
+FileDialogExpectation& ScriptedPlatform::expectSaveFile(std::optional<QString> answer) {
+    fileQueue_.push_back(FileDialogExpectation{FileDialogKind::Save, std::move(answer), {}, {}});
+    return fileQueue_.back();
+}
+
+FileDialogExpectation& ScriptedPlatform::expectFolder(std::optional<QString> answer) {
+    fileQueue_.push_back(FileDialogExpectation{FileDialogKind::Folder, std::move(answer), {}, {}});
+    return fileQueue_.back();
+}
+
+PrintExpectation& ScriptedPlatform::expectPrintDialog() {
+    printQueue_.push_back(PrintExpectation{});
+    return printQueue_.back();
+}
+
+void ScriptedPlatform::verify() {
+    for (const auto& e : messageQueue_)
+        ADD_FAILURE() << "An expected message box was never shown" << (e.text ? ": " + s(*e.text) : std::string())
+                      << " (scripted answer " << toString(e.answer).toStdString() << ")";
+    for (const auto& e : fileQueue_) ADD_FAILURE() << "An expected " << kindName(e.kind) << " was never shown";
+    for (size_t i = 0; i < printQueue_.size(); ++i) ADD_FAILURE() << "An expected print dialog was never shown";
+    messageQueue_.clear();
+    fileQueue_.clear();
+    printQueue_.clear();
+}
+
+MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
+                                        int defaultButton) {
+    log_ << QStringLiteral("message: ") + text;
+    ShownMessage shown{text, title, buttons, icon, defaultButton, MsgResult::OK, true};
+    if (messageQueue_.empty()) {
+        ADD_FAILURE() << "Unexpected message box: " << s(text) << ", title " << s(title) << ", buttons "
+                      << toString(buttons).toStdString();
+        shown.expected = false;
+        shown.answer = dismissAnswer(buttons);
+        messages_.push_back(shown);
+        return shown.answer;
+    }
+    MessageExpectation e = std::move(messageQueue_.front());
+    messageQueue_.pop_front();
+    if (e.text && *e.text != text) ADD_FAILURE() << "Message box text " << s(text) << ", expected " << s(*e.text);
+    if (e.title && *e.title != title)
+        ADD_FAILURE() << "Message box " << s(text) << " has title " << s(title) << ", expected " << s(*e.title);
+    if (e.buttons && *e.buttons != buttons)
+        ADD_FAILURE() << "Message box " << s(text) << " has buttons " << toString(buttons).toStdString()
+                      << ", expected " << toString(*e.buttons).toStdString();
+    if (e.icon && *e.icon != icon)
+        ADD_FAILURE() << "Message box " << s(text) << " has icon " << toString(icon).toStdString() << ", expected "
+                      << toString(*e.icon).toStdString();
+    if (e.defaultButton && *e.defaultButton != defaultButton)
+        ADD_FAILURE() << "Message box " << s(text) << " has default button " << defaultButton << ", expected "
+                      << *e.defaultButton;
+    if (!offers(buttons, e.answer))
+        ADD_FAILURE() << "Message box " << s(text) << " with buttons " << toString(buttons).toStdString()
+                      << " cannot answer " << toString(e.answer).toStdString();
+    shown.answer = e.answer;
+    messages_.push_back(shown);
+    if (e.whileShown) {
+        DialogState::Scope up(dialogs());
+        e.whileShown();
+    }
+    return e.answer;
+}
+
+std::optional<QString> ScriptedPlatform::showFileDialog(FileDialogKind kind, const FileDialogRequest& request) {
+    log_ << QString::fromLatin1(kindName(kind)) + QStringLiteral(": ") + request.title;
+    FileDialogCall call{kind, request, std::nullopt, true};
+    if (fileQueue_.empty() || fileQueue_.front().kind != kind) {
+        ADD_FAILURE() << "Unexpected " << kindName(kind) << " " << s(request.title)
+                      << (fileQueue_.empty() ? std::string() : std::string(", expected a ") + kindName(fileQueue_.front().kind));
+        if (!fileQueue_.empty()) fileQueue_.pop_front();
+        call.expected = false;
+        fileDialogs_.push_back(call);
+        return std::nullopt;
+    }
+    FileDialogExpectation e = std::move(fileQueue_.front());
+    fileQueue_.pop_front();
+    if (e.title && *e.title != request.title)
+        ADD_FAILURE() << kindName(kind) << " has title " << s(request.title) << ", expected " << s(*e.title);
+    call.answer = e.answer;
+    fileDialogs_.push_back(call);
+    if (e.whileShown) {
+        DialogState::Scope up(dialogs());
+        e.whileShown();
+    }
+    return e.answer;
+}
+
+std::unique_ptr<PrintSurface> ScriptedPlatform::showPrintDialog(const PrintRequest& request) {
+    ++printDialogs_;
+    log_ << QStringLiteral("print dialog: ") + request.documentName;
+    if (printQueue_.empty()) {
+        ADD_FAILURE() << "Unexpected print dialog " << s(request.documentName);
+        return nullptr;
+    }
+    PrintExpectation e = std::move(printQueue_.front());
+    printQueue_.pop_front();
+    if (e.whileShown) {
+        DialogState::Scope up(dialogs());
+        e.whileShown();
+    }
+    if (!e.accept) return nullptr;
+    auto record = std::make_shared<PrintRecord>();
+    record->documentName = request.documentName;
+    record->copiesEntered = e.copiesEntered;
+    printouts_.push_back(record);
+    auto surface = std::make_unique<RecordingSurface>(record);
+    if (e.failAfter >= 0) surface->failAfter(e.failAfter);
+    return surface;
+}
+
+FolderCopyResult ScriptedPlatform::copy(const QString& from, const QString& to, const QString& pattern) {
+    FolderCopyResult result;
+    if (copyFailure_ >= 0) {
+        const int copyBeforeFailing = copyFailure_;
+        copyFailure_ = -1;
+        QDir().mkpath(to);
+        const QStringList files = folderFiles(from, pattern);
+        for (qsizetype i = 0; i < files.size() && i < copyBeforeFailing; ++i)
+            if (copyFileReplacing(QDir(from).filePath(files[i]), QDir(to).filePath(files[i])))
+                result.copied << files[i];
+        result.failedFile = files.value(copyBeforeFailing);
+        result.error = QStringLiteral("scripted failure: disk full");
+    } else {
+        result = LocalFileOps().copyFolder(from, to, pattern);
+    }
+    folderCopies_.push_back({from, to, pattern, result});
+    log_ << QStringLiteral("copy folder: ") + from + QStringLiteral(" -> ") + to;
+    return result;
+}
+
+}  // namespace kv::test

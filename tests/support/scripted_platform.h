@@ -1,0 +1,181 @@
+#pragma once
+// The platform for tests. Dialogs are answered from queues the test fills beforehand, every call
+// is recorded, and nothing real is shown, opened, started or sent:
+//
+//   ScriptedPlatform p;
+//   p.expectMessage(MsgResult::Yes).withText("Save changes?").withButtons(MsgButtons::YesNo);
+//   p.expectPrintDialog();
+//   window.doSomething(p);
+//   EXPECT_EQ(p.lastPrintout()->pageLines(1)[0], "Printed by ...");
+//
+// A dialog nobody expected fails the test (with its text) and is answered with Cancel, No or
+// its only button; an expectation that is still queued when the platform is destroyed (or at
+// verify()) fails the test as well. Answers are checked against the buttons the box offers.
+// Folder copies are real (tests use temporary folders) unless a failure is scheduled.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/recording_surface.h"
+
+namespace kv::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MsgButtons buttons = MsgButtons::OK;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1;
+    MsgResult answer = MsgResult::OK;
+    bool expected = true;
+};
+
+struct MessageExpectation {
+    MsgResult answer;
+    std::optional<QString> text, title;
+    std::optional<MsgButtons> buttons;
+    std::optional<MsgIcon> icon;
+    std::optional<int> defaultButton;
+    std::function<void()> whileShown;  // runs while the box is "up" (dialogs().showing() is true)
+
+    MessageExpectation& withText(const QString& t) { text = t; return *this; }
+    MessageExpectation& withTitle(const QString& t) { title = t; return *this; }
+    MessageExpectation& withButtons(MsgButtons b) { buttons = b; return *this; }
+    MessageExpectation& withIcon(MsgIcon i) { icon = i; return *this; }
+    MessageExpectation& withDefaultButton(int d) { defaultButton = d; return *this; }
+    MessageExpectation& onShow(std::function<void()> f) { whileShown = std::move(f); return *this; }
+};
+
+enum class FileDialogKind { Open, Save, Folder };
+
+struct FileDialogCall {
+    FileDialogKind kind = FileDialogKind::Open;
+    FileDialogRequest request;  // for a folder pick: title and initialDir only
+    std::optional<QString> answer;
+    bool expected = true;
+};
+
+struct FileDialogExpectation {
+    FileDialogKind kind;
+    std::optional<QString> answer;  // nullopt: the user cancels
+    std::optional<QString> title;
+    std::function<void()> whileShown;
+
+    FileDialogExpectation& withTitle(const QString& t) { title = t; return *this; }
+    FileDialogExpectation& onShow(std::function<void()> f) { whileShown = std::move(f); return *this; }
+};
+
+struct PrintExpectation {
+    bool accept = true;
+    int copiesEntered = 1;
+    int failAfter = -1;  // the printer fails after this many drawing calls (<0: never)
+    std::function<void()> whileShown;
+
+    PrintExpectation& cancel() { accept = false; return *this; }
+    PrintExpectation& withCopies(int n) { copiesEntered = n; return *this; }
+    PrintExpectation& failingAfter(int drawingCalls) { failAfter = drawingCalls; return *this; }
+    PrintExpectation& onShow(std::function<void()> f) { whileShown = std::move(f); return *this; }
+};
+
+struct StartedProgram {
+    QString program;
+    QStringList arguments;
+};
+
+struct SentMail {
+    QStringList recipients;
+    QString subject, body, attachment;
+};
+
+struct FolderCopy {
+    QString from, to, pattern;
+    FolderCopyResult result;
+};
+
+struct ScriptedParts;
+
+class ScriptedPlatform final : public Platform {
+public:
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;  // fails the test for every answer nobody asked for
+
+    // Queued answers, taken in order: messages in one queue, print dialogs in another, and the
+    // open, save and folder dialogs in a third, so a save dialog shown where an open dialog was
+    // expected fails.
+    MessageExpectation& expectMessage(MsgResult answer);
+    FileDialogExpectation& expectOpenFile(std::optional<QString> answer);
+    FileDialogExpectation& expectSaveFile(std::optional<QString> answer);
+    FileDialogExpectation& expectFolder(std::optional<QString> answer);
+    PrintExpectation& expectPrintDialog();
+    // Fails the test for every queued answer not taken, and forgets them.
+    void verify();
+
+    // What happened, in order. (messages(), fileDialogs() and the rest are the services.)
+    const std::vector<ShownMessage>& shownMessages() const { return messages_; }
+    int beeps() const { return beeps_; }
+    const std::vector<FileDialogCall>& fileDialogCalls() const { return fileDialogs_; }
+    int printDialogs() const { return printDialogs_; }
+    // One record per accepted print dialog; a cancelled dialog makes none.
+    const std::vector<std::shared_ptr<PrintRecord>>& printouts() const { return printouts_; }
+    const PrintRecord* lastPrintout() const { return printouts_.empty() ? nullptr : printouts_.back().get(); }
+    const std::vector<QUrl>& openedUrls() const { return openedUrls_; }
+    const QStringList& openedFiles() const { return openedFiles_; }
+    const std::vector<StartedProgram>& startedPrograms() const { return startedPrograms_; }
+    const QStringList& mailtoLinks() const { return mailtoLinks_; }
+    const std::vector<SentMail>& sentMails() const { return sentMails_; }
+    const std::vector<int>& helpContexts() const { return helpContexts_; }
+    const std::vector<FolderCopy>& folderCopies() const { return folderCopies_; }
+    // Every call above as one line ("message: text", "print dialog", "help: 405", ...), in order.
+    const QStringList& log() const { return log_; }
+
+    // Results of the calls that are not dialogs.
+    void setShellResult(bool ok) { shellResult_ = ok; }
+    void setMailResult(bool ok) { mailResult_ = ok; }
+    // The next folder copy copies this many files for real, then fails (a full disk).
+    void failNextCopyAfter(int files) { copyFailure_ = files; }
+
+    // The clock starts at 15 May 2001 14:30:00 and stays there until set.
+    void setNow(const QDateTime& now) { now_ = now; }
+    QDateTime now() const { return now_; }
+
+private:
+    friend struct ScriptedParts;
+    MsgResult showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
+                          int defaultButton);
+    std::optional<QString> showFileDialog(FileDialogKind kind, const FileDialogRequest& request);
+    std::unique_ptr<PrintSurface> showPrintDialog(const PrintRequest& request);
+    FolderCopyResult copy(const QString& from, const QString& to, const QString& pattern);
+
+    std::unique_ptr<ScriptedParts> parts_;
+    std::deque<MessageExpectation> messageQueue_;
+    std::deque<FileDialogExpectation> fileQueue_;
+    std::deque<PrintExpectation> printQueue_;
+
+    std::vector<ShownMessage> messages_;
+    int beeps_ = 0;
+    std::vector<FileDialogCall> fileDialogs_;
+    int printDialogs_ = 0;
+    std::vector<std::shared_ptr<PrintRecord>> printouts_;
+    std::vector<QUrl> openedUrls_;
+    QStringList openedFiles_;
+    std::vector<StartedProgram> startedPrograms_;
+    QStringList mailtoLinks_;
+    std::vector<SentMail> sentMails_;
+    std::vector<int> helpContexts_;
+    std::vector<FolderCopy> folderCopies_;
+    QStringList log_;
+
+    bool shellResult_ = true;
+    bool mailResult_ = true;
+    int copyFailure_ = -1;
+    QDateTime now_;
+};
+
+}  // namespace kv::test

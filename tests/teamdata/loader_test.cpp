@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "support/team_folder.h"
+#include "teamdata/teamfiles.h"
+
+using namespace kv;
+using kv::test::bytesOf;
+using kv::test::TeamFolder;
+
+namespace {
+
+ScheduleEntry entry(qint16 id, const QDate& date) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, id);
+    e.set(ScheduleEntry::GameDate, date);
+    return e;
+}
+
+PlayerRecord player(const QString& last, const QString& birth, const QString& age) {
+    PlayerRecord p;
+    p.set(PlayerRecord::LastName, last);
+    p.set(PlayerRecord::BirthDate, birth);
+    p.set(PlayerRecord::Age, age);
+    return p;
+}
+
+const QDateTime kNow(QDate(2001, 3, 10), QTime(12, 0));
+
+}  // namespace
+
+TEST(LoadTeamData, NewTeamWithOnlyAnEmptyAdminFile) {
+    TeamFolder t;
+    t.write("admin.dax", {});
+    TeamState s;
+    s.TeamFolder = t.path();
+    LoadTeamData(s, kNow);
+    EXPECT_EQ(s.TeamFolder, t.path());
+    EXPECT_EQ(s.TeamSelectRequired, 0);
+    EXPECT_EQ(s.ScheduleCount + s.GameStatsCount + s.PlayerCount + s.FieldNameCount + s.TeamInfoIndex, 0);
+    EXPECT_EQ(s.LastGameId, 0);
+    EXPECT_EQ(s.LastPlayerId, 0);
+    EXPECT_EQ(s.InningsPerGame, 9);
+    EXPECT_TRUE(isBlankName(s.TeamName));
+    EXPECT_EQ(s.TeamName, QString(50, QChar(0)));  // the NULs of the zeroed record
+    EXPECT_EQ(s.CalendarDate, kNow);
+    EXPECT_EQ(t.entries(), (QStringList{"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax",
+                                        "stats.dax", "teammem.dax"}));
+    for (const QString& f : t.entries()) EXPECT_EQ(t.read(f).size(), 0) << f.toStdString();
+}
+
+TEST(LoadTeamData, ReadsEveryTableWithItsCountingRule) {
+    TeamFolder t;
+    t.write("schedule.dax", bytesOf(entry(4, {2001, 5, 1})) + bytesOf(entry(9, {2001, 5, 2})) +
+                                bytesOf(entry(2, {2001, 5, 3})) + QByteArray(200, 'x'));
+    GameStatsRecord g;
+    g.set(GameStatsRecord::GameId, 4);
+    t.write("stats.dax", bytesOf(g) + bytesOf(g) + QByteArray(1981, '\1'));  // 2.5 records: 2
+    TeamInfoRecord info;
+    info.set(TeamInfoRecord::TeamName, "  Tigers ");
+    info.set(TeamInfoRecord::InningsPerGame, 7);
+    t.write("admin.dax", bytesOf(info));
+    PlayerIdCounterRecord c;
+    c.set(PlayerIdCounterRecord::LastPlayerId, 17);
+    t.write("playercnt.dax", bytesOf(c) + bytesOf(c) + bytesOf(c));
+    t.write("fields.dax", QByteArray(50 * 3, 'f'));
+    t.write("teammem.dax", bytesOf(player("Lee", "", "")) + bytesOf(player("Ng", "", "")));
+
+    TeamState s;
+    s.TeamFolder = t.path();
+    LoadTeamData(s, kNow);
+    EXPECT_EQ(s.ScheduleCount, 3);
+    EXPECT_EQ(s.LastGameId, 9);
+    EXPECT_EQ(s.ScheduleEntries(2).get(ScheduleEntry::GameId), 9);  // file order kept
+    EXPECT_EQ(s.GameStatsCount, 2);
+    EXPECT_EQ(s.PlayerCount, 2);
+    EXPECT_EQ(s.Roster(2).trimmed(PlayerRecord::LastName), "Ng");
+    EXPECT_EQ(s.FieldNameCount, 3);
+    EXPECT_EQ(s.FieldNames(0).get(FieldNameRecord::FieldName), QString(50, 'f'));
+    EXPECT_EQ(s.TeamInfoIndex, 1);
+    EXPECT_EQ(s.TeamInfo(2), TeamInfoRecord{});
+    EXPECT_EQ(s.TeamName, "Tigers");
+    EXPECT_EQ(s.InningsPerGame, 7);
+    EXPECT_EQ(s.LastPlayerId, 17);
+
+    // A second load starts from empty tables.
+    t.write("schedule.dax", {});
+    LoadTeamData(s, kNow);
+    EXPECT_EQ(s.ScheduleCount, 0);
+    EXPECT_EQ(s.LastGameId, 0);
+    EXPECT_EQ(s.GameStatsCount, 2);
+}
+
+TEST(LoadTeamData, MissingFolderAsksForATeam) {
+    TeamState s;
+    {
+        TeamFolder gone;
+        s.TeamFolder = gone.path();
+    }
+    s.ScheduleCount = 5;
+    LoadTeamData(s, kNow);
+    EXPECT_EQ(s.TeamSelectRequired, 1);
+    EXPECT_TRUE(s.TeamFolder.isEmpty());
+    EXPECT_EQ(s.ScheduleCount, 0);
+
+    TeamState none;  // no folder at all: nothing is created in the working folder
+    LoadTeamData(none, kNow);
+    EXPECT_EQ(none.TeamSelectRequired, 1);
+    EXPECT_FALSE(QFile::exists("schedule.dax"));
+}
+
+TEST(LoadTeamData, AgesAreRecomputedFromTheBirthDate) {
+    struct Case { QString birth; QString storedAge; QDate today; QString age; };
+    const Case cases[] = {
+        {"March 10, 1990", "", {2001, 3, 10}, "11"},   // birthday today counts
+        {"March 10, 1990", "", {2001, 3, 9}, "10"},
+        {"March 10, 1990", "", {2001, 2, 28}, "10"},
+        {"March 10, 1990", "", {2001, 4, 1}, "11"},
+        {"January 05, 1890", "", {2001, 3, 10}, "11"},  // 111 keeps its first two characters
+        {"not a date", "42", {2001, 3, 10}, "42"},      // unreadable: the stored age stays
+        {"   ", "7", {2001, 3, 10}, "7 "},              // no birth date: the stored age stays
+    };
+    for (const Case& c : cases) {
+        TeamFolder t;
+        t.write("teammem.dax", bytesOf(player("Lee", c.birth, c.storedAge)));
+        TeamState s;
+        s.TeamFolder = t.path();
+        LoadTeamData(s, QDateTime(c.today, QTime(8, 0)));
+        EXPECT_EQ(s.Roster(1).get(PlayerRecord::Age), c.age) << c.birth.toStdString() << " on "
+                                                             << c.today.toString().toStdString();
+        EXPECT_EQ(s.Roster(1).trimmed(PlayerRecord::BirthDate), c.birth.trimmed());
+    }
+}
+
+TEST(LoadTeamData, RandomBytesLoadWithoutHarm) {
+    QRandomGenerator rng(20261212);
+    const QStringList names{"schedule.dax", "stats.dax", "teammem.dax", "fields.dax", "admin.dax", "playercnt.dax"};
+    for (int round = 0; round < 40; ++round) {
+        TeamFolder t;
+        for (const QString& n : names) {
+            QByteArray b(static_cast<int>(rng.bounded(9000)), '\0');
+            for (char& c : b) c = static_cast<char>(rng.bounded(256));
+            t.write(n, b);
+        }
+        const QByteArray before = t.read("teammem.dax");
+        TeamState s;
+        s.TeamFolder = t.path();
+        LoadTeamData(s, kNow);
+        EXPECT_EQ(s.TeamSelectRequired, 0);
+        EXPECT_EQ(s.ScheduleCount, t.read("schedule.dax").size() / 393);
+        EXPECT_EQ(t.read("teammem.dax"), before);  // loading never writes a file
+    }
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "support/team_folder.h"
+#include "teamdata/teamfiles.h"
+
+using namespace kv;
+using kv::test::bytesOf;
+using kv::test::TeamFolder;
+
+namespace {
+
+ScheduleEntry entry(const QString& name, const QDate& date) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::Opponent, name);
+    e.set(ScheduleEntry::GameDate, date);
+    return e;
+}
+
+QStringList opponents(const TeamState& s) {
+    QStringList out;
+    for (const ScheduleEntry& e : s.scheduleRecords()) out << e.trimmed(ScheduleEntry::Opponent);
+    return out;
+}
+
+void setSchedule(TeamState& s, const std::vector<ScheduleEntry>& entries) {
+    s.ScheduleEntries.clear();
+    for (const auto& e : entries) s.ScheduleEntries.push_back(e);
+    s.ScheduleCount = static_cast<qint16>(entries.size());
+}
+
+}  // namespace
+
+TEST(ScheduleSort, KeepsTheExchangeOrderOfTheScheduleFile) {
+    TeamState s;
+    // A, B, C then D appended: the exchange sort gives A, D, C, B (B and C change places).
+    setSchedule(s, {entry("A", {2026, 5, 1}), entry("B", {2026, 5, 3}), entry("C", {2026, 5, 3}),
+                    entry("D", {2026, 5, 2})});
+    SortScheduleByDate(s);
+    EXPECT_EQ(opponents(s), (QStringList{"A", "D", "C", "B"}));
+
+    setSchedule(s, {entry("x", {2026, 6, 9}), entry("y", {2026, 6, 1}), entry("z", {2026, 6, 5}),
+                    entry("w", {2026, 6, 1})});
+    SortScheduleByDate(s);
+    EXPECT_EQ(opponents(s), (QStringList{"y", "w", "z", "x"}));
+}
+
+TEST(ScheduleSort, OrderAgreesWithTheRecordExchangeOnRandomDates) {
+    // The index sort must give exactly what exchanging whole records gives.
+    std::vector<double> dates;
+    for (int i = 0; i < 300; ++i) dates.push_back(static_cast<double>((i * 7919) % 23));
+    std::vector<std::pair<double, int>> recs;
+    for (int i = 0; i < 300; ++i) recs.emplace_back(dates[static_cast<std::size_t>(i)], i);
+    for (std::size_t i = 0; i < recs.size(); ++i)
+        for (std::size_t j = 0; j <= i; ++j)
+            if (recs[i].first < recs[j].first) std::swap(recs[i], recs[j]);
+    const std::vector<int> order = ScheduleSortOrder(dates);
+    for (std::size_t i = 0; i < recs.size(); ++i) EXPECT_EQ(order[i], recs[i].second) << i;
+}
+
+TEST(ScheduleWrite, RewriteSortsAndWritesInPlaceShrinkLeavesExactly) {
+    TeamFolder t;
+    TeamState s;
+    s.TeamFolder = t.path();
+    ScheduleEntry a = entry("A", {2026, 5, 4});
+    a.bytes[2] = 0x55;    // reserved bytes read from a file go back unchanged
+    a.bytes[390] = 0x66;  // filler too
+    setSchedule(s, {a, entry("B", {2026, 5, 1})});
+    ASSERT_TRUE(RewriteSchedule(s));
+    QByteArray file = t.read("schedule.dax");
+    ASSERT_EQ(file.size(), 2 * 393);
+    EXPECT_EQ(file.mid(46, 1), "B");
+    EXPECT_EQ(file.mid(393 + 2, 1), QByteArray(1, 0x55));
+    EXPECT_EQ(file.mid(393 + 390, 1), QByteArray(1, 0x66));
+    EXPECT_EQ(file.mid(393 + 90, 2), QByteArray::fromHex("0700"));
+
+    s.ScheduleCount = 1;  // a delete: the file holds exactly one record
+    ASSERT_TRUE(ShrinkSchedule(s));
+    EXPECT_EQ(t.read("schedule.dax"), bytesOf(s.ScheduleEntries(1)));
+    EXPECT_EQ(t.entries(), QStringList{"schedule.dax"});
+}
+
+TEST(TeamFileWrites, RosterCounterAndTeamRecord) {
+    TeamFolder t;
+    TeamState s;
+    s.TeamFolder = t.path();
+    for (const char* n : {"Ann", "Bo", "Cy"}) {
+        PlayerRecord p;
+        p.set(PlayerRecord::FirstName, n);
+        s.Roster.push_back(p);
+    }
+    s.PlayerCount = 3;
+    ASSERT_TRUE(WriteRoster(s));
+    EXPECT_EQ(t.read("teammem.dax").size(), 3 * 708);
+    s.Roster.erase(2);
+    s.PlayerCount = 2;
+    ASSERT_TRUE(WriteRoster(s));  // the in-place write never shortens
+    EXPECT_EQ(t.read("teammem.dax").size(), 3 * 708);
+    ASSERT_TRUE(ShrinkRoster(s));
+    EXPECT_EQ(t.read("teammem.dax"), bytesOf(s.Roster(1)) + bytesOf(s.Roster(2)));
+
+    t.write("playercnt.dax", QByteArray::fromHex("0300abcd"));
+    LoadTeamData(s, QDateTime::currentDateTime());
+    s.PlayerIdCounter(1).set(PlayerIdCounterRecord::LastPlayerId, 4);
+    ASSERT_TRUE(WritePlayerIdCounter(s));
+    EXPECT_EQ(t.read("playercnt.dax"), QByteArray::fromHex("0400abcd"));  // reserved half as read
+
+    t.write("admin.dax", QByteArray(810 * 2, 'q'));  // a second record is never written
+    s.TeamInfo(1) = TeamInfoRecord{};
+    s.TeamInfo(1).set(TeamInfoRecord::InningsPerGame, 6);
+    ASSERT_TRUE(WriteTeamRecord(s));
+    const QByteArray admin = t.read("admin.dax");
+    EXPECT_EQ(admin.size(), 1620);
+    EXPECT_EQ(admin.left(4), QByteArray::fromHex("0600") + QByteArray(2, '\0'));
+    EXPECT_EQ(admin.mid(810), QByteArray(810, 'q'));
+}
+
+TEST(TeamFileWrites, StatsInPlaceAndAfterRemoval) {
+    TeamFolder t;
+    TeamState s;
+    s.TeamFolder = t.path();
+    for (qint16 id : {1, 2, 3}) {
+        GameStatsRecord g;
+        g.set(GameStatsRecord::GameId, id);
+        s.GameStats.push_back(g);
+    }
+    s.GameStatsCount = 3;
+    ASSERT_TRUE(WriteGameStats(s));
+    // Removing the first record moves the last into its place.
+    s.GameStats(1) = s.GameStats(3);
+    s.GameStatsCount = 2;
+    ASSERT_TRUE(ShrinkGameStats(s));
+    const QByteArray file = t.read("stats.dax");
+    ASSERT_EQ(file.size(), 2 * 3962);
+    EXPECT_EQ(file[0], 3);
+    EXPECT_EQ(file[3962], 2);
+}
