@@ -1,9 +1,377 @@
 #include "shell/main_window.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
 #include "shell/app.h"
+#include "shell/report_viewer.h"
+#include "shell/trigger_label.h"
+#include "teamdata/text.h"
 
 namespace kv {
 
-MainWindow::MainWindow(App& a) : Window(a, QStringLiteral("MDIForm1")) {}
+namespace {
+
+const char* const kHelpContextProperty = "HelpContextID";
+
+struct ProgramExit {
+    std::function<void()> quit;
+};
+
+// The trigger label of a window that is open; never loads the window.
+TriggerLabel* openTrigger(App& app, const QString& window, const QString& label) {
+    Window* w = app.windows.loaded(window);
+    return w ? w->findChild<TriggerLabel*>(label) : nullptr;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(App& a) : Window(a, kMainWindowName) {
+    setWindowTitle(QStringLiteral("Baseball Korvane Version 5.08"));
+    resize(900, 650);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(menuBar_);
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(QColor(0x2f, 0x4f, 0x4f));
+    layout->addWidget(mdiArea_);
+    app.windows.setMdiArea(mdiArea_);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(900);
+    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2_Timer);
+
+    QMenu* file = addMenu("mnuFile", QStringLiteral("&File"));
+    addItem(file, "mnupsche", QStringLiteral("Print Schedule"), &MainWindow::mnupsche_Click);
+    addItem(file, "mnupstat", QStringLiteral("Print Stat Definitions"), &MainWindow::mnupstat_Click);
+    addItem(file, "mnuExit", QStringLiteral("E&xit Korvane "), &MainWindow::mnuExit_Click);
+
+    QMenu* teams = addMenu("mnut", QStringLiteral("Teams"));
+    addItem(teams, "mnuts", QStringLiteral("Select"), &MainWindow::mnuts_Click);
+    addItem(teams, "mnuat", QStringLiteral("Add"), &MainWindow::mnuat_Click);
+    addItem(teams, "mnudt", QStringLiteral("Delete"), &MainWindow::mnudt_Click);
+    addItem(teams, "mnuit", QStringLiteral("Import/Restore"), &MainWindow::mnuit_Click);
+    addItem(teams, "mnubt", QStringLiteral("Backup"), &MainWindow::mnubt_Click);
+
+    QMenu* window = addMenu("mnuWindow", QStringLiteral("Window"));
+    mnumain = addItem(window, "mnumain", QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
+    mnuteam = addItem(window, "mnuteam", QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
+    mnuSchedule = addItem(window, "mnuSchedule", QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click,
+                          415, true);
+    mnuLineup = addItem(window, "mnuLineup", QStringLiteral("Lineup Manager"), &MainWindow::mnuLineup_Click, 420,
+                        true);
+    mnuStats = addItem(window, "mnuStats", QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
+    mnumain->setChecked(true);
+
+    QMenu* help = addMenu("mnuHelp", QStringLiteral("Help"));
+    addItem(help, "mnuContents", QStringLiteral("Contents"), &MainWindow::mnuContents_Click);
+    addItem(help, "mnuScreen", QStringLiteral("This Screen"), &MainWindow::mnuScreen_Click);
+    addItem(help, "mnuAbout", QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
+    addItem(help, "mnuweb", QStringLiteral("Visit our Web site"), &MainWindow::mnuweb_Click);
+
+    // Two empty menus keep the reports menu apart from the others.
+    addMenu("mnugap1", QStringLiteral(" "));
+    addMenu("mnugap", QStringLiteral(" "));
+
+    mnuhtm = addMenu("mnuhtm", QStringLiteral("HTML Reports/Graphs"));
+    addItem(mnuhtm, "mnuviewhtm", QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
+    mnusshtm = addItem(mnuhtm, "mnusshtm", QStringLiteral("Save Schedule in HTML Format"), &MainWindow::mnusshtm_Click);
+    mnuemailsch = addItem(mnuhtm, "mnuemailsch", QStringLiteral("email Schedule"), &MainWindow::mnuemailsch_Click);
+}
+
+QMenu* MainWindow::addMenu(const char* name, const QString& caption) {
+    auto* menu = new QMenu(caption, menuBar_);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("_action"));
+    menu->installEventFilter(this);
+    menuBar_->addMenu(menu);
+    return menu;
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)(),
+                             int helpContext, bool checkable) {
+    auto* action = new QAction(caption, menu);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(checkable);
+    if (helpContext != 0) action->setProperty(kHelpContextProperty, helpContext);
+    connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+        // Only the commands set check marks: undo the toggle the click made.
+        if (action->isCheckable()) action->setChecked(!checked);
+        (this->*handler)();
+    });
+    menu->addAction(action);
+    return action;
+}
+
+void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
+    app.windows.vars<ProgramExit>(kMainWindowName).quit = std::move(quit);
+}
+
+// ---- Load and exit ----
+
+void MainWindow::Form_Load() {
+    setHtmlMenuVisible(false);
+    app.state.EmailMode = EmailTarget::None;
+    app.state.HelpContextId = HelpTopic::MainScreen;
+}
+
+void MainWindow::Form_Unload() {
+    // Every other window goes first, each manager asking its own save question; nothing cancels.
+    for (const QString& name : app.windows.loadedNames())
+        if (name != kMainWindowName) app.windows.unload(name);
+    Timer2->stop();
+    const std::function<void()> quit = app.windows.vars<ProgramExit>(kMainWindowName).quit;
+    if (quit) quit();
+    else QCoreApplication::quit();
+}
+
+void MainWindow::mnuExit_Click() { app.windows.unload(kMainWindowName); }
+
+// ---- File menu ----
+
+void MainWindow::mnupsche_Click() {
+    app.state.SavedManagerState = app.state.ManagerState;
+    app.state.ManagerState = ManagerView::PrintSchedule;
+    app.windows.show(QStringLiteral("frmCal"));
+}
+
+void MainWindow::mnupstat_Click() {
+    app.messages().message(QStringLiteral("Printing the stat definitions is not available yet."), QString(),
+                           MsgButtons::OK, MsgIcon::None);
+}
+
+// ---- Teams menu ----
+
+void MainWindow::teamsCommand(qint16 mode) {
+    for (const char* name : {"frmTeam", "frmBatStats", "frmLineup", "frmLSummary", "frmSchedule"})
+        app.windows.unload(QLatin1String(name));
+    // No manager is left to serve the reports menu.
+    setHtmlMenuVisible(false);
+    show();
+    if (!Timer2->isActive()) Timer2->start();
+    app.state.TeamsDialogMode = mode;
+}
+
+void MainWindow::mnuts_Click() { teamsCommand(TeamsDialogAction::Select); }
+void MainWindow::mnuat_Click() { teamsCommand(TeamsDialogAction::Add); }
+void MainWindow::mnudt_Click() { teamsCommand(TeamsDialogAction::Delete); }
+
+void MainWindow::Timer2_Timer() {
+    // Off first: the dialog's load may put up a message box, which runs the event loop.
+    Timer2->stop();
+    app.windows.show(QStringLiteral("filefrm"));
+}
+
+void MainWindow::mnubt_Click() {
+    PrepareManagerSwitch(app);
+    setHtmlMenuVisible(false);
+    checkItem(mnumain);
+    app.windows.show(QStringLiteral("copydat"));
+}
+
+void MainWindow::mnuit_Click() {
+    PrepareManagerSwitch(app);
+    setHtmlMenuVisible(false);
+    checkItem(mnumain);
+    app.windows.show(QStringLiteral("restore"));
+}
+
+// ---- Window menu ----
+
+bool MainWindow::teamCheck() {
+    app.state.TeamsDialogMode = TeamsDialogAction::Select;
+    if (app.state.TeamFolder.isEmpty()) app.state.TeamSelectRequired = 1;
+    if (app.state.TeamSelectRequired == 1) {
+        app.state.TeamSelectRequired = 0;
+        app.windows.show(QStringLiteral("filefrm"));
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::teamNameEntered() const {
+    // A record that was never written holds NULs, which count as no name.
+    if (app.state.TeamInfo.size() < 1) return false;
+    return !isBlankName(app.state.TeamInfo(1).trimmed(TeamInfoRecord::TeamName));
+}
+
+bool MainWindow::hasGame() const {
+    for (const ScheduleEntry& e : app.state.scheduleRecords())
+        if (e.get(ScheduleEntry::GameType) != GameType::Practice) return true;
+    return false;
+}
+
+void MainWindow::refuse(const QString& text) {
+    app.messages().beep();
+    app.messages().message(text, QStringLiteral("Korvane"), MsgButtons::OK, MsgIcon::Critical);
+}
+
+void MainWindow::setHtmlMenuVisible(bool visible) { mnuhtm->menuAction()->setVisible(visible); }
+
+void MainWindow::checkItem(QAction* item) { item->setChecked(true); }
+
+void MainWindow::mnuteam_Click() {
+    PrepareManagerSwitch(app);
+    checkItem(mnuteam);
+    if (!teamCheck()) return;
+    app.state.EmailMode = EmailTarget::Team;
+    setHtmlMenuVisible(false);
+    app.windows.reach(QStringLiteral("frmTeam"));
+}
+
+void MainWindow::mnuSchedule_Click() {
+    if (!teamCheck()) return;
+    app.state.EmailMode = EmailTarget::Schedule;
+    setHtmlMenuVisible(true);
+    mnusshtm->setText(QStringLiteral("Save/View Schedule as htm"));
+    mnuemailsch->setVisible(true);
+    mnuemailsch->setText(QStringLiteral("email Schedule"));
+    if (!teamNameEntered()) {
+        refuse(QStringLiteral(
+            "You must enter a team name before making a schedule...Select Team Manager from the main menu.."));
+        return;
+    }
+    PrepareManagerSwitch(app);
+    checkItem(mnuSchedule);
+    app.windows.show(QStringLiteral("frmSchedule"));
+}
+
+void MainWindow::mnuLineup_Click() {
+    if (!teamCheck()) return;
+    app.state.EmailMode = EmailTarget::Lineup;
+    setHtmlMenuVisible(false);
+    if (!teamNameEntered() || app.state.PlayerCount == 0 || !hasGame()) {
+        refuse(QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
+                              "least one game in the Schedule Manager before making a lineup...."));
+        return;
+    }
+    PrepareManagerSwitch(app);
+    checkItem(mnuLineup);
+    app.windows.show(QStringLiteral("frmLineup"));
+}
+
+void MainWindow::mnuStats_Click() {
+    if (!teamCheck()) return;
+    app.state.EmailMode = EmailTarget::Stats;
+    setHtmlMenuVisible(true);
+    mnusshtm->setText(QStringLiteral("Save/View Stats  as htm"));
+    mnuemailsch->setVisible(true);
+    mnuemailsch->setText(QStringLiteral("email current stat screen data"));
+    if (!teamNameEntered() || app.state.PlayerCount == 0 || !hasGame()) {
+        refuse(QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
+                              "least one game in the Schedule Manager before entering Stats..."));
+        return;
+    }
+    PrepareManagerSwitch(app);
+    checkItem(mnuStats);
+    app.windows.show(QStringLiteral("frmBatStats"));
+    if (Window* stats = app.windows.loaded(QStringLiteral("frmBatStats")))
+        if (auto* games = stats->findChild<QWidget*>(QStringLiteral("cboGame"))) games->setVisible(true);
+}
+
+void MainWindow::mnumain_Click() {
+    setHtmlMenuVisible(false);
+    mnuemailsch->setVisible(false);
+    app.state.HelpContextId = HelpTopic::MainScreen;
+    PrepareManagerSwitch(app);
+    UnloadOtherForms(app, kMainWindowName);
+    checkItem(mnumain);
+}
+
+// ---- Help menu ----
+
+void MainWindow::mnuContents_Click() { app.platform.help().showHelp(HelpTopic::MainScreen); }
+
+void MainWindow::mnuScreen_Click() { app.platform.help().showHelp(app.state.HelpContextId); }
+
+void MainWindow::mnuAbout_Click() { app.windows.show(QStringLiteral("Osmerk")); }
+
+void MainWindow::mnuweb_Click() {
+    // A failure to open the page is not reported.
+    app.platform.shell().openUrl(QUrl(QString::fromLatin1(kHomePageUrl)));
+}
+
+// ---- HTML Reports/Graphs menu ----
+// These act on the manager that is open; a closed one is never opened by them.
+
+void MainWindow::mnuviewhtm_Click() { ViewReports(app); }
+
+void MainWindow::mnusshtm_Click() {
+    if (app.state.EmailMode == EmailTarget::Schedule) {
+        Window* schedule = app.windows.loaded(QStringLiteral("frmSchedule"));
+        if (!schedule) return;
+        auto* list = schedule->findChild<QListWidget*>(QStringLiteral("lstSchedule"));
+        if (list && list->count() == 0) {
+            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(),
+                                   MsgButtons::OK, MsgIcon::None);
+            return;
+        }
+        if (auto* t = openTrigger(app, QStringLiteral("frmSchedule"), QStringLiteral("Label14"))) t->bump();
+    } else if (app.state.EmailMode == EmailTarget::Stats) {
+        if (auto* t = openTrigger(app, QStringLiteral("frmBatStats"), QStringLiteral("Label9"))) t->bump();
+    }
+}
+
+void MainWindow::mnuemailsch_Click() {
+    // The page written for the mail is not offered for viewing.
+    app.state.EmailSkipView = 1;
+    if (app.state.EmailMode == EmailTarget::Schedule) {
+        Window* schedule = app.windows.loaded(QStringLiteral("frmSchedule"));
+        if (!schedule) return;
+        auto* list = schedule->findChild<QListWidget*>(QStringLiteral("lstSchedule"));
+        if (list && list->count() == 0) {
+            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(),
+                                   MsgButtons::OK, MsgIcon::None);
+            return;
+        }
+        if (auto* t = openTrigger(app, QStringLiteral("frmSchedule"), QStringLiteral("Label12"))) t->bump();
+    } else if (app.state.EmailMode == EmailTarget::Stats) {
+        Window* stats = app.windows.loaded(QStringLiteral("frmBatStats"));
+        if (!stats) return;
+        auto* prompt = stats->findChild<QWidget*>(QStringLiteral("tclick"));
+        if (prompt && !prompt->isHidden()) {
+            app.messages().message(QStringLiteral("No Stats Selected."), QString(), MsgButtons::OK, MsgIcon::None);
+            return;
+        }
+        if (auto* t = openTrigger(app, QStringLiteral("frmBatStats"), QStringLiteral("Label10"))) t->bump();
+    }
+}
+
+// ---- F1 ----
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // F1 on a highlighted menu item opens the help at that item's context.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            QAction* item = menu->activeAction();
+            const QVariant ctx = item ? item->property(kHelpContextProperty) : QVariant();
+            app.platform.help().showHelp(ctx.isValid() ? ctx.toInt() : HelpTopic::MainScreen);
+            return true;
+        }
+    }
+    return Window::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The main window's own context; the managers offer their own Help buttons.
+    if (event->key() == Qt::Key_F1 && !mdiArea_->activeSubWindow()) {
+        app.platform.help().showHelp(HelpTopic::MainScreen);
+        return;
+    }
+    Window::keyPressEvent(event);
+}
 
 }  // namespace kv

@@ -1,13 +1,88 @@
 #pragma once
+#include <functional>
+
 #include "shell/window.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTimer;
 
 namespace kv {
 
-// The main window `MDIForm1`.
+// The program's home page, opened by Help > "Visit our Web site". The one place it is kept.
+inline constexpr const char* kHomePageUrl = "https://korvane.example.org/";
+
+// The main window `MDIForm1`: the menu bar and the area that holds the manager windows.
 class MainWindow : public Window {
     Q_OBJECT
 public:
     explicit MainWindow(App& app);
+
+    // How the program ends once the main window has unloaded; tests put their own in so the
+    // test process goes on. Unset: the event loop quits.
+    static void setQuitHandler(App& app, std::function<void()> quit);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // File
+    void mnupsche_Click();
+    void mnupstat_Click();
+    void mnuExit_Click();
+    // Teams
+    void mnuts_Click();
+    void mnuat_Click();
+    void mnudt_Click();
+    void mnuit_Click();
+    void mnubt_Click();
+    void Timer2_Timer();
+    // Window
+    void mnumain_Click();
+    void mnuteam_Click();
+    void mnuSchedule_Click();
+    void mnuLineup_Click();
+    void mnuStats_Click();
+    // Help
+    void mnuContents_Click();
+    void mnuScreen_Click();
+    void mnuAbout_Click();
+    void mnuweb_Click();
+    // HTML Reports/Graphs
+    void mnuviewhtm_Click();
+    void mnusshtm_Click();
+    void mnuemailsch_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QMenu* addMenu(const char* name, const QString& caption);
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)(),
+                     int helpContext = 0, bool checkable = false);
+
+    // Clears TeamSelectRequired and opens the Teams dialog instead when no team is chosen.
+    bool teamCheck();
+    bool teamNameEntered() const;
+    bool hasGame() const;
+    void refuse(const QString& text);
+    void setHtmlMenuVisible(bool visible);
+    void checkItem(QAction* item);
+    void teamsCommand(qint16 mode);
+
+    QMenuBar* menuBar_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    QTimer* Timer2 = nullptr;
+    QMenu* mnuhtm = nullptr;
+    QAction* mnumain = nullptr;
+    QAction* mnuteam = nullptr;
+    QAction* mnuSchedule = nullptr;
+    QAction* mnuLineup = nullptr;
+    QAction* mnuStats = nullptr;
+    QAction* mnusshtm = nullptr;
+    QAction* mnuemailsch = nullptr;
 };
 
 }  // namespace kv

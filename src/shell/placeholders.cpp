@@ -1,9 +1,146 @@
 #include "shell/placeholders.h"
 
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
 #include "shell/app.h"
+#include "shell/placeholder_window.h"
+#include "shell/trigger_label.h"
 
 namespace kv {
 
-void registerPlaceholderWindows(App&) {}
+namespace {
+
+template <class T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The main window bumps these to have the schedule page written or mailed; with no schedule
+// list to write from, there is nothing to do yet.
+// No game can be picked yet, so the prompt stays up and the game list stays empty.
+class StatsManagerStandIn : public PlaceholderManager {
+public:
+    explicit StatsManagerStandIn(App& a)
+        : PlaceholderManager(a, QStringLiteral("frmBatStats"), QStringLiteral("Stats Manager"),
+                             QStringLiteral("It will take each game's batting, fielding and pitching figures "
+                                            "and show totals over the games you choose."),
+                             {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false,
+                              QStringLiteral("mnuStats")}) {
+        auto* games = addControl(named(new QComboBox, "cboGame"));
+        games->hide();  // the Window menu command shows it
+        auto* prompt = addControl(named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->")), "tclick"));
+        prompt->setEnabled(false);
+        QFont bold = prompt->font();
+        bold.setBold(true);
+        prompt->setFont(bold);
+        auto* label9 = addControl(new TriggerLabel(QStringLiteral("Label9")));
+        auto* label10 = addControl(new TriggerLabel(QStringLiteral("Label10")));
+        connect(label9, &TriggerLabel::changed, this, [this] { Label9_Change(); });
+        connect(label10, &TriggerLabel::changed, this, [this] { Label10_Change(); });
+    }
+    void Label9_Change() {}
+    void Label10_Change() {}
+};
+
+// The backup and restore dialogs take over the screen: every other window but the main one closes.
+class BackupRestoreStandIn : public PlaceholderWindow {
+public:
+    BackupRestoreStandIn(App& a, const QString& name, const QString& caption, const QString& purpose)
+        : PlaceholderWindow(a, name, caption, purpose) {}
+    void Form_Load() override {
+        app.state.HelpContextId = HelpTopic::BackupRestore;
+        UnloadOtherForms(app, formName());
+    }
+};
+
+// The report viewer loads a picture into Image1 and centres it by setting its left edge, so the
+// picture sits outside the layout; the notice moves below it when the window is shown.
+class GraphImageStandIn : public PlaceholderWindow {
+public:
+    explicit GraphImageStandIn(App& a)
+        : PlaceholderWindow(a, QStringLiteral("frmimage"), QStringLiteral("Graph Image"),
+                            QStringLiteral("It will show a saved graph image and let you pick another one.")) {
+        image_ = named(new QLabel(this), "Image1");
+        image_->move(0, 0);
+        topMargin_ = layout()->contentsMargins().top();
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        const int below = image_->pixmap().isNull() ? 0 : image_->geometry().bottom() + 1;
+        QMargins m = layout()->contentsMargins();
+        m.setTop(below + topMargin_);
+        layout()->setContentsMargins(m);
+        PlaceholderWindow::showEvent(e);
+    }
+
+private:
+    QLabel* image_ = nullptr;
+    int topMargin_ = 0;
+};
+
+void addTopLevel(App& app, const QString& name, const QString& caption, const QString& purpose) {
+    app.windows.add(name, WindowKind::TopLevel,
+                    [=](App& a) { return new PlaceholderWindow(a, name, caption, purpose); });
+}
+
+}  // namespace
+
+void registerPlaceholderWindows(App& app) {
+    WindowRegistry& r = app.windows;
+
+    // The managers and the lineup summary live inside the main window.
+    r.add(QStringLiteral("frmLineup"), WindowKind::Child, [](App& a) {
+        return new PlaceholderManager(
+            a, QStringLiteral("frmLineup"), QStringLiteral("Lineup Manager"),
+            QStringLiteral("It will set each game's fielding positions by inning and its batting order."),
+            {HelpTopic::LineupManager, std::nullopt, std::nullopt, false, QStringLiteral("mnuLineup")});
+    });
+    r.add(QStringLiteral("frmBatStats"), WindowKind::Child, [](App& a) { return new StatsManagerStandIn(a); });
+    r.add(QStringLiteral("frmLSummary"), WindowKind::Child, [](App& a) {
+        return new PlaceholderWindow(
+            a, QStringLiteral("frmLSummary"), QStringLiteral("Lineup Summary"),
+            QStringLiteral("It will show a game's lineup as one table: each batter's position in every inning."));
+    });
+
+    // Windows of their own.
+    r.add(QStringLiteral("frmFilter"), WindowKind::TopLevel, [](App& a) {
+        auto* w = new PlaceholderWindow(a, QStringLiteral("frmFilter"), QStringLiteral("Game Filter"),
+                                        QStringLiteral("It will choose the games whose statistics are added up: "
+                                                       "by game type, dates and opponent."));
+        // The calendar writes the picked dates here.
+        auto* dates = w->addControl(new QWidget);
+        auto* form = new QFormLayout(dates);
+        form->addRow(QStringLiteral("From:"), named(new QLabel, "pnlfrom"));
+        form->addRow(QStringLiteral("To:"), named(new QLabel, "pnlto"));
+        return w;
+    });
+    r.add(QStringLiteral("copydat"), WindowKind::TopLevel, [](App& a) {
+        return new BackupRestoreStandIn(a, QStringLiteral("copydat"), QStringLiteral("Backup"),
+                                        QStringLiteral("It will copy team folders to a folder you pick."));
+    });
+    r.add(QStringLiteral("restore"), WindowKind::TopLevel, [](App& a) {
+        return new BackupRestoreStandIn(a, QStringLiteral("restore"), QStringLiteral("Import/Restore"),
+                                        QStringLiteral("It will bring team folders in from a backup or from "
+                                                       "another copy of the program's data."));
+    });
+    addTopLevel(app, QStringLiteral("statprint"), QStringLiteral("Print Stats"),
+                QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
+                               "definitions."));
+    addTopLevel(app, QStringLiteral("frmGDif"), QStringLiteral("Team Graph"),
+                QStringLiteral("It will graph one statistic for every player of the team."));
+    addTopLevel(app, QStringLiteral("playergraph"), QStringLiteral("Player Graph"),
+                QStringLiteral("It will graph one statistic of one player over the games that have "
+                               "statistics."));
+    addTopLevel(app, QStringLiteral("frmsavegraph"), QStringLiteral("Print Graph"),
+                QStringLiteral("It will print the shown graph or save it as an image file."));
+    r.add(QStringLiteral("frmimage"), WindowKind::TopLevel, [](App& a) { return new GraphImageStandIn(a); });
+}
 
 }  // namespace kv

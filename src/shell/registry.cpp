@@ -10,11 +10,16 @@ namespace kv {
 WindowRegistry::WindowRegistry(App& app) : app_(app) {}
 
 WindowRegistry::~WindowRegistry() {
-    // Destroy what is left without running handlers: the process is ending.
+    // Destroy what is left without running handlers: the process is ending. Forget them
+    // first, so nothing reached during the deletions counts as loaded.
+    std::vector<QPointer<QObject>> left = std::move(doomed_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        delete it->sub.data();
-        delete it->instance.data();
+        left.emplace_back(it->sub.data());
+        left.emplace_back(it->instance.data());
     }
+    entries_.clear();
+    order_.clear();
+    for (const QPointer<QObject>& o : left) delete o.data();
 }
 
 void WindowRegistry::add(const QString& name, WindowKind kind, Factory factory) {
@@ -95,12 +100,15 @@ void WindowRegistry::unload(const QString& name) {
         sub->hide();
         sub->setParent(nullptr);
         sub->deleteLater();
+        doomed_.emplace_back(sub.data());
     }
     if (w) {
         w->hide();
         if (!sub) w->setParent(nullptr);
         w->deleteLater();  // the unload may come from one of the window's own handlers
+        if (!sub) doomed_.emplace_back(w.data());
     }
+    std::erase_if(doomed_, [](const QPointer<QObject>& o) { return o.isNull(); });
 }
 
 QStringList WindowRegistry::loadedNames() const { return order_; }

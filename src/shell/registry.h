@@ -11,6 +11,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <vector>
 
 
 namespace kv {
@@ -80,6 +81,8 @@ private:
     QHash<QString, std::any> vars_;
     QPointer<QMdiArea> mdiArea_;
     QPointer<QMdiSubWindow> activeSub_;
+    // Unloaded windows waiting for their deferred deletion; gone with the registry at the latest.
+    std::vector<QPointer<QObject>> doomed_;
 };
 
 }  // namespace kv

@@ -1,13 +1,62 @@
 #pragma once
+// The start-up splash `Form2`: stores the default reports folder, finds the team that was
+// current last time, moves an old single-team layout into a team folder, loads the team, and
+// then hands over to the main window.
+#include <QLockFile>
+#include <QPixmap>
+#include <QString>
+#include <memory>
+#include <optional>
+
 #include "shell/window.h"
+
+class QLabel;
+class QListWidget;
+class QTimer;
 
 namespace kv {
 
-// The start-up splash `Form2`.
+// Held for the whole run: a second copy of the program finds the lock taken. nullptr when
+// another copy (or another lock in this process) holds it, or the lock file cannot be made.
+std::unique_ptr<QLockFile> acquireSingleCopyLock(const QString& programFolder);
+
+// One folder directly under the program folder: not empty after trimming blanks, not "." or
+// "..", no "/" or "\", no control characters.
+bool isPlainFolderName(const QString& name);
+
+// The team folder name inside a stored TEAMNAME ("\Tigers\" -> "Tigers"); nullopt when the
+// value is not one plain folder name between backslashes.
+std::optional<QString> teamFolderNameOf(const QString& storedTeamName);
+
+// The splash picture, drawn here so the program ships no image file for it.
+QPixmap splashPicture();
+
 class StartupSplash : public Window {
     Q_OBJECT
 public:
     explicit StartupSplash(App& app);
+
+    void Form_Load() override;
+
+    // The start-up work, once.
+    void Timer2_Timer();
+    // Shows the main window and unloads the splash; never before the work has finished.
+    void Timer1_Timer();
+    // Fills `filelist` with the data file names of the old layout's folder.
+    void ListDataFiles();
+
+    bool workDone() const { return workDone_; }
+
+private:
+    void moveOldLayout();
+
+    QLabel* Image1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QListWidget* File1 = nullptr;
+    QListWidget* filelist = nullptr;
+    bool workStarted_ = false;
+    bool workDone_ = false;
 };
 
 }  // namespace kv

@@ -1,0 +1,54 @@
+// Filling the schedule list rows and the season record for the largest schedule a file can hold.
+#include <benchmark/benchmark.h>
+
+#include <QLocale>
+#include <vector>
+
+#include "schedule/schedule_list.h"
+#include "schedule/season_record.h"
+
+using namespace kv;
+
+namespace {
+
+constexpr int kLarge = 32767;
+
+std::vector<ScheduleEntry> largeSchedule() {
+    std::vector<ScheduleEntry> out;
+    out.reserve(kLarge);
+    for (int i = 0; i < kLarge; ++i) {
+        ScheduleEntry e;
+        e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
+        e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+        e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i % 40));
+        e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
+        e.set(ScheduleEntry::GameTime, QStringLiteral("6:30 pm"));
+        e.set(ScheduleEntry::Location, QStringLiteral("Field %1").arg(i % 7));
+        e.set(ScheduleEntry::HomeGame, static_cast<qint16>(i % 2));
+        e.set(ScheduleEntry::GameType, static_cast<qint16>(i % 5 == 0 ? GameType::Practice : GameType::Game));
+        const bool played = i % 4 != 0;
+        e.set(ScheduleEntry::TeamScore, static_cast<qint16>(played ? i % 9 : ScheduleEntry::NoScore));
+        e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(played ? (i * 7) % 8 : ScheduleEntry::NoScore));
+        e.set(ScheduleEntry::DefaultWin, static_cast<qint16>(i % 97 == 0 ? 1 : 0));
+        out.push_back(e);
+    }
+    return out;
+}
+
+void BM_ScheduleListingAndRecord(benchmark::State& state) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::vector<ScheduleEntry> entries = largeSchedule();
+    for (auto _ : state) {
+        ScheduleListing l = BuildScheduleListing(entries);
+        QString percent = WinPercentText(QString::number(l.record.wins), QString::number(l.record.losses),
+                                         QString::number(l.record.ties));
+        benchmark::DoNotOptimize(l);
+        benchmark::DoNotOptimize(percent);
+    }
+    state.SetItemsProcessed(state.iterations() * kLarge);
+}
+BENCHMARK(BM_ScheduleListingAndRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

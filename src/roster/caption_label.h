@@ -1,0 +1,21 @@
+#pragma once
+// A visible label whose caption change runs a handler, as the old labels' Change event did.
+// Other windows write it with setCaption (inherited), which runs the handler at once and only
+// on a real change. A caption written with plain setText is noticed by catchUp().
+#include "shell/trigger_label.h"
+
+namespace kv {
+
+class CaptionLabel : public TriggerLabel {
+    Q_OBJECT
+public:
+    CaptionLabel(const QString& name, QWidget* parent);
+
+    // Runs the change handler for a caption written past setCaption; true when it did.
+    bool catchUp();
+
+private:
+    QString seen_;
+};
+
+}  // namespace kv

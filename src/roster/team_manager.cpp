@@ -1,0 +1,781 @@
+#include "roster/team_manager.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "roster/caption_label.h"
+#include "roster/roster_rules.h"
+#include "shell/app.h"
+#include "teamdata/numbers.h"
+#include "teamdata/teamfiles.h"
+#include "teamdata/text.h"
+
+namespace kv {
+
+namespace {
+
+const QString kFormName = QStringLiteral("frmTeam");
+
+template <class T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLabel* caption(const QString& text) { return new QLabel(text); }
+
+// Notes keep the stored line breaks (CR LF); the box works with LF.
+QString notesForBox(const QString& stored) {
+    QString t = boxText(stored);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+QString notesForRecord(const QString& shown) {
+    QString t = shown;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+// A team file write, refused while no team folder is set.
+template <class F>
+WriteResult teamWrite(const TeamState& s, F write) {
+    if (s.TeamFolder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
+    return write(s);
+}
+
+}  // namespace
+
+TeamManager::TeamManager(App& a) : Window(a, kFormName) {
+    setWindowTitle(QStringLiteral("Team Manager"));
+    buildControls();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kCloseOthersDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &TeamManager::Timer1_Timer);
+
+    // Every edit marks unsaved changes, whether the user or the window's own code made it.
+    for (const TeamBox& t : teamBoxes_) connect(t.box, &QLineEdit::textChanged, this, &TeamManager::markChanged);
+    connect(txtinnings, &QLineEdit::textChanged, this, &TeamManager::markChanged);
+    connect(Cfloat, &QCheckBox::toggled, this, &TeamManager::markChanged);
+    for (QLineEdit* b : playerBoxes_) connect(b, &QLineEdit::textChanged, this, &TeamManager::markChanged);
+    connect(Textplayernotes, &QPlainTextEdit::textChanged, this, &TeamManager::markChanged);
+    for (QCheckBox* c : equipment_) connect(c, &QCheckBox::toggled, this, &TeamManager::markChanged);
+    connect(Lblbirth, &TriggerLabel::changed, this, &TeamManager::markChanged);
+    connect(lblage, &TriggerLabel::changed, this, &TeamManager::markChanged);
+    txtinnings->installEventFilter(this);
+
+    connect(lstTeam, &QListWidget::currentRowChanged, this, [this] { lstTeam_Click(); });
+    connect(Command2, &QPushButton::clicked, this, &TeamManager::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &TeamManager::Command1_Click);
+    connect(cmdsavenew, &QPushButton::clicked, this, &TeamManager::cmdsavenew_Click);
+    connect(Command6, &QPushButton::clicked, this, &TeamManager::Command6_Click);
+    connect(Command4, &QPushButton::clicked, this, &TeamManager::Command4_Click);
+    connect(Command3, &QPushButton::clicked, this, &TeamManager::Command3_Click);
+    connect(Command5, &QPushButton::clicked, this, &TeamManager::Command5_Click);
+    connect(Command7, &QPushButton::clicked, this, &TeamManager::Command7_Click);
+    connect(Command8, &QPushButton::clicked, this, &TeamManager::Command8_Click);
+    connect(cmdcal, &QPushButton::clicked, this, &TeamManager::cmdcal_Click);
+}
+
+void TeamManager::buildControls() {
+    auto* outer = new QVBoxLayout(this);
+
+    // Team details. The boxes carry a tag, so the player clearing steps leave them alone.
+    auto* admin = new QGroupBox(QStringLiteral("  Administrative Information"));
+    auto* grid = new QGridLayout(admin);
+    auto box = [&](const char* name, TextField field) {
+        auto* b = named(new QLineEdit, name);
+        b->setProperty("tag", QStringLiteral("team"));
+        teamBoxes_.push_back({b, field});
+        return b;
+    };
+    using T = TeamInfoRecord;
+    Textteamname = box("Textteamname", T::TeamName);
+    auto* hometown = box("Texthometown", T::HomeTown);
+    auto* homefield = box("Texthomefield", T::HomeField);
+    auto* league = box("Textleague", T::League);
+    grid->addWidget(caption(QStringLiteral("Team Name:")), 0, 0);
+    grid->addWidget(Textteamname, 0, 1);
+    grid->addWidget(caption(QStringLiteral("Home Town:")), 1, 0);
+    grid->addWidget(hometown, 1, 1);
+    grid->addWidget(caption(QStringLiteral("Home Field")), 2, 0);
+    grid->addWidget(homefield, 2, 1);
+    grid->addWidget(caption(QStringLiteral("League:")), 3, 0);
+    grid->addWidget(league, 3, 1);
+    struct Coach { const char* label; const char* name; TextField f; const char* phone; TextField pf;
+                   const char* email; TextField ef; };
+    const Coach coaches[] = {
+        {"Head Coach:", "Textheadcoach", T::HeadCoach, "Textheadphone", T::HeadCoachPhone, "Textheademail",
+         T::HeadCoachEmail},
+        {"Assist. Coach1:", "Textass1", T::AssistCoach1, "Textass1phone", T::AssistCoach1Phone, "Textass1email",
+         T::AssistCoach1Email},
+        {"Assist. Coach2:", "Textass2", T::AssistCoach2, "Textass2phone", T::AssistCoach2Phone, "Textass2email",
+         T::AssistCoach2Email},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Coach& c = coaches[i];
+        grid->addWidget(caption(QString::fromLatin1(c.label)), i, 2);
+        grid->addWidget(box(c.name, c.f), i, 3);
+        grid->addWidget(caption(QStringLiteral("Phone:")), i, 4);
+        grid->addWidget(box(c.phone, c.pf), i, 5);
+        grid->addWidget(caption(QStringLiteral("email:")), i, 6);
+        grid->addWidget(box(c.email, c.ef), i, 7);
+    }
+    auto* inningsRow = new QHBoxLayout;
+    inningsRow->addWidget(caption(QStringLiteral("Innings/Game")));
+    txtinnings = named(new QLineEdit(QStringLiteral("9")), "txtinnings");
+    txtinnings->setProperty("tag", QStringLiteral("team"));
+    txtinnings->setMaxLength(1);
+    txtinnings->setAlignment(Qt::AlignCenter);
+    txtinnings->setFixedWidth(32);
+    inningsRow->addWidget(txtinnings);
+    inningsRow->addSpacing(24);
+    auto* floatLabel = named(new QLabel(QStringLiteral("Allow Float? (4 Fielders)")), "Lblrr");
+    floatLabel->setProperty("index", 7);
+    inningsRow->addWidget(floatLabel);
+    Cfloat = named(new QCheckBox, "Cfloat");
+    inningsRow->addWidget(Cfloat);
+    inningsRow->addStretch();
+    grid->addLayout(inningsRow, 3, 2, 1, 6);
+    outer->addWidget(admin);
+
+    // Players.
+    auto* players = new QGroupBox(QStringLiteral("  Player Information"));
+    auto* split = new QHBoxLayout(players);
+    auto* left = new QVBoxLayout;
+    auto* listHead = new QHBoxLayout;
+    listHead->addWidget(caption(QStringLiteral("Player List")));
+    Lplayers = named(new QLabel, "Lplayers");
+    listHead->addWidget(Lplayers);
+    listHead->addStretch();
+    left->addLayout(listHead);
+    lstTeam = named(new QListWidget, "lstTeam");
+    left->addWidget(lstTeam);
+    lblStatus = named(new QLabel, "lblStatus");
+    left->addWidget(lblStatus);
+    split->addLayout(left, 1);
+
+    auto* form = new QGridLayout;
+    auto pbox = [&](const char* name) {
+        auto* b = named(new QLineEdit, name);
+        playerBoxes_.push_back(b);
+        return b;
+    };
+    Textnamefirst = pbox("Textnamefirst");
+    Textnamefirst->setMaxLength(12);
+    Textnamelast = pbox("Textnamelast");
+    Textnamelast->setMaxLength(12);
+    Textjerseynum = pbox("Textjerseynum");
+    Textaddress = pbox("Textaddress");
+    Textphone1 = pbox("Textphone1");
+    Textcity = pbox("Textcity");
+    Textzip = pbox("Textzip");
+    Textconfirst = pbox("Textconfirst");
+    textemail = pbox("textemail");
+    Textaltcon = pbox("Textaltcon");
+    Textphone2 = pbox("Textphone2");
+    Textplayernotes = named(new QPlainTextEdit, "Textplayernotes");
+    Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Lblbirth = new CaptionLabel(QStringLiteral("Lblbirth"), players);
+    lblage = new CaptionLabel(QStringLiteral("lblage"), players);
+    cmdcal = named(new QPushButton(QStringLiteral("---")), "cmdcal");
+
+    int r = 0;
+    form->addWidget(caption(QStringLiteral("Player Name:")), r, 0);
+    form->addWidget(caption(QStringLiteral("First")), r, 1);
+    form->addWidget(Textnamefirst, r, 2);
+    form->addWidget(caption(QStringLiteral("Last")), r, 3);
+    form->addWidget(Textnamelast, r, 4);
+    form->addWidget(caption(QStringLiteral("Jersey #:")), r, 5);
+    form->addWidget(Textjerseynum, r, 6);
+    ++r;
+    form->addWidget(caption(QStringLiteral("Address:")), r, 0);
+    form->addWidget(Textaddress, r, 1, 1, 4);
+    form->addWidget(caption(QStringLiteral("Phone:")), r, 5);
+    form->addWidget(Textphone1, r, 6);
+    ++r;
+    form->addWidget(caption(QStringLiteral("City:")), r, 0);
+    form->addWidget(Textcity, r, 1, 1, 4);
+    ++r;
+    form->addWidget(cmdcal, r, 0);
+    form->addWidget(caption(QStringLiteral("Birthdate:")), r, 1);
+    form->addWidget(Lblbirth, r, 2);
+    form->addWidget(caption(QStringLiteral("Age")), r, 3);
+    form->addWidget(lblage, r, 4);
+    form->addWidget(caption(QStringLiteral("Postal/Zip:")), r, 5);
+    form->addWidget(Textzip, r, 6);
+    ++r;
+    form->addWidget(caption(QStringLiteral("Contact Name:")), r, 0);
+    form->addWidget(Textconfirst, r, 1, 1, 4);
+    form->addWidget(caption(QStringLiteral("email:")), r, 5);
+    form->addWidget(textemail, r, 6);
+    ++r;
+    form->addWidget(caption(QStringLiteral("Alt. Contact:")), r, 0);
+    form->addWidget(Textaltcon, r, 1, 1, 4);
+    form->addWidget(caption(QStringLiteral("Alternate Phone:")), r, 5);
+    form->addWidget(Textphone2, r, 6);
+    ++r;
+    form->addWidget(caption(QStringLiteral("Player Notes:")), r, 0);
+    form->addWidget(Textplayernotes, r, 1, 1, 6);
+    ++r;
+    form->addWidget(caption(QStringLiteral("  Equipment Issued")), r, 0);
+    auto* equip = new QHBoxLayout;
+    struct Equip { QCheckBox** box; const char* name; const char* text; };
+    const Equip items[] = {{&Chjersey, "Chjersey", "Jersey"}, {&Chpants, "Chpants", "Pants"},
+                           {&Chcap, "Chcap", "Cap"},          {&Chsocks, "Chsocks", "Socks"},
+                           {&Chbat, "Chbat", "Bat"},          {&Chglove, "Chglove", "Glove"},
+                           {&Chballs, "Chballs", "Balls"}};
+    int index = 0;
+    for (const Equip& e : items) {
+        *e.box = named(new QCheckBox, e.name);
+        equipment_.push_back(*e.box);
+        equip->addWidget(*e.box);
+        auto* l = named(new QLabel(QString::fromLatin1(e.text)), "Lblrr");
+        l->setProperty("index", index++);
+        equip->addWidget(l);
+    }
+    equip->addStretch();
+    form->addLayout(equip, r, 1, 1, 6);
+    split->addLayout(form, 3);
+    outer->addWidget(players);
+
+    // The button row. The two Saves share one place; the new-player Save is the one reached
+    // whenever it shows.
+    auto* buttons = new QHBoxLayout;
+    Command6 = named(new QPushButton(QStringLiteral("Save")), "Command6");
+    cmdsavenew = named(new QPushButton(QStringLiteral("Save")), "cmdsavenew");
+    Command1 = named(new QPushButton(QStringLiteral("&Cancel Add")), "Command1");
+    Command2 = named(new QPushButton(QStringLiteral("&Add Player")), "Command2");
+    Command4 = named(new QPushButton(QStringLiteral("&Remove Player")), "Command4");
+    Command8 = named(new QPushButton(QStringLiteral("Send &email")), "Command8");
+    Command3 = named(new QPushButton(QStringLiteral("&Print")), "Command3");
+    Command7 = named(new QPushButton(QStringLiteral("&Help")), "Command7");
+    Command5 = named(new QPushButton(QStringLiteral("save admin")), "Command5");
+    auto* saves = new QGridLayout;
+    saves->setContentsMargins(0, 0, 0, 0);
+    saves->addWidget(Command6, 0, 0);
+    saves->addWidget(cmdsavenew, 0, 0);
+    buttons->addLayout(saves);
+    for (QPushButton* b : {Command1, Command2, Command4, Command8, Command3, Command7}) buttons->addWidget(b);
+    buttons->addWidget(Command5);
+    outer->addLayout(buttons);
+
+    cmdsavenew->setHidden(true);
+    Command1->setEnabled(false);
+    Command5->setHidden(true);
+    // The printouts are not part of this window yet.
+    Command3->setEnabled(false);
+    Command3->setToolTip(QStringLiteral("not available yet"));
+}
+
+TeamManagerVars& TeamManager::vars() { return app.windows.vars<TeamManagerVars>(kFormName); }
+
+void TeamManager::markChanged() { app.state.DataChanged = 1; }
+
+void TeamManager::setBox(QLineEdit* box, const QString& text) {
+    // Writing the text a box already holds runs nothing.
+    const QString shown = boxText(text);
+    if (box->text() != shown) box->setText(shown);
+}
+
+void TeamManager::setNotes(const QString& text) {
+    if (Textplayernotes->toPlainText() != text) Textplayernotes->setPlainText(text);
+}
+
+void TeamManager::setTick(QCheckBox* box, bool ticked) { box->setChecked(ticked); }
+
+void TeamManager::setCaption(CaptionLabel* label, const QString& text) {
+    label->catchUp();
+    label->setCaption(text);
+}
+
+void TeamManager::catchUpCaptions() {
+    Lblbirth->catchUp();
+    lblage->catchUp();
+}
+
+bool TeamManager::visibleAndEnabled(QPushButton* b) const { return !b->isHidden() && b->isEnabled(); }
+
+bool TeamManager::reportWrite(const WriteResult& r, const QString& what) {
+    if (r.ok) return true;
+    app.messages().message(what + QLatin1Char('\n') + r.error, QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+// ---- opening and closing ----
+
+void TeamManager::Form_Load() {
+    TeamState& s = app.state;
+    s.HelpContextId = HelpTopic::TeamManager;
+    s.EmailMode = EmailTarget::Team;
+    s.ManagerState = ManagerView::Team;
+    if (Window* main = app.windows.loaded(kMainWindowName))
+        if (auto* html = main->findChild<QMenu*>(QStringLiteral("mnuhtm"))) html->menuAction()->setVisible(false);
+
+    clearAllBoxes();
+    s.DataChanged = 0;
+    setCaption(lblage, QString());
+    setCaption(Lblbirth, QString());
+
+    s.TeamInfoIndex = 1;
+    const TeamInfoRecord& team = s.TeamInfo(1);
+    s.TeamName = team.trimmed(TeamInfoRecord::TeamName);
+    setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
+    showStoredTeam(false);
+    if (isBlankName(Textteamname->text())) setBox(Textteamname, s.TeamPickedName);
+    showStoredFloat();
+
+    if (s.PlayerCount <= 0) enterEmptyRosterState();
+    else fillList(0);
+
+    s.DataChanged = 0;
+    saveAdmin();
+    lblStatus->setText(QStringLiteral("Click Player to view information"));
+    Timer1->start();
+}
+
+void TeamManager::Form_Unload() {
+    Timer1->stop();
+    catchUpCaptions();
+    if (app.state.DataChanged == 1) {
+        if (SaveChangesPrompt(app, true)) answerSaveQuestionYes(true);
+    }
+    app.state.DataChanged = 0;
+    if (Window* main = app.windows.loaded(kMainWindowName))
+        if (auto* item = main->findChild<QAction*>(QStringLiteral("mnuteam"))) item->setChecked(false);
+}
+
+void TeamManager::Timer1_Timer() {
+    Timer1->stop();
+    UnloadOtherForms(app, kFormName);
+}
+
+void TeamManager::Command7_Click() { app.platform.help().showHelp(HelpTopic::TeamManager); }
+
+void TeamManager::Command8_Click() { app.windows.show(QStringLiteral("email2")); }
+
+void TeamManager::cmdcal_Click() { app.windows.show(QStringLiteral("frmCal")); }
+
+void TeamManager::Command3_Click() {
+    catchUpCaptions();
+    if (app.state.DataChanged == 1) {
+        if (SaveChangesPrompt(app, true)) answerSaveQuestionYes(false);
+    }
+    if (app.windows.knows(QStringLiteral("FrmPrint"))) app.windows.show(QStringLiteral("FrmPrint"));
+}
+
+void TeamManager::answerSaveQuestionYes(bool closing) {
+    if (visibleAndEnabled(Command6)) {
+        editSave(false);
+    } else {
+        if (closing) vars().SkipAddAnotherQuestion = 1;
+        addModeSave();
+    }
+}
+
+// ---- team details ----
+
+void TeamManager::clearAllBoxes() {
+    for (QCheckBox* c : findChildren<QCheckBox*>()) setTick(c, false);
+    for (QLineEdit* b : findChildren<QLineEdit*>()) setBox(b, QString());
+    setNotes(QString());
+}
+
+void TeamManager::showStoredTeam(bool untrimmed) {
+    const TeamInfoRecord& team = app.state.TeamInfo(1);
+    for (const TeamBox& t : teamBoxes_) setBox(t.box, untrimmed ? team.get(t.field) : team.trimmed(t.field));
+}
+
+void TeamManager::showStoredFloat() {
+    // Only 1 ticks the box; any other stored value shows unticked.
+    setTick(Cfloat, app.state.TeamInfo(1).get(TeamInfoRecord::UseFloat) == 1);
+    app.state.UseFloat = Cfloat->isChecked() ? 1 : 0;
+}
+
+void TeamManager::Command5_Click() { saveAdmin(); }
+
+bool TeamManager::saveAdmin() {
+    TeamState& s = app.state;
+    s.TeamInfoIndex = 1;
+    TeamInfoRecord& team = s.TeamInfo(1);
+    const TeamInfoRecord before = team;
+    const qint16 inningsBefore = s.InningsPerGame;
+
+    const qint16 innings = toInt16HalfEven(valOf(txtinnings->text()));
+    team.set(TeamInfoRecord::InningsPerGame, innings);
+    s.InningsPerGame = innings;
+    for (const TeamBox& t : teamBoxes_) team.set(t.field, trimBlanks(t.box->text()));
+    team.set(TeamInfoRecord::UseFloat, qint16(Cfloat->isChecked() ? 1 : 0));
+
+    if (s.TeamFolder.isEmpty()) return true;  // no team: nothing to write to
+    if (reportWrite(WriteTeamRecord(s), QStringLiteral("The team details were not saved."))) return true;
+    team = before;
+    s.InningsPerGame = inningsBefore;
+    return false;
+}
+
+bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtinnings && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QString typed = key->text();
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return false;
+        case Qt::Key_Backspace: typed = QStringLiteral("\b"); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: typed = QStringLiteral("\r"); break;
+        case Qt::Key_Escape: typed = QStringLiteral("\x1b"); break;
+        default: break;
+        }
+        if (typed.isEmpty()) return false;  // no character: arrows and the like
+        // Any character leaves exactly one digit from 5 to 9.
+        setBox(txtinnings, QString());
+        setBox(txtinnings, QString(inningsKeyDigit(typed.at(0))));
+        return true;
+    }
+    return Window::eventFilter(watched, event);
+}
+
+// ---- players ----
+
+void TeamManager::enterEmptyRosterState() {
+    Command6->setEnabled(false);
+    Command2->setHidden(true);
+    cmdsavenew->setHidden(false);
+}
+
+void TeamManager::selectRow(int row) {
+    {
+        const QSignalBlocker quiet(lstTeam);
+        lstTeam->setCurrentRow(row);
+    }
+    lstTeam_Click();
+}
+
+void TeamManager::fillList(int selectRow) {
+    {
+        const QSignalBlocker quiet(lstTeam);
+        lstTeam->clear();
+        for (const PlayerRecord& p : app.state.rosterRecords()) lstTeam->addItem(playerListRow(p));
+    }
+    app.state.DataChanged = 0;
+    this->selectRow(selectRow);
+}
+
+void TeamManager::clearPlayerControls(bool keepCity, bool equipmentOnly) {
+    if (equipmentOnly) {
+        for (QCheckBox* c : equipment_) setTick(c, false);
+    } else {
+        for (QCheckBox* c : findChildren<QCheckBox*>()) setTick(c, false);
+    }
+    for (QLineEdit* b : playerBoxes_)
+        if (!(keepCity && b == Textcity)) setBox(b, QString());
+    setNotes(QString());
+    setCaption(lblage, QString());
+    setCaption(Lblbirth, QString());
+}
+
+void TeamManager::lstTeam_Click() {
+    TeamState& s = app.state;
+    TeamManagerVars& v = vars();
+    catchUpCaptions();
+    if (s.DataChanged == 1) {
+        const int clicked = lstTeam->currentRow();
+        if (SaveChangesPrompt(app, false)) {
+            if (visibleAndEnabled(Command6)) {
+                if (!editSave(true)) {
+                    // Not saved: the edits stay on screen beside the row they belong to.
+                    const QSignalBlocker quiet(lstTeam);
+                    lstTeam->setCurrentRow(v.PreviousPlayerRow - 1);
+                    return;
+                }
+                selectRow(clicked);
+            } else {
+                addModeSave();
+            }
+        } else {
+            s.TeamInfoIndex = 1;
+            const TeamInfoRecord& team = s.TeamInfo(1);
+            s.TeamName = team.trimmed(TeamInfoRecord::TeamName);
+            setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
+            showStoredTeam(false);
+            showStoredFloat();
+        }
+    }
+
+    clearPlayerControls(false, false);
+    const int row = lstTeam->currentRow();
+    v.ShownPlayerRow = static_cast<qint16>(row >= 0 ? row + 1 : 1);
+    // Spare elements past the count hold no player and are never shown.
+    if (v.ShownPlayerRow <= s.PlayerCount && v.ShownPlayerRow <= s.Roster.size()) {
+        const PlayerRecord& p = s.Roster(v.ShownPlayerRow);
+        using P = PlayerRecord;
+        setBox(Textnamefirst, p.trimmed(P::FirstName));
+        setBox(Textnamelast, p.trimmed(P::LastName));
+        setBox(Textjerseynum, p.trimmed(P::JerseyNumber));
+        setBox(Textconfirst, p.trimmed(P::ContactName));
+        setBox(Textphone1, p.trimmed(P::Phone1));
+        setBox(Textaddress, p.trimmed(P::Address));
+        setBox(Textzip, p.trimmed(P::PostalCode));
+        setBox(Textcity, p.trimmed(P::City));
+        setCaption(Lblbirth, boxText(p.trimmed(P::BirthDate)));
+        setCaption(lblage, boxText(p.trimmed(P::Age)));
+        setBox(Textaltcon, p.trimmed(P::AltContact));
+        setBox(Textphone2, p.trimmed(P::AltPhone));
+        setNotes(notesForBox(p.trimmed(P::Notes)));
+        setBox(textemail, p.trimmed(P::Email));
+        setTick(Chjersey, p.get(P::EquipJersey));
+        setTick(Chpants, p.get(P::EquipPants));
+        setTick(Chsocks, p.get(P::EquipSocks));
+        setTick(Chcap, p.get(P::EquipCap));
+        setTick(Chbat, p.get(P::EquipBat));
+        setTick(Chballs, p.get(P::EquipBalls));
+        setTick(Chglove, p.get(P::EquipGlove));
+    }
+    showStoredFloat();
+    Lplayers->setText(QString::number(lstTeam->count()));
+    s.DataChanged = 0;
+    v.PreviousPlayerRow = v.ShownPlayerRow;
+}
+
+void TeamManager::storeControls(PlayerRecord& p, bool postalAsTyped) const {
+    using P = PlayerRecord;
+    p.set(P::FirstName, trimBlanks(Textnamefirst->text()));
+    p.set(P::LastName, trimBlanks(Textnamelast->text()));
+    p.set(P::JerseyNumber, trimBlanks(Textjerseynum->text()));
+    p.set(P::ContactName, trimBlanks(Textconfirst->text()));
+    p.set(P::Phone1, trimBlanks(Textphone1->text()));
+    p.set(P::Address, trimBlanks(Textaddress->text()));
+    p.set(P::PostalCode, postalAsTyped ? Textzip->text() : trimBlanks(Textzip->text()));
+    p.set(P::City, trimBlanks(Textcity->text()));
+    p.set(P::BirthDate, Lblbirth->text());
+    p.set(P::Age, lblage->text());
+    p.set(P::AltContact, trimBlanks(Textaltcon->text()));
+    p.set(P::AltPhone, trimBlanks(Textphone2->text()));
+    p.set(P::EquipJersey, Chjersey->isChecked());
+    p.set(P::EquipPants, Chpants->isChecked());
+    p.set(P::EquipSocks, Chsocks->isChecked());
+    p.set(P::EquipCap, Chcap->isChecked());
+    p.set(P::EquipBat, Chbat->isChecked());
+    p.set(P::EquipBalls, Chballs->isChecked());
+    p.set(P::EquipGlove, Chglove->isChecked());
+    p.set(P::Notes, notesForRecord(trimBlanks(Textplayernotes->toPlainText())));
+    p.set(P::Email, trimBlanks(textemail->text()));
+}
+
+void TeamManager::Command2_Click() {
+    TeamState& s = app.state;
+    if (s.PlayerCount >= kMaxPlayers) {
+        app.messages().beep();
+        app.messages().message(QStringLiteral("Only 25 players allowed."), QStringLiteral("Player Limit"),
+                               MsgButtons::OK, MsgIcon::None);
+        return;
+    }
+    Command1->setEnabled(true);
+    // The city of the player shown before stays as a default; the Float option keeps its state.
+    clearPlayerControls(true, true);
+    Command4->setEnabled(false);
+    Command2->setEnabled(false);
+    cmdsavenew->setHidden(false);
+    Command6->setEnabled(false);
+    Textnamefirst->setFocus();
+    lstTeam->setEnabled(false);
+}
+
+void TeamManager::Command1_Click() {
+    cmdsavenew->setHidden(true);
+    Command6->setEnabled(true);
+    Command4->setEnabled(true);
+    lstTeam->setEnabled(true);
+    Command2->setEnabled(true);
+    app.state.DataChanged = 0;
+    lstTeam_Click();
+    Command1->setEnabled(false);
+}
+
+void TeamManager::cmdsavenew_Click() { addModeSave(); }
+
+bool TeamManager::addModeSave() {
+    TeamState& s = app.state;
+    TeamManagerVars& v = vars();
+    catchUpCaptions();
+    s.DataChanged = 0;
+    if (!saveAdmin()) {
+        s.DataChanged = 1;
+        return false;
+    }
+    if (Textnamefirst->text().isEmpty() || Textnamelast->text().isEmpty()) {
+        app.messages().beep();
+        app.messages().message(QStringLiteral("You must enter both a first and last name to save a player."),
+                               QStringLiteral("Korvane....Save Warning"), MsgButtons::OK, MsgIcon::Question);
+        return false;
+    }
+
+    const QString notSaved = QStringLiteral("The player was not saved.");
+    const qint16 lastIdBefore = s.LastPlayerId;
+    const PlayerIdCounterRecord counterBefore = s.PlayerIdCounter(1);
+    if (!IssuePlayerId(s)) {
+        app.messages().message(notSaved + QStringLiteral("\nNo more player ids can be issued for this team."),
+                               QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        s.DataChanged = 1;
+        return false;
+    }
+    // The counter is stored before the player, so an id is never issued twice.
+    if (!reportWrite(teamWrite(s, WritePlayerIdCounter), notSaved)) {
+        s.LastPlayerId = lastIdBefore;
+        s.PlayerIdCounter(1) = counterBefore;
+        s.DataChanged = 1;
+        return false;
+    }
+
+    const Table<PlayerRecord> rosterBefore = s.Roster;
+    const qint16 countBefore = s.PlayerCount;
+    s.PlayerCount = static_cast<qint16>(s.PlayerCount + 1);
+    if (s.Roster.size() < s.PlayerCount + 1) s.Roster.resize(s.PlayerCount + 1);
+    PlayerRecord added;
+    storeControls(added, false);
+    added.set(PlayerRecord::PlayerId, s.LastPlayerId);
+    s.Roster(s.PlayerCount) = added;
+    SortRoster(s);
+    if (!reportWrite(teamWrite(s, WriteRoster), notSaved)) {
+        // The id stays used: its counter is on disk already.
+        s.Roster = rosterBefore;
+        s.PlayerCount = countBefore;
+        s.DataChanged = 1;
+        return false;
+    }
+    Command2->setHidden(false);
+
+    {
+        const QSignalBlocker quiet(lstTeam);
+        lstTeam->clear();
+    }
+    setCaption(lblage, QString());
+    setCaption(Lblbirth, QString());
+    s.TeamInfoIndex = 1;
+    showStoredTeam(false);
+    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    showStoredFloat();
+    fillList(rosterRowOfId(s, s.LastPlayerId) - 1);
+
+    lstTeam->setEnabled(true);
+    cmdsavenew->setHidden(true);
+    Command4->setEnabled(true);
+    Command6->setEnabled(true);
+
+    if (v.SkipAddAnotherQuestion == 1) {
+        v.SkipAddAnotherQuestion = 0;
+        return true;
+    }
+    app.messages().beep();
+    const MsgResult again = app.messages().message(QStringLiteral("Would you like  to add another player?"),
+                                                   QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo,
+                                                   MsgIcon::Question);
+    Command2->setEnabled(true);
+    if (again == MsgResult::Yes) {
+        Command2_Click();
+        s.DataChanged = 0;
+    }
+    return true;
+}
+
+void TeamManager::Command6_Click() { editSave(false); }
+
+bool TeamManager::editSave(bool forListQuestion) {
+    TeamState& s = app.state;
+    catchUpCaptions();
+    if (!saveAdmin()) {
+        s.DataChanged = 1;
+        return false;
+    }
+    const int row = forListQuestion ? vars().PreviousPlayerRow : lstTeam->currentRow() + 1;
+    if (row <= 0 || row > s.PlayerCount || row > s.Roster.size()) return true;
+
+    const Table<PlayerRecord> rosterBefore = s.Roster;
+    PlayerRecord& p = s.Roster(row);
+    storeControls(p, true);
+    const qint16 id = p.get(PlayerRecord::PlayerId);
+    SortRoster(s);
+    if (!reportWrite(teamWrite(s, WriteRoster), QStringLiteral("The player was not saved."))) {
+        s.Roster = rosterBefore;
+        s.DataChanged = 1;
+        return false;
+    }
+
+    {
+        const QSignalBlocker quiet(lstTeam);
+        lstTeam->clear();
+    }
+    setCaption(lblage, QString());
+    setCaption(Lblbirth, QString());
+    s.TeamInfoIndex = 1;
+    showStoredTeam(false);
+    showStoredFloat();
+    fillList(rosterRowOfId(s, id) - 1);
+    return true;
+}
+
+void TeamManager::Command4_Click() {
+    TeamState& s = app.state;
+    const MsgResult sure =
+        app.messages().message(QStringLiteral("Are you sure you want to Delete this player?"),
+                               QStringLiteral("Korvane...Delete a Player"), MsgButtons::OKCancel, MsgIcon::Question);
+    if (sure != MsgResult::OK) return;
+    s.DataChanged = 0;
+
+    const int selected = lstTeam->currentRow() + 1;
+    if (s.PlayerCount > 0 && selected >= 1 && selected <= s.PlayerCount) {
+        const Table<PlayerRecord> rosterBefore = s.Roster;
+        const qint16 countBefore = s.PlayerCount;
+        // The last player moves into the gap; the sort puts it in its place.
+        s.Roster(selected) = s.Roster(s.PlayerCount);
+        s.PlayerCount = static_cast<qint16>(s.PlayerCount - 1);
+        SortRoster(s);
+        if (!reportWrite(teamWrite(s, ShrinkRoster), QStringLiteral("The player was not removed."))) {
+            s.Roster = rosterBefore;
+            s.PlayerCount = countBefore;
+            return;
+        }
+    }
+
+    {
+        const QSignalBlocker quiet(lstTeam);
+        lstTeam->clear();
+    }
+    clearAllBoxes();
+    setCaption(lblage, QString());
+    setCaption(Lblbirth, QString());
+    s.TeamInfoIndex = 1;
+    showStoredTeam(true);
+    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    setBox(txtinnings, inningsStoredText(s.TeamInfo(1).get(TeamInfoRecord::InningsPerGame)));
+    showStoredFloat();
+
+    if (s.PlayerCount > 0) {
+        fillList(0);
+    } else {
+        Lplayers->setText(QStringLiteral("0"));
+        enterEmptyRosterState();
+    }
+    s.DataChanged = 0;
+}
+
+}  // namespace kv

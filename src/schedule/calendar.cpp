@@ -1,0 +1,317 @@
+#include "schedule/calendar.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "shell/app.h"
+#include "shell/trigger_label.h"
+#include "teamdata/dates.h"
+
+namespace kv {
+
+namespace {
+
+// Layout in tenths of the design units: small, but with room for the day numbers.
+constexpr int px(int designUnits) { return designUnits / 10; }
+constexpr int kClientWidth = 2160;
+constexpr int kClientHeight = 2655;
+constexpr int kClientHeightWithPrint = 3030;
+
+QColor textNavy() { return toQColor(kDayTextRgb); }
+
+// Writes another window's caption the way the old controls did: the owner's change handler runs
+// at once, and only when the text really changes.
+void writeCaption(QWidget* control, const QString& text) {
+    if (auto* watched = qobject_cast<TriggerLabel*>(control)) {
+        watched->setCaption(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->text() != text) edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+}
+
+// Selecting a row runs the list's own click handler, as a user's click would.
+void selectRow(QWidget* list, int row) {
+    if (auto* w = qobject_cast<QListWidget*>(list)) {
+        w->setCurrentRow(row);
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(list); v && v->model()) {
+        v->setCurrentIndex(v->model()->index(row, 0, v->rootIndex()));
+    }
+}
+
+}  // namespace
+
+QColor toQColor(CellRgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+// ---- DayCell ----
+
+DayCell::DayCell(int index, QWidget* parent) : QLabel(parent), index_(index) {
+    setObjectName(QStringLiteral("pnlday_%1").arg(index));
+    setProperty("index", index);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, textNavy());
+    p.setColor(QPalette::Window, toQColor(rgbOf(DayCellColour::Plain)));
+    setPalette(p);
+}
+
+void DayCell::mousePressEvent(QMouseEvent* e) {
+    pressed_ = e->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(e);
+}
+
+void DayCell::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(e);
+    if (click) emit clicked(index_);
+}
+
+// ---- CalendarWindow ----
+
+CalendarWindow::CalendarWindow(App& a) : Window(a, kName) {
+    setWindowTitle(QString());
+    buildControls();
+}
+
+void CalendarWindow::buildControls() {
+    setFixedSize(px(kClientWidth), px(kClientHeight));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(px(60), 0, px(2025), px(435) - px(30));
+    panel3d2 = new QLabel(Frame1);
+    panel3d2->setObjectName(QStringLiteral("panel3d2"));
+    panel3d2->setAlignment(Qt::AlignCenter);
+    panel3d2->setGeometry(px(60), px(150) - px(30), px(1935), px(225));
+
+    Label1 = new QLabel(QStringLiteral(" S    M    T    W    T    F    S"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    // Stretch the blanks so each letter stands over its column of cells.
+    const QFontMetrics fm(bold);
+    const int step = px(300);
+    const int lettersOnly = fm.horizontalAdvance(QStringLiteral("SMTWTF"));
+    const int blanks = fm.horizontalAdvance(QLatin1Char(' ')) * 24;
+    bold.setWordSpacing(std::max(0.0, (6.0 * step - lettersOnly - blanks) / 24.0));
+    Label1->setFont(bold);
+    const int firstLetterCentre = px(30) + px(285) / 2;
+    const int lead = QFontMetrics(bold).horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(QLatin1Char('S')) / 2;
+    Label1->setGeometry(firstLetterCentre - lead, px(480), px(1995) + px(300), px(195) + 4);
+
+    for (int k = 0; k < kCellCount; ++k) {
+        auto* cell = new DayCell(k, this);
+        cell->setGeometry(px(30 + 300 * (k % 7)), px(720 + 270 * (k / 7)), px(285), px(255));
+        connect(cell, &DayCell::clicked, this, [this](int i) { pnlday_Click(i); });
+        cells_.at(static_cast<std::size_t>(k)) = cell;
+    }
+
+    hscrDate = new QScrollBar(Qt::Horizontal, this);
+    hscrDate->setObjectName(QStringLiteral("hscrDate"));
+    hscrDate->setGeometry(px(630), px(2100), px(1455), px(240));
+    hscrDate->setRange(CalendarGrid::kFirstPosition, CalendarGrid::kLastPosition);
+    hscrDate->setSingleStep(1);  // arrows: a month
+    hscrDate->setPageStep(12);   // track: a year
+    hscrDate->setTracking(false);  // the month changes when the thumb is released
+    hscrDate->setFocusPolicy(Qt::StrongFocus);
+    connect(hscrDate, &QScrollBar::valueChanged, this, [this] { hscrDate_Change(); });
+
+    cmdtoday = new QPushButton(QStringLiteral("Today"), this);
+    cmdtoday->setObjectName(QStringLiteral("cmdtoday"));
+    cmdtoday->setGeometry(px(30), px(2370), px(1095), px(255) + 2);
+    connect(cmdtoday, &QPushButton::clicked, this, [this] { cmdtoday_Click(); });
+
+    Command3d1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command3d1->setObjectName(QStringLiteral("Command3d1"));
+    Command3d1->setGeometry(px(1110), px(2370), px(1005), px(255) + 2);
+    connect(Command3d1, &QPushButton::clicked, this, [this] { Command3d1_Click(); });
+
+    cmdPrint = new QPushButton(QStringLiteral("Print Schedule"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setGeometry(px(450), px(2760), px(1275), px(255) + 2);
+    cmdPrint->setEnabled(false);
+    cmdPrint->setToolTip(QStringLiteral("Printing the month is not available yet."));
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+
+    // The scroll bar comes first in the tab order.
+    setTabOrder(hscrDate, cmdtoday);
+    setTabOrder(cmdtoday, Command3d1);
+    setTabOrder(Command3d1, cmdPrint);
+}
+
+CalendarVars& CalendarWindow::vars() { return app.windows.vars<CalendarVars>(kName); }
+
+QString CalendarWindow::monthCaption() const { return panel3d2->text(); }
+
+void CalendarWindow::Form_Load() {
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+
+    // Printing and the schedule's own view bring "Print Schedule" into view.
+    const qint16 mode = app.state.ManagerState;
+    const bool printable = mode == ManagerView::ScheduleCalendar || mode == ManagerView::PrintSchedule;
+    setFixedSize(px(kClientWidth), px(printable ? kClientHeightWithPrint : kClientHeight));
+    cmdPrint->setVisible(printable);
+
+    QDate opening = app.state.CalendarDate.date();
+    if (!opening.isValid()) opening = app.platform.clock().now().date();
+    panel3d2->setText(formatDate(opening, DatePattern::LongMonthYear));
+    CalendarVars& v = vars();
+    v.CalYear = opening.year();
+    v.CalMonth = opening.month();
+
+    // Months outside the scroll range open on its nearest end.
+    hscrDate->setEnabled(true);
+    {
+        const QSignalBlocker quiet(hscrDate);
+        hscrDate->setValue(CalendarGrid::clampedPosition(CalendarGrid::positionOf(v.CalYear, v.CalMonth)));
+    }
+    hscrDate_Change();
+}
+
+void CalendarWindow::hscrDate_Change() {
+    const CalendarGrid::YearMonth shown = CalendarGrid::monthAt(hscrDate->value());
+    CalendarVars& v = vars();
+    v.CalYear = shown.year;
+    v.CalMonth = shown.month;
+    panel3d2->setText(CalendarGrid::monthCaption(shown.year, shown.month));
+    grid_ = CalendarGrid::buildMonth(shown, app.state.scheduleRecords());
+    showGrid();
+}
+
+void CalendarWindow::showGrid() {
+    for (int k = 0; k < kCellCount; ++k) {
+        DayCell* cell = pnlday(k);
+        const int day = grid_.day.at(static_cast<std::size_t>(k));
+        cell->setVisible(true);
+        cell->setText(day ? QString::number(day) : QString());
+        cell->setEnabled(day != 0);
+        QPalette p = cell->palette();
+        p.setColor(QPalette::Window, toQColor(rgbOf(cellColour(k))));
+        cell->setPalette(p);
+    }
+}
+
+void CalendarWindow::cmdtoday_Click() {
+    const QDate today = app.platform.clock().now().date();
+    panel3d2->setText(formatDate(today, DatePattern::LongMonthYear));
+    CalendarVars& v = vars();
+    v.CalYear = today.year();
+    v.CalMonth = today.month();
+    v.CalDay = today.day();
+
+    hscrDate->setEnabled(true);
+    const int position = CalendarGrid::clampedPosition(CalendarGrid::positionOf(v.CalYear, v.CalMonth));
+    if (position != hscrDate->value()) hscrDate->setValue(position);  // runs the month build
+    else panel3d2->setText(CalendarGrid::monthCaption(grid_.shown.year, grid_.shown.month));
+
+    // Beyond the scroll range another month is shown: its day of the same number is not today.
+    if (grid_.shown == CalendarGrid::YearMonth{today.year(), today.month()}) {
+        CalendarGrid::paintToday(grid_, v.CalDay);
+        showGrid();
+    }
+}
+
+void CalendarWindow::Command3d1_Click() { unloadSelf(); }
+
+std::optional<QDate> CalendarWindow::pickedDate(int index) const {
+    const QString caption = panel3d2->text();
+    const QString text = caption.left(caption.size() - 5) + QLatin1Char(' ') + pnlday(index)->text() +
+                         QStringLiteral(", ") + caption.right(4);
+    return parseDateText(text);
+}
+
+void CalendarWindow::pnlday_Click(int index) {
+    if (index < 0 || index >= kCellCount) return;
+    TeamState& s = app.state;
+    const qint16 mode = s.ManagerState;
+    if (mode == ManagerView::PrintSchedule) return;
+
+    if (const auto picked = pickedDate(index)) s.CalendarDate = QDateTime(*picked, QTime(0, 0));
+
+    if (mode == ManagerView::ScheduleCalendar) {
+        if (s.ScheduleCount < 1) return;
+        const int k = CalendarGrid::firstEntryOnOrAfter(s.scheduleRecords(), s.CalendarDate.date());
+        if (k < 1) return;
+        s.ManagerState = ManagerView::GamePicked;
+        // The Schedule Manager's selection handler (and its save question) runs before we hide.
+        selectRow(app.windows.control<QWidget>(QStringLiteral("frmSchedule"), QStringLiteral("lstSchedule")), k - 1);
+        hiddenByPick_ = true;
+        hide();
+        return;
+    }
+
+    pickForOpener(mode);
+    unloadSelf();
+    QCoreApplication::processEvents();
+}
+
+void CalendarWindow::pickForOpener(qint16 mode) {
+    TeamState& s = app.state;
+    const QDate date = s.CalendarDate.date();
+    auto& w = app.windows;
+    if (mode == ManagerView::Schedule) {
+        if (auto* hint = w.control<QWidget>(QStringLiteral("frmSchedule"), QStringLiteral("lclick"))) hint->hide();
+        writeCaption(w.control<QWidget>(QStringLiteral("frmSchedule"), QStringLiteral("txtdate")),
+                     formatDate(date, DatePattern::MonthDayYear));
+    }
+    if (mode == ManagerView::Team) {
+        writeCaption(w.control<QWidget>(QStringLiteral("frmTeam"), QStringLiteral("Lblbirth")),
+                     formatDate(date, DatePattern::LongMonthDayYear));
+        const int age = ageOn(date, app.platform.clock().now().date());
+        writeCaption(w.control<QWidget>(QStringLiteral("frmTeam"), QStringLiteral("lblage")), QString::number(age));
+    }
+    if (mode == ManagerView::Batting || mode == ManagerView::Fielding) {
+        const QString text = formatDate(date, DatePattern::MonthDayYear);
+        if (s.DatePickTarget == FilterDateField::From) {
+            s.DatePickChange = DatePickNotice::FromPicked;
+            s.DatePickTarget = FilterDateField::None;
+            writeCaption(w.control<QWidget>(QStringLiteral("frmFilter"), QStringLiteral("pnlfrom")), text);
+        }
+        if (s.DatePickTarget == FilterDateField::To) {
+            s.DatePickChange = DatePickNotice::ToPicked;
+            s.DatePickTarget = FilterDateField::None;
+            writeCaption(w.control<QWidget>(QStringLiteral("frmFilter"), QStringLiteral("pnlto")), text);
+        }
+    }
+}
+
+void CalendarWindow::cmdPrint_Click() {
+    // The month printout is not built yet; the button stays disabled until it is.
+}
+
+void CalendarWindow::Form_Unload() {
+    TeamState& s = app.state;
+    if (s.ManagerState == ManagerView::PrintSchedule) s.ManagerState = s.SavedManagerState;
+    s.SavedManagerState = 0;
+}
+
+void CalendarWindow::showEvent(QShowEvent* e) {
+    // Shown again after a schedule pick hid it: open as fresh, for the new opener's mode and on
+    // the picked month, with the marks of the schedule as it is now.
+    if (hiddenByPick_) {
+        hiddenByPick_ = false;
+        Form_Load();
+    }
+    Window::showEvent(e);
+}
+
+void CalendarWindow::Form_Deactivate() {
+    // Our own message boxes and dialogs do not count as leaving the calendar; nor does the hide
+    // after a schedule pick, which keeps it loaded.
+    if (app.platform.dialogs().showing() || !isVisible()) return;
+    unloadSelf();
+}
+
+}  // namespace kv

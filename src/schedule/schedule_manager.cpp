@@ -1,0 +1,747 @@
+#include "schedule/schedule_manager.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/app.h"
+#include "shell/trigger_label.h"
+#include "teamdata/dates.h"
+#include "teamdata/numbers.h"
+#include "teamdata/teamfiles.h"
+#include "teamdata/text.h"
+
+namespace kv {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frmSchedule");
+const QString kSaveTitle = QStringLiteral("Korvane....Save Warning");
+const QString kNotSaved = QStringLiteral("The schedule could not be saved.");
+const QString kNotDeleted = QStringLiteral("The game or practice could not be deleted.");
+
+template <class T>
+T* named(T* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+// A stored text field as the editor shows it: without the padding (and never-written NULs).
+QString fieldText(const ScheduleEntry& e, TextField f) {
+    QString s = e.get(f);
+    while (!s.isEmpty() && (s.back() == u' ' || s.back() == QChar(0))) s.chop(1);
+    return s;
+}
+
+// A caption label that starts empty and shows (a trigger label is hidden with "1").
+TriggerLabel* captionLabel(const QString& name) {
+    auto* l = new TriggerLabel(name);
+    l->setText(QString());
+    l->show();
+    return l;
+}
+
+// Snapshot of the schedule table, to put back when a write fails.
+struct ScheduleSnapshot {
+    std::vector<ScheduleEntry> entries;
+    qint16 count = 0;
+    qint16 lastGameId = 0;
+    explicit ScheduleSnapshot(const TeamState& s)
+        : entries(s.ScheduleEntries.items()), count(s.ScheduleCount), lastGameId(s.LastGameId) {}
+    void restore(TeamState& s) const {
+        s.ScheduleEntries.items() = entries;
+        s.ScheduleCount = count;
+        s.LastGameId = lastGameId;
+    }
+};
+
+}  // namespace
+
+ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
+    setWindowTitle(QStringLiteral("Schedule Manager"));
+
+    Label5 = named(new QLabel, QStringLiteral("Label5"));
+    QFont titleFont = Label5->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 2);
+    Label5->setFont(titleFont);
+
+    QFont fixed(QStringLiteral("Courier New"), 9);
+    fixed.setStyleHint(QFont::Monospace);
+    Label6 = named(new QLabel(AlignLeft(QStringLiteral("Date"), 12) + AlignLeft(QStringLiteral("Time"), 50) +
+                              AlignLeft(QStringLiteral("Location"), 25) + QStringLiteral("Result")),
+                   QStringLiteral("Label6"));
+    Label6->setFont(fixed);
+    lstSchedule = named(new QListWidget, QStringLiteral("lstSchedule"));
+    lstSchedule->setFont(fixed);
+    lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
+
+    txtdate = captionLabel(QStringLiteral("txtdate"));
+    txtdate->setFrameShape(QFrame::Panel);
+    txtdate->setFrameShadow(QFrame::Sunken);
+    txtdate->setMinimumWidth(120);
+    Command5 = named(new QPushButton(QStringLiteral(":::")), QStringLiteral("Command5"));
+    lclick = named(new QLabel(QStringLiteral("   <--- Click button")), QStringLiteral("lclick"));
+    lclick->hide();
+    ctim = named(new QComboBox, QStringLiteral("ctim"));
+    ctim->setEditable(true);
+    txtaway = named(new QLabel, QStringLiteral("txtaway"));
+    txtAScore = named(new QLineEdit, QStringLiteral("txtAScore"));
+    comteam = named(new QComboBox, QStringLiteral("comteam"));
+    comteam->setEditable(true);
+    txtHScore = named(new QLineEdit, QStringLiteral("txtHScore"));
+    fieldname = named(new QComboBox, QStringLiteral("fieldname"));
+    fieldname->setEditable(true);
+    for (QComboBox* c : {ctim, comteam, fieldname}) c->setInsertPolicy(QComboBox::NoInsert);
+    homeopt = named(new QCheckBox(QStringLiteral("Home")), QStringLiteral("homeopt"));
+    awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
+    cwin = named(new QCheckBox(QStringLiteral("Default Win")), QStringLiteral("cwin"));
+    cloose = named(new QCheckBox(QStringLiteral("Default Loose")), QStringLiteral("cloose"));
+    gstateGroup = new QButtonGroup(this);
+    const QString typeCaptions[5] = {QString(), QStringLiteral("Practice"), QStringLiteral("Game"),
+                                     QStringLiteral("Playoff Game"), QStringLiteral("Tournament Game")};
+    for (int i = 0; i < 5; ++i) {
+        gstate[i] = named(new QRadioButton(typeCaptions[i]), QStringLiteral("gstate_%1").arg(i));
+        gstate[i]->setProperty("index", i);
+        gstateGroup->addButton(gstate[i], i);
+    }
+    gstate[0]->hide();
+
+    Cmdadd = named(new QPushButton(QStringLiteral("Add New")), QStringLiteral("Cmdadd"));
+    ccancel = named(new QPushButton(QStringLiteral("&Cancel Add New")), QStringLiteral("ccancel"));
+    ccancel->hide();
+    Command1 = named(new QPushButton(QStringLiteral("Save")), QStringLiteral("Command1"));
+    Command1->hide();
+    Command7 = named(new QPushButton(QStringLiteral("Save")), QStringLiteral("Command7"));
+    Command4 = named(new QPushButton(QStringLiteral("&Delete Selection")), QStringLiteral("Command4"));
+    Command2 = named(new QPushButton(QStringLiteral("&View Calendar")), QStringLiteral("Command2"));
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print")), QStringLiteral("cmdPrint"));
+    Command3 = named(new QPushButton(QStringLiteral("&Help")), QStringLiteral("Command3"));
+
+    Lwin = captionLabel(QStringLiteral("Lwin"));
+    Lloss = captionLabel(QStringLiteral("Lloss"));
+    Ltie = captionLabel(QStringLiteral("Ltie"));
+    lwinper = named(new QLabel, QStringLiteral("lwinper"));
+    l11 = named(new QLabel, QStringLiteral("l11"));
+    l11->hide();
+    Label12 = new TriggerLabel(QStringLiteral("Label12"));
+    Label14 = new TriggerLabel(QStringLiteral("Label14"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kCloseOthersDelayMs);
+
+    // Layout: title, list, editor, record, buttons.
+    auto* editor = new QGridLayout;
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(txtdate);
+    dateRow->addWidget(Command5);
+    dateRow->addWidget(lclick);
+    dateRow->addStretch();
+    editor->addWidget(new QLabel(QStringLiteral("Date")), 0, 0);
+    editor->addLayout(dateRow, 0, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Time")), 0, 2);
+    editor->addWidget(ctim, 0, 3);
+    editor->addWidget(txtaway, 1, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Score")), 1, 2);
+    editor->addWidget(txtAScore, 1, 3);
+    editor->addWidget(new QLabel(QStringLiteral("Versus")), 2, 0);
+    editor->addWidget(comteam, 2, 1);
+    editor->addWidget(txtHScore, 2, 3);
+    editor->addWidget(new QLabel(QStringLiteral("Location")), 3, 0);
+    editor->addWidget(fieldname, 3, 1);
+    auto* homeAway = new QHBoxLayout;
+    homeAway->addWidget(homeopt);
+    homeAway->addWidget(awayopt);
+    editor->addLayout(homeAway, 3, 3);
+    auto* types = new QHBoxLayout;
+    for (QRadioButton* r : gstate) types->addWidget(r);
+    types->addStretch();
+    editor->addLayout(types, 4, 0, 1, 4);
+    auto* defaults = new QHBoxLayout;
+    defaults->addWidget(new QLabel(QStringLiteral("Default Win")));
+    defaults->addWidget(cwin);
+    defaults->addWidget(new QLabel(QStringLiteral("Default Loss")));
+    defaults->addWidget(cloose);
+    defaults->addStretch();
+    editor->addLayout(defaults, 5, 0, 1, 4);
+
+    auto* record = new QHBoxLayout;
+    record->addWidget(new QLabel(QStringLiteral("Wins")));
+    record->addWidget(Lwin);
+    record->addWidget(new QLabel(QStringLiteral("Losses")));
+    record->addWidget(Lloss);
+    record->addWidget(new QLabel(QStringLiteral("Ties")));
+    record->addWidget(Ltie);
+    record->addWidget(new QLabel(QStringLiteral("Win%")));
+    record->addWidget(lwinper);
+    record->addStretch();
+    record->addWidget(l11);
+    record->addWidget(Label12);
+    record->addWidget(Label14);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Cmdadd, ccancel, Command1, Command7, Command4, Command2, cmdPrint, Command3})
+        buttons->addWidget(b);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Label5);
+    main->addWidget(Label6);
+    main->addWidget(lstSchedule, 1);
+    main->addLayout(editor);
+    main->addLayout(record);
+    main->addLayout(buttons);
+
+    // Handlers.
+    connect(Timer1, &QTimer::timeout, this, &ScheduleManager::Timer1_Timer);
+    connect(lstSchedule, &QListWidget::currentRowChanged, this, [this] { lstSchedule_Click(); });
+    connect(Cmdadd, &QPushButton::clicked, this, &ScheduleManager::Cmdadd_Click);
+    connect(ccancel, &QPushButton::clicked, this, &ScheduleManager::ccancel_Click);
+    connect(Command1, &QPushButton::clicked, this, &ScheduleManager::Command1_Click);
+    connect(Command7, &QPushButton::clicked, this, &ScheduleManager::Command7_Click);
+    connect(Command4, &QPushButton::clicked, this, &ScheduleManager::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &ScheduleManager::Command5_Click);
+    connect(Command2, &QPushButton::clicked, this, &ScheduleManager::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &ScheduleManager::Command3_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &ScheduleManager::cmdPrint_Click);
+    connect(homeopt, &QCheckBox::toggled, this, &ScheduleManager::homeopt_Click);
+    connect(awayopt, &QCheckBox::toggled, this, &ScheduleManager::awayopt_Click);
+    connect(cwin, &QCheckBox::toggled, this, &ScheduleManager::cwin_Click);
+    connect(cloose, &QCheckBox::toggled, this, &ScheduleManager::cloose_Click);
+    for (QRadioButton* r : gstate)
+        connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on) markChanged(); });
+    // Typing an opponent marks the entry changed too, so closing never drops a typed name unasked.
+    for (QComboBox* c : {ctim, comteam, fieldname}) {
+        connect(c, &QComboBox::editTextChanged, this, &ScheduleManager::markChanged);
+        connect(c, &QComboBox::activated, this, &ScheduleManager::markChanged);
+    }
+    connect(txtAScore, &QLineEdit::textChanged, this, &ScheduleManager::markChanged);
+    connect(txtHScore, &QLineEdit::textChanged, this, &ScheduleManager::markChanged);
+    connect(txtdate, &TriggerLabel::changed, this, &ScheduleManager::markChanged);
+    connect(Lwin, &TriggerLabel::changed, this, &ScheduleManager::Lwin_Change);
+    connect(Lloss, &TriggerLabel::changed, this, &ScheduleManager::Lloss_Change);
+    connect(Ltie, &TriggerLabel::changed, this, &ScheduleManager::Ltie_Change);
+    connect(Label12, &TriggerLabel::changed, this, &ScheduleManager::Label12_Change);
+    connect(Label14, &TriggerLabel::changed, this, &ScheduleManager::Label14_Change);
+}
+
+ScheduleManagerVars& ScheduleManager::vars() const { return app.windows.vars<ScheduleManagerVars>(kWindowName); }
+
+void ScheduleManager::Form_Load() {
+    TeamState& s = app.state;
+    s.HelpContextId = HelpTopic::ScheduleManager;
+    s.DataChanged = 0;
+    if (s.ScheduleCount == 0) {
+        gstate[GameType::Game]->setChecked(true);
+        lclick->show();
+        Cmdadd->hide();
+        ccancel->show();
+        Command1->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{Command7, lstSchedule, Command4, Command2, cmdPrint, ccancel})
+            w->setEnabled(false);
+    }
+    s.ManagerState = ManagerView::Schedule;
+    s.TeamName = s.TeamInfo.size() >= 1 ? s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName) : QString();
+    txtaway->setText(s.TeamName);
+    Label5->setText(QStringLiteral("Schedule for ") + s.TeamName);
+    if (s.ScheduleCount > 0) {
+        FillPickLists();
+        FillScheduleList();
+        selectAndShow(0);
+    } else {
+        homeopt->setChecked(true);
+        awayopt->setChecked(false);
+    }
+    s.DataChanged = 0;
+    Timer1->start();
+}
+
+void ScheduleManager::Timer1_Timer() {
+    Timer1->stop();
+    UnloadOtherForms(app, kWindowName);
+}
+
+void ScheduleManager::Form_Unload() {
+    Timer1->stop();
+    TeamState& s = app.state;
+    if (s.DataChanged == 1) {
+        if (SaveChangesPrompt(app, true)) {
+            if (!Command1->isHidden()) {
+                vars().SkipAddAnother = 1;
+                Command1_Click();
+            } else {
+                ScheduleManagerVars& v = vars();
+                v.PendingSaveRow = v.ShownRow;
+                v.SaveRowGiven = 1;
+                v.ShownRow = 0;
+                Command7_Click();
+            }
+        }
+    }
+    s.DataChanged = 0;
+    if (Window* main = app.windows.loaded(kMainWindowName))
+        if (auto* item = main->findChild<QAction*>(QStringLiteral("mnuSchedule"))) item->setChecked(false);
+}
+
+void ScheduleManager::SavePendingEdit() {
+    if (app.state.DataChanged == 1) {
+        ScheduleManagerVars& v = vars();
+        if (!Command1->isHidden()) {
+            v.SkipAddAnother = 1;
+            Command1_Click();
+        } else {
+            v.PendingSaveRow = v.ShownRow;
+            v.SaveRowGiven = 1;
+            v.ShownRow = 0;
+            Command7_Click();
+        }
+    }
+    app.state.DataChanged = 0;
+}
+
+void ScheduleManager::cmdPrint_Click() {
+    // The schedule printout is not part of this window yet.
+}
+
+void ScheduleManager::Label12_Change() {
+    // The schedule page and its e-mail are written by a later addition; nothing to do yet.
+}
+
+void ScheduleManager::Label14_Change() {
+    // The schedule page writer comes later; nothing to do yet.
+}
+
+void ScheduleManager::markChanged() { app.state.DataChanged = 1; }
+
+void ScheduleManager::homeopt_Click() {
+    markChanged();
+    if (homeopt->isChecked()) awayopt->setChecked(false);
+}
+
+void ScheduleManager::awayopt_Click() {
+    markChanged();
+    if (awayopt->isChecked()) homeopt->setChecked(false);
+}
+
+void ScheduleManager::cwin_Click() {
+    markChanged();
+    if (cwin->isChecked()) cloose->setChecked(false);
+}
+
+void ScheduleManager::cloose_Click() {
+    markChanged();
+    if (cloose->isChecked()) cwin->setChecked(false);
+}
+
+void ScheduleManager::setRowQuietly(int row) {
+    const QSignalBlocker block(lstSchedule);
+    lstSchedule->setCurrentRow(row);
+}
+
+void ScheduleManager::selectAndShow(int row) {
+    setRowQuietly(row);
+    lstSchedule_Click();
+}
+
+void ScheduleManager::lstSchedule_Click() {
+    TeamState& s = app.state;
+    ScheduleManagerVars& v = vars();
+    Cmdadd->show();
+    if (s.DataChanged == 1) {
+        const int o = lstSchedule->currentRow();
+        if (SaveChangesPrompt(app, false)) {
+            if (!Command1->isHidden()) {
+                Command1_Click();
+            } else {
+                v.PendingSaveRow = v.ShownRow;
+                v.SaveRowGiven = 1;
+                v.ShownRow = 0;
+                Command7_Click();
+                // The clicked row position, which after the re-sort may hold another entry.
+                if (o < lstSchedule->count()) setRowQuietly(o);
+            }
+        }
+    }
+    s.DataChanged = 0;
+    const int t = lstSchedule->currentRow() >= 0 ? lstSchedule->currentRow() + 1 : 1;
+    v.ShownRow = t;
+    if (t <= s.ScheduleCount && t <= s.ScheduleEntries.size()) showEntry(t);
+    s.DataChanged = 0;
+}
+
+void ScheduleManager::showEntry(int t) {
+    const ScheduleEntry& e = app.state.ScheduleEntries(t);
+    const qint16 ours = e.get(ScheduleEntry::TeamScore);
+    const qint16 theirs = e.get(ScheduleEntry::OpponentScore);
+    const bool noScore = ours == ScheduleEntry::NoScore && theirs == ScheduleEntry::NoScore;
+    txtAScore->setText(noScore ? QString() : QString::number(ours));
+    txtHScore->setText(noScore ? QString() : QString::number(theirs));
+    l11->setText(QString::number(e.get(ScheduleEntry::GameId)));
+    comteam->setEditText(fieldText(e, ScheduleEntry::Opponent));
+    const bool home = e.get(ScheduleEntry::HomeGame) == 1;
+    homeopt->setChecked(home);
+    awayopt->setChecked(!home);
+    if (e.get(ScheduleEntry::DefaultWin) == 1) cwin->setChecked(true);
+    if (e.get(ScheduleEntry::DefaultLoss) == 1) cloose->setChecked(true);
+    if (e.get(ScheduleEntry::DefaultWin) == 0 && e.get(ScheduleEntry::DefaultLoss) == 0) {
+        cwin->setChecked(false);
+        cloose->setChecked(false);
+    }
+    txtdate->setCaption(formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::MonthDayYear));
+    fieldname->setEditText(fieldText(e, ScheduleEntry::Location));
+    const qint16 type = e.get(ScheduleEntry::GameType);
+    if (type >= GameType::Practice && type <= GameType::Tournament) gstate[type]->setChecked(true);
+    ctim->setEditText(fieldText(e, ScheduleEntry::GameTime));
+}
+
+bool ScheduleManager::teamFolderReady() {
+    if (!app.state.TeamFolder.isEmpty()) return true;
+    app.messages().message(QStringLiteral("No team is selected: the schedule cannot be saved."), kSaveTitle,
+                           MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+void ScheduleManager::reportFailure(const QString& what, const QString& error) {
+    app.messages().message(what + u'\n' + error, kSaveTitle, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+std::optional<ScheduleEntry> ScheduleManager::entryFromControls(const ScheduleEntry& base) {
+    const auto date = parseDateText(txtdate->text());
+    if (!date) {
+        app.messages().message(QStringLiteral("The date \"%1\" cannot be read as a date.").arg(txtdate->text()),
+                               kSaveTitle, MsgButtons::OK, MsgIcon::Information);
+        return std::nullopt;
+    }
+    qint16 ours = ScheduleEntry::NoScore;
+    qint16 theirs = ScheduleEntry::NoScore;
+    if (!txtAScore->text().isEmpty() || !txtHScore->text().isEmpty()) {
+        bool overA = false, overH = false;
+        ours = toInt16HalfEven(valOf(txtAScore->text()), &overA);
+        theirs = toInt16HalfEven(valOf(txtHScore->text()), &overH);
+        if (overA || overH) {
+            app.messages().message(QStringLiteral("A score must lie between -32768 and 32767."), kSaveTitle,
+                                   MsgButtons::OK, MsgIcon::Information);
+            return std::nullopt;
+        }
+    }
+    ScheduleEntry e = base;
+    e.set(ScheduleEntry::TeamName, txtaway->text());
+    e.set(ScheduleEntry::TeamScore, ours);
+    e.set(ScheduleEntry::Opponent, comteam->currentText());
+    e.set(ScheduleEntry::OpponentScore, theirs);
+    e.set(ScheduleEntry::HomeGame, static_cast<qint16>(homeopt->isChecked() ? 1 : 0));
+    e.set(ScheduleEntry::GameDate, *date);
+    e.set(ScheduleEntry::Location, fieldname->currentText());
+    e.set(ScheduleEntry::DefaultWin, static_cast<qint16>(cwin->isChecked() ? 1 : 0));
+    e.set(ScheduleEntry::DefaultLoss, static_cast<qint16>(!cwin->isChecked() && cloose->isChecked() ? 1 : 0));
+    qint16 type = GameType::None;
+    for (int i = GameType::Practice; i <= GameType::Tournament; ++i)
+        if (gstate[i]->isChecked()) type = static_cast<qint16>(i);
+    e.set(ScheduleEntry::GameType, type);
+    e.set(ScheduleEntry::Notes, QString());
+    e.set(ScheduleEntry::GameTime, ctim->currentText());
+    return e;
+}
+
+namespace {
+int rowOfGame(const TeamState& s, qint16 id) {
+    const auto entries = s.scheduleRecords();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].get(ScheduleEntry::GameId) == id) return static_cast<int>(i);
+    return 0;
+}
+}  // namespace
+
+void ScheduleManager::Command1_Click() {
+    TeamState& s = app.state;
+    ScheduleManagerVars& v = vars();
+    if (app.windows.isLoaded(QStringLiteral("frmFilter"))) app.windows.unload(QStringLiteral("frmFilter"));
+    ccancel->setEnabled(true);
+    if (txtdate->text().isEmpty()) {
+        app.messages().beep();
+        app.messages().message(QStringLiteral("You must select a date before saving."), kSaveTitle, MsgButtons::OK,
+                               MsgIcon::Information);
+        v.SkipAddAnother = 0;
+        return;
+    }
+    if (s.LastGameId >= kMaxRecords || s.ScheduleCount >= kMaxRecords) {
+        app.messages().message(QStringLiteral("The schedule is full: no more games or practices can be added."),
+                               kSaveTitle, MsgButtons::OK, MsgIcon::Information);
+        v.SkipAddAnother = 0;
+        return;
+    }
+    const auto entry = entryFromControls(ScheduleEntry{});
+    if (!entry || !teamFolderReady()) {
+        v.SkipAddAnother = 0;
+        return;
+    }
+
+    const ScheduleSnapshot before(s);
+    s.LastGameId = static_cast<qint16>(s.LastGameId + 1);
+    s.ScheduleCount = static_cast<qint16>(s.ScheduleCount + 1);
+    s.ScheduleEntries.resize(s.ScheduleCount + 1);
+    s.ScheduleEntries(s.ScheduleCount) = *entry;
+    s.ScheduleEntries(s.ScheduleCount).set(ScheduleEntry::GameId, s.LastGameId);
+    if (const WriteResult w = RewriteSchedule(s); !w) {
+        // The file kept its old entries; so does the table. The new entry stays in the editor.
+        before.restore(s);
+        reportFailure(kNotSaved, w.error);
+        v.SkipAddAnother = 0;
+        return;
+    }
+
+    for (QWidget* w : std::initializer_list<QWidget*>{lstSchedule, Command4, Command2, cmdPrint}) w->setEnabled(true);
+    Cmdadd->show();
+    Command7->show();
+    Command1->hide();
+    Command7->setEnabled(true);
+    ccancel->hide();
+    lclick->hide();
+
+    FillPickLists();
+    const int row = rowOfGame(s, s.LastGameId);
+    FillScheduleList();
+    selectAndShow(row);
+
+    if (v.SkipAddAnother == 0) {
+        const MsgResult again =
+            app.messages().message(QStringLiteral("Would you like  to add another game/practice?"),
+                                   QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo, MsgIcon::Question);
+        if (again == MsgResult::Yes) {
+            lclick->show();
+            Cmdadd->hide();
+            ccancel->show();
+            Command1->show();
+            Command7->setEnabled(false);
+            lstSchedule->setEnabled(false);
+            clean();
+        }
+    }
+    v.SkipAddAnother = 0;
+}
+
+void ScheduleManager::Command7_Click() {
+    TeamState& s = app.state;
+    ScheduleManagerVars& v = vars();
+    if (app.windows.isLoaded(QStringLiteral("frmFilter"))) app.windows.unload(QStringLiteral("frmFilter"));
+    ccancel->setEnabled(true);
+    int r = 0;
+    if (v.SaveRowGiven == 1) r = v.PendingSaveRow != 0 ? v.PendingSaveRow : 1;
+    else r = lstSchedule->currentRow() + 1;
+    v.SaveRowGiven = 0;
+    if (r < 1 || r > s.ScheduleCount) return;
+
+    const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
+    const auto entry = entryFromControls(s.ScheduleEntries(r));
+    if (!entry || !teamFolderReady()) return;
+    const ScheduleSnapshot before(s);
+    s.ScheduleEntries(r) = *entry;
+    if (const WriteResult w = RewriteSchedule(s); !w) {
+        before.restore(s);
+        reportFailure(kNotSaved, w.error);
+        return;
+    }
+    FillPickLists();
+    const int row = rowOfGame(s, id);
+    FillScheduleList();
+    selectAndShow(row);
+}
+
+void ScheduleManager::Command4_Click() {
+    TeamState& s = app.state;
+    if (s.ScheduleCount == 0) return;
+    app.messages().beep();
+    const MsgResult sure =
+        app.messages().message(QStringLiteral("Are you sure you want to Delete this Game/Practice?"),
+                               QStringLiteral("Korvane...Delete a Game/Practice"), MsgButtons::OKCancel,
+                               MsgIcon::Critical);
+    if (sure != MsgResult::OK) return;
+    const int k = lstSchedule->currentRow() + 1;
+    if (k < 1 || k > s.ScheduleCount || !teamFolderReady()) return;
+    const qint16 id = s.ScheduleEntries(k).get(ScheduleEntry::GameId);
+    const bool last = s.ScheduleCount == 1;
+    const QString statsFile = s.teamFile(TeamFile::Stats);
+    const QString scheduleFile = s.teamFile(TeamFile::Schedule);
+
+    // Stats first: a stats record left behind would pass to a game that gets this id again.
+    if (last) {
+        if (QFile::exists(statsFile) && !QFile::remove(statsFile)) {
+            reportFailure(kNotDeleted, QStringLiteral("Cannot delete %1").arg(statsFile));
+            return;
+        }
+        s.GameStats.clear();
+        s.GameStatsCount = 0;
+    } else {
+        for (int i = 1; i <= s.GameStatsCount && i <= s.GameStats.size(); ++i) {
+            if (s.GameStats(i).get(GameStatsRecord::GameId) != id) continue;
+            const std::vector<GameStatsRecord> keep = s.GameStats.items();
+            const qint16 keepCount = s.GameStatsCount;
+            s.GameStats(i) = s.GameStats(s.GameStatsCount);
+            s.GameStatsCount = static_cast<qint16>(s.GameStatsCount - 1);
+            if (const WriteResult w = ShrinkGameStats(s); !w) {
+                s.GameStats.items() = keep;
+                s.GameStatsCount = keepCount;
+                reportFailure(kNotDeleted, w.error);
+                return;
+            }
+            break;
+        }
+    }
+
+    const QString lineup = GameLineupFile(s.TeamFolder, id);
+    if (QFile::exists(lineup) && !QFile::remove(lineup))
+        reportFailure(QStringLiteral("The game's lineup file could not be deleted."),
+                      QStringLiteral("Cannot delete %1").arg(lineup));
+
+    const ScheduleSnapshot before(s);
+    s.ScheduleEntries(k) = s.ScheduleEntries(s.ScheduleCount);
+    s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
+    if (last) {
+        if (QFile::exists(scheduleFile) && !QFile::remove(scheduleFile)) {
+            before.restore(s);
+            reportFailure(kNotDeleted, QStringLiteral("Cannot delete %1").arg(scheduleFile));
+            return;
+        }
+    } else if (const WriteResult w = ShrinkSchedule(s); !w) {
+        before.restore(s);
+        reportFailure(kNotDeleted, w.error);
+        return;
+    }
+    {
+        const QSignalBlocker block(lstSchedule);
+        lstSchedule->clear();
+    }
+    if (s.ScheduleCount > 0) {
+        FillScheduleList();
+        selectAndShow(0);
+        return;
+    }
+    enterEmptyState();
+}
+
+void ScheduleManager::enterEmptyState() {
+    TeamState& s = app.state;
+    clean();
+    Cmdadd->hide();
+    ccancel->show();
+    Command1->show();
+    Command7->setEnabled(false);
+    s.GameStatsCount = 0;
+    s.CurrentGame = 0;
+    s.GameStats.clear();
+    s.ScheduleEntries.clear();
+    s.ScheduleEntries.resize(1);
+    vars().listing = ScheduleListing{};
+    lclick->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command2, cmdPrint, ccancel}) w->setEnabled(false);
+    Lwin->setCaption(QString());
+    Lloss->setCaption(QString());
+    Ltie->setCaption(QString());
+    lwinper->setText(QString());
+}
+
+void ScheduleManager::Cmdadd_Click() {
+    clean();
+    lclick->show();
+    ccancel->show();
+    Cmdadd->hide();
+    Command7->hide();
+    Command1->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{Command7, lstSchedule, Command4, Command2, cmdPrint})
+        w->setEnabled(false);
+}
+
+void ScheduleManager::ccancel_Click() {
+    if (app.state.ScheduleCount <= 0) return;  // nothing to go back to
+    lclick->hide();
+    Command7->show();
+    Command1->hide();
+    Command7->setEnabled(true);
+    Cmdadd->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{lstSchedule, Command4, Command2, cmdPrint}) w->setEnabled(true);
+    ccancel->hide();
+    // The abandoned new entry is dropped unasked: a save here could only land on the wrong entry.
+    app.state.DataChanged = 0;
+    lstSchedule_Click();
+}
+
+void ScheduleManager::Command5_Click() {
+    app.state.ManagerState = ManagerView::Schedule;
+    app.windows.show(QStringLiteral("frmCal"));
+}
+
+void ScheduleManager::Command2_Click() {
+    app.state.ManagerState = ManagerView::ScheduleCalendar;
+    app.windows.show(QStringLiteral("frmCal"));
+}
+
+void ScheduleManager::Command3_Click() { app.platform.help().showHelp(HelpTopic::ScheduleManager); }
+
+void ScheduleManager::clean() {
+    cwin->setChecked(false);
+    cloose->setChecked(false);
+    comteam->setEditText(QString());
+    txtAScore->setText(QString());
+    txtHScore->setText(QString());
+    txtdate->setCaption(QString());
+    ctim->setEditText(QString());
+    fieldname->setEditText(QString());
+    app.state.DataChanged = 0;
+}
+
+void ScheduleManager::FillPickLists() {
+    const auto entries = app.state.scheduleRecords();
+    const std::pair<QComboBox*, TextField> lists[] = {
+        {comteam, ScheduleEntry::Opponent}, {ctim, ScheduleEntry::GameTime}, {fieldname, ScheduleEntry::Location}};
+    for (const auto& [box, field] : lists) {
+        QStringList items;
+        for (const ScheduleEntry& e : entries) {
+            const QString t = e.trimmed(field);
+            if (!t.isEmpty() && !items.contains(t, Qt::CaseSensitive)) items << t;
+        }
+        // Only the item list changes: the text in the box stays and nothing counts as an edit.
+        const QSignalBlocker block(box);
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    }
+}
+
+void ScheduleManager::FillScheduleList() {
+    TeamState& s = app.state;
+    ScheduleManagerVars& v = vars();
+    v.listing = BuildScheduleListing(s.scheduleRecords());
+    {
+        const QSignalBlocker block(lstSchedule);
+        lstSchedule->setUpdatesEnabled(false);
+        lstSchedule->clear();
+        lstSchedule->addItems(v.listing.rows);
+        lstSchedule->setUpdatesEnabled(true);
+    }
+    s.DataChanged = 0;
+    Lwin->setCaption(QString::number(v.listing.record.wins));
+    Lloss->setCaption(QString::number(v.listing.record.losses));
+    Ltie->setCaption(QString::number(v.listing.record.ties));
+}
+
+void ScheduleManager::ShowWinPercent() {
+    lwinper->setText(WinPercentText(Lwin->text(), Lloss->text(), Ltie->text()));
+}
+
+}  // namespace kv

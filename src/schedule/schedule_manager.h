@@ -1,0 +1,130 @@
+#pragma once
+// The Schedule Manager: the season's games and practices, one list row each, with an editor for
+// the selected entry and an add mode for new ones. Every save and delete sorts the schedule by
+// date and writes schedule.dax anew; a delete also drops the game's stats record and lineup file.
+#include <QString>
+#include <optional>
+#include <span>
+
+#include "schedule/schedule_list.h"
+#include "shell/window.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace kv {
+
+class TriggerLabel;
+
+// Window values that outlive an unload.
+struct ScheduleManagerVars {
+    int ShownRow = 0;        // 1-based row whose entry the editor shows
+    int PendingSaveRow = 0;  // row the edit save writes when SaveRowGiven is 1
+    int SaveRowGiven = 0;
+    int SkipAddAnother = 0;  // the next new-entry save asks no add-another question
+    ScheduleListing listing; // rows and texts of the last fill, for the printout and the page
+};
+
+class ScheduleManager : public Window {
+    Q_OBJECT
+public:
+    explicit ScheduleManager(App& app);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Timer1_Timer();
+
+    void lstSchedule_Click();
+    void Cmdadd_Click();
+    void ccancel_Click();
+    void Command1_Click();  // save of a new entry
+    void Command7_Click();  // save of the shown entry
+    void Command4_Click();  // delete
+    void Command5_Click();  // date button
+    void Command2_Click();  // view calendar
+    void Command3_Click();  // help
+    void cmdPrint_Click();
+    void homeopt_Click();
+    void awayopt_Click();
+    void cwin_Click();
+    void cloose_Click();
+    void markChanged();     // every edit control's change
+    void Lwin_Change() { ShowWinPercent(); }
+    void Lloss_Change() { ShowWinPercent(); }
+    void Ltie_Change() { ShowWinPercent(); }
+    void Label12_Change();
+    void Label14_Change();
+
+    // Empties the editor.
+    void clean();
+    // Saves a pending edit without any question (the add-another one included); DataChanged is
+    // 0 afterwards whatever happened. The printout runs this first.
+    void SavePendingEdit();
+    QString Format_Columns(const QString& astring, QChar delimiter, const QString& formatstyle,
+                           std::span<const int> width) const {
+        return FormatColumns(astring, delimiter, formatstyle, width);
+    }
+    // The rows and texts of the last fill (index 0 is entry 1).
+    const ScheduleListing& listing() const { return vars().listing; }
+
+    static constexpr int kCloseOthersDelayMs = 500;
+
+private:
+    ScheduleManagerVars& vars() const;
+    void FillScheduleList();
+    void FillPickLists();
+    void ShowWinPercent();
+    // Sets the list row without its handler, then shows that entry.
+    void selectAndShow(int row);
+    void setRowQuietly(int row);
+    void showEntry(int t);
+    // The editor's values into an entry; a message and nullopt when they cannot be stored.
+    std::optional<ScheduleEntry> entryFromControls(const ScheduleEntry& base);
+    bool teamFolderReady();
+    void reportFailure(const QString& what, const QString& error);
+    void enterEmptyState();
+
+    QListWidget* lstSchedule = nullptr;
+    TriggerLabel* txtdate = nullptr;
+    QPushButton* Command5 = nullptr;
+    QLabel* lclick = nullptr;
+    QComboBox* ctim = nullptr;
+    QLabel* txtaway = nullptr;
+    QLineEdit* txtAScore = nullptr;
+    QComboBox* comteam = nullptr;
+    QLineEdit* txtHScore = nullptr;
+    QComboBox* fieldname = nullptr;
+    QCheckBox* homeopt = nullptr;
+    QCheckBox* awayopt = nullptr;
+    QRadioButton* gstate[5] = {};
+    QButtonGroup* gstateGroup = nullptr;
+    QCheckBox* cwin = nullptr;
+    QCheckBox* cloose = nullptr;
+    QPushButton* Cmdadd = nullptr;
+    QPushButton* ccancel = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* Command3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    TriggerLabel* Lwin = nullptr;
+    TriggerLabel* Lloss = nullptr;
+    TriggerLabel* Ltie = nullptr;
+    QLabel* lwinper = nullptr;
+    QLabel* l11 = nullptr;
+    QTimer* Timer1 = nullptr;
+    TriggerLabel* Label12 = nullptr;
+    TriggerLabel* Label14 = nullptr;
+};
+
+}  // namespace kv

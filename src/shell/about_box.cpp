@@ -1,0 +1,79 @@
+#include "shell/about_box.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "shell/app.h"
+#include "shell/startup.h"
+
+namespace kv {
+
+namespace {
+
+const QString kNotice = QStringLiteral(
+    "Warning: this computer program is protected by copyright law and international treaties. "
+    "Unauthorised reproduction or distribution of this program, or any portion of it, may result "
+    "in severe civil and criminal penalties, and will be prosecuted to the maximum extent possible "
+    "under the law.");
+
+QFrame* line(QWidget* parent, const char* name, int y) {
+    auto* l = new QFrame(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setGeometry(12, y, parent->width() - 24, 4);
+    return l;
+}
+
+}  // namespace
+
+AboutBox::AboutBox(App& a) : Window(a, QStringLiteral("Osmerk")) {
+    setWindowTitle(QStringLiteral("About Korvane2000"));
+    setFixedSize(460, 450);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QPixmap pic = splashPicture();
+    Image1->setPixmap(pic);
+    Image1->setGeometry(0, 12, pic.width(), pic.height());
+
+    line(this, "Line1", 258);
+
+    auto* Text1 = new QPlainTextEdit(kNotice, this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setGeometry(12, 270, width() - 24, 110);
+
+    line(this, "Line2", 390);
+
+    auto* Command1 = new QPushButton(QStringLiteral("&Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(width() - 112, 404, 100, 32);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
+}
+
+void AboutBox::Form_Load() {
+    setWindowState(Qt::WindowNoState);
+    // Set a little left of centre, as it always was.
+    Image1->move(static_cast<int>((width() - Image1->width()) / 2.5), Image1->y());
+}
+
+void AboutBox::Form_Deactivate() {
+    // An unloaded box still waiting to be destroyed must not close a newer one.
+    if (app.windows.loaded(formName()) != this) return;
+    // Our own message boxes and dialogs do not count as leaving the box.
+    if (app.platform.dialogs().showing()) return;
+    unloadSelf();
+}
+
+void AboutBox::Command1_Click() {
+    if (Window* main = app.windows.loaded(kMainWindowName)) main->setEnabled(true);
+    unloadSelf();
+}
+
+}  // namespace kv

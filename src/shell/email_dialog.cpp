@@ -1,0 +1,146 @@
+#include "shell/email_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "shell/app.h"
+#include "shell/email_logic.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kRowTop = 7;  // row 1 starts this far below the top
+constexpr int kRowWidth = 190;
+
+// The hourglass for as long as a command runs.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int top) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(kEmailDesignWidth - 112, top, 104, 28);
+    return b;
+}
+
+}  // namespace
+
+EmailDialog::EmailDialog(App& a) : Window(a, QStringLiteral("email2")) {
+    setWindowTitle(QStringLiteral("email"));
+    resize(kEmailDesignWidth, kEmailDesignHeight);
+
+    auto* templateBox = new QCheckBox(this);
+    templateBox->setObjectName(QStringLiteral("c1(0)"));
+    templateBox->setGeometry(8, kRowTop - kEmailRowHeight, kRowWidth, kEmailRowHeight);
+    templateBox->hide();
+    auto* templateLabel = new QLabel(this);
+    templateLabel->setObjectName(QStringLiteral("l1(0)"));
+    templateLabel->hide();
+    c1 << templateBox;
+    l1 << templateLabel;
+
+    Command1 = button(this, "Command1", QStringLiteral("&Select All"), 8);
+    Command2 = button(this, "Command2", QStringLiteral("&Deselect all"), 42);
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Compose email"), 76);
+    cmdPrint->setEnabled(false);
+    Command3 = button(this, "Command3", QStringLiteral("&Preview Schedule"), 110);
+    Command3->hide();
+
+    connect(Command1, &QPushButton::clicked, this, &EmailDialog::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &EmailDialog::Command2_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &EmailDialog::cmdPrint_Click);
+    connect(Command3, &QPushButton::clicked, this, &EmailDialog::Command3_Click);
+}
+
+void EmailDialog::Form_Load() {
+    const qint16 mode = app.state.EmailMode;
+    if (mode == EmailTarget::Schedule) {
+        cmdPrint->setText(QStringLiteral("email Schedule"));
+        Command3->setText(QStringLiteral("Preview Schedule"));
+        Command3->show();
+    } else if (mode == EmailTarget::Stats) {
+        cmdPrint->setText(QStringLiteral("email Stats"));
+        Command3->setText(QStringLiteral("Preview Stats"));
+        Command3->show();
+    }
+
+    RowsLoading = true;
+    const std::vector<EmailRow> rows = emailRows(app.state);
+    for (const EmailRow& row : rows) {
+        const int k = static_cast<int>(c1.size());
+        auto* box = new QCheckBox(row.name, this);
+        box->setObjectName(QStringLiteral("c1(%1)").arg(k));
+        box->setGeometry(8, kRowTop + (k - 1) * kEmailRowHeight, kRowWidth, kEmailRowHeight);
+        auto* label = new QLabel(row.address, this);
+        label->setObjectName(QStringLiteral("l1(%1)").arg(k));
+        label->hide();
+        box->setEnabled(!row.address.isEmpty());
+        box->show();
+        connect(box, &QCheckBox::toggled, this, [this, k] { c1_Click(k); });
+        c1 << box;
+        l1 << label;
+    }
+    RowsLoading = false;
+    resize(width(), emailDialogHeight(rowCount()));
+}
+
+void EmailDialog::c1_Click(int) {
+    if (RowsLoading) return;
+    bool any = false;
+    for (int k = 1; k <= rowCount(); ++k) any = any || c1[k]->isChecked();
+    cmdPrint->setEnabled(any);
+}
+
+void EmailDialog::setAllRows(bool ticked) {
+    for (int k = 1; k <= rowCount(); ++k)
+        if (c1[k]->isEnabled()) c1[k]->setChecked(ticked);
+}
+
+void EmailDialog::Command1_Click() { setAllRows(true); }
+
+void EmailDialog::Command2_Click() { setAllRows(false); }
+
+void EmailDialog::cmdPrint_Click() {
+    QStringList addresses;
+    {
+        BusyCursor busy;
+        for (int k = 1; k <= rowCount(); ++k) {
+            const QString address = l1[k]->text();
+            if (c1[k]->isChecked() && !address.isEmpty()) addresses << address;
+        }
+        if (addresses.isEmpty()) return;
+        TeamState& s = app.state;
+        s.EmailRecipients = addresses.join(QLatin1Char(','));
+        // The mail services report failures, but a cancelled or failed mail ends quietly.
+        if (s.EmailMode == EmailTarget::Team)
+            app.platform.mail().composeMailto(mailtoLink(addresses));
+        else
+            app.platform.mail().sendWithAttachment(addresses, s.EmailSubject, QString(), s.LastHtmlFile);
+    }
+    unloadSelf();
+}
+
+void EmailDialog::Command3_Click() {
+    BusyCursor busy;
+    app.platform.shell().openFile(app.state.LastHtmlFile);
+}
+
+void EmailDialog::Form_Deactivate() {
+    // Already unloaded and waiting to be destroyed.
+    if (!isVisible()) return;
+    // Our own message boxes do not count; nor does leaving the program for another one
+    // (the mail program or the previewed page).
+    if (app.platform.dialogs().showing()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this) unloadSelf();
+}
+
+}  // namespace kv

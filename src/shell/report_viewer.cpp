@@ -1,0 +1,97 @@
+#include "shell/report_viewer.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <algorithm>
+
+#include "shell/app.h"
+#include "teamdata/ini.h"
+#include "teamdata/text.h"
+
+namespace kv {
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("pelmora.ini");
+const QString kSection = QStringLiteral("vUDAR");
+const QString kKey = QStringLiteral("ddir");
+
+// The main window's hourglass while the viewer works, whatever way it ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(App& app) : window_(app.windows.loaded(kMainWindowName)) {
+        if (window_) window_->setCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() {
+        if (window_) window_->unsetCursor();
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+// Shows a graph in the image viewer; false when the picture cannot be read (the viewer then
+// stays as it was).
+bool showGraph(App& app, const QString& file) {
+    const QString path = trimBlanks(file);
+    QPixmap picture;
+    if (!picture.load(path)) return false;
+    Window& viewer = app.windows.reach(QStringLiteral("frmimage"));
+    viewer.setWindowTitle(path);
+    if (auto* image = viewer.findChild<QLabel*>(QStringLiteral("Image1"))) {
+        image->setPixmap(picture);
+        image->resize(picture.size());
+        image->move((viewer.width() - image->width()) / 2, image->y());
+    }
+    app.windows.show(QStringLiteral("frmimage"));
+    return true;
+}
+
+}  // namespace
+
+QString folderPartOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+void ViewReports(App& app) {
+    BusyPointer busy(app);
+
+    QString start = ReadIniValue(kSettingsFile, kSection, kKey);
+    if (start == QLatin1String("600")) {
+        start = app.folders.program;
+        if (start.endsWith(QLatin1Char('/'))) start.chop(1);
+        WriteIniValue(kSection, kKey, start, kSettingsFile);
+    }
+
+    // What the e-mail dialog attaches next: the team's default schedule page, not the pick.
+    app.state.LastHtmlFile = app.folders.program + trimBlanks(app.state.TeamName) + QStringLiteral("-Schedule.htm");
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("View htm");
+    request.filter = QStringLiteral(
+        "Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|Graph Files (*.jpg)|*.jpg|");
+    request.filterIndex = 1;
+    request.initialDir = start;
+    request.flags = FileDialogFlag::Explorer | FileDialogFlag::AllowMultiSelect | FileDialogFlag::OverwritePrompt;
+
+    bool ok = false;
+    if (const std::optional<QString> picked = app.platform.fileDialogs().openFile(request); picked && !picked->isEmpty()) {
+        const QString& f = *picked;
+        WriteIniValue(kSection, kKey, folderPartOf(f), kSettingsFile);
+        // Only a lower-case "jpg" goes to the image viewer.
+        if (!f.endsWith(QLatin1String("jpg"), Qt::CaseSensitive)) {
+            app.platform.shell().openFile(f);
+            ok = true;
+        } else {
+            ok = showGraph(app, f);
+        }
+    }
+    // A cancel or a picture that would not load: the start folder's own folder part is kept.
+    if (!ok) WriteIniValue(kSection, kKey, folderPartOf(start), kSettingsFile);
+}
+
+}  // namespace kv

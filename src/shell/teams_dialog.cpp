@@ -1,0 +1,191 @@
+#include "shell/teams_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "shell/app.h"
+#include "shell/teams_logic.h"
+#include "teamdata/ini.h"
+#include "teamdata/teamfiles.h"
+#include "teamdata/text.h"
+
+namespace kv {
+
+namespace {
+
+const QString kCaptionStart = QStringLiteral("Baseball Korvane Version 5.08 ");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->hide();
+    return b;
+}
+
+}  // namespace
+
+TeamsDialog::TeamsDialog(App& a) : Window(a, QStringLiteral("filefrm")) {
+    setWindowTitle(QStringLiteral("Teams"));
+    setFixedSize(300, 300);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(10, 10, 180, 26);
+    Text1->hide();
+    Command4 = button(this, "Command4", QStringLiteral("Apply"), QRect(200, 10, 90, 26));
+    Command3 = button(this, "Command3", QStringLiteral("Delete"), QRect(200, 10, 90, 26));
+    Command1 = button(this, "Command1", QStringLiteral("Add"), QRect(200, 10, 90, 26));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(10, 44, 280, 20);
+
+    filelist = new QListWidget(this);
+    filelist->setObjectName(QStringLiteral("filelist"));
+    filelist->setSelectionMode(QAbstractItemView::SingleSelection);
+    filelist->setGeometry(10, 70, 280, 220);
+
+    lblfile = new QLabel(this);
+    lblfile->setObjectName(QStringLiteral("lblfile"));
+    lblfile->hide();
+
+    connect(Command4, &QPushButton::clicked, this, &TeamsDialog::Command4_Click);
+    connect(Command1, &QPushButton::clicked, this, &TeamsDialog::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &TeamsDialog::Command3_Click);
+    connect(filelist, &QListWidget::currentRowChanged, this, &TeamsDialog::filelist_Click);
+    connect(filelist, &QListWidget::itemDoubleClicked, this, &TeamsDialog::filelist_DblClick);
+}
+
+QString TeamsDialog::teamPath(const QString& name) const { return app.folders.program + name; }
+
+void TeamsDialog::Form_Load() {
+    switch (app.state.TeamsDialogMode) {
+    case TeamsDialogAction::Select:
+        Command4->show();
+        Label1->setText(QStringLiteral("Select Team then Click Apply"));
+        break;
+    case TeamsDialogAction::Add:
+        showAddMode();
+        break;
+    case TeamsDialogAction::Delete:
+        Command3->show();
+        Label1->setText(QStringLiteral("Select Team to Remove then Click Delete"));
+        break;
+    default:
+        break;
+    }
+    ListTeams();
+}
+
+void TeamsDialog::showAddMode() {
+    Text1->show();
+    Command1->show();
+    Command4->hide();
+    Command3->hide();
+    Label1->setText(QStringLiteral("Type in Team Name then Click Add"));
+}
+
+void TeamsDialog::ListTeams() {
+    filelist->clear();
+    filelist->addItems(listTeamNames(app.folders.program));
+    // Nothing is picked after listing.
+    filelist->setCurrentRow(-1);
+    filelist->clearSelection();
+    if (filelist->count() == 0) showAddMode();
+}
+
+void TeamsDialog::filelist_Click(int row) {
+    QListWidgetItem* item = filelist->item(row);
+    if (!item) return;
+    const QString name = trimBlanks(item->text());
+    lblfile->setText(teamPath(name));
+    SelectedTeamPath = teamPath(name);
+    app.state.TeamPickedName = name;
+}
+
+void TeamsDialog::filelist_DblClick(QListWidgetItem* item) {
+    if (!item) return;
+    lblfile->setText(teamPath(trimBlanks(item->text())));
+    Command4_Click();
+}
+
+void TeamsDialog::Command4_Click() {
+    QListWidgetItem* item = filelist->currentItem();
+    if (!item || !item->isSelected()) return;
+    TeamState& s = app.state;
+    s.TeamFolder = trimBlanks(lblfile->text()) + QLatin1Char('/');
+    const QString stored = QLatin1Char('\\') + trimBlanks(item->text()) + QLatin1Char('\\');
+    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), stored, app.teamsIni());
+    LoadTeamData(s, app.platform.clock().now());
+    // The folder could not be opened: no team is current, and the dialog stays for another pick.
+    if (s.TeamFolder.isEmpty()) return;
+    app.windows.show(QStringLiteral("frmTeam"));
+    app.windows.reach(kMainWindowName).setWindowTitle(kCaptionStart + stored);
+    unloadSelf();
+    s.TeamSelectRequired = 0;
+}
+
+void TeamsDialog::Command1_Click() {
+    const QString name = trimBlanks(Text1->text());
+    if (name.isEmpty()) return;
+    if (const QString problem = teamNameProblem(name); !problem.isEmpty()) {
+        app.platform.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    const bool made = createTeamFolder(app.folders.program, name);
+    ListTeams();
+    const QList<QListWidgetItem*> found = filelist->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!made || found.isEmpty()) {
+        app.platform.messages().message(QStringLiteral("The team folder \"%1\" could not be created.").arg(name),
+                                        QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    filelist->setCurrentItem(found.first());
+    Command4_Click();
+}
+
+void TeamsDialog::Command3_Click() {
+    // Nothing is removed before a team has been picked in the list.
+    QListWidgetItem* item = filelist->currentItem();
+    if (!item || !item->isSelected() || SelectedTeamPath.isEmpty()) return;
+    const QString name = item->text();
+    MessageService& msg = app.platform.messages();
+    msg.beep();
+    if (msg.message(QStringLiteral("Are you sure you want to delete  ") + name, QStringLiteral("Delete Team"),
+                    MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)
+        return;
+
+    const TeamDeleteResult removed = deleteTeamDataFiles(app.folders.program, SelectedTeamPath);
+    SelectedTeamPath.clear();
+    ListTeams();
+    lblfile->setText(app.folders.program);
+    if (filelist->count() > 0) filelist->setCurrentRow(0);
+
+    TeamState& s = app.state;
+    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QString(), app.teamsIni());
+    s.TeamSelectRequired = 1;
+    s.TeamFolder.clear();
+    app.windows.reach(kMainWindowName).setWindowTitle(kCaptionStart);
+    if (!removed.allRemoved)
+        msg.message(QStringLiteral("Some files of %1 could not be deleted.").arg(name), QString(), MsgButtons::OK,
+                    MsgIcon::Exclamation);
+}
+
+void TeamsDialog::Form_Deactivate() {
+    // Already unloaded and waiting to be destroyed.
+    if (!isVisible()) return;
+    // Our own message boxes do not count; nor does leaving the program for another one.
+    if (app.platform.dialogs().showing()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this) unloadSelf();
+}
+
+void TeamsDialog::Form_Unload() {
+    if (filelist->count() == 0) app.state.TeamSelectRequired = 1;
+}
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+#pragma once
+// Team folders under the program folder: which folders are teams, which names may become one,
+// and removing a team's data files. No widgets here.
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// The team folders directly under the program folder (those holding admin.dax), by name,
+// in the folder list's order; each name is the folder's own name without outer blanks.
+QStringList listTeamNames(const QString& programFolder);
+
+// Why a typed name cannot be a team folder name, or an empty text when it can. The name is
+// taken as typed (trim it first).
+QString teamNameProblem(const QString& name);
+
+// Creates the team folder and an empty admin.dax in it (an existing admin.dax stays as it is).
+// False when the folder or the file could not be made.
+bool createTeamFolder(const QString& programFolder, const QString& name);
+
+struct TeamDeleteResult {
+    bool allRemoved = true;  // every .dax file of the folder is gone
+    bool folderRemoved = false;
+};
+
+// Deletes the .dax files of a team folder, then the folder when nothing else is left in it.
+// Acts only on a real folder directly under the program folder; anything else is left alone.
+TeamDeleteResult deleteTeamDataFiles(const QString& programFolder, const QString& teamPath);
+
+}  // namespace kv

@@ -1,0 +1,180 @@
+// The Team Manager's opening, closing and team details.
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "roster/team_manager_fixture.h"
+#include "shell/trigger_label.h"
+
+namespace kv::test {
+namespace {
+
+// The record the opening writes for a new team: every team text blank, the reserved
+// texts never written (NUL), innings 9, no Float.
+TeamInfoRecord openedNewTeam(const QString& name) {
+    TeamInfoRecord r;
+    using T = TeamInfoRecord;
+    for (TextField f : {T::League, T::TeamName, T::HomeTown, T::HomeField, T::HeadCoach, T::HeadCoachPhone,
+                        T::AssistCoach1, T::AssistCoach1Phone, T::AssistCoach2, T::AssistCoach2Phone,
+                        T::HeadCoachEmail, T::AssistCoach1Email, T::AssistCoach2Email})
+        r.set(f, QString());
+    r.set(T::TeamName, name);
+    r.set(T::InningsPerGame, qint16(9));
+    return r;
+}
+
+TEST_F(TeamManagerTest, NewTeamOpensWithPickedNameAndWritesItsRecord) {
+    for (const QString& picked : {QStringLiteral("Tigers"), QString()}) {
+        SCOPED_TRACE(picked.toStdString());
+        makeTeam(nullptr, {}, 0);
+        s().TeamPickedName = picked;
+        open();
+        EXPECT_EQ(box("Textteamname")->text(), picked);
+        EXPECT_EQ(box("txtinnings")->text(), "9");
+        EXPECT_FALSE(ctl<QCheckBox>("Cfloat")->isChecked());
+        EXPECT_EQ(read("admin.dax"), bytesOf(openedNewTeam(picked)));
+        EXPECT_EQ(s().HelpContextId, 410);
+        EXPECT_EQ(s().EmailMode, 1);
+        EXPECT_EQ(s().ManagerState, 1);
+        EXPECT_EQ(s().DataChanged, 0);
+        EXPECT_EQ(ctl<QLabel>("lblStatus")->text(), "Click Player to view information");
+        // No players: the new-player Save is the way in.
+        EXPECT_TRUE(button("Command2")->isHidden());
+        EXPECT_FALSE(button("cmdsavenew")->isHidden());
+        EXPECT_FALSE(button("Command6")->isEnabled());
+        EXPECT_EQ(list()->count(), 0);
+        close();  // nothing changed: no question
+    }
+}
+
+TEST_F(TeamManagerTest, OpeningShowsStoredDetailsAndClosingClearsTheMenuCheck) {
+    TeamInfoRecord t = teamRecord(QStringLiteral("  Hawks  "), 7, 1);
+    t.set(TeamInfoRecord::HeadCoach, QStringLiteral("Pat"));
+    t.set(TeamInfoRecord::Reserved394, QStringLiteral("kept as read"));
+    makeTeam(&t, {player("Ann", "Adams", 1)}, 1);
+    auto& main = f.app->windows.reach(kMainWindowName);
+    auto* mnuteam = main.findChild<QAction*>(QStringLiteral("mnuteam"));
+    auto* mnuhtm = main.findChild<QMenu*>(QStringLiteral("mnuhtm"));
+    mnuhtm->menuAction()->setVisible(true);
+    mnuteam->setChecked(true);
+
+    open();
+    EXPECT_FALSE(mnuhtm->menuAction()->isVisible());
+    EXPECT_EQ(box("Textteamname")->text(), "Hawks");
+    EXPECT_EQ(s().TeamName, "Hawks");
+    EXPECT_EQ(box("Textheadcoach")->text(), "Pat");
+    EXPECT_EQ(box("txtinnings")->text(), "7");
+    EXPECT_TRUE(ctl<QCheckBox>("Cfloat")->isChecked());
+    EXPECT_EQ(s().UseFloat, 1);
+    EXPECT_EQ(rows(), QStringList{"Ann  Adams"});
+    EXPECT_EQ(box("Textnamefirst")->text(), "Ann");
+    EXPECT_EQ(ctl<QLabel>("Lplayers")->text(), "1");
+
+    // The opening's write: the name loses its blanks, the reserved text stays as read.
+    TeamInfoRecord expected = openedNewTeam(QStringLiteral("Hawks"));
+    expected.set(TeamInfoRecord::HeadCoach, QStringLiteral("Pat"));
+    expected.set(TeamInfoRecord::InningsPerGame, qint16(7));
+    expected.set(TeamInfoRecord::UseFloat, qint16(1));
+    expected.set(TeamInfoRecord::Reserved394, QStringLiteral("kept as read"));
+    EXPECT_EQ(read("admin.dax"), bytesOf(expected));
+
+    close();
+    EXPECT_FALSE(mnuteam->isChecked());
+}
+
+TEST_F(TeamManagerTest, InningsBoxTakesOneDigitFromFiveToNine) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    QLineEdit* innings = box("txtinnings");
+    const std::pair<int, const char*> keys[] = {
+        {Qt::Key_3, "5"}, {Qt::Key_X, "9"}, {Qt::Key_Backspace, "5"}, {Qt::Key_7, "7"}, {Qt::Key_Return, "5"}};
+    for (auto [key, shown] : keys) {
+        QTest::keyClick(innings, static_cast<Qt::Key>(key));
+        EXPECT_EQ(innings->text(), shown) << key;
+    }
+    EXPECT_EQ(s().DataChanged, 1);
+
+    // The Delete key still empties it; empty innings are stored as 0.
+    QTest::keyClick(innings, Qt::Key_Home);
+    QTest::keyClick(innings, Qt::Key_Delete);
+    EXPECT_EQ(innings->text(), "");
+    click("Command6");
+    EXPECT_EQ(s().TeamInfo(1).get(TeamInfoRecord::InningsPerGame), 0);
+    EXPECT_EQ(s().InningsPerGame, 0);
+    EXPECT_EQ(read("admin.dax").left(2), QByteArray("\0\0", 2));
+    close();
+    open();
+    EXPECT_EQ(box("txtinnings")->text(), "9");
+}
+
+TEST_F(TeamManagerTest, FloatOptionIsStoredAsTheBoxValue) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    QTest::mouseClick(ctl<QCheckBox>("Cfloat"), Qt::LeftButton);
+    EXPECT_EQ(s().DataChanged, 1);
+    click("Command6");
+    EXPECT_EQ(read("admin.dax").mid(458, 2), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(s().UseFloat, 1);
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(TeamManagerTest, StoredFloatOtherThanOneShowsUnticked) {
+    TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"), 9, -1);
+    makeTeam(&t, {}, 0);
+    open();
+    EXPECT_FALSE(ctl<QCheckBox>("Cfloat")->isChecked());
+    EXPECT_EQ(s().UseFloat, 0);
+    EXPECT_EQ(read("admin.dax").mid(458, 2), QByteArray("\0\0", 2));
+}
+
+TEST_F(TeamManagerTest, LongTextIsCutToItsField) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    type("Textheadphone", QStringLiteral("123456789012345"));
+    click("Command6");
+    EXPECT_EQ(s().TeamInfo(1).get(TeamInfoRecord::HeadCoachPhone), "12345678901234");
+}
+
+TEST_F(TeamManagerTest, HelpEmailAndTheCloseOthersTimer) {
+    makeTeam(QStringLiteral("Tigers"));
+    TeamManager& w = open();
+    click("Command7");
+    EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{410});
+    click("Command8");
+    EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("email2")));
+    w.Timer1_Timer();
+    EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("email2")));
+    EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
+}
+
+TEST_F(TeamManagerTest, OtherWindowsCloseHalfASecondAfterOpening) {
+    makeTeam(QStringLiteral("Tigers"));
+    f.app->windows.reach(QStringLiteral("frmCal"));
+    open();
+    EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmCal")));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.app->windows.isLoaded(QStringLiteral("frmCal")), 3000);
+    EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
+}
+
+TEST_F(TeamManagerTest, NoTeamFolderWritesNoFile) {
+    QTemporaryDir cwd;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    s().TeamPickedName = QStringLiteral("Tigers");
+    open();
+    type("Textnamefirst", QStringLiteral("Ann"));
+    type("Textnamelast", QStringLiteral("Adams"));
+    f.platform.expectMessage(MsgResult::OK).withText(
+        QStringLiteral("The player was not saved.\nNo team is selected."));
+    click("cmdsavenew");
+    EXPECT_EQ(s().PlayerCount, 0);
+    EXPECT_EQ(s().LastPlayerId, 0);
+    EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::Files).isEmpty());
+    expectSaveQuestion(MsgResult::No);
+    close();
+    QDir::setCurrent(before);
+}
+
+}  // namespace
+}  // namespace kv::test

@@ -1,0 +1,392 @@
+// The Team Manager's player list: adding, editing, removing, the save questions, failed saves.
+#include <QDir>
+
+#include "roster/team_manager_fixture.h"
+#include "shell/trigger_label.h"
+
+namespace kv::test {
+namespace {
+
+// A player as the add-mode Save stores it from the boxes: every text written (blanks),
+// the reserved fields never written (NUL).
+PlayerRecord savedPlayer(const QString& first, const QString& last, qint16 id) {
+    PlayerRecord p;
+    using P = PlayerRecord;
+    for (TextField f : {P::FirstName, P::LastName, P::JerseyNumber, P::ContactName, P::Phone1, P::Address,
+                        P::PostalCode, P::City, P::BirthDate, P::Age, P::AltContact, P::AltPhone, P::Notes,
+                        P::Email})
+        p.set(f, QString());
+    for (FlagField f : {P::EquipJersey, P::EquipPants, P::EquipSocks, P::EquipCap, P::EquipBat, P::EquipBalls,
+                        P::EquipGlove})
+        p.set(f, false);
+    p.set(P::FirstName, first);
+    p.set(P::LastName, last);
+    p.set(P::PlayerId, id);
+    return p;
+}
+
+std::vector<PlayerRecord> adamsBakerCole() {
+    return {player("Ann", "Adams", 1), player("Bob", "Baker", 2), player("Cy", "Cole", 3)};
+}
+
+TEST_F(TeamManagerTest, AddedPlayersGetIdsAndAreStoredInLastNameOrder) {
+    const TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"));
+    makeTeam(&t, {}, 0, qint16(0x0102));
+    open();
+    type("Textnamefirst", QStringLiteral("ann"));
+    type("Textnamelast", QStringLiteral("smith"));
+    type("Textjerseynum", QStringLiteral("7"));
+    type("Textcity", QStringLiteral("Springfield"));
+    type("Textzip", QStringLiteral(" 12345 "));
+    QTest::mouseClick(ctl<QCheckBox>("Chcap"), Qt::LeftButton);
+    QTest::keyClicks(ctl<QPlainTextEdit>("Textplayernotes"), QStringLiteral("one"));
+    QTest::keyClick(ctl<QPlainTextEdit>("Textplayernotes"), Qt::Key_Return);
+    QTest::keyClicks(ctl<QPlainTextEdit>("Textplayernotes"), QStringLiteral("two"));
+    expectAddAnother(MsgResult::Yes);
+    click("cmdsavenew");
+
+    // Straight into the next add: the city stays as a default.
+    EXPECT_TRUE(button("cmdsavenew")->isVisible());
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_EQ(box("Textcity")->text(), "Springfield");
+    EXPECT_FALSE(ctl<QCheckBox>("Chcap")->isChecked());
+    EXPECT_EQ(s().DataChanged, 0);
+    type("Textnamefirst", QStringLiteral("Bob"));
+    type("Textnamelast", QStringLiteral("Adams"));
+    expectAddAnother(MsgResult::No);
+    click("cmdsavenew");
+
+    EXPECT_EQ(read("playercnt.dax"), QByteArray("\x02\x00\x02\x01", 4));
+    PlayerRecord smith = savedPlayer(QStringLiteral("ann"), QStringLiteral("smith"), 1);
+    smith.set(PlayerRecord::JerseyNumber, QStringLiteral("7"));
+    smith.set(PlayerRecord::City, QStringLiteral("Springfield"));
+    smith.set(PlayerRecord::PostalCode, QStringLiteral("12345"));
+    smith.set(PlayerRecord::EquipCap, true);
+    smith.set(PlayerRecord::Notes, QStringLiteral("one\r\ntwo"));
+    PlayerRecord adams = savedPlayer(QStringLiteral("Bob"), QStringLiteral("Adams"), 2);
+    adams.set(PlayerRecord::City, QStringLiteral("Springfield"));
+    EXPECT_EQ(read("teammem.dax"), recordsBytes(std::vector{adams, smith}));
+    EXPECT_EQ(rows(), (QStringList{"Bob  Adams", "ann  smith"}));
+    EXPECT_EQ(list()->currentRow(), 0);  // the new player is shown
+    EXPECT_EQ(box("Textnamefirst")->text(), "Bob");
+    EXPECT_EQ(s().PlayerCount, 2);
+    EXPECT_EQ(s().LastPlayerId, 2);
+    // Back to the normal buttons, Cancel Add still enabled.
+    EXPECT_TRUE(button("Command2")->isVisible() && button("Command2")->isEnabled());
+    EXPECT_TRUE(button("Command6")->isVisible() && button("Command6")->isEnabled());
+    EXPECT_TRUE(button("cmdsavenew")->isHidden());
+    EXPECT_TRUE(button("Command1")->isEnabled());
+    EXPECT_EQ(ctl<QLabel>("Lplayers")->text(), "2");
+    EXPECT_EQ(f.platform.beeps(), 2);
+}
+
+TEST_F(TeamManagerTest, RemovedHighestIdIsNeverIssuedAgain) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1), player("Bob", "Baker", 2)});
+    open();
+    clickRow(1);
+    expectDeleteQuestion(MsgResult::OK);
+    click("Command4");
+    EXPECT_EQ(storedLastNames(), QStringList{"Adams"});
+
+    click("Command2");
+    type("Textnamefirst", QStringLiteral("Cy"));
+    type("Textnamelast", QStringLiteral("Cole"));
+    expectAddAnother(MsgResult::No);
+    click("cmdsavenew");
+    EXPECT_EQ(storedLastNames(), (QStringList{"Adams", "Cole"}));
+    EXPECT_EQ(s().Roster(2).get(PlayerRecord::PlayerId), 3);
+    EXPECT_EQ(read("playercnt.dax").left(2), QByteArray("\x03\x00", 2));
+}
+
+TEST_F(TeamManagerTest, RemoveMovesTheLastPlayerIntoTheGap) {
+    const auto players = adamsBakerCole();
+    makeTeam(QStringLiteral("Tigers"), players);
+    open();
+    // Innings emptied and saved are stored as 0.
+    QTest::keyClick(box("txtinnings"), Qt::Key_Home);
+    QTest::keyClick(box("txtinnings"), Qt::Key_Delete);
+    click("Command6");
+    ASSERT_EQ(s().TeamInfo(1).get(TeamInfoRecord::InningsPerGame), 0);
+    const QByteArray saved = read("teammem.dax");  // Adams rewritten by that Save
+    ASSERT_EQ(saved.size(), 3 * 708);
+    clickRow(1);
+
+    expectDeleteQuestion(MsgResult::Cancel);
+    click("Command4");
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(read("teammem.dax"), saved);
+
+    expectDeleteQuestion(MsgResult::OK);
+    click("Command4");
+    EXPECT_EQ(rows(), (QStringList{"Ann  Adams", "Cy  Cole"}));
+    EXPECT_EQ(read("teammem.dax"), saved.left(708) + saved.mid(2 * 708));
+    EXPECT_EQ(list()->currentRow(), 0);
+    // The team boxes show the stored fields as stored; stored innings 0 shows as 0.
+    EXPECT_EQ(box("Textteamname")->text(), QStringLiteral("Tigers").leftJustified(50));
+    EXPECT_EQ(box("txtinnings")->text(), "0");
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(TeamManagerTest, RemovingTheOnlyPlayerLeavesTheEmptyRosterState) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    expectDeleteQuestion(MsgResult::OK);
+    click("Command4");
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(read("teammem.dax").size(), 0);
+    EXPECT_TRUE(button("Command2")->isHidden());
+    EXPECT_TRUE(button("cmdsavenew")->isVisible());
+    EXPECT_FALSE(button("Command6")->isEnabled());
+    EXPECT_EQ(box("Textnamefirst")->text(), "");
+    EXPECT_EQ(s().PlayerCount, 0);
+}
+
+TEST_F(TeamManagerTest, TheRosterHoldsAtMost25Players) {
+    std::vector<PlayerRecord> players;
+    for (int i = 1; i <= 25; ++i) players.push_back(player("P", QStringLiteral("Name%1").arg(i, 2, 10, QChar('0')), qint16(i)));
+    makeTeam(QStringLiteral("Tigers"), players);
+    open();
+    const QByteArray before = read("teammem.dax");
+    f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("Only 25 players allowed."))
+        .withTitle(QStringLiteral("Player Limit"))
+        .withButtons(MsgButtons::OK);
+    click("Command2");
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_TRUE(button("cmdsavenew")->isHidden());
+    EXPECT_TRUE(list()->isEnabled());
+    EXPECT_EQ(box("Textnamefirst")->text(), "P");
+    EXPECT_EQ(s().PlayerCount, 25);
+    EXPECT_EQ(read("teammem.dax"), before);
+}
+
+TEST_F(TeamManagerTest, NewPlayerWithoutBothNamesIsRefusedButTheTeamIsStored) {
+    makeTeam(QStringLiteral("Tigers"));
+    open();
+    type("Textteamname", QStringLiteral("Hawks"));
+    type("Textnamefirst", QStringLiteral("Ann"));
+    f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("You must enter both a first and last name to save a player."))
+        .withTitle(QStringLiteral("Korvane....Save Warning"))
+        .withIcon(MsgIcon::Question);
+    click("cmdsavenew");
+    EXPECT_TRUE(button("cmdsavenew")->isVisible());
+    EXPECT_EQ(s().TeamInfo(1).trimmed(TeamInfoRecord::TeamName), "Hawks");
+    EXPECT_EQ(read("admin.dax").mid(52, 5), "Hawks");
+    EXPECT_EQ(read("teammem.dax").size(), 0);
+    EXPECT_EQ(read("playercnt.dax").size(), 0);
+    EXPECT_EQ(s().LastPlayerId, 0);
+    close();  // the refused Save left nothing unsaved to ask about
+}
+
+TEST_F(TeamManagerTest, AddPlayerKeepsCityAndFloatAndCancelAddShowsThePlayerAgain) {
+    PlayerRecord ann = player("Ann", "Adams", 1);
+    ann.set(PlayerRecord::City, QStringLiteral("Springfield"));
+    ann.set(PlayerRecord::EquipBat, true);
+    TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"), 9, 1);
+    makeTeam(&t, {ann}, 1);
+    open();
+    EXPECT_TRUE(ctl<QCheckBox>("Chbat")->isChecked());
+    click("Command2");
+    EXPECT_EQ(box("Textcity")->text(), "Springfield");
+    EXPECT_EQ(box("Textnamefirst")->text(), "");
+    EXPECT_FALSE(ctl<QCheckBox>("Chbat")->isChecked());
+    EXPECT_TRUE(ctl<QCheckBox>("Cfloat")->isChecked());
+    EXPECT_FALSE(button("Command4")->isEnabled());
+    EXPECT_FALSE(button("Command6")->isEnabled());
+    EXPECT_EQ(s().DataChanged, 1);
+
+    click("Command1");
+    EXPECT_EQ(box("Textnamefirst")->text(), "Ann");
+    EXPECT_TRUE(ctl<QCheckBox>("Chbat")->isChecked());
+    EXPECT_TRUE(button("cmdsavenew")->isHidden());
+    EXPECT_FALSE(button("Command1")->isEnabled());
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(TeamManagerTest, ClosingWithChangesAsksAndSavesOnlyOnYes) {
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(toString(answer).toStdString());
+        makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1), player("Bob", "Baker", 2)});
+        const QByteArray before = read("teammem.dax");
+        open();
+        type("Textphone1", QStringLiteral("555-1234"));
+        const int beeps = f.platform.beeps();
+        expectSaveQuestion(answer);
+        close();
+        EXPECT_EQ(f.platform.beeps(), beeps + 1);
+        EXPECT_EQ(s().DataChanged, 0);
+        if (answer == MsgResult::Yes) {
+            EXPECT_EQ(s().Roster(1).trimmed(PlayerRecord::Phone1), "555-1234");
+            EXPECT_EQ(read("teammem.dax").mid(104, 14), QByteArray("555-1234      "));
+        } else {
+            EXPECT_EQ(read("teammem.dax"), before);
+        }
+    }
+}
+
+TEST_F(TeamManagerTest, ClosingInAddModeSavesTheNewPlayerWithoutAskingForAnother) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    click("Command2");
+    type("Textnamefirst", QStringLiteral("Bob"));
+    type("Textnamelast", QStringLiteral("Baker"));
+    expectSaveQuestion(MsgResult::Yes);
+    close();
+    EXPECT_EQ(storedLastNames(), (QStringList{"Adams", "Baker"}));
+    EXPECT_EQ(f.app->windows.vars<TeamManagerVars>(QStringLiteral("frmTeam")).SkipAddAnotherQuestion, 0);
+}
+
+TEST_F(TeamManagerTest, ListClickAsksAndYesSavesThePlayerShownBefore) {
+    makeTeam(QStringLiteral("Tigers"), adamsBakerCole());
+    open();
+    type("Textnamelast", QStringLiteral("Young"));
+    const int beeps = f.platform.beeps();
+    expectSaveQuestion(MsgResult::Yes);
+    clickRow(1);
+    EXPECT_EQ(f.platform.beeps(), beeps);  // a list click asks without a beep
+    EXPECT_EQ(storedLastNames(), (QStringList{"Baker", "Cole", "Young"}));
+    // The clicked position is shown, which now holds another player.
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(box("Textnamelast")->text(), "Cole");
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(TeamManagerTest, ListClickAnsweredNoDropsPlayerAndTeamEdits) {
+    makeTeam(QStringLiteral("Tigers"), adamsBakerCole());
+    open();
+    const QByteArray roster = read("teammem.dax");
+    const QByteArray admin = read("admin.dax");
+    type("Textteamname", QStringLiteral("Hawks"));
+    type("Textnamelast", QStringLiteral("Young"));
+    expectSaveQuestion(MsgResult::No);
+    clickRow(1);
+    EXPECT_EQ(box("Textnamelast")->text(), "Baker");
+    EXPECT_EQ(box("Textteamname")->text(), "Tigers");
+    EXPECT_EQ(read("teammem.dax"), roster);
+    EXPECT_EQ(read("admin.dax"), admin);
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(TeamManagerTest, EditSaveKeepsTheIdAndThePostalCodeAsTyped) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 7)});
+    open();
+    type("Textzip", QStringLiteral(" A1 "));
+    type("Textnamefirst", QString());
+    type("Textnamelast", QString());
+    click("Command6");
+    EXPECT_EQ(s().Roster(1).get(PlayerRecord::PostalCode), QStringLiteral(" A1 ").leftJustified(20));
+    EXPECT_EQ(s().Roster(1).get(PlayerRecord::PlayerId), 7);
+    EXPECT_EQ(rows(), QStringList{"  "});  // empty names are allowed on an edit
+    EXPECT_EQ(read("teammem.dax").mid(676, 2), QByteArray("\x07\x00", 2));
+}
+
+// The calendar writes the birthdate and age captions; either way of writing them counts as an edit.
+TEST_F(TeamManagerTest, BirthdateAndAgeFromTheCalendarAreStored) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    auto* birth = f.app->windows.control<TriggerLabel>(QStringLiteral("frmTeam"), QStringLiteral("Lblbirth"));
+    auto* age = f.app->windows.control<QLabel>(QStringLiteral("frmTeam"), QStringLiteral("lblage"));
+    ASSERT_TRUE(birth && age);
+    birth->setCaption(QStringLiteral("January 05, 1990"));
+    EXPECT_EQ(s().DataChanged, 1);
+    s().DataChanged = 0;
+    birth->setCaption(QStringLiteral("January 05, 1990"));  // the same caption is no change
+    EXPECT_EQ(s().DataChanged, 0);
+
+    age->setText(QStringLiteral("11"));  // a plain caption write is noticed before the question
+    expectSaveQuestion(MsgResult::Yes);
+    close();
+    EXPECT_EQ(s().Roster(1).trimmed(PlayerRecord::BirthDate), "January 05, 1990");
+    EXPECT_EQ(read("teammem.dax").mid(238, 2), "11");
+}
+
+TEST_F(TeamManagerTest, FailedSavesKeepTheFileAndTheRosterAsTheyWere) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1), player("Bob", "Baker", 2)});
+    open();
+    // teammem.dax cannot be replaced: a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(folder + "teammem.dax"));
+    ASSERT_TRUE(QDir(folder).mkdir("teammem.dax"));
+    const auto rosterBefore = s().Roster.items();
+
+    type("Textnamelast", QStringLiteral("Young"));
+    f.platform.expectMessage(MsgResult::OK).withTitle(QString()).withIcon(MsgIcon::Exclamation);
+    click("Command6");
+    EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith("The player was not saved.\n"));
+    EXPECT_EQ(s().Roster.items(), rosterBefore);
+    EXPECT_EQ(s().DataChanged, 1);  // still unsaved
+    EXPECT_EQ(box("Textnamelast")->text(), "Young");
+
+    // A list click answered Yes fails the same way and leaves the edits beside their row.
+    expectSaveQuestion(MsgResult::Yes);
+    f.platform.expectMessage(MsgResult::OK);
+    clickRow(1);
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(box("Textnamelast")->text(), "Young");
+    EXPECT_EQ(s().Roster.items(), rosterBefore);
+
+    // An add: the counter is stored first, so the id stays used; the roster does not grow.
+    click("Command2");  // drops the unsaved edits without a question
+    type("Textnamefirst", QStringLiteral("Cy"));
+    type("Textnamelast", QStringLiteral("Cole"));
+    f.platform.expectMessage(MsgResult::OK);
+    click("cmdsavenew");
+    EXPECT_EQ(s().PlayerCount, 2);
+    EXPECT_EQ(s().Roster.items(), rosterBefore);
+    EXPECT_EQ(s().LastPlayerId, 3);
+    EXPECT_EQ(read("playercnt.dax").left(2), QByteArray("\x03\x00", 2));
+    EXPECT_TRUE(button("cmdsavenew")->isVisible());
+    click("Command1");
+
+    // A removal.
+    expectDeleteQuestion(MsgResult::OK);
+    f.platform.expectMessage(MsgResult::OK);
+    click("Command4");
+    EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith("The player was not removed.\n"));
+    EXPECT_EQ(s().PlayerCount, 2);
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_TRUE(QFileInfo(folder + "teammem.dax").isDir());
+}
+
+TEST_F(TeamManagerTest, FailedCounterWriteIssuesNoId) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    const QByteArray roster = read("teammem.dax");
+    ASSERT_TRUE(QFile::remove(folder + "playercnt.dax"));
+    ASSERT_TRUE(QDir(folder).mkdir("playercnt.dax"));
+    click("Command2");
+    type("Textnamefirst", QStringLiteral("Bob"));
+    type("Textnamelast", QStringLiteral("Baker"));
+    f.platform.expectMessage(MsgResult::OK);
+    click("cmdsavenew");
+    EXPECT_EQ(s().LastPlayerId, 1);
+    EXPECT_EQ(s().PlayerIdCounter(1).get(PlayerIdCounterRecord::LastPlayerId), 1);
+    EXPECT_EQ(s().PlayerCount, 1);
+    EXPECT_EQ(read("teammem.dax"), roster);
+    EXPECT_EQ(s().DataChanged, 1);
+    expectSaveQuestion(MsgResult::No);
+    close();
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    TeamManager& w = open();
+    EXPECT_FALSE(button("Command3")->isEnabled());  // the printouts are not available yet
+    type("Textphone1", QStringLiteral("555"));
+    const QByteArray before = read("teammem.dax");
+    expectSaveQuestion(MsgResult::No);
+    w.Command3_Click();
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_EQ(read("teammem.dax"), before);
+    EXPECT_EQ(box("Textphone1")->text(), "555");  // the edits stay on screen
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+}  // namespace
+}  // namespace kv::test

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "schedule/schedule_list.h"
+#include "schedule/season_record.h"
+
+namespace kv {
+namespace {
+
+struct EntryFields {
+    int ours = 1000, theirs = 1000;
+    int home = 0;
+    int type = GameType::Game;
+    int defWin = 0, defLoss = 0;
+    QString opponent = QStringLiteral("Hawks");
+    QString location = QStringLiteral("Field 1");
+    QString time = QStringLiteral("6:30");
+};
+
+ScheduleEntry makeEntry(const EntryFields& s) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, 1);
+    e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+    e.set(ScheduleEntry::Opponent, s.opponent);
+    e.set(ScheduleEntry::TeamScore, static_cast<qint16>(s.ours));
+    e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(s.theirs));
+    e.set(ScheduleEntry::HomeGame, static_cast<qint16>(s.home));
+    e.set(ScheduleEntry::GameDate, QDate(2026, 5, 3));
+    e.set(ScheduleEntry::GameTime, s.time);
+    e.set(ScheduleEntry::Location, s.location);
+    e.set(ScheduleEntry::GameType, static_cast<qint16>(s.type));
+    e.set(ScheduleEntry::DefaultWin, static_cast<qint16>(s.defWin));
+    e.set(ScheduleEntry::DefaultLoss, static_cast<qint16>(s.defLoss));
+    return e;
+}
+
+QString row(const QString& date, const QString& time, const QString& teams, const QString& loc, const QString& score,
+            const QString& result) {
+    return date.leftJustified(12, u' ', true) + time.leftJustified(10, u' ', true) +
+           teams.leftJustified(40, u' ', true) + loc.leftJustified(19, u' ', true) +
+           score.leftJustified(6, u' ', true) + result.leftJustified(10, u' ', true);
+}
+
+struct RowCase {
+    const char* name;
+    EntryFields fields;
+    QString teams, score, result, resultsText;
+    GameResult counted;
+};
+
+TEST(ScheduleList, RowsByKindOfEntry) {
+    const RowCase cases[] = {
+        {"away win", {.ours = 5, .theirs = 3}, "Tigers at Hawks", "5-3", "WIN", "5-3  WIN", GameResult::Win},
+        {"home win", {.ours = 5, .theirs = 3, .home = 1}, "Hawks at Tigers", "3-5", "WIN", "3-5  WIN", GameResult::Win},
+        {"home loss", {.ours = 2, .theirs = 9, .home = 1}, "Hawks at Tigers", "9-2", "LOSS", "9-2  LOSS",
+         GameResult::Loss},
+        {"tie", {.ours = 4, .theirs = 4}, "Tigers at Hawks", "4-4", "TIE", "4-4  TIE", GameResult::Tie},
+        {"no score", {}, "Tigers at Hawks", "", "", "  ", GameResult::None},
+        // One box filled at save time stores 0 in the other.
+        {"one-sided", {.ours = 4, .theirs = 0}, "Tigers at Hawks", "4-0", "WIN", "4-0  WIN", GameResult::Win},
+        // Our score typed, theirs stored as 1000: no score shown, but the difference still counts.
+        {"opponent 1000", {.ours = 4, .theirs = 1000}, "Tigers at Hawks", "", "LOSS", "  LOSS", GameResult::Loss},
+        {"our 1000", {.ours = 1000, .theirs = 3}, "Tigers at Hawks", "1000-3", "", "1000-3  ", GameResult::None},
+        {"default win", {.ours = 2, .theirs = 7, .defWin = 1}, "Tigers at Hawks", "DEF -", "WIN", "DEF -  WIN",
+         GameResult::Win},
+        {"default loss", {.defLoss = 1}, "Tigers at Hawks", "DEF -", "LOSS", "DEF -  LOSS", GameResult::Loss},
+        {"practice", {.ours = 5, .theirs = 3, .type = GameType::Practice}, "Practice", "", "", "  ", GameResult::None},
+        // A default counts even on a practice, which still shows no result.
+        {"practice default", {.type = GameType::Practice, .defWin = 1}, "Practice", "", "", "  ", GameResult::Win},
+        {"type none", {.ours = 1, .theirs = 0, .type = GameType::None}, "Tigers at Hawks", "1-0", "WIN", "1-0  WIN",
+         GameResult::Win},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScheduleEntry e = makeEntry(c.fields);
+        const ScheduleListing l = BuildScheduleListing(std::span(&e, 1));
+        ASSERT_EQ(l.rows.size(), 1);
+        EXPECT_EQ(l.rows[0], row("03-May-26", "6:30", c.teams, "Field 1", c.score, c.result));
+        EXPECT_EQ(l.rows[0].size(), 97);
+        EXPECT_EQ(l.teams[0], c.teams);
+        EXPECT_EQ(l.locations[0], "Field 1");
+        EXPECT_EQ(l.results[0], c.resultsText);
+        SeasonRecord expected;
+        expected.add(c.counted);
+        EXPECT_EQ(l.record.wins, expected.wins);
+        EXPECT_EQ(l.record.losses, expected.losses);
+        EXPECT_EQ(l.record.ties, expected.ties);
+    }
+}
+
+TEST(ScheduleList, LongTextsAreCutAndDelimitersBlankTheRow) {
+    EntryFields s;
+    s.location = QStringLiteral("Riverside Memorial Park");  // 23 characters
+    s.opponent = QString(36, u'O');                          // teams text of 46 characters
+    ScheduleEntry e = makeEntry(s);
+    ScheduleListing l = BuildScheduleListing(std::span(&e, 1));
+    EXPECT_EQ(l.rows[0].mid(62, 19), "Riverside Memorial ");
+    EXPECT_EQ(l.rows[0].mid(22, 40), ("Tigers at " + QString(36, u'O')).left(40));
+    EXPECT_EQ(l.locations[0], "Riverside Memorial Park");  // the array keeps the whole text
+
+    s.opponent = QStringLiteral("Red|Sox");
+    e = makeEntry(s);
+    l = BuildScheduleListing(std::span(&e, 1));
+    EXPECT_EQ(l.rows[0], "");
+    EXPECT_EQ(l.teams[0], "Tigers at Red|Sox");
+}
+
+TEST(ScheduleList, FormatColumns) {
+    const std::array<int, 3> w{3, 2, 4};
+    EXPECT_EQ(FormatColumns("abcd|x|wxyz|", u'|', "", w), "abcx wxyz");
+    EXPECT_EQ(FormatColumns("a|b|c|trailing ignored", u'|', "", w), "a  b c   ");
+    EXPECT_EQ(FormatColumns("a|b|", u'|', "", w), "");
+    EXPECT_EQ(FormatColumns("a|b|c|d|", u'|', "", w), "");
+    EXPECT_EQ(AlignLeft("abc", 3), "abc");
+}
+
+TEST(SeasonRecord, WinPercentRounding) {
+    struct Case { int w, l, t; const char* shown; };
+    const Case cases[] = {
+        {2, 1, 0, "667"}, {1, 0, 0, "1000"}, {1, 1, 0, "500"}, {1, 2, 0, "333"}, {0, 1, 0, "000"},
+        {0, 0, 1, "000"}, {5, 3, 1, "556"},  {1, 6, 0, "143"}, {2, 5, 0, "286"}, {1, 7, 0, "125"},
+        {5, 11, 0, "313"},  // 0.3125: the half rounds up
+        {1, 79, 0, "013"},  // 0.0125 is just below in binary; read to 15 digits it is a half
+        {3, 77, 0, "038"},  // 0.0375
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "-" << c.l << "-" << c.t);
+        EXPECT_EQ(WinPercentText(QString::number(c.w), QString::number(c.l), QString::number(c.t)), c.shown);
+    }
+    EXPECT_EQ(WinPercentText("0", "0", "0"), "");
+    EXPECT_EQ(WinPercentText("", "", ""), "");
+    EXPECT_EQ(WinPercentText("3", "", "1"), "750");  // a blank caption counts 0
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cstring>
+
+#include "schedule/schedule_manager.h"
+#include "shell/app.h"
+#include "shell/trigger_label.h"
+#include "support/app_fixture.h"
+#include "support/team_folder.h"
+#include "teamdata/teamfiles.h"
+
+namespace kv {
+namespace {
+
+using test::AppFixture;
+
+QByteArray le16(int v) {
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>(v & 0xFF);
+    b[1] = static_cast<char>((v >> 8) & 0xFF);
+    return b;
+}
+QByteArray padded(const char* s, int width) { return QByteArray(s).leftJustified(width, ' ', true); }
+QByteArray dateBytes(const QDate& d) {
+    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(d));
+    quint64 u = 0;
+    std::memcpy(&u, &days, 8);
+    QByteArray b = le16(7);
+    for (int i = 0; i < 8; ++i) b.append(static_cast<char>((u >> (8 * i)) & 0xFF));
+    return b;
+}
+
+ScheduleEntry entry(int id, const QDate& date, const QString& opponent, int type = GameType::Game, int ours = 1000,
+                    int theirs = 1000) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, static_cast<qint16>(id));
+    e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+    e.set(ScheduleEntry::Opponent, opponent);
+    e.set(ScheduleEntry::TeamScore, static_cast<qint16>(ours));
+    e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(theirs));
+    e.set(ScheduleEntry::GameDate, date);
+    e.set(ScheduleEntry::GameType, static_cast<qint16>(type));
+    return e;
+}
+
+GameStatsRecord stats(int id) {
+    GameStatsRecord r;
+    r.set(GameStatsRecord::GameId, static_cast<qint16>(id));
+    r.set(GameStatsRecord::Hits, 1, static_cast<qint16>(id * 10));
+    return r;
+}
+
+template <class R>
+QByteArray join(std::initializer_list<R> records) {
+    QByteArray out;
+    for (const R& r : records) out += test::bytesOf(r);
+    return out;
+}
+
+class ScheduleManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.app->windows.add(QStringLiteral("frmSchedule"), WindowKind::Child,
+                           [](App& a) { return new ScheduleManager(a); });
+        folder = f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    }
+
+    TeamState& s() { return f.app->state; }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray read(const QString& name) {
+        QFile file(folder + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool exists(const QString& name) { return QFile::exists(folder + name); }
+
+    // The team as the Teams dialog would load it, then the manager opened.
+    ScheduleManager& open(std::initializer_list<ScheduleEntry> entries = {},
+                          std::initializer_list<GameStatsRecord> games = {}) {
+        if (entries.size() > 0) write(TeamFile::Schedule, join(entries));
+        if (games.size() > 0) write(TeamFile::Stats, join(games));
+        s().TeamFolder = folder;
+        LoadTeamData(s(), f.platform.now());
+        return f.app->windows.reach<ScheduleManager>(QStringLiteral("frmSchedule"));
+    }
+
+    template <class T = QWidget>
+    T* ctl(const QString& name) {
+        T* w = f.app->windows.loaded(QStringLiteral("frmSchedule"))->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    // A user's click: only on a button that shows and is enabled.
+    void click(const QString& name) {
+        auto* b = ctl<QPushButton>(name);
+        ASSERT_FALSE(b->isHidden()) << name.toStdString();
+        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void type(const QString& name, const QString& text) {
+        QWidget* w = ctl(name);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+        QTest::keyClicks(w, text);
+    }
+    void pickDate(const QString& caption) { ctl<TriggerLabel>(QStringLiteral("txtdate"))->setCaption(caption); }
+    QStringList rows() {
+        QStringList out;
+        auto* list = ctl<QListWidget>(QStringLiteral("lstSchedule"));
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+    std::vector<int> fileIds() {
+        std::vector<int> ids;
+        const QByteArray b = read(TeamFile::Schedule);
+        for (qsizetype off = 0; off + 393 <= b.size(); off += 393)
+            ids.push_back(static_cast<qint16>(static_cast<quint8>(b[off]) | (static_cast<quint8>(b[off + 1]) << 8)));
+        return ids;
+    }
+    bool addMode() { return !ctl(QStringLiteral("Command1"))->isHidden(); }
+    void expectAddAnother(MsgResult answer) {
+        f.platform.expectMessage(answer)
+            .withText(QStringLiteral("Would you like  to add another game/practice?"))
+            .withTitle(QStringLiteral("Korvane...Add Another"))
+            .withButtons(MsgButtons::YesNo);
+    }
+    void expectSaveQuestion(MsgResult answer) {
+        f.platform.expectMessage(answer)
+            .withText(QStringLiteral("Changes have been made...Do you want to save Changes?"))
+            .withTitle(QStringLiteral("Korvane....Save Warning"))
+            .withButtons(MsgButtons::YesNo)
+            .withIcon(MsgIcon::Question);
+    }
+    void expectDeleteQuestion(MsgResult answer) {
+        f.platform.expectMessage(answer)
+            .withText(QStringLiteral("Are you sure you want to Delete this Game/Practice?"))
+            .withTitle(QStringLiteral("Korvane...Delete a Game/Practice"))
+            .withButtons(MsgButtons::OKCancel)
+            .withIcon(MsgIcon::Critical);
+    }
+
+    AppFixture f;
+    QString folder;
+};
+
+TEST_F(ScheduleManagerTest, OpensEmptyInAddModeAndSavesTheFirstEntryByteForByte) {
+    open();
+    EXPECT_EQ(s().HelpContextId, HelpTopic::ScheduleManager);
+    EXPECT_EQ(s().ManagerState, ManagerView::Schedule);
+    EXPECT_EQ(ctl<QLabel>("Label5")->text(), "Schedule for Tigers");
+    EXPECT_TRUE(addMode());
+    EXPECT_TRUE(ctl<QRadioButton>("gstate_2")->isChecked());
+    EXPECT_TRUE(ctl<QCheckBox>("homeopt")->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("awayopt")->isChecked());
+    EXPECT_FALSE(ctl("ccancel")->isHidden());
+    EXPECT_FALSE(ctl("ccancel")->isEnabled());
+    EXPECT_TRUE(ctl("Cmdadd")->isHidden());
+    EXPECT_FALSE(ctl("lclick")->isHidden());
+    for (const char* off : {"Command7", "lstSchedule", "Command4", "Command2", "cmdPrint"})
+        EXPECT_FALSE(ctl(off)->isEnabled()) << off;
+    EXPECT_EQ(s().DataChanged, 0);
+
+    pickDate(QStringLiteral("May. 03, 2026"));
+    EXPECT_EQ(s().DataChanged, 1);
+    type("ctim", "6:30");
+    type("comteam", "Hawks");
+    type("fieldname", "Field 1");
+    type("txtAScore", "4");  // the other box stays empty: stored as 0
+    expectAddAnother(MsgResult::No);
+    click("Command1");
+
+    const QByteArray expected = le16(1) + le16(0) + padded("Tigers", 40) + le16(4) + padded("Hawks", 40) + le16(0) +
+                                le16(1) + dateBytes(QDate(2026, 5, 3)) + padded("6:30", 10) + padded("Field 1", 40) +
+                                le16(GameType::Game) + le16(0) + QByteArray(200, ' ') + le16(0) + le16(0) +
+                                QByteArray(25 + 4 + 6, '\0');
+    ASSERT_EQ(expected.size(), 393);
+    EXPECT_EQ(read(TeamFile::Schedule), expected);
+    EXPECT_EQ(s().ScheduleCount, 1);
+    EXPECT_EQ(s().LastGameId, 1);
+
+    // Edit mode on the new entry, the row and the season record shown.
+    EXPECT_FALSE(addMode());
+    EXPECT_FALSE(ctl("Command7")->isHidden());
+    EXPECT_TRUE(ctl("ccancel")->isHidden());
+    EXPECT_TRUE(ctl("lclick")->isHidden());
+    EXPECT_EQ(rows(), QStringList{"03-May-26   6:30      Hawks at Tigers" + QString(25, u' ') + "Field 1" +
+                                  QString(12, u' ') + "0-4   WIN       "});
+    EXPECT_EQ(ctl<QLabel>("Lwin")->text(), "1");
+    EXPECT_EQ(ctl<QLabel>("Lloss")->text(), "0");
+    EXPECT_EQ(ctl<QLabel>("lwinper")->text(), "1000");
+    EXPECT_EQ(ctl<QLabel>("l11")->text(), "1");
+    EXPECT_EQ(ctl<QLineEdit>("txtHScore")->text(), "0");
+    EXPECT_EQ(s().DataChanged, 0);
+    EXPECT_EQ(f.app->windows.reach<ScheduleManager>("frmSchedule").listing().results, QStringList{"0-4  WIN"});
+}
+
+TEST_F(ScheduleManagerTest, ANewEntryNeedsADateAndEmptyScoresStoreNoScore) {
+    open();
+    type("comteam", "Hawks");
+    f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("You must select a date before saving."))
+        .withTitle(QStringLiteral("Korvane....Save Warning"))
+        .withIcon(MsgIcon::Information);
+    click("Command1");
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_EQ(s().ScheduleCount, 0);
+    EXPECT_TRUE(read(TeamFile::Schedule).isEmpty());
+    EXPECT_TRUE(addMode());
+
+    pickDate(QStringLiteral("Jun. 01, 2026"));
+    expectAddAnother(MsgResult::No);
+    click("Command1");
+    ASSERT_EQ(s().ScheduleCount, 1);
+    EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 1000);
+    EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::OpponentScore), 1000);
+    EXPECT_EQ(ctl<QLabel>("lwinper")->text(), "");  // nothing counted yet
+    EXPECT_EQ(ctl<QLineEdit>("txtAScore")->text(), "");
+}
+
+TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
+    // A (1 May), B (3 May), C (3 May); D (2 May) added: the old sort gives A, D, C, B.
+    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 3), "B"), entry(3, QDate(2026, 5, 3), "C")});
+    EXPECT_EQ(ctl<QComboBox>("comteam")->count(), 3);
+    click("Cmdadd");
+    EXPECT_TRUE(addMode());
+    EXPECT_FALSE(ctl("lstSchedule")->isEnabled());
+    pickDate(QStringLiteral("May. 02, 2026"));
+    type("comteam", "D");
+    expectAddAnother(MsgResult::No);
+    click("Command1");
+    EXPECT_EQ(fileIds(), (std::vector<int>{1, 4, 3, 2}));
+    EXPECT_EQ(ctl<QListWidget>("lstSchedule")->currentRow(), 1);
+    EXPECT_EQ(ctl<QLabel>("l11")->text(), "4");
+    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "D");
+
+    // An edit moving the last entry (B) to the front.
+    ctl<QListWidget>("lstSchedule")->setCurrentRow(3);
+    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "B");
+    pickDate(QStringLiteral("Apr. 20, 2026"));
+    click("Command7");
+    EXPECT_EQ(fileIds(), (std::vector<int>{2, 1, 4, 3}));
+    EXPECT_EQ(ctl<QListWidget>("lstSchedule")->currentRow(), 0);
+    EXPECT_EQ(ctl<QLabel>("l11")->text(), "2");
+    EXPECT_EQ(read(TeamFile::Schedule).size(), 4 * 393);
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(ScheduleManagerTest, ClickingAnotherRowAsksToSaveTheShownEntry) {
+    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+    auto* list = ctl<QListWidget>("lstSchedule");
+
+    // No: the edit is dropped.
+    type("txtAScore", "7");
+    expectSaveQuestion(MsgResult::No);
+    list->setCurrentRow(1);
+    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "B");
+    EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 1000);
+
+    // Yes: the edits go into the entry shown before; the clicked row is shown afterwards.
+    type("txtAScore", "3");
+    type("txtHScore", "2");
+    expectSaveQuestion(MsgResult::Yes);
+    list->setCurrentRow(0);
+    EXPECT_EQ(s().ScheduleEntries(2).get(ScheduleEntry::TeamScore), 3);
+    EXPECT_EQ(s().ScheduleEntries(2).get(ScheduleEntry::OpponentScore), 2);
+    EXPECT_EQ(read(TeamFile::Schedule).mid(393 + 44, 2), le16(3));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "A");
+    EXPECT_EQ(ctl<QLabel>("Lwin")->text(), "1");
+    EXPECT_EQ(f.platform.beeps(), 0);  // a list click asks without a beep
+}
+
+TEST_F(ScheduleManagerTest, CancelAddNewDropsTheNewEntryUnasked) {
+    open({entry(1, QDate(2026, 5, 1), "A", GameType::Game, 5, 1)});
+    const QByteArray before = read(TeamFile::Schedule);
+    click("Cmdadd");
+    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "");
+    pickDate(QStringLiteral("Jul. 04, 2026"));
+    type("comteam", "Abandoned");
+    click("ccancel");  // no question may come
+    EXPECT_FALSE(addMode());
+    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "A");
+    EXPECT_EQ(ctl<QLineEdit>("txtAScore")->text(), "5");
+    EXPECT_EQ(s().DataChanged, 0);
+    EXPECT_EQ(read(TeamFile::Schedule), before);
+    for (const char* on : {"lstSchedule", "Command4", "Command2", "cmdPrint", "Command7"})
+        EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+}
+
+TEST_F(ScheduleManagerTest, AddAnotherKeepsDeleteCalendarAndPrintEnabled) {
+    open({entry(1, QDate(2026, 5, 1), "A")});
+    click("Cmdadd");
+    pickDate(QStringLiteral("May. 09, 2026"));
+    expectAddAnother(MsgResult::Yes);
+    click("Command1");
+    EXPECT_TRUE(addMode());
+    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "");
+    EXPECT_FALSE(ctl("lstSchedule")->isEnabled());
+    EXPECT_FALSE(ctl("Command7")->isEnabled());
+    for (const char* on : {"Command4", "Command2", "cmdPrint", "ccancel"}) EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(ScheduleManagerTest, ThePrintSaveAsksNoAddAnotherQuestionButTheNextSaveDoes) {
+    auto& w = open({entry(1, QDate(2026, 5, 1), "A")});
+    click("Cmdadd");
+    pickDate(QStringLiteral("May. 09, 2026"));
+    w.SavePendingEdit();
+    EXPECT_EQ(s().ScheduleCount, 2);
+    click("Cmdadd");
+    pickDate(QStringLiteral("May. 10, 2026"));
+    expectAddAnother(MsgResult::No);
+    click("Command1");
+    EXPECT_EQ(s().ScheduleCount, 3);
+
+    // In edit mode it writes the shown entry.
+    type("txtAScore", "9");
+    w.SavePendingEdit();
+    EXPECT_EQ(s().ScheduleEntries(3).get(ScheduleEntry::TeamScore), 9);
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
+TEST_F(ScheduleManagerTest, ClosingAsksWithABeepAndSavesThePendingEdit) {
+    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+    ctl<QListWidget>("lstSchedule")->setCurrentRow(1);
+    ctl<QCheckBox>("cwin")->setChecked(true);
+    expectSaveQuestion(MsgResult::Yes);
+    f.app->windows.unload("frmSchedule");
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_EQ(s().ScheduleEntries(2).get(ScheduleEntry::DefaultWin), 1);
+    EXPECT_EQ(read(TeamFile::Schedule).mid(393 + 354, 4), le16(1) + le16(0));
+    EXPECT_EQ(s().DataChanged, 0);
+
+    // A new entry pending at close is saved without the add-another question.
+    f.app->windows.reach("frmSchedule");
+    click("Cmdadd");
+    pickDate(QStringLiteral("Jun. 01, 2026"));
+    expectSaveQuestion(MsgResult::Yes);
+    f.app->windows.unload("frmSchedule");
+    EXPECT_EQ(s().ScheduleCount, 3);
+    EXPECT_EQ(fileIds().size(), 3u);
+}
+
+TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRemovesTheFiles) {
+    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 2), "Practice", GameType::Practice),
+          entry(3, QDate(2026, 5, 3), "C", GameType::Game, 4, 2)},
+         {stats(1), stats(3), stats(7)});
+    write(GameLineupFile("", 1), QByteArray(3447, 'x'));
+    write(GameLineupFile("", 3), QByteArray(3447, 'y'));
+    s().CurrentGame = 3;
+    auto* list = ctl<QListWidget>("lstSchedule");
+
+    // Cancel changes nothing.
+    expectDeleteQuestion(MsgResult::Cancel);
+    click("Command4");
+    EXPECT_EQ(s().ScheduleCount, 3);
+
+    // Game 1: its stats record is replaced by the last one, its lineup file goes.
+    expectDeleteQuestion(MsgResult::OK);
+    click("Command4");
+    EXPECT_EQ(read(TeamFile::Stats), join({stats(7), stats(3)}));
+    EXPECT_EQ(s().GameStatsCount, 2);
+    EXPECT_FALSE(exists("1.dax"));
+    EXPECT_TRUE(exists("3.dax"));
+    EXPECT_EQ(fileIds(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(ctl<QLabel>("l11")->text(), "2");
+
+    // The practice: no stats record, no lineup file, and that is no error.
+    expectDeleteQuestion(MsgResult::OK);
+    click("Command4");
+    EXPECT_EQ(read(TeamFile::Stats), join({stats(7), stats(3)}));
+    EXPECT_EQ(fileIds(), std::vector<int>{3});
+    EXPECT_EQ(ctl<QLabel>("Lwin")->text(), "1");
+
+    // The last entry: both files go, the record empties and the window waits for a new entry.
+    expectDeleteQuestion(MsgResult::OK);
+    click("Command4");
+    EXPECT_FALSE(exists(TeamFile::Schedule));
+    EXPECT_FALSE(exists(TeamFile::Stats));
+    EXPECT_FALSE(exists("3.dax"));
+    EXPECT_EQ(s().ScheduleCount, 0);
+    EXPECT_EQ(s().GameStatsCount, 0);
+    EXPECT_EQ(s().CurrentGame, 0);
+    EXPECT_EQ(list->count(), 0);
+    for (const char* label : {"Lwin", "Lloss", "Ltie", "lwinper"}) EXPECT_EQ(ctl<QLabel>(label)->text(), "") << label;
+    EXPECT_TRUE(addMode());
+    EXPECT_FALSE(ctl("ccancel")->isEnabled());
+    EXPECT_FALSE(ctl("Command4")->isEnabled());
+    EXPECT_EQ(f.platform.beeps(), 4);
+
+    // The empty team loads as an empty schedule again.
+    LoadTeamData(s(), f.platform.now());
+    EXPECT_EQ(s().ScheduleCount, 0);
+}
+
+TEST_F(ScheduleManagerTest, AFailedWriteSaysSoAndKeepsFileAndTable) {
+    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")}, {stats(1)});
+    const QByteArray schedule = read(TeamFile::Schedule);
+
+    // stats.dax cannot be replaced: the game stays, with its stats.
+    QFile::remove(folder + TeamFile::Stats);
+    QDir(folder).mkdir(TeamFile::Stats);
+    expectDeleteQuestion(MsgResult::OK);
+    f.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Korvane....Save Warning"));
+    click("Command4");
+    EXPECT_EQ(s().ScheduleCount, 2);
+    EXPECT_EQ(s().GameStatsCount, 1);
+    EXPECT_EQ(read(TeamFile::Schedule), schedule);
+    QDir(folder).rmdir(TeamFile::Stats);
+
+    // schedule.dax cannot be replaced: an edit and an add keep file and table as they were.
+    QFile::remove(folder + TeamFile::Schedule);
+    QDir(folder).mkdir(TeamFile::Schedule);
+    const std::vector<ScheduleEntry> table = s().ScheduleEntries.items();
+    pickDate(QStringLiteral("Dec. 24, 2026"));
+    f.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Korvane....Save Warning"));
+    click("Command7");
+    EXPECT_EQ(s().ScheduleEntries.items(), table);
+
+    click("Cmdadd");
+    pickDate(QStringLiteral("Dec. 25, 2026"));
+    f.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Korvane....Save Warning"));
+    click("Command1");
+    EXPECT_EQ(s().ScheduleCount, 2);
+    EXPECT_EQ(s().LastGameId, 2);
+    EXPECT_EQ(s().ScheduleEntries.items(), table);
+    EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith("The schedule could not be saved.\nCannot"));
+    EXPECT_TRUE(addMode());  // the typed entry is still there to save again
+    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "Dec. 25, 2026");
+}
+
+TEST_F(ScheduleManagerTest, NothingIsWrittenWithoutATeamFolder) {
+    open({entry(1, QDate(2026, 5, 1), "A")});
+    const QByteArray before = read(TeamFile::Schedule);
+    s().TeamFolder.clear();
+    type("txtAScore", "1");
+    f.platform.expectMessage(MsgResult::OK);
+    click("Command7");
+    expectDeleteQuestion(MsgResult::OK);
+    f.platform.expectMessage(MsgResult::OK);
+    click("Command4");
+    EXPECT_EQ(s().ScheduleCount, 1);
+    EXPECT_EQ(read(TeamFile::Schedule), before);
+    EXPECT_TRUE(QDir(f.programFolder()).entryList(QDir::Files).filter(".dax").isEmpty());
+}
+
+TEST_F(ScheduleManagerTest, ShowingAnEntryFillsTheEditorAndTypeNoneKeepsTheOption) {
+    ScheduleEntry away = entry(1, QDate(2026, 5, 1), "A", GameType::Playoff, 6, 2);
+    away.set(ScheduleEntry::DefaultLoss, 1);
+    away.set(ScheduleEntry::Location, QStringLiteral("North"));
+    away.set(ScheduleEntry::GameTime, QStringLiteral("7pm"));
+    ScheduleEntry none = entry(2, QDate(2026, 5, 2), "B", GameType::None);
+    none.set(ScheduleEntry::HomeGame, 1);
+    open({away, none});
+    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "May. 01, 2026");
+    EXPECT_TRUE(ctl<QCheckBox>("awayopt")->isChecked());
+    EXPECT_TRUE(ctl<QCheckBox>("cloose")->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("cwin")->isChecked());
+    EXPECT_EQ(ctl<QComboBox>("fieldname")->currentText(), "North");
+    EXPECT_EQ(ctl<QComboBox>("ctim")->currentText(), "7pm");
+    EXPECT_TRUE(ctl<QRadioButton>("gstate_3")->isChecked());
+
+    ctl<QListWidget>("lstSchedule")->setCurrentRow(1);
+    EXPECT_TRUE(ctl<QRadioButton>("gstate_3")->isChecked());
+    EXPECT_TRUE(ctl<QCheckBox>("homeopt")->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("awayopt")->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("cloose")->isChecked());
+    EXPECT_EQ(ctl<QLineEdit>("txtAScore")->text(), "");
+    EXPECT_EQ(s().DataChanged, 0);
+
+    // The pairs exclude each other but may both be clear.
+    ctl<QCheckBox>("cwin")->setChecked(true);
+    ctl<QCheckBox>("cloose")->setChecked(true);
+    EXPECT_FALSE(ctl<QCheckBox>("cwin")->isChecked());
+    ctl<QCheckBox>("cloose")->setChecked(false);
+    EXPECT_FALSE(ctl<QCheckBox>("cwin")->isChecked());
+    EXPECT_EQ(s().DataChanged, 1);
+}
+
+TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
+    open({entry(1, QDate(2026, 5, 1), "A")});
+    click("Command5");
+    EXPECT_EQ(s().ManagerState, ManagerView::Schedule);
+    EXPECT_TRUE(f.app->windows.isLoaded("frmCal"));
+    click("Command2");
+    EXPECT_EQ(s().ManagerState, ManagerView::ScheduleCalendar);
+    click("Command3");
+    EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{HelpTopic::ScheduleManager});
+
+    // Half a second after opening every other window but the main one closes.
+    QTest::qWait(ScheduleManager::kCloseOthersDelayMs + 200);
+    EXPECT_FALSE(f.app->windows.isLoaded("frmCal"));
+    EXPECT_TRUE(f.app->windows.isLoaded("frmSchedule"));
+
+    // The page triggers do nothing harmful yet.
+    ctl<TriggerLabel>("Label12")->bump();
+    ctl<TriggerLabel>("Label14")->bump();
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+TEST_F(ScheduleManagerTest, UnloadClearsTheMenuCheckMark) {
+    f.app->windows.reach(kMainWindowName);
+    auto* item = f.app->windows.loaded(kMainWindowName)->findChild<QAction*>("mnuSchedule");
+    ASSERT_NE(item, nullptr);
+    item->setChecked(true);
+    open({entry(1, QDate(2026, 5, 1), "A")});
+    f.app->windows.unload("frmSchedule");
+    EXPECT_FALSE(item->isChecked());
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "shell/email_dialog.h"
+#include "shell/email_logic.h"
+#include "support/app_fixture.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+
+namespace {
+
+struct Person {
+    QString first, last, email;
+};
+
+struct Email {
+    AppFixture f;
+    // Unloaded windows wait for deletion; they must not outlive this test's application.
+    ~Email() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    Email() {
+        f.app->windows.add(QStringLiteral("email2"), WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
+        state().LastHtmlFile = QStringLiteral("/reports/Tigers Schedule.htm");
+    }
+    TeamState& state() { return f.app->state; }
+
+    void coaches(const QString& head, const QString& headMail, const QString& a1 = QString(),
+                 const QString& a1Mail = QString(), const QString& a2 = QString(), const QString& a2Mail = QString()) {
+        TeamInfoRecord& r = state().TeamInfo(1);
+        r.set(TeamInfoRecord::HeadCoach, head);
+        r.set(TeamInfoRecord::HeadCoachEmail, headMail);
+        r.set(TeamInfoRecord::AssistCoach1, a1);
+        r.set(TeamInfoRecord::AssistCoach1Email, a1Mail);
+        r.set(TeamInfoRecord::AssistCoach2, a2);
+        r.set(TeamInfoRecord::AssistCoach2Email, a2Mail);
+    }
+    void players(const std::vector<Person>& people) {
+        state().Roster.clear();
+        for (const Person& p : people) {
+            PlayerRecord r;
+            r.set(PlayerRecord::FirstName, p.first);
+            r.set(PlayerRecord::LastName, p.last);
+            r.set(PlayerRecord::Email, p.email);
+            state().Roster.push_back(r);
+        }
+        state().PlayerCount = static_cast<qint16>(people.size());
+    }
+    EmailDialog& open(qint16 mode) {
+        state().EmailMode = mode;
+        f.app->windows.show(QStringLiteral("email2"));
+        return f.app->windows.reach<EmailDialog>(QStringLiteral("email2"));
+    }
+    bool isOpen() const { return f.app->windows.isLoaded(QStringLiteral("email2")); }
+    template <class T>
+    T* ctl(const QString& name) {
+        return f.app->windows.loaded(QStringLiteral("email2"))->findChild<T*>(name);
+    }
+    QCheckBox* row(int k) { return ctl<QCheckBox>(QStringLiteral("c1(%1)").arg(k)); }
+    QString address(int k) { return ctl<QLabel>(QStringLiteral("l1(%1)").arg(k))->text(); }
+    QPushButton* button(const char* name) { return ctl<QPushButton>(QLatin1String(name)); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void tick(int k) { QTest::mouseClick(row(k), Qt::LeftButton, {}, QPoint(6, row(k)->height() / 2)); }
+};
+
+}  // namespace
+
+TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
+    Email e;
+    e.coaches(QStringLiteral(" Ann Lee "), QStringLiteral(" ann@club.org "), QString(), QStringLiteral("helper@club.org"),
+              QStringLiteral("Bob Ray"), QString());
+    e.players({{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QStringLiteral("sam@home.net")},
+               {QStringLiteral(" Kim "), QStringLiteral(" Park "), QString()}});
+    EmailDialog& d = e.open(EmailTarget::Team);
+
+    ASSERT_EQ(d.rowCount(), 5);
+    struct Row {
+        const char* caption;
+        const char* address;
+    };
+    const Row expected[] = {{"Ann Lee", "ann@club.org"}, {"", "helper@club.org"}, {"Bob Ray", ""},
+                            {"Sam  Ortiz", "sam@home.net"}, {"Kim  Park", ""}};
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(e.row(k)->text(), expected[k - 1].caption);
+        EXPECT_EQ(e.address(k), expected[k - 1].address);
+        EXPECT_EQ(e.row(k)->isEnabled(), qstrlen(expected[k - 1].address) > 0);
+        EXPECT_FALSE(e.row(k)->isHidden());
+        EXPECT_FALSE(e.row(k)->isChecked());
+        EXPECT_TRUE(e.ctl<QLabel>(QStringLiteral("l1(%1)").arg(k))->isHidden());
+    }
+    EXPECT_TRUE(e.row(0)->isHidden());
+    // Rows follow each other down the left side.
+    EXPECT_EQ(e.row(2)->y() - e.row(1)->y(), kEmailRowHeight);
+    EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
+}
+
+TEST(EmailDialogRows, ANeverWrittenTeamRecordOffersNoCoach) {
+    Email e;  // TeamInfo(1) as an empty admin.dax leaves it: NUL bytes
+    EmailDialog& d = e.open(EmailTarget::Team);
+    ASSERT_EQ(d.rowCount(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(e.row(k)->text(), "");
+        EXPECT_FALSE(e.row(k)->isEnabled());
+    }
+    e.click("Command1");
+    for (int k = 1; k <= 3; ++k) EXPECT_FALSE(e.row(k)->isChecked());
+    EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
+}
+
+TEST(EmailDialogRows, TheWindowGrowsPastSevenRows) {
+    const Person p{QStringLiteral("A"), QStringLiteral("B"), QString()};
+    struct Case {
+        int players;
+        int height;
+    };
+    for (const Case c : {Case{4, kEmailDesignHeight}, Case{5, 10 * kEmailRowHeight}, Case{25, 30 * kEmailRowHeight}}) {
+        Email e;
+        e.players(std::vector<Person>(static_cast<std::size_t>(c.players), p));
+        EmailDialog& d = e.open(EmailTarget::Team);
+        EXPECT_EQ(d.rowCount(), c.players + 3);
+        EXPECT_EQ(d.height(), c.height) << c.players;
+        EXPECT_LE(e.row(d.rowCount())->geometry().bottom(), d.height());
+    }
+}
+
+TEST(EmailDialogTicks, SelectAllAndDeselectAllTouchOnlyRowsWithAnAddress) {
+    Email e;
+    e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"), QStringLiteral("Cy"), QString());
+    e.players({{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QStringLiteral("sam@home.net")}});
+    e.open(EmailTarget::Team);
+
+    e.click("Command1");
+    EXPECT_TRUE(e.row(1)->isChecked());
+    EXPECT_FALSE(e.row(2)->isChecked());
+    EXPECT_TRUE(e.row(4)->isChecked());
+    EXPECT_TRUE(e.button("cmdPrint")->isEnabled());
+
+    e.click("Command2");
+    EXPECT_FALSE(e.row(1)->isChecked());
+    EXPECT_FALSE(e.row(4)->isChecked());
+    EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
+
+    // Compose follows single ticks too.
+    e.tick(4);
+    EXPECT_TRUE(e.row(4)->isChecked());
+    EXPECT_TRUE(e.button("cmdPrint")->isEnabled());
+    e.tick(4);
+    EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
+}
+
+TEST(EmailDialogCompose, TeamModeOpensAMailtoLinkOfTheTickedAddresses) {
+    struct Case {
+        const char* what;
+        std::vector<int> ticked;
+        const char* link;
+        const char* recipients;
+    };
+    const Case cases[] = {
+        {"one address, no comma", {4}, "mailto:sam@home.net", "sam@home.net"},
+        {"row order, no blanks", {5, 1, 4}, "mailto:ann@club.org,sam@home.net,ann@club.org",
+         "ann@club.org,sam@home.net,ann@club.org"},
+        {"each address encoded", {2}, "mailto:smith%2C%20j%3Fx%26y@club.org", "smith, j?x&y@club.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Email e;
+        e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"), QStringLiteral("J Smith"),
+                  QStringLiteral("smith, j?x&y@club.org"));
+        e.players({{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QStringLiteral("sam@home.net")},
+                   {QStringLiteral("Ann"), QStringLiteral("Jr"), QStringLiteral("ann@club.org")}});
+        e.open(EmailTarget::Team);
+        EXPECT_EQ(e.button("cmdPrint")->text(), "&Compose email");
+        EXPECT_TRUE(e.button("Command3")->isHidden());
+        for (int k : c.ticked) e.tick(k);
+        e.click("cmdPrint");
+
+        EXPECT_EQ(e.f.platform.mailtoLinks(), QStringList{QString::fromUtf8(c.link)});
+        EXPECT_TRUE(e.f.platform.sentMails().empty());
+        EXPECT_EQ(e.state().EmailRecipients, c.recipients);
+        EXPECT_FALSE(e.isOpen());
+    }
+}
+
+TEST(EmailDialogLogic, MailtoLinkKeepsCommasBetweenAddressesOnly) {
+    EXPECT_EQ(mailtoLink({}), "");
+    EXPECT_EQ(mailtoLink({QStringLiteral("a@b.c")}), "mailto:a@b.c");
+    EXPECT_EQ(mailtoLink({QStringLiteral("o'neil+x@b.c"), QStringLiteral("50%@b.c#1")}),
+              "mailto:o'neil+x@b.c,50%25@b.c%231");
+}
+
+TEST(EmailDialogCompose, OtherModesSendTheLastPageAttached) {
+    struct Case {
+        qint16 mode;
+        const char* compose;
+        const char* preview;  // nullptr: Preview hidden
+    };
+    const Case cases[] = {{EmailTarget::Schedule, "email Schedule", "Preview Schedule"},
+                          {EmailTarget::Stats, "email Stats", "Preview Stats"},
+                          {EmailTarget::None, "&Compose email", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compose);
+        Email e;
+        e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
+        e.players({{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QStringLiteral("sam@home.net")}});
+        e.open(c.mode);
+        EXPECT_EQ(e.button("cmdPrint")->text(), c.compose);
+        EXPECT_EQ(e.button("Command3")->isHidden(), c.preview == nullptr);
+        if (c.preview) EXPECT_EQ(e.button("Command3")->text(), c.preview);
+
+        e.click("Command1");
+        e.click("cmdPrint");
+        ASSERT_EQ(e.f.platform.sentMails().size(), 1u);
+        const auto& mail = e.f.platform.sentMails()[0];
+        EXPECT_EQ(mail.recipients, (QStringList{"ann@club.org", "sam@home.net"}));
+        EXPECT_EQ(mail.subject, "");
+        EXPECT_EQ(mail.attachment, "/reports/Tigers Schedule.htm");
+        EXPECT_TRUE(e.f.platform.mailtoLinks().isEmpty());
+        EXPECT_EQ(e.state().EmailRecipients, "ann@club.org,sam@home.net");
+        EXPECT_FALSE(e.isOpen());
+    }
+}
+
+TEST(EmailDialogCompose, AFailedMailEndsQuietly) {
+    Email e;
+    e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
+    e.f.platform.setMailResult(false);
+    e.open(EmailTarget::Schedule);
+    e.tick(1);
+    e.click("cmdPrint");
+    EXPECT_EQ(e.f.platform.sentMails().size(), 1u);
+    EXPECT_TRUE(e.f.platform.shownMessages().empty());
+    EXPECT_FALSE(e.isOpen());
+}
+
+TEST(EmailDialogPreview, OpensTheLastPageAndStaysOpen) {
+    Email e;
+    e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
+    e.open(EmailTarget::Stats);
+    e.tick(1);
+    e.click("Command3");
+    EXPECT_EQ(e.f.platform.openedFiles(), QStringList{"/reports/Tigers Schedule.htm"});
+    EXPECT_TRUE(e.isOpen());
+    EXPECT_TRUE(e.row(1)->isChecked());
+    EXPECT_TRUE(e.f.platform.sentMails().empty());
+}
+
+TEST(EmailDialogWindow, ClosesWhenAnotherWindowOfTheProgramBecomesActive) {
+    Email e;
+    EmailDialog& d = e.open(EmailTarget::Team);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(e.isOpen());
+}

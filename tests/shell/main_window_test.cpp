@@ -1,0 +1,586 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+#include <vector>
+
+#include "shell/main_window.h"
+#include "shell/trigger_label.h"
+#include "support/app_fixture.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+
+namespace {
+
+// What a probe window saw, kept across its unloads.
+struct ProbeLog {
+    int loads = 0, unloads = 0, saves = 0;
+    std::vector<QString> bumps;  // trigger labels bumped, in order
+};
+
+// A stand-in for a window the main window opens. A manager probe behaves as the managers do on
+// unload: with unsaved changes it asks the save question (beep first) and clears its check mark.
+class Probe : public Window {
+public:
+    Probe(App& a, const QString& name, const char* checkItem = nullptr) : Window(a, name), checkItem_(checkItem) {
+        if (name == "frmSchedule") {
+            auto* list = new QListWidget(this);
+            list->setObjectName("lstSchedule");
+            addTrigger("Label12");
+            addTrigger("Label14");
+        } else if (name == "frmBatStats") {
+            auto* games = new QComboBox(this);
+            games->setObjectName("cboGame");
+            games->hide();
+            auto* prompt = new QLineEdit(this);
+            prompt->setObjectName("tclick");
+            addTrigger("Label9");
+            addTrigger("Label10");
+        }
+    }
+    void Form_Load() override { ++log().loads; }
+    void Form_Unload() override {
+        ++log().unloads;
+        if (checkItem_ && app.state.DataChanged == 1 && SaveChangesPrompt(app, true)) ++log().saves;
+        if (checkItem_)
+            if (Window* main = app.windows.loaded(kMainWindowName))
+                if (auto* item = main->findChild<QAction*>(checkItem_)) item->setChecked(false);
+    }
+    ProbeLog& log() { return app.windows.vars<ProbeLog>(formName()); }
+
+private:
+    void addTrigger(const char* name) {
+        auto* t = new TriggerLabel(name, this);
+        connect(t, &TriggerLabel::changed, this, [this, name] { log().bumps.push_back(name); });
+    }
+    const char* checkItem_;
+};
+
+// Windows unloaded during a test are destroyed later; they go before their App does, so that
+// no late window event reaches them once it is gone.
+struct DestroyUnloadedWindows {
+    ~DestroyUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+const char* const kSaveQuestion = "Changes have been made...Do you want to save Changes?";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowRegistry& r = f.app->windows;
+        const std::vector<std::pair<const char*, const char*>> managers = {{"frmTeam", "mnuteam"},
+                                                                           {"frmSchedule", "mnuSchedule"},
+                                                                           {"frmLineup", "mnuLineup"},
+                                                                           {"frmBatStats", "mnuStats"},
+                                                                           {"frmLSummary", nullptr}};
+        for (const auto& [name, item] : managers)
+            r.add(name, WindowKind::Child, [name, item](App& a) { return new Probe(a, name, item); });
+        for (const char* name : {"filefrm", "copydat", "restore", "frmCal", "frmimage", "email2"})
+            r.add(name, WindowKind::TopLevel, [name](App& a) { return new Probe(a, name); });
+        MainWindow::setQuitHandler(*f.app, [this] { ++quits; });
+        main = &r.reach<MainWindow>("MDIForm1");
+    }
+
+    App& app() { return *f.app; }
+    TeamState& state() { return f.app->state; }
+    QAction* item(const char* name) { return main->findChild<QAction*>(name); }
+    void click(const char* name) {
+        QAction* a = item(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    bool htmlMenuShown() { return main->findChild<QMenu*>("mnuhtm")->menuAction()->isVisible(); }
+    bool isLoaded(const char* name) { return app().windows.isLoaded(name); }
+    ProbeLog& log(const char* name) { return app().windows.vars<ProbeLog>(name); }
+    std::vector<QString> checkedItems() {
+        std::vector<QString> on;
+        for (const char* n : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"})
+            if (item(n)->isChecked()) on.push_back(n);
+        return on;
+    }
+
+    // A team in memory: its folder, its name (nullopt: a record never written), the number of
+    // players and the game types of its schedule.
+    void useTeam(std::optional<QString> name, int players, std::vector<qint16> gameTypes) {
+        state().TeamFolder = f.makeTeam("Tigers", name.value_or(QString()));
+        state().TeamInfo(1) = TeamInfoRecord{};
+        if (name) state().TeamInfo(1).set(TeamInfoRecord::TeamName, *name);
+        state().Roster.resize(players);
+        state().PlayerCount = static_cast<qint16>(players);
+        state().ScheduleEntries.resize(static_cast<int>(gameTypes.size()) + 1);
+        for (int i = 0; i < static_cast<int>(gameTypes.size()); ++i)
+            state().ScheduleEntries(i + 1).set(ScheduleEntry::GameType, gameTypes[static_cast<std::size_t>(i)]);
+        state().ScheduleCount = static_cast<qint16>(gameTypes.size());
+    }
+    void useFullTeam() { useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Game}); }
+
+    AppFixture f;
+    DestroyUnloadedWindows cleanup;
+    MainWindow* main = nullptr;
+    int quits = 0;
+};
+
+// ---- Layout and load ----
+
+TEST_F(MainWindowTest, MenusCarryTheirNamesAndCaptions) {
+    struct Item {
+        const char* menu;
+        const char* name;
+        const char* caption;
+    };
+    const std::vector<Item> items = {
+        {"mnuFile", "mnupsche", "Print Schedule"},     {"mnuFile", "mnupstat", "Print Stat Definitions"},
+        {"mnuFile", "mnuExit", "E&xit Korvane "},      {"mnut", "mnuts", "Select"},
+        {"mnut", "mnuat", "Add"},                      {"mnut", "mnudt", "Delete"},
+        {"mnut", "mnuit", "Import/Restore"},           {"mnut", "mnubt", "Backup"},
+        {"mnuWindow", "mnumain", "Main Screen"},       {"mnuWindow", "mnuteam", "Team Manager"},
+        {"mnuWindow", "mnuSchedule", "Schedule Manager"}, {"mnuWindow", "mnuLineup", "Lineup Manager"},
+        {"mnuWindow", "mnuStats", "Stats Manager"},    {"mnuHelp", "mnuContents", "Contents"},
+        {"mnuHelp", "mnuScreen", "This Screen"},       {"mnuHelp", "mnuAbout", "About Korvanes "},
+        {"mnuHelp", "mnuweb", "Visit our Web site"},   {"mnuhtm", "mnuviewhtm", "View Reports/Graphs"},
+        {"mnuhtm", "mnusshtm", "Save Schedule in HTML Format"}, {"mnuhtm", "mnuemailsch", "email Schedule"},
+    };
+    for (const Item& it : items) {
+        auto* menu = main->findChild<QMenu*>(it.menu);
+        ASSERT_NE(menu, nullptr) << it.menu;
+        QAction* a = item(it.name);
+        ASSERT_NE(a, nullptr) << it.name;
+        EXPECT_TRUE(menu->actions().contains(a)) << it.name;
+        EXPECT_EQ(a->text(), it.caption) << it.name;
+        EXPECT_TRUE(a->shortcut().isEmpty()) << it.name;
+        EXPECT_EQ(a->isCheckable(), QString(it.menu) == "mnuWindow") << it.name;
+    }
+    QStringList bar;
+    for (QAction* a : main->findChild<QMenuBar*>()->actions()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"&File", "Teams", "Window", "Help", " ", " ", "HTML Reports/Graphs"}));
+    EXPECT_TRUE(main->findChild<QMenu*>("mnugap")->actions().isEmpty());
+    EXPECT_TRUE(main->findChild<QMenu*>("mnugap1")->actions().isEmpty());
+}
+
+TEST_F(MainWindowTest, LoadShowsTheStartingState) {
+    EXPECT_EQ(main->windowTitle(), "Baseball Korvane Version 5.08");
+    EXPECT_FALSE(htmlMenuShown());
+    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
+    EXPECT_EQ(state().EmailMode, EmailTarget::None);
+    EXPECT_EQ(state().HelpContextId, HelpTopic::MainScreen);
+    auto* timer = main->findChild<QTimer*>("Timer2");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 900);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(app().windows.mdiArea(), main->findChild<QMdiArea*>());
+}
+
+// ---- Window menu ----
+
+TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
+    struct Case {
+        const char* command;
+        const char* window;
+        qint16 emailMode;
+        bool htmlMenu;
+    };
+    for (const Case& c : {Case{"mnuteam", "frmTeam", EmailTarget::Team, false},
+                          Case{"mnuSchedule", "frmSchedule", EmailTarget::Schedule, true},
+                          Case{"mnuLineup", "frmLineup", EmailTarget::Lineup, false},
+                          Case{"mnuStats", "frmBatStats", EmailTarget::Stats, true}}) {
+        SCOPED_TRACE(c.command);
+        useFullTeam();
+        click(c.command);
+        ASSERT_TRUE(isLoaded(c.window));
+        EXPECT_FALSE(app().windows.loaded(c.window)->isHidden());
+        EXPECT_EQ(checkedItems(), std::vector<QString>{c.command});
+        EXPECT_EQ(state().EmailMode, c.emailMode);
+        EXPECT_EQ(htmlMenuShown(), c.htmlMenu);
+        EXPECT_TRUE(f.platform.shownMessages().empty());
+        UnloadOtherForms(app(), kMainWindowName);
+    }
+    // The Stats Manager's game list is made visible once it is shown.
+    click("mnuStats");
+    EXPECT_FALSE(app().windows.loaded("frmBatStats")->findChild<QComboBox*>("cboGame")->isHidden());
+    EXPECT_EQ(item("mnusshtm")->text(), "Save/View Stats  as htm");
+    EXPECT_EQ(item("mnuemailsch")->text(), "email current stat screen data");
+    click("mnuSchedule");
+    EXPECT_EQ(item("mnusshtm")->text(), "Save/View Schedule as htm");
+    EXPECT_EQ(item("mnuemailsch")->text(), "email Schedule");
+}
+
+TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedButTheMenuIsSetForStats) {
+    useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Practice});
+    f.platform.expectMessage(MsgResult::OK)
+        .withText("You must enter a team name, at least one player name in the Team Manager and at least one "
+                  "game in the Schedule Manager before entering Stats...")
+        .withTitle("Korvane")
+        .withButtons(MsgButtons::OK)
+        .withIcon(MsgIcon::Critical);
+    click("mnuStats");
+    EXPECT_EQ(f.platform.log(), (QStringList{"beep", "message: You must enter a team name, at least one player "
+                                                     "name in the Team Manager and at least one game in the "
+                                                     "Schedule Manager before entering Stats..."}));
+    EXPECT_FALSE(isLoaded("frmBatStats"));
+    EXPECT_EQ(state().EmailMode, EmailTarget::Stats);
+    EXPECT_TRUE(htmlMenuShown());
+    EXPECT_TRUE(item("mnuemailsch")->isVisible());
+    EXPECT_EQ(item("mnusshtm")->text(), "Save/View Stats  as htm");
+    EXPECT_EQ(item("mnuemailsch")->text(), "email current stat screen data");
+    // The refused command checks nothing and keeps the check mark it found.
+    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
+}
+
+TEST_F(MainWindowTest, LineupOpensWithOneGameOfTypeNone) {
+    useTeam(QStringLiteral("Tigers"), 1, {GameType::None});
+    click("mnuLineup");
+    EXPECT_TRUE(isLoaded("frmLineup"));
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+TEST_F(MainWindowTest, LineupAndStatsNeedAPlayerAndAGame) {
+    const QString lineupText =
+        "You must enter a team name, at least one player name in the Team Manager and at least one game in the "
+        "Schedule Manager before making a lineup....";
+    struct Case {
+        int players;
+        std::vector<qint16> types;
+    };
+    for (const Case& c : {Case{0, {GameType::Game}}, Case{3, {}}, Case{3, {GameType::Practice}}}) {
+        useTeam(QStringLiteral("Tigers"), c.players, c.types);
+        f.platform.expectMessage(MsgResult::OK).withText(lineupText).withTitle("Korvane").withIcon(MsgIcon::Critical);
+        click("mnuLineup");
+        EXPECT_FALSE(isLoaded("frmLineup"));
+        f.platform.verify();
+    }
+    // The count is trusted: entries past it are not looked at.
+    useTeam(QStringLiteral("Tigers"), 3, {GameType::Practice, GameType::Game});
+    state().ScheduleCount = 1;
+    f.platform.expectMessage(MsgResult::OK).withText(lineupText);
+    click("mnuLineup");
+    EXPECT_FALSE(isLoaded("frmLineup"));
+}
+
+TEST_F(MainWindowTest, WithoutATeamFolderTheCommandsOpenTheTeamsDialog) {
+    // Team Manager: the switch and its check mark come first, then the Teams dialog instead.
+    state().TeamFolder.clear();
+    item("mnuStats")->setChecked(true);
+    click("mnuteam");
+    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnuteam"});
+    EXPECT_TRUE(isLoaded("filefrm"));
+    EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
+    EXPECT_FALSE(isLoaded("frmTeam"));
+    EXPECT_EQ(state().TeamsDialogMode, TeamsDialogAction::Select);
+    EXPECT_EQ(state().TeamSelectRequired, 0);
+    EXPECT_EQ(state().EmailMode, EmailTarget::None);
+    app().windows.unload("filefrm");
+
+    // The other commands stop before touching the menu.
+    for (const char* command : {"mnuSchedule", "mnuLineup", "mnuStats"}) {
+        SCOPED_TRACE(command);
+        state().TeamsDialogMode = TeamsDialogAction::Delete;
+        click(command);
+        EXPECT_TRUE(isLoaded("filefrm"));
+        EXPECT_EQ(state().TeamsDialogMode, TeamsDialogAction::Select);
+        EXPECT_EQ(state().TeamSelectRequired, 0);
+        EXPECT_EQ(state().EmailMode, EmailTarget::None);
+        EXPECT_FALSE(htmlMenuShown());
+        app().windows.unload("filefrm");
+    }
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+
+    // A team that is loaded but must be chosen again (after a restore): the dialog, once.
+    useFullTeam();
+    state().TeamSelectRequired = 1;
+    click("mnuSchedule");
+    EXPECT_TRUE(isLoaded("filefrm"));
+    EXPECT_FALSE(isLoaded("frmSchedule"));
+    click("mnuSchedule");
+    EXPECT_TRUE(isLoaded("frmSchedule"));
+}
+
+TEST_F(MainWindowTest, ATeamWithoutANameOpensOnlyTheTeamManager) {
+    const QString scheduleText =
+        "You must enter a team name before making a schedule...Select Team Manager from the main menu..";
+    for (const std::optional<QString>& name : {std::optional<QString>{}, std::optional<QString>{"     "}}) {
+        SCOPED_TRACE(name ? "blank name" : "never written");
+        useTeam(name, 9, {GameType::Game});
+        if (!name) {
+            EXPECT_EQ(state().TeamInfo(1).get(TeamInfoRecord::TeamName).front(), QChar(0));
+        }
+        f.platform.expectMessage(MsgResult::OK).withText(scheduleText).withTitle("Korvane").withIcon(MsgIcon::Critical);
+        click("mnuSchedule");
+        f.platform.expectMessage(MsgResult::OK).withTitle("Korvane").withIcon(MsgIcon::Critical);
+        click("mnuLineup");
+        f.platform.expectMessage(MsgResult::OK).withTitle("Korvane").withIcon(MsgIcon::Critical);
+        click("mnuStats");
+        f.platform.verify();
+        EXPECT_FALSE(isLoaded("frmSchedule"));
+        EXPECT_FALSE(isLoaded("frmLineup"));
+        EXPECT_FALSE(isLoaded("frmBatStats"));
+        click("mnuteam");
+        EXPECT_TRUE(isLoaded("frmTeam"));
+        app().windows.unload("frmTeam");
+    }
+    EXPECT_EQ(f.platform.beeps(), 6);
+}
+
+TEST_F(MainWindowTest, SwitchingManagersAsksAboutUnsavedChangesFirst) {
+    useFullTeam();
+    click("mnuSchedule");
+    state().DataChanged = 1;
+    f.platform.expectMessage(MsgResult::Yes).withText(kSaveQuestion).withTitle("Korvane....Save Warning");
+    click("mnuStats");
+    EXPECT_FALSE(isLoaded("frmSchedule"));
+    EXPECT_EQ(log("frmSchedule").saves, 1);
+    EXPECT_TRUE(isLoaded("frmBatStats"));
+    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnuStats"});
+
+    // A refused command switches nothing: the open manager keeps its changes.
+    state().DataChanged = 1;
+    state().PlayerCount = 0;
+    f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Critical);
+    click("mnuLineup");
+    EXPECT_TRUE(isLoaded("frmBatStats"));
+    EXPECT_EQ(state().DataChanged, 1);
+}
+
+TEST_F(MainWindowTest, MainScreenClosesEveryOtherWindow) {
+    useFullTeam();
+    click("mnuStats");
+    app().windows.show("frmCal");
+    state().DataChanged = 1;
+    state().HelpContextId = HelpTopic::StatsManager;
+    f.platform.expectMessage(MsgResult::No).withText(kSaveQuestion);
+    click("mnumain");
+    EXPECT_EQ(app().windows.loadedNames(), QStringList{"MDIForm1"});
+    EXPECT_EQ(log("frmBatStats").saves, 0);
+    EXPECT_FALSE(htmlMenuShown());
+    EXPECT_FALSE(item("mnuemailsch")->isVisible());
+    EXPECT_EQ(state().HelpContextId, HelpTopic::MainScreen);
+    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
+    // Choosing it again while it is checked keeps it checked.
+    click("mnumain");
+    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
+}
+
+// ---- Teams menu ----
+
+TEST_F(MainWindowTest, TeamsAddWithUnsavedChangesClosesTheManagerThenOpensTheDialog) {
+    useFullTeam();
+    click("mnuSchedule");
+    ASSERT_TRUE(htmlMenuShown());
+    state().DataChanged = 1;
+    f.platform.expectMessage(MsgResult::Yes).withText(kSaveQuestion).withTitle("Korvane....Save Warning");
+    click("mnuat");
+    f.platform.verify();
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_FALSE(isLoaded("frmSchedule"));
+    EXPECT_EQ(log("frmSchedule").saves, 1);
+    EXPECT_EQ(state().TeamsDialogMode, TeamsDialogAction::Add);
+    EXPECT_FALSE(htmlMenuShown());
+    EXPECT_TRUE(main->isVisible());
+    // The dialog waits for the timer.
+    auto* timer = main->findChild<QTimer*>("Timer2");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(isLoaded("filefrm"));
+    main->Timer2_Timer();
+    EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(MainWindowTest, TeamsCommandsCloseEveryManagerAndSetTheMode) {
+    struct Case {
+        const char* command;
+        qint16 mode;
+    };
+    for (const Case& c : {Case{"mnuts", TeamsDialogAction::Select}, Case{"mnuat", TeamsDialogAction::Add},
+                          Case{"mnudt", TeamsDialogAction::Delete}}) {
+        SCOPED_TRACE(c.command);
+        for (const char* w : {"frmSchedule", "frmTeam", "frmLSummary", "frmLineup", "frmBatStats"})
+            app().windows.reach(w);
+        app().windows.reach("frmCal");
+        click(c.command);
+        // The managers go; other windows stay.
+        EXPECT_EQ(app().windows.loadedNames(), (QStringList{"MDIForm1", "frmCal"}));
+        EXPECT_EQ(state().TeamsDialogMode, c.mode);
+        main->Timer2_Timer();
+        EXPECT_TRUE(isLoaded("filefrm"));
+        app().windows.unload("filefrm");
+        app().windows.unload("frmCal");
+    }
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+TEST_F(MainWindowTest, TheTeamsDialogReallyOpensAfterTheDelay) {
+    click("mnuts");
+    EXPECT_FALSE(isLoaded("filefrm"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return isLoaded("filefrm"); }, 5000));
+    EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
+    EXPECT_FALSE(main->findChild<QTimer*>("Timer2")->isActive());
+    QTest::qWait(1200);  // it does not fire again
+    EXPECT_EQ(log("filefrm").loads, 1);
+}
+
+TEST_F(MainWindowTest, BackupAndRestoreShowTheirDialogFromTheMainScreen) {
+    for (const auto& [command, dialog] : {std::pair{"mnubt", "copydat"}, std::pair{"mnuit", "restore"}}) {
+        SCOPED_TRACE(command);
+        useFullTeam();
+        click("mnuSchedule");
+        state().DataChanged = 1;
+        f.platform.expectMessage(MsgResult::No).withText(kSaveQuestion);
+        click(command);
+        f.platform.verify();
+        EXPECT_FALSE(isLoaded("frmSchedule"));
+        EXPECT_TRUE(app().windows.reach(dialog).isVisible());
+        EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
+        EXPECT_FALSE(htmlMenuShown());
+        app().windows.unload(dialog);
+    }
+}
+
+// ---- File menu ----
+
+TEST_F(MainWindowTest, PrintScheduleOpensTheCalendarInPrintMode) {
+    state().ManagerState = ManagerView::Fielding;
+    click("mnupsche");
+    EXPECT_EQ(state().SavedManagerState, ManagerView::Fielding);
+    EXPECT_EQ(state().ManagerState, ManagerView::PrintSchedule);
+    EXPECT_TRUE(app().windows.reach("frmCal").isVisible());
+}
+
+TEST_F(MainWindowTest, PrintStatDefinitionsSaysItIsNotAvailable) {
+    f.platform.expectMessage(MsgResult::OK)
+        .withText("Printing the stat definitions is not available yet.")
+        .withTitle("")
+        .withButtons(MsgButtons::OK)
+        .withIcon(MsgIcon::None);
+    click("mnupstat");
+    EXPECT_EQ(f.platform.printDialogs(), 0);
+}
+
+// ---- Exit ----
+
+TEST_F(MainWindowTest, ExitAsksOnceForUnsavedChangesAndEndsWhateverTheAnswer) {
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(toString(answer).toStdString());
+        main = &app().windows.reach<MainWindow>("MDIForm1");
+        const int saved = log("frmSchedule").saves;
+        const int endsBefore = quits;
+        useFullTeam();
+        click("mnuSchedule");
+        app().windows.show("frmCal");
+        state().DataChanged = 1;
+        f.platform.expectMessage(answer).withText(kSaveQuestion);
+        click("mnuExit");
+        f.platform.verify();
+        EXPECT_EQ(quits, endsBefore + 1);
+        EXPECT_TRUE(app().windows.loadedNames().isEmpty());
+        EXPECT_EQ(log("frmSchedule").saves - saved, answer == MsgResult::Yes ? 1 : 0);
+    }
+    EXPECT_EQ(f.platform.shownMessages().size(), 2u);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgram) {
+    app().windows.reach("frmTeam");
+    main->show();
+    main->close();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(app().windows.loadedNames().isEmpty());
+}
+
+// ---- Help menu ----
+
+TEST_F(MainWindowTest, HelpCommandsOpenTheirContexts) {
+    state().HelpContextId = HelpTopic::ScheduleManager;
+    click("mnuContents");
+    click("mnuScreen");
+    EXPECT_EQ(f.platform.helpContexts(), (std::vector<int>{405, 415}));
+
+    f.platform.setShellResult(false);  // a failure shows nothing
+    click("mnuweb");
+    ASSERT_EQ(f.platform.openedUrls().size(), 1u);
+    EXPECT_EQ(f.platform.openedUrls()[0], QUrl(kHomePageUrl));
+    EXPECT_TRUE(f.platform.startedPrograms().empty());
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+
+    click("mnuAbout");
+    EXPECT_TRUE(app().windows.reach("Osmerk").isVisible());
+}
+
+TEST_F(MainWindowTest, F1OnAHighlightedWindowItemOpensItsContext) {
+    auto* menu = main->findChild<QMenu*>("mnuWindow");
+    for (const auto& [name, context] : {std::pair{"mnuStats", 425}, std::pair{"mnuteam", 410}}) {
+        menu->setActiveAction(item(name));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &press);
+        EXPECT_EQ(f.platform.helpContexts().back(), context);
+    }
+}
+
+// ---- HTML Reports/Graphs menu ----
+
+TEST_F(MainWindowTest, EmailScheduleWithAnEmptyListSaysSoAndSkipsTheView) {
+    useFullTeam();
+    click("mnuSchedule");
+    f.platform.expectMessage(MsgResult::OK)
+        .withText("No games or practices in the Schedule.")
+        .withTitle("")
+        .withButtons(MsgButtons::OK)
+        .withIcon(MsgIcon::None);
+    click("mnuemailsch");
+    EXPECT_EQ(state().EmailSkipView, 1);
+    f.platform.expectMessage(MsgResult::OK).withText("No games or practices in the Schedule.");
+    click("mnusshtm");
+    EXPECT_TRUE(log("frmSchedule").bumps.empty());
+}
+
+TEST_F(MainWindowTest, HtmlCommandsBumpTheOpenManagersTriggers) {
+    useFullTeam();
+    click("mnuSchedule");
+    app().windows.loaded("frmSchedule")->findChild<QListWidget*>("lstSchedule")->addItem("15-May-01 Bears");
+    click("mnusshtm");
+    EXPECT_EQ(state().EmailSkipView, 0);
+    click("mnuemailsch");
+    EXPECT_EQ(state().EmailSkipView, 1);
+    EXPECT_EQ(log("frmSchedule").bumps, (std::vector<QString>{"Label14", "Label12"}));
+
+    click("mnuStats");
+    state().EmailSkipView = 0;
+    click("mnusshtm");
+    f.platform.expectMessage(MsgResult::OK).withText("No Stats Selected.").withTitle("").withIcon(MsgIcon::None);
+    click("mnuemailsch");  // no game chosen yet
+    EXPECT_EQ(state().EmailSkipView, 1);
+    app().windows.loaded("frmBatStats")->findChild<QLineEdit*>("tclick")->hide();
+    click("mnuemailsch");
+    EXPECT_EQ(log("frmBatStats").bumps, (std::vector<QString>{"Label9", "Label10"}));
+}
+
+TEST_F(MainWindowTest, HtmlCommandsNeverOpenAClosedManager) {
+    for (qint16 mode : {EmailTarget::Schedule, EmailTarget::Stats}) {
+        SCOPED_TRACE(mode);
+        state().EmailMode = mode;
+        click("mnusshtm");
+        click("mnuemailsch");
+        EXPECT_EQ(app().windows.loadedNames(), QStringList{"MDIForm1"});
+        EXPECT_EQ(state().EmailSkipView, 1);
+    }
+    // Team and Lineup modes: nothing at all, even with the manager open.
+    useFullTeam();
+    click("mnuSchedule");
+    app().windows.loaded("frmSchedule")->findChild<QListWidget*>("lstSchedule")->addItem("x");
+    for (qint16 mode : {EmailTarget::None, EmailTarget::Team, EmailTarget::Lineup}) {
+        state().EmailMode = mode;
+        click("mnusshtm");
+        click("mnuemailsch");
+    }
+    EXPECT_TRUE(log("frmSchedule").bumps.empty());
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+}  // namespace

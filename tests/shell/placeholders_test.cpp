@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/placeholder_window.h"
+#include "shell/placeholders.h"
+#include "shell/trigger_label.h"
+#include "support/app_fixture.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+
+namespace {
+
+// Just what the stand-ins touch on the main window: the MDI area, the Window menu's check
+// marks and the HTML menu. Keeps these tests independent of the real main window.
+class MainStandIn : public Window {
+public:
+    explicit MainStandIn(App& a) : Window(a, kMainWindowName) {
+        auto* area = new QMdiArea(this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(area);
+        a.windows.setMdiArea(area);
+        for (const char* n : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"}) {
+            auto* item = new QAction(QString::fromLatin1(n), this);
+            item->setObjectName(QString::fromLatin1(n));
+            item->setCheckable(true);
+        }
+        auto* html = new QMenu(QStringLiteral("HTML Reports/Graphs"), this);
+        html->setObjectName(QStringLiteral("mnuhtm"));
+    }
+    QAction* item(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
+    bool htmlMenuShown() const { return findChild<QMenu*>(QStringLiteral("mnuhtm"))->menuAction()->isVisible(); }
+};
+
+struct Shell {
+    AppFixture f;
+    MainStandIn* main = nullptr;
+    Shell() {
+        registerPlaceholderWindows(*f.app);  // the stand-ins themselves, whatever the catalogue holds
+        f.app->windows.add(kMainWindowName, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
+        main = &f.app->windows.reach<MainStandIn>(kMainWindowName);
+        f.app->windows.show(kMainWindowName);  // as after start-up
+    }
+    WindowRegistry& windows() { return f.app->windows; }
+    TeamState& state() { return f.app->state; }
+    PlaceholderManager& manager(const QString& name) { return windows().reach<PlaceholderManager>(name); }
+};
+
+struct WindowCase {
+    const char* name;
+    const char* caption;
+    WindowKind kind;
+};
+
+const WindowCase kWindows[] = {
+    {"frmLineup", "Lineup Manager", WindowKind::Child},
+    {"frmBatStats", "Stats Manager", WindowKind::Child},
+    {"frmLSummary", "Lineup Summary", WindowKind::Child},
+    {"frmFilter", "Game Filter", WindowKind::TopLevel},
+    {"copydat", "Backup", WindowKind::TopLevel},
+    {"restore", "Import/Restore", WindowKind::TopLevel},
+    {"statprint", "Print Stats", WindowKind::TopLevel},
+    {"frmGDif", "Team Graph", WindowKind::TopLevel},
+    {"playergraph", "Player Graph", WindowKind::TopLevel},
+    {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
+    {"frmimage", "Graph Image", WindowKind::TopLevel},
+};
+
+}  // namespace
+
+TEST(PlaceholderWindows, EachLoadsWhereItBelongsSaysItIsNotBuiltAndItsOkButtonUnloadsIt) {
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.name);
+        Shell s;
+        ASSERT_TRUE(s.windows().knows(c.name));
+        Window& w = s.windows().reach(c.name);
+        EXPECT_EQ(w.objectName(), c.name);
+        EXPECT_EQ(w.windowTitle(), c.caption);
+
+        auto* notice = w.findChild<QLabel*>("lblNotBuilt");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), "This screen is not built yet.");
+        EXPECT_FALSE(notice->isHidden());
+        auto* purpose = w.findChild<QLabel*>("lblPurpose");
+        ASSERT_NE(purpose, nullptr);
+        EXPECT_FALSE(purpose->text().trimmed().isEmpty());
+
+        if (c.kind == WindowKind::Child) {
+            // Inside the main window, shown as soon as it is loaded.
+            ASSERT_NE(s.windows().subWindowOf(c.name), nullptr);
+            EXPECT_EQ(s.windows().subWindowOf(c.name)->mdiArea(), s.windows().mdiArea());
+            EXPECT_TRUE(w.isVisible());
+        } else {
+            EXPECT_EQ(s.windows().subWindowOf(c.name), nullptr);
+            EXPECT_TRUE(w.isWindow());
+            EXPECT_FALSE(w.isVisible());  // loading alone does not show a window of its own
+            s.windows().show(c.name);
+            EXPECT_TRUE(w.isVisible());
+        }
+
+        auto* ok = w.findChild<QPushButton*>("cmdPlaceholderOk");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_FALSE(s.windows().isLoaded(c.name));
+        EXPECT_EQ(s.windows().loadedNames(), QStringList{kMainWindowName});
+
+        // Closed is not gone for good: the next reference loads it again.
+        s.windows().reach(c.name);
+        EXPECT_TRUE(s.windows().isLoaded(c.name));
+        s.windows().unload(c.name);
+        EXPECT_FALSE(s.windows().isLoaded(c.name));
+    }
+}
+
+TEST(PlaceholderWindows, CarryTheControlsOtherWindowsReachInto) {
+    Shell s;
+    WindowRegistry& r = s.windows();
+
+    auto* games = r.control<QComboBox>("frmBatStats", "cboGame");
+    ASSERT_NE(games, nullptr);
+    EXPECT_TRUE(games->isHidden());  // the Window menu command shows it
+    EXPECT_EQ(games->count(), 0);
+    auto* prompt = r.control<QLineEdit>("frmBatStats", "tclick");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());  // no game can be picked, so e-mailing stats is refused
+    EXPECT_FALSE(prompt->isEnabled());
+
+    for (const char* n : {"pnlfrom", "pnlto"}) {
+        auto* date = r.control<QLabel>("frmFilter", n);
+        ASSERT_NE(date, nullptr) << n;
+        EXPECT_TRUE(date->text().isEmpty()) << n;
+    }
+    ASSERT_NE(r.control<QLabel>("frmimage", "Image1"), nullptr);
+
+    // Bumping the trigger labels the main window uses runs nothing that asks or changes anything.
+    const TeamState before = s.state();
+    for (const auto& [window, label] : {std::pair{"frmBatStats", "Label9"}, {"frmBatStats", "Label10"}}) {
+        SCOPED_TRACE(label);
+        auto* t = r.control<TriggerLabel>(window, label);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->isHidden());
+        EXPECT_EQ(t->text(), "1");
+        t->bump();
+        EXPECT_EQ(t->text(), "2");
+    }
+    EXPECT_EQ(s.state().EmailMode, before.EmailMode);
+    EXPECT_EQ(s.state().LastHtmlFile, before.LastHtmlFile);
+    EXPECT_TRUE(s.f.platform.shownMessages().empty());
+}
+
+TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone) {
+    constexpr qint16 kUntouched = 7;
+    struct Case {
+        const char* name;
+        qint16 help, managerState, emailMode;
+        bool htmlMenuHidden;
+    };
+    const Case cases[] = {
+        {"frmLineup", 420, kUntouched, kUntouched, false},
+        {"frmBatStats", 422, 490, kUntouched, false},
+        {"copydat", 515, kUntouched, kUntouched, false},
+        {"restore", 515, kUntouched, kUntouched, false},
+        {"frmLSummary", kUntouched, kUntouched, kUntouched, false},
+        {"frmFilter", kUntouched, kUntouched, kUntouched, false},
+        {"frmimage", kUntouched, kUntouched, kUntouched, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell s;
+        TeamState& st = s.state();
+        st.HelpContextId = st.ManagerState = st.EmailMode = kUntouched;
+        st.DataChanged = 1;  // whatever is pending belongs to someone else
+        s.main->findChild<QMenu*>("mnuhtm")->menuAction()->setVisible(true);
+
+        s.windows().reach(c.name);
+        EXPECT_EQ(st.HelpContextId, c.help);
+        EXPECT_EQ(st.ManagerState, c.managerState);
+        EXPECT_EQ(st.EmailMode, c.emailMode);
+        EXPECT_EQ(s.main->htmlMenuShown(), !c.htmlMenuHidden);
+
+        // They hold nothing, so closing never asks to save (the scripted platform fails on any box).
+        s.windows().unload(c.name);
+        EXPECT_EQ(st.DataChanged, 1);
+        EXPECT_TRUE(s.f.platform.shownMessages().empty());
+    }
+}
+
+TEST(PlaceholderWindows, BackupAndRestoreCloseEveryOtherWindowButTheMainOneWhenTheyLoad) {
+    for (const char* dialog : {"copydat", "restore"}) {
+        SCOPED_TRACE(dialog);
+        Shell s;
+        for (const char* n : {"frmLineup", "frmLSummary", "frmFilter", "statprint", "frmimage"})
+            s.windows().reach(n);
+        s.main->item("mnuLineup")->setChecked(true);
+        s.windows().reach(dialog);
+        EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, dialog}));
+        EXPECT_FALSE(s.main->item("mnuLineup")->isChecked());  // the closed manager cleared it
+    }
+}
+
+TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires) {
+    for (const char* name : {"frmLineup", "frmBatStats"}) {
+        SCOPED_TRACE(name);
+        Shell s;
+        for (const char* n : {"frmLSummary", "frmFilter", "frmCal", "email2"}) s.windows().reach(n);
+        PlaceholderManager& m = s.manager(name);
+
+        // Not at once: the manager opens first, the others close half a second later.
+        auto* timer = m.findChild<QTimer*>("Timer1");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_TRUE(timer->isSingleShot());
+        EXPECT_EQ(timer->interval(), 500);
+        EXPECT_EQ(s.windows().loadedNames().size(), 6);
+
+        m.Timer1_Timer();
+        EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, name}));
+        EXPECT_FALSE(timer->isActive());  // once only
+    }
+}
+
+TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
+    Shell s;
+    s.windows().reach("frmFilter");
+    s.windows().reach("frmBatStats");
+    s.windows().reach("frmLineup");
+    // The Stats Manager's timer is due first and closes the Lineup Manager, whose own timer, due a
+    // moment later, must not then close the Stats Manager from a window that is already gone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("frmFilter"); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, "frmBatStats"}));
+}
+
+TEST(PlaceholderManagers, UnloadingClearsOnlyTheirOwnCheckMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frmLineup", "mnuLineup"}, {"frmBatStats", "mnuStats"}};
+    for (const auto& [name, item] : cases) {
+        SCOPED_TRACE(name);
+        Shell s;
+        s.windows().reach(name);
+        for (const char* n : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"})
+            s.main->item(n)->setChecked(true);
+        s.windows().unload(name);
+        for (const char* n : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"})
+            EXPECT_EQ(s.main->item(n)->isChecked(), QLatin1String(n) != QLatin1String(item)) << n;
+    }
+}
+
+TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
+    // The main window may be gone while the program shuts down.
+    AppFixture f;
+    f.app->windows.reach("frmLineup");
+    f.app->windows.reach("frmFilter");
+    f.app->windows.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
+    EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
+    f.app->windows.unload("frmLineup");
+    EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
+}
+
+TEST(GraphImageWindow, KeepsThePictureWhereTheViewerPutsItAndTheNoticeBelowIt) {
+    Shell s;
+    Window& w = s.windows().reach("frmimage");
+    auto* image = w.findChild<QLabel*>("Image1");
+    QPixmap picture(200, 120);
+    picture.fill(Qt::darkGreen);
+    image->setPixmap(picture);
+    image->adjustSize();
+    image->move((w.width() - image->width()) / 2, image->y());
+    const QPoint placed = image->pos();
+    s.windows().show("frmimage");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->pos(), placed);
+    EXPECT_EQ(image->size(), picture.size());
+    EXPECT_GT(w.findChild<QLabel*>("lblNotBuilt")->y(), image->geometry().bottom());
+}
+
+TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
+    AppFixture f;
+    WindowRegistry& r = f.app->windows;
+    r.show(kMainWindowName);
+    Window* main = r.loaded(kMainWindowName);
+    TeamState& st = f.app->state;
+    st.TeamFolder = f.makeTeam("Tigers", "Tigers");
+    st.TeamSelectRequired = 0;
+    st.TeamInfo(1).set(TeamInfoRecord::TeamName, "Tigers");
+    st.Roster.push_back(PlayerRecord{});
+    st.PlayerCount = 1;
+    ScheduleEntry game;
+    game.set(ScheduleEntry::GameType, GameType::Game);
+    st.ScheduleEntries.push_back(game);
+    st.ScheduleCount = 1;
+    r.reach("frmFilter");
+
+    main->findChild<QAction*>("mnuLineup")->trigger();
+    ASSERT_TRUE(r.isLoaded("frmLineup"));
+    ASSERT_NE(r.subWindowOf("frmLineup"), nullptr);
+    EXPECT_EQ(r.subWindowOf("frmLineup")->mdiArea(), main->findChild<QMdiArea*>());
+    EXPECT_TRUE(main->findChild<QAction*>("mnuLineup")->isChecked());
+    EXPECT_FALSE(main->findChild<QMenu*>("mnuhtm")->menuAction()->isVisible());
+
+    r.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
+    EXPECT_EQ(r.loadedNames(), (QStringList{kMainWindowName, "frmLineup"}));
+
+    QTest::mouseClick(r.loaded("frmLineup")->findChild<QPushButton*>("cmdPlaceholderOk"), Qt::LeftButton);
+    EXPECT_FALSE(r.isLoaded("frmLineup"));
+    EXPECT_FALSE(main->findChild<QAction*>("mnuLineup")->isChecked());
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/about_box.h"
+#include "shell/main_window.h"
+#include "shell/report_viewer.h"
+#include "shell/startup.h"
+#include "support/app_fixture.h"
+#include "teamdata/ini.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+
+namespace {
+
+// Windows unloaded during a test are destroyed later; they go before their App does, so that
+// no late window event reaches them once it is gone.
+struct DestroyUnloadedWindows {
+    ~DestroyUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+// The graph viewer as the report viewer sees it: a window with an image control.
+class ImageViewerProbe : public Window {
+public:
+    explicit ImageViewerProbe(App& a) : Window(a, QStringLiteral("frmimage")) {
+        resize(600, 400);
+        auto* image = new QLabel(this);
+        image->setObjectName("Image1");
+        image->setGeometry(0, 10, 50, 50);
+    }
+};
+
+class ReportViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.app->windows.add("frmimage", WindowKind::TopLevel, [](App& a) { return new ImageViewerProbe(a); });
+        f.app->windows.reach("MDIForm1");
+        f.app->state.TeamName = QStringLiteral("  Tigers ");
+    }
+    QString ddir() const { return ReadIniValue("pelmora.ini", "vUDAR", "ddir"); }
+    void setDdir(const QString& v) { WriteIniValue("vUDAR", "ddir", v, "pelmora.ini"); }
+    QString programWithoutSlash() const { return f.programFolder().chopped(1); }
+    QString parentOfProgram() const { return folderPartOf(programWithoutSlash()); }
+    // A real picture file (or damaged bytes) in the reports folder.
+    QString writeGraph(const QString& name, bool damaged = false) {
+        const QString path = reports.path() + "/" + name;
+        if (damaged) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("\xFF\xD8\xFF\xE0 not really a picture");
+        } else {
+            QImage img(120, 80, QImage::Format_RGB32);
+            img.fill(Qt::darkGreen);
+            EXPECT_TRUE(img.save(path, "JPG"));
+        }
+        return path;
+    }
+
+    AppFixture f;
+    DestroyUnloadedWindows cleanup;
+    QTemporaryDir reports;
+};
+
+TEST_F(ReportViewerTest, FirstUseStartsInTheProgramFolderAndACancelKeepsItsParent) {
+    ASSERT_EQ(ddir(), "600");
+    Window* main = f.app->windows.loaded(kMainWindowName);
+    f.platform.expectOpenFile(std::nullopt).withTitle("View htm").onShow([&] {
+        // Busy while the dialog is up; the dialog starts where ddir now points.
+        EXPECT_EQ(main->cursor().shape(), Qt::WaitCursor);
+        EXPECT_EQ(ddir(), programWithoutSlash());
+    });
+    ViewReports(*f.app);
+
+    ASSERT_EQ(f.platform.fileDialogCalls().size(), 1u);
+    const FileDialogRequest& r = f.platform.fileDialogCalls()[0].request;
+    EXPECT_EQ(r.initialDir, programWithoutSlash());
+    EXPECT_EQ(r.flags, 524802);
+    EXPECT_EQ(r.filter, "Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|"
+                        "Graph Files (*.jpg)|*.jpg|");
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_TRUE(r.fileName.isEmpty());
+
+    EXPECT_EQ(ddir(), parentOfProgram());
+    EXPECT_TRUE(ddir().endsWith('/'));
+    EXPECT_EQ(f.app->state.LastHtmlFile, f.programFolder() + "Tigers-Schedule.htm");
+    EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(f.platform.openedFiles().isEmpty());
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+TEST_F(ReportViewerTest, PagesAndOtherFilesOpenWithTheAssociatedProgram) {
+    // Only a lower-case "jpg" ending goes to the graph viewer.
+    for (const QString name : {"Team.htm", "graph.JPG", "notes.txt"}) {
+        SCOPED_TRACE(name.toStdString());
+        setDdir(reports.path() + "/");
+        const QString picked = reports.path() + "/" + name;
+        f.platform.expectOpenFile(picked);
+        ViewReports(*f.app);
+        EXPECT_EQ(f.platform.fileDialogCalls().back().request.initialDir, reports.path() + "/");
+        EXPECT_EQ(f.platform.openedFiles().back(), picked);
+        EXPECT_EQ(ddir(), reports.path() + "/");
+        EXPECT_EQ(f.app->state.LastHtmlFile, f.programFolder() + "Tigers-Schedule.htm");
+        EXPECT_FALSE(f.app->windows.isLoaded("frmimage"));
+    }
+    EXPECT_EQ(f.platform.openedFiles().size(), 3);
+}
+
+TEST_F(ReportViewerTest, TheFolderOfThePickedFileIsRemembered) {
+    setDdir(f.programFolder());
+    QTemporaryDir other;
+    f.platform.expectOpenFile(other.path() + "/Stats.htm");
+    ViewReports(*f.app);
+    EXPECT_EQ(ddir(), other.path() + "/");
+}
+
+TEST_F(ReportViewerTest, AGraphShowsInTheImageViewer) {
+    setDdir(reports.path() + "/");
+    const QString graph = writeGraph("Batting.jpg");
+    f.platform.expectOpenFile(graph);
+    ViewReports(*f.app);
+    EXPECT_TRUE(f.platform.openedFiles().isEmpty());
+    ASSERT_TRUE(f.app->windows.isLoaded("frmimage"));
+    Window* viewer = f.app->windows.loaded("frmimage");
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), graph);
+    auto* image = viewer->findChild<QLabel*>("Image1");
+    EXPECT_EQ(image->pixmap().size(), QSize(120, 80));
+    EXPECT_EQ(image->x(), (600 - 120) / 2);
+    EXPECT_EQ(ddir(), reports.path() + "/");
+}
+
+TEST_F(ReportViewerTest, ADamagedGraphTakesTheErrorPath) {
+    // The start folder has no trailing separator: the error path keeps only its parent.
+    setDdir(reports.path());
+    f.platform.expectOpenFile(writeGraph("Broken.jpg", true));
+    ViewReports(*f.app);
+    EXPECT_FALSE(f.app->windows.isLoaded("frmimage"));
+    EXPECT_EQ(ddir(), folderPartOf(reports.path()));
+    EXPECT_EQ(f.app->windows.loaded(kMainWindowName)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+TEST(ReportViewer, FolderPartKeepsTheLastSeparator) {
+    EXPECT_EQ(folderPartOf("/home/a/Reports/Team.htm"), "/home/a/Reports/");
+    EXPECT_EQ(folderPartOf("/home/a/Reports/"), "/home/a/Reports/");
+    EXPECT_EQ(folderPartOf("C:\\Reports\\Team.htm"), "C:\\Reports\\");
+    EXPECT_EQ(folderPartOf("Team.htm"), "");
+}
+
+// ---- About box ----
+
+TEST(AboutBox, ShowsThePictureAndTheNotice) {
+    AppFixture f;
+    DestroyUnloadedWindows cleanup;
+    Window& box = f.app->windows.reach("Osmerk");
+    EXPECT_EQ(box.windowTitle(), "About Korvane2000");
+    auto* image = box.findChild<QLabel*>("Image1");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixmap().toImage(), splashPicture().toImage());  // the splash's picture
+    EXPECT_EQ(image->x(), static_cast<int>((box.width() - image->width()) / 2.5));
+    auto* notice = box.findChild<QPlainTextEdit*>("Text1");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isReadOnly());
+    EXPECT_TRUE(notice->toPlainText().contains("reproduction"));
+    auto* ok = box.findChild<QPushButton*>("Command1");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "&Ok");
+    EXPECT_NE(box.findChild<QWidget*>("Line1"), nullptr);
+    EXPECT_NE(box.findChild<QWidget*>("Line2"), nullptr);
+}
+
+TEST(AboutBox, OkEnablesTheMainWindowAndCloses) {
+    AppFixture f;
+    DestroyUnloadedWindows cleanup;
+    Window& main = f.app->windows.reach(kMainWindowName);
+    main.setEnabled(false);
+    f.app->windows.show("Osmerk");
+    QTest::mouseClick(f.app->windows.loaded("Osmerk")->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_FALSE(f.app->windows.isLoaded("Osmerk"));
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(AboutBox, ClosesWhenAnotherWindowBecomesActiveButNotForOurOwnDialogs) {
+    AppFixture f;
+    DestroyUnloadedWindows cleanup;
+    Window& main = f.app->windows.reach(kMainWindowName);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    // One of our own message boxes is up: leaving the box for it does not close it.
+    f.app->windows.show("Osmerk");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.app->windows.loaded("Osmerk")));
+    {
+        DialogState::Scope up(f.platform.dialogs());
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        EXPECT_TRUE(f.app->windows.isLoaded("Osmerk"));
+    }
+
+    f.app->windows.show("Osmerk");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.app->windows.loaded("Osmerk")));
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.app->windows.isLoaded("Osmerk"); }, 3000));
+}
+
+}  // namespace

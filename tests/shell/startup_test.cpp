@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/startup.h"
+#include "support/app_fixture.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+using kv::test::bytesOf;
+
+namespace {
+
+const QString kInitialCaption = QStringLiteral("Baseball Korvane Version 5.08");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    f.write(bytes);
+}
+
+// An admin.dax record naming the team; a null name leaves the field never written (NULs).
+QByteArray adminRecord(const QString& teamName) {
+    TeamInfoRecord r;
+    if (!teamName.isNull()) r.set(TeamInfoRecord::TeamName, teamName);
+    return bytesOf(r);
+}
+
+// QStrings compared as std::string, so that a failure prints them as text.
+std::string str(const QString& q) { return q.toStdString(); }
+
+// The names in a folder, in name order, one blank between (readable in a failure).
+std::string entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name).join(' ').toStdString();
+}
+
+// One start of the program on the fixture's folders, driven through the timer handlers.
+class Startup {
+public:
+    Startup() = default;
+    ~Startup() {
+        // Windows unloaded by the hand-over are deleted later; let that happen here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    StartupSplash& splash() { return f.app->windows.reach<StartupSplash>(QStringLiteral("Form2")); }
+    TeamState& state() { return f.app->state; }
+    QString program() const { return f.programFolder(); }
+    Window* mainWindow() const { return f.app->windows.loaded(kMainWindowName); }
+
+    void storeTeam(const QString& value) {
+        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), value, f.app->teamsIni());
+    }
+    QString storedTeam() const {
+        return ReadIniValue(f.app->teamsIni(), QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"));
+    }
+    QString ddir() const { return ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir")); }
+
+    // Timer2, then Timer1, as the running program does.
+    void run() {
+        splash().Timer2_Timer();
+        splash().Timer1_Timer();
+    }
+
+    AppFixture f;
+};
+
+void expectNoTeam(Startup& s) {
+    EXPECT_EQ(s.state().TeamSelectRequired, 1);
+    EXPECT_TRUE(s.state().TeamFolder.isEmpty());
+    EXPECT_EQ(s.state().ScheduleCount, 0);
+    EXPECT_EQ(s.state().PlayerCount, 0);
+    EXPECT_EQ(s.state().TeamInfoIndex, 0);
+}
+
+}  // namespace
+
+// ---- the start-up sequence ----
+
+TEST(Startup, FreshInstallStoresTheReportsFolderAndWaitsForATeam) {
+    Startup s;
+    const QDateTime now(QDate(2002, 3, 9), QTime(8, 15));
+    s.f.platform.setNow(now);
+    s.splash().Timer2_Timer();
+
+    EXPECT_EQ(str(s.ddir()), str(s.program() + "Reports/"));
+    expectNoTeam(s);
+    EXPECT_EQ(s.state().CalendarDate, now);
+    EXPECT_EQ(s.mainWindow(), nullptr);  // the caption is left alone
+    // Nothing is opened or created in the program folder: no team folder, no data file, no
+    // Teams.ini, no Reports folder.
+    EXPECT_EQ(entriesOf(s.program()), "");
+
+    s.splash().Timer1_Timer();
+    ASSERT_NE(s.mainWindow(), nullptr);
+    EXPECT_TRUE(s.mainWindow()->isVisible());
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), str(kInitialCaption));
+    EXPECT_FALSE(s.f.app->windows.isLoaded("Form2"));
+    EXPECT_TRUE(s.f.platform.shownMessages().empty());
+}
+
+TEST(Startup, AStoredReportsFolderIsKept) {
+    Startup s;
+    WriteIniValue("vUDAR", "ddir", "/home/coach/pages/", "pelmora.ini");
+    s.splash().Timer2_Timer();
+    EXPECT_EQ(str(s.ddir()), "/home/coach/pages/");
+}
+
+TEST(Startup, TheStoredTeamIsLoadedAndNamedInTheCaption) {
+    Startup s;
+    const QString tigers = s.f.makeTeam("Tigers", "Tigers Baseball");
+    s.storeTeam("\\Tigers\\");
+    const QDateTime now(QDate(2001, 6, 2), QTime(19, 0));
+    s.f.platform.setNow(now);
+
+    s.splash().Timer2_Timer();
+    EXPECT_EQ(str(s.state().TeamFolder), str(s.program() + "Tigers/"));
+    EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
+    EXPECT_EQ(s.state().TeamSelectRequired, 0);
+    EXPECT_EQ(str(s.state().TeamName), "Tigers Baseball");
+    EXPECT_EQ(s.state().TeamInfoIndex, 1);
+    EXPECT_EQ(s.state().CalendarDate, now);
+    ASSERT_NE(s.mainWindow(), nullptr);
+    EXPECT_FALSE(s.mainWindow()->isVisible());  // loaded for its caption, shown by the hand-over
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
+
+    s.splash().Timer1_Timer();
+    EXPECT_TRUE(s.mainWindow()->isVisible());
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
+    EXPECT_FALSE(s.f.app->windows.isLoaded("Form2"));
+}
+
+// A stored team is only ever a folder directly under the program folder: anything else loads
+// nothing (and creates nothing), like a team whose folder was removed.
+TEST(Startup, AStoredTeamThatIsNoFolderOfOursLoadsNothing) {
+    QTemporaryDir outside;  // a folder beside the program folder
+    const QString outsideName = QDir(outside.path()).dirName();
+    struct Case {
+        QString stored;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"\\Gone\\", false},                       // removed since the last run
+        {"", false},                               // stored empty: no team
+        {"Tigers", false},                         // no backslashes
+        {"/Tigers/", false},
+        {"\\Tigers\\Cubs\\", false},               // a folder inside a team folder
+        {"\\..\\" + outsideName + "\\", false},    // out of the program folder
+        {"\\.\\", false},
+        {"\\..\\", false},
+        {"\\ \\", false},
+        {"\\Tigers\\", true},
+        {"\\St. Louis\\", true},                   // dots and blanks inside a name are fine
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.stored));
+        Startup s;
+        const QString tigers = s.f.makeTeam("Tigers", "Tigers");
+        const QString cubs = s.f.makeTeam("Tigers/Cubs", "Cubs");
+        s.f.makeTeam("St. Louis", "Louis");
+        s.storeTeam(c.stored);
+        s.run();
+
+        ASSERT_NE(s.mainWindow(), nullptr);
+        EXPECT_TRUE(s.mainWindow()->isVisible());
+        if (c.loads) {
+            EXPECT_EQ(s.state().TeamSelectRequired, 0);
+            EXPECT_EQ(str(s.state().TeamFolder), str(s.program() + c.stored.mid(1, c.stored.size() - 2) + "/"));
+            EXPECT_EQ(str(s.mainWindow()->windowTitle()), str("Baseball Korvane Version 5.08 " + c.stored));
+            continue;
+        }
+        expectNoTeam(s);
+        EXPECT_EQ(str(s.mainWindow()->windowTitle()), str(kInitialCaption));
+        EXPECT_FALSE(QFile::exists(s.program() + "schedule.dax"));
+        EXPECT_FALSE(QFile::exists(tigers + "schedule.dax"));
+        EXPECT_FALSE(QFile::exists(cubs + "schedule.dax"));
+        EXPECT_EQ(entriesOf(outside.path()), "");
+        EXPECT_FALSE(QDir(s.program() + "Gone").exists());
+    }
+}
+
+// ---- the timers ----
+
+TEST(Startup, TheTimersRunTheWorkOnceThenHandOver) {
+    Startup s;
+    StartupSplash& splash = s.splash();
+    auto* timer2 = splash.findChild<QTimer*>("Timer2");
+    auto* timer1 = splash.findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer2, nullptr);
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_EQ(timer2->interval(), 1000);
+    EXPECT_EQ(timer1->interval(), 3000);
+    EXPECT_TRUE(timer2->isActive());
+    EXPECT_TRUE(timer1->isActive());
+
+    splash.Timer2_Timer();
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.workDone());
+
+    // The work runs once: a team stored now is not picked up by a second tick.
+    s.f.makeTeam("Tigers", "Tigers");
+    s.storeTeam("\\Tigers\\");
+    splash.Timer2_Timer();
+    EXPECT_TRUE(s.state().TeamFolder.isEmpty());
+}
+
+TEST(Startup, AnEarlyHandOverStillFinishesTheWorkFirst) {
+    Startup s;
+    s.f.makeTeam("Tigers", "Tigers");
+    s.storeTeam("\\Tigers\\");
+    s.splash().Timer1_Timer();
+    EXPECT_EQ(str(s.state().TeamFolder), str(s.program() + "Tigers/"));
+    ASSERT_NE(s.mainWindow(), nullptr);
+    EXPECT_TRUE(s.mainWindow()->isVisible());
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
+}
+
+TEST(Startup, RealTimersShowTheSplashThenTheMainWindow) {
+    Startup s;
+    s.f.makeTeam("Tigers", "Tigers");
+    s.storeTeam("\\Tigers\\");
+    s.f.app->windows.show("Form2");
+    EXPECT_TRUE(s.splash().isVisible());
+    EXPECT_EQ(s.mainWindow(), nullptr);
+    for (int i = 0; i < 100 && s.f.app->windows.isLoaded("Form2"); ++i) QTest::qWait(100);
+
+    EXPECT_FALSE(s.f.app->windows.isLoaded("Form2"));
+    ASSERT_NE(s.mainWindow(), nullptr);
+    EXPECT_TRUE(s.mainWindow()->isVisible());
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
+    EXPECT_EQ(str(s.state().TeamName), "Tigers");
+}
+
+// ---- the old single-team layout ----
+
+TEST(OldLayout, DataFilesMoveIntoAFolderNamedAfterTheTeam) {
+    Startup s;
+    s.f.makeTeam("Lions", "Lions");
+    s.storeTeam("\\Lions\\");
+    const QString p = s.program();
+    const QByteArray admin = adminRecord("Tigers");
+    const QByteArray schedule(393 * 2, '\x07');
+    const QByteArray roster(708, 'r');
+    const QByteArray lineup(3447, 'l');
+    writeAll(p + "admin.dax", admin);
+    writeAll(p + "schedule.dax", schedule);
+    writeAll(p + "teammem.dax", roster);
+    writeAll(p + "12.dax", lineup);
+    writeAll(p + "notes.txt", "keep");
+    writeAll(p + "OLD.DAX", "keep");  // only names ending in exactly "dax" move
+
+    s.splash().Timer2_Timer();
+
+    const QString tigers = p + "Tigers/";
+    EXPECT_EQ(readAll(tigers + "admin.dax"), admin);
+    EXPECT_EQ(readAll(tigers + "schedule.dax"), schedule);
+    EXPECT_EQ(readAll(tigers + "teammem.dax"), roster);
+    EXPECT_EQ(readAll(tigers + "12.dax"), lineup);
+    EXPECT_EQ(entriesOf(tigers), "12.dax admin.dax schedule.dax teammem.dax");
+    EXPECT_EQ(entriesOf(p), "Lions OLD.DAX Teams.ini Tigers notes.txt");
+    EXPECT_TRUE(s.state().MigrationTeamName.startsWith("Tigers "));
+
+    // The moved team is not made current; the stored one is loaded.
+    EXPECT_EQ(str(s.storedTeam()), "\\Lions\\");
+    EXPECT_EQ(str(s.state().TeamFolder), str(p + "Lions/"));
+    EXPECT_EQ(str(s.state().TeamName), "Lions");
+}
+
+TEST(OldLayout, AFileWhoseCopyFailsStaysWhereItWas) {
+    Startup s;
+    const QString p = s.program();
+    const QByteArray schedule(393, 's');
+    writeAll(p + "admin.dax", adminRecord("Tigers"));
+    writeAll(p + "schedule.dax", schedule);
+    writeAll(p + "teammem.dax", QByteArray(708, 'r'));
+    ASSERT_TRUE(QDir().mkpath(p + "Tigers/schedule.dax"));  // the copy cannot land there
+
+    s.splash().Timer2_Timer();
+
+    EXPECT_EQ(readAll(p + "schedule.dax"), schedule);
+    EXPECT_TRUE(QFileInfo(p + "Tigers/schedule.dax").isDir());
+    EXPECT_FALSE(QFile::exists(p + "admin.dax"));
+    EXPECT_FALSE(QFile::exists(p + "teammem.dax"));
+    EXPECT_TRUE(QFile::exists(p + "Tigers/admin.dax"));
+    EXPECT_TRUE(QFile::exists(p + "Tigers/teammem.dax"));
+    // The old team's record does not stay behind as the current team's.
+    expectNoTeam(s);
+    EXPECT_EQ(bytesOf(s.state().TeamInfo(1)), bytesOf(TeamInfoRecord{}));
+}
+
+TEST(OldLayout, AnExistingTeamOfTheSameNameKeepsItsFiles) {
+    Startup s;
+    const QString p = s.program();
+    ASSERT_TRUE(QDir().mkpath(p + "Tigers"));
+    const QByteArray kept(393 * 2, 'k');
+    writeAll(p + "Tigers/schedule.dax", kept);
+    writeAll(p + "admin.dax", adminRecord("Tigers"));
+    writeAll(p + "schedule.dax", QByteArray(393, 'o'));
+    writeAll(p + "teammem.dax", QByteArray(708, 'r'));
+
+    s.splash().Timer2_Timer();
+
+    EXPECT_EQ(readAll(p + "Tigers/schedule.dax"), kept);
+    EXPECT_EQ(readAll(p + "schedule.dax"), QByteArray(393, 'o'));  // not moved, not lost
+    EXPECT_EQ(readAll(p + "Tigers/teammem.dax"), QByteArray(708, 'r'));
+    EXPECT_FALSE(QFile::exists(p + "teammem.dax"));
+}
+
+TEST(OldLayout, ATeamNameThatIsNoPlainFolderNameKeepsTheFiles) {
+    QTemporaryDir outside;
+    const QString outsideName = QDir(outside.path()).dirName();
+    const QStringList names = {QString(), "..", ".", "   ", "a/b", "a\\b", "Ti\tgers", "../" + outsideName,
+                               "..\\" + outsideName};
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name.isNull() ? QString("(never written)") : name));
+        Startup s;
+        const QString p = s.program();
+        const QByteArray admin = adminRecord(name);
+        writeAll(p + "admin.dax", admin);
+        writeAll(p + "schedule.dax", QByteArray(393, 's'));
+
+        s.splash().Timer2_Timer();
+
+        EXPECT_EQ(entriesOf(p), "admin.dax schedule.dax");
+        EXPECT_EQ(readAll(p + "admin.dax"), admin);
+        EXPECT_EQ(entriesOf(outside.path()), "");
+    }
+}
+
+TEST(OldLayout, WithoutADataFileThereNoAdminFileIsLeftBehind) {
+    for (const bool emptyAdmin : {false, true}) {
+        SCOPED_TRACE(emptyAdmin ? "empty admin.dax" : "no admin.dax");
+        Startup s;
+        const QString p = s.program();
+        writeAll(p + "schedule.dax", QByteArray(393, 's'));
+        if (emptyAdmin) writeAll(p + "admin.dax", QByteArray());
+
+        s.splash().Timer2_Timer();
+
+        EXPECT_EQ(entriesOf(p), "schedule.dax");
+        expectNoTeam(s);
+    }
+}
+
+// ---- one copy at a time ----
+
+TEST(SingleCopy, ASecondLockOnTheSameFolderFails) {
+    QTemporaryDir dir;
+    auto first = acquireSingleCopyLock(dir.path());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(acquireSingleCopyLock(dir.path()), nullptr);
+    first.reset();
+    EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
+}
+
+TEST(SingleCopy, TheLockOfACopyThatIsGoneIsTakenOver) {
+    // A lock file as a copy that has ended without unlocking leaves it: this process's own
+    // lock text, with the id of a process that is gone.
+    QTemporaryDir model, dir;
+    QByteArray text;
+    {
+        auto lock = acquireSingleCopyLock(model.path());
+        ASSERT_NE(lock, nullptr);
+        text = readAll(QDir(model.path()).filePath("korvane.lock"));
+    }
+    QProcess ended;
+    ended.start("true", {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const qsizetype firstLineEnd = text.indexOf('\n');
+    ASSERT_GT(firstLineEnd, 0);
+    writeAll(QDir(dir.path()).filePath("korvane.lock"), QByteArray::number(endedPid) + text.mid(firstLineEnd));
+
+    EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
+}

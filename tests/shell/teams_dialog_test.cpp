@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "shell/teams_dialog.h"
+#include "shell/teams_logic.h"
+#include "support/app_fixture.h"
+#include "support/team_folder.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Baseball Korvane Version 5.08 ");
+
+// The main window as far as the dialog touches it: its caption and the area for the managers.
+class MainStandIn : public Window {
+public:
+    explicit MainStandIn(App& a) : Window(a, kMainWindowName) {
+        auto* area = new QMdiArea(this);
+        (new QVBoxLayout(this))->addWidget(area);
+        a.windows.setMdiArea(area);
+        setWindowTitle(QStringLiteral("Baseball Korvane Version 5.08"));
+    }
+};
+
+// The Team Manager, counting its loads.
+class TeamStandIn : public Window {
+public:
+    explicit TeamStandIn(App& a) : Window(a, QStringLiteral("frmTeam")) {}
+    void Form_Load() override { ++loads; }
+    static inline int loads = 0;
+};
+
+struct Teams {
+    AppFixture f;
+    // Unloaded windows wait for deletion; they must not outlive this test's application.
+    ~Teams() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    Teams() {
+        TeamStandIn::loads = 0;
+        f.app->windows.add(kMainWindowName, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
+        f.app->windows.add(QStringLiteral("frmTeam"), WindowKind::Child, [](App& a) { return new TeamStandIn(a); });
+        f.app->windows.add(QStringLiteral("filefrm"), WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
+        f.app->windows.show(kMainWindowName);
+    }
+    TeamState& state() { return f.app->state; }
+    WindowRegistry& windows() { return f.app->windows; }
+    QString program() const { return f.programFolder(); }
+
+    TeamsDialog& open(qint16 mode) {
+        state().TeamsDialogMode = mode;
+        windows().show(QStringLiteral("filefrm"));
+        return windows().reach<TeamsDialog>(QStringLiteral("filefrm"));
+    }
+    bool dialogOpen() const { return f.app->windows.isLoaded(QStringLiteral("filefrm")); }
+    template <class T>
+    T* ctl(const char* name) {
+        return windows().loaded(QStringLiteral("filefrm"))->findChild<T*>(QLatin1String(name));
+    }
+    QListWidget* list() { return ctl<QListWidget>("filelist"); }
+    QStringList listed() {
+        QStringList names;
+        for (int i = 0; i < list()->count(); ++i) names << list()->item(i)->text();
+        return names;
+    }
+    bool shown(const char* name) { return !ctl<QWidget>(name)->isHidden(); }
+    void click(const char* name) { QTest::mouseClick(ctl<QPushButton>(name), Qt::LeftButton); }
+    void pick(const QString& team) {
+        QListWidgetItem* item = list()->findItems(team, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << qPrintable(team);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
+    }
+    void doubleClick(const QString& team) {
+        QListWidgetItem* item = list()->findItems(team, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << qPrintable(team);
+        // A double-click starts as a click, as the mouse gives it.
+        const QPoint at = list()->visualItemRect(item).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    }
+    QString caption() { return windows().reach(kMainWindowName).windowTitle(); }
+    QByteArray teamsIni() const {
+        QFile file(f.app->teamsIni());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeFile(const QString& path, const QByteArray& bytes = "x") {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList programEntries() const {
+        return QDir(f.programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+}  // namespace
+
+TEST(TeamsDialogList, ListsOnlyFoldersHoldingAdminDaxAndSelectsNone) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    t.f.makeTeam(QStringLiteral("bears"));  // only an empty admin.dax: still a team
+    QDir(t.program()).mkpath(QStringLiteral("Misc"));
+    t.writeFile(t.program() + "Misc/schedule.dax");
+    t.writeFile(t.program() + "Misc/notes.txt");
+
+    t.open(TeamsDialogAction::Select);
+    EXPECT_EQ(t.listed(), (QStringList{"bears", "Tigers"}));
+    EXPECT_EQ(t.list()->currentRow(), -1);
+    EXPECT_TRUE(t.list()->selectedItems().isEmpty());
+}
+
+TEST(TeamsDialogList, EachModeShowsItsButtonAndPrompt) {
+    struct Case {
+        qint16 mode;
+        const char* button;
+        bool nameBox;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {TeamsDialogAction::Select, "Command4", false, "Select Team then Click Apply"},
+        {TeamsDialogAction::Add, "Command1", true, "Type in Team Name then Click Add"},
+        {TeamsDialogAction::Delete, "Command3", false, "Select Team to Remove then Click Delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Teams t;
+        t.f.makeTeam(QStringLiteral("Tigers"));
+        TeamsDialog& d = t.open(c.mode);
+        EXPECT_EQ(d.windowTitle(), "Teams");
+        for (const char* b : {"Command4", "Command1", "Command3"}) EXPECT_EQ(t.shown(b), qstrcmp(b, c.button) == 0) << b;
+        EXPECT_EQ(t.shown("Text1"), c.nameBox);
+        EXPECT_FALSE(t.shown("lblfile"));
+        EXPECT_EQ(t.ctl<QLabel>("Label1")->text(), c.prompt);
+    }
+}
+
+TEST(TeamsDialogList, NoTeamForcesAddModeAndClosingThenRequiresATeam) {
+    for (qint16 mode : {TeamsDialogAction::Select, TeamsDialogAction::Delete}) {
+        Teams t;
+        QDir(t.program()).mkpath(QStringLiteral("NoTeamHere"));
+        t.open(mode);
+        EXPECT_TRUE(t.listed().isEmpty());
+        EXPECT_TRUE(t.shown("Text1"));
+        EXPECT_TRUE(t.shown("Command1"));
+        EXPECT_FALSE(t.shown("Command4"));
+        EXPECT_FALSE(t.shown("Command3"));
+        EXPECT_EQ(t.ctl<QLabel>("Label1")->text(), "Type in Team Name then Click Add");
+
+        t.state().TeamSelectRequired = 0;
+        t.windows().unload(QStringLiteral("filefrm"));
+        EXPECT_EQ(t.state().TeamSelectRequired, 1);
+    }
+}
+
+TEST(TeamsDialogApply, LoadsTheTeamStoresItsNameAndShowsTheTeamManager) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Bears"), QStringLiteral("Bears"));
+    t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("  Tigers Club "));
+    // What the previous team left in memory goes.
+    t.state().PlayerCount = 5;
+    t.state().TeamSelectRequired = 1;
+    t.f.platform.setNow(QDateTime(QDate(2003, 4, 2), QTime(9, 15)));
+
+    t.open(TeamsDialogAction::Select);
+    t.pick(QStringLiteral("Tigers"));
+    EXPECT_EQ(t.state().TeamPickedName, "Tigers");
+    EXPECT_EQ(t.ctl<QLabel>("lblfile")->text(), t.program() + "Tigers");
+    t.click("Command4");
+
+    const TeamState& s = t.state();
+    EXPECT_EQ(s.TeamFolder, t.program() + "Tigers/");
+    EXPECT_EQ(s.TeamName, "Tigers Club");
+    EXPECT_EQ(s.PlayerCount, 0);
+    EXPECT_EQ(s.CalendarDate, QDateTime(QDate(2003, 4, 2), QTime(9, 15)));
+    EXPECT_EQ(s.TeamSelectRequired, 0);
+    EXPECT_TRUE(t.teamsIni().contains("[TEAMS]")) << t.teamsIni().constData();
+    EXPECT_TRUE(t.teamsIni().contains("TEAMNAME=\\Tigers\\")) << t.teamsIni().constData();
+    EXPECT_EQ(t.caption(), kCaption + "\\Tigers\\");
+    EXPECT_EQ(TeamStandIn::loads, 1);
+    EXPECT_TRUE(t.windows().reach(QStringLiteral("frmTeam")).isVisible());
+    EXPECT_FALSE(t.dialogOpen());
+}
+
+TEST(TeamsDialogApply, DoesNothingWithoutAPickedTeam) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Tigers"));
+    t.open(TeamsDialogAction::Select);
+    t.click("Command4");
+    EXPECT_TRUE(t.dialogOpen());
+    EXPECT_TRUE(t.state().TeamFolder.isEmpty());
+    EXPECT_TRUE(t.teamsIni().isEmpty());
+    EXPECT_EQ(TeamStandIn::loads, 0);
+}
+
+TEST(TeamsDialogApply, AFolderThatIsGoneLeavesNoTeamAndKeepsTheDialog) {
+    Teams t;
+    const QString folder = t.f.makeTeam(QStringLiteral("Tigers"));
+    t.open(TeamsDialogAction::Select);
+    t.pick(QStringLiteral("Tigers"));
+    QDir(folder).removeRecursively();
+    t.click("Command4");
+
+    EXPECT_TRUE(t.state().TeamFolder.isEmpty());
+    EXPECT_EQ(t.state().TeamSelectRequired, 1);
+    EXPECT_TRUE(t.dialogOpen());
+    EXPECT_EQ(TeamStandIn::loads, 0);
+    EXPECT_EQ(t.caption(), "Baseball Korvane Version 5.08");
+    EXPECT_TRUE(t.teamsIni().contains("TEAMNAME=\\Tigers\\"));  // written before the load
+}
+
+TEST(TeamsDialogApply, DoubleClickAppliesInEveryMode) {
+    for (qint16 mode : {TeamsDialogAction::Select, TeamsDialogAction::Add, TeamsDialogAction::Delete}) {
+        SCOPED_TRACE(mode);
+        Teams t;
+        t.f.makeTeam(QStringLiteral("Bears"));
+        t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+        t.open(mode);
+        t.doubleClick(QStringLiteral("Tigers"));
+        EXPECT_EQ(t.state().TeamFolder, t.program() + "Tigers/");
+        EXPECT_EQ(t.state().TeamName, "Tigers");
+        EXPECT_EQ(t.caption(), kCaption + "\\Tigers\\");
+        EXPECT_FALSE(t.dialogOpen());
+    }
+}
+
+TEST(TeamsDialogAdd, CreatesTheFolderWithAnEmptyAdminDaxAndAppliesIt) {
+    struct Case {
+        const char* what;
+        QString typed;
+        QString folder;
+    };
+    const QString longest(255, QLatin1Char('x'));
+    const Case cases[] = {
+        {"new name, blanks trimmed", QStringLiteral("  Lions "), QStringLiteral("Lions")},
+        {"longest name", longest, longest},
+        {"accented name", QStringLiteral("Águilas"), QStringLiteral("Águilas")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Teams t;
+        t.f.makeTeam(QStringLiteral("Tigers"));
+        t.open(TeamsDialogAction::Add);
+        QTest::keyClicks(t.ctl<QLineEdit>("Text1"), c.typed);
+        t.click("Command1");
+
+        const QString admin = t.program() + c.folder + "/admin.dax";
+        ASSERT_TRUE(QFileInfo::exists(admin));
+        EXPECT_EQ(QFileInfo(admin).size(), 0);
+        EXPECT_EQ(t.state().TeamFolder, t.program() + c.folder + "/");
+        EXPECT_EQ(t.state().TeamPickedName, c.folder);
+        EXPECT_EQ(t.caption(), kCaption + "\\" + c.folder + "\\");
+        EXPECT_EQ(TeamStandIn::loads, 1);
+        EXPECT_FALSE(t.dialogOpen());
+    }
+}
+
+TEST(TeamsDialogAdd, AnExistingFolderKeepsItsFilesAndBecomesTheTeam) {
+    Teams t;
+    const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    const QByteArray adminBefore = [&] {
+        QFile f(tigers + "admin.dax");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QDir(t.program()).mkpath(QStringLiteral("Misc"));
+    t.writeFile(t.program() + "Misc/notes.txt", "keep");
+
+    t.open(TeamsDialogAction::Add);
+    QTest::keyClicks(t.ctl<QLineEdit>("Text1"), QStringLiteral("Tigers"));
+    t.click("Command1");
+    QFile admin(tigers + "admin.dax");
+    ASSERT_TRUE(admin.open(QIODevice::ReadOnly));
+    EXPECT_EQ(admin.readAll(), adminBefore);
+    EXPECT_EQ(t.state().TeamName, "Tigers");
+
+    // A folder without admin.dax becomes a team.
+    t.open(TeamsDialogAction::Add);
+    QTest::keyClicks(t.ctl<QLineEdit>("Text1"), QStringLiteral("Misc"));
+    t.click("Command1");
+    EXPECT_EQ(QFileInfo(t.program() + "Misc/admin.dax").size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(t.program() + "Misc/notes.txt"));
+    EXPECT_EQ(t.state().TeamFolder, t.program() + "Misc/");
+}
+
+TEST(TeamsDialogAdd, RefusesNamesThatAreNoPlainFolderName) {
+    const QString names[] = {
+        QStringLiteral("A/B"),  QStringLiteral("..\\Up"), QStringLiteral("."), QStringLiteral(".."),
+        QStringLiteral("Tab\there"), QString(256, QLatin1Char('x')),
+        QString(128, QChar(0xE9)),      // 256 bytes as UTF-8
+        QStringLiteral("Ωmega"),        // Teams.ini could not hold it
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        Teams t;
+        t.open(TeamsDialogAction::Add);
+        const QStringList before = t.programEntries();
+        t.ctl<QLineEdit>("Text1")->setText(name);
+        t.f.platform.expectMessage(MsgResult::OK).withTitle(QString()).withButtons(MsgButtons::OK);
+        t.click("Command1");
+        t.f.platform.verify();
+
+        EXPECT_EQ(t.programEntries(), before);
+        EXPECT_TRUE(t.state().TeamFolder.isEmpty());
+        EXPECT_TRUE(t.teamsIni().isEmpty());
+        EXPECT_TRUE(t.dialogOpen());
+    }
+}
+
+TEST(TeamsDialogAdd, ABlankNameDoesNothing) {
+    Teams t;
+    t.open(TeamsDialogAction::Add);
+    QTest::keyClicks(t.ctl<QLineEdit>("Text1"), QStringLiteral("   "));
+    t.click("Command1");
+    EXPECT_TRUE(t.programEntries().isEmpty());
+    EXPECT_TRUE(t.dialogOpen());
+}
+
+TEST(TeamsDialogDelete, AsksThenDeletesOnlyTheDaxFilesAndLeavesNoTeamCurrent) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Bears"));
+    const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    t.writeFile(tigers + "schedule.dax");
+    t.writeFile(tigers + "12.DAX");
+    t.writeFile(tigers + "notes.txt", "keep me");
+    t.writeFile(tigers + "admin.dax.bak", "keep me too");
+    t.state().TeamFolder = tigers;
+
+    t.open(TeamsDialogAction::Delete);
+    t.pick(QStringLiteral("Tigers"));
+    // Cancel: nothing happens.
+    t.f.platform.expectMessage(MsgResult::Cancel);
+    t.click("Command3");
+    EXPECT_TRUE(QFileInfo::exists(tigers + "admin.dax"));
+    EXPECT_EQ(t.state().TeamFolder, tigers);
+
+    const int beeps = t.f.platform.beeps();
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("Are you sure you want to delete  Tigers"))
+        .withTitle(QStringLiteral("Delete Team"))
+        .withButtons(MsgButtons::OKCancel)
+        .withIcon(MsgIcon::Question);
+    t.click("Command3");
+    t.f.platform.verify();
+    EXPECT_EQ(t.f.platform.beeps(), beeps + 1);
+
+    EXPECT_EQ(QDir(tigers).entryList(QDir::Files, QDir::Name), (QStringList{"admin.dax.bak", "notes.txt"}));
+    EXPECT_EQ(t.listed(), QStringList{"Bears"});
+    EXPECT_EQ(t.list()->currentRow(), 0);
+    EXPECT_EQ(t.ctl<QLabel>("lblfile")->text(), t.program() + "Bears");
+    EXPECT_EQ(t.state().TeamPickedName, "Bears");
+    EXPECT_TRUE(t.state().TeamFolder.isEmpty());
+    EXPECT_EQ(t.state().TeamSelectRequired, 1);
+    EXPECT_TRUE(t.teamsIni().contains("TEAMNAME=\r\n") || t.teamsIni().contains("TEAMNAME=\n"))
+        << t.teamsIni().constData();
+    EXPECT_EQ(t.caption(), kCaption);
+    EXPECT_TRUE(t.dialogOpen());
+}
+
+TEST(TeamsDialogDelete, TheLastTeamGoesWithItsFolderAndLeavesAddMode) {
+    Teams t;
+    const QString bears = t.f.makeTeam(QStringLiteral("Bears"), QStringLiteral("Bears"));
+    t.writeFile(bears + "teammem.dax");
+    t.open(TeamsDialogAction::Delete);
+    t.pick(QStringLiteral("Bears"));
+    t.f.platform.expectMessage(MsgResult::OK);
+    t.click("Command3");
+
+    EXPECT_FALSE(QFileInfo::exists(bears));
+    EXPECT_TRUE(t.listed().isEmpty());
+    EXPECT_TRUE(t.shown("Text1"));
+    EXPECT_TRUE(t.shown("Command1"));
+    EXPECT_FALSE(t.shown("Command3"));
+    // A second click has nothing to act on.
+    t.click("Command3");
+    EXPECT_TRUE(t.dialogOpen());
+}
+
+TEST(TeamsDialogDelete, NothingPickedAsksNothingAndRemovesNothing) {
+    Teams t;
+    const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"));
+    t.state().TeamFolder = tigers;
+    t.open(TeamsDialogAction::Delete);
+    t.click("Command3");
+    EXPECT_TRUE(t.f.platform.shownMessages().empty());
+    EXPECT_TRUE(QFileInfo::exists(tigers + "admin.dax"));
+    EXPECT_EQ(t.state().TeamFolder, tigers);
+}
+
+TEST(TeamsDialogDelete, NeverDeletesOutsideTheProgramFolder) {
+    Teams t;
+    QTemporaryDir outside;
+    t.writeFile(outside.path() + "/admin.dax");
+    t.writeFile(outside.path() + "/schedule.dax");
+    ASSERT_TRUE(QFile::link(outside.path(), t.program() + "Linked"));
+
+    t.open(TeamsDialogAction::Delete);
+    ASSERT_EQ(t.listed(), QStringList{"Linked"});
+    t.pick(QStringLiteral("Linked"));
+    t.f.platform.expectMessage(MsgResult::OK);  // the question
+    t.f.platform.expectMessage(MsgResult::OK);  // some files stayed
+    t.click("Command3");
+    t.f.platform.verify();
+
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + "/admin.dax"));
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + "/schedule.dax"));
+    EXPECT_TRUE(QFileInfo(t.program() + "Linked").isSymLink());
+}
+
+TEST(TeamsDialogDelete, LogicRefusesPathsThatAreNoTeamFolder) {
+    Teams t;
+    t.writeFile(t.program() + "Teams.dax");
+    const QString paths[] = {QString(), t.program(), t.program() + "Teams.dax", t.program() + "Gone",
+                             t.program() + "Tigers/..", t.program() + ".."};
+    t.f.makeTeam(QStringLiteral("Tigers"));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const TeamDeleteResult r = deleteTeamDataFiles(t.program(), path);
+        EXPECT_FALSE(r.allRemoved);
+        EXPECT_FALSE(r.folderRemoved);
+    }
+    EXPECT_TRUE(QFileInfo::exists(t.program() + "Teams.dax"));
+    EXPECT_TRUE(QFileInfo::exists(t.program() + "Tigers/admin.dax"));
+}
+
+TEST(TeamsDialogWindow, ClosesWhenAnotherWindowOfTheProgramBecomesActive) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Tigers"));
+    TeamsDialog& d = t.open(TeamsDialogAction::Select);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+    // Our own message box does not count.
+    {
+        DialogState::Scope box(t.f.app->platform.dialogs());
+        d.Form_Deactivate();
+    }
+    EXPECT_TRUE(t.dialogOpen());
+
+    QWidget& main = t.windows().reach(kMainWindowName);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_FALSE(t.dialogOpen());
+}
+
+TEST(TeamsDialogApply, WorksWithTheProgramsOwnWindows) {
+    AppFixture f;  // the real main window and Team Manager as registered
+    f.app->windows.add(QStringLiteral("filefrm"), WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
+    f.app->windows.show(kMainWindowName);
+    f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    f.app->state.TeamsDialogMode = TeamsDialogAction::Select;
+    f.app->windows.show(QStringLiteral("filefrm"));
+    auto* list = f.app->windows.control<QListWidget>(QStringLiteral("filefrm"), QStringLiteral("filelist"));
+    list->setCurrentRow(0);
+    QTest::mouseClick(f.app->windows.control<QPushButton>(QStringLiteral("filefrm"), QStringLiteral("Command4")),
+                      Qt::LeftButton);
+    EXPECT_EQ(f.app->state.TeamName, "Tigers");
+    EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
+    EXPECT_EQ(f.app->windows.reach(kMainWindowName).windowTitle(), kCaption + "\\Tigers\\");
+    EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("filefrm")));
+}
