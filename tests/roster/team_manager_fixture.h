@@ -126,13 +126,7 @@ protected:
         }
         return out;
     }
-    void expectSaveQuestion(MsgResult answer) {
-        f.platform.expectMessage(answer)
-            .withText(QStringLiteral("Changes have been made...Do you want to save Changes?"))
-            .withTitle(QStringLiteral("Korvane....Save Warning"))
-            .withButtons(MsgButtons::YesNo)
-            .withIcon(MsgIcon::Question);
-    }
+    void expectSaveQuestion(MsgResult answer) { f.expectSaveQuestion(answer); }
     void expectAddAnother(MsgResult answer) {
         f.platform.expectMessage(answer)
             .withText(QStringLiteral("Would you like  to add another player?"))

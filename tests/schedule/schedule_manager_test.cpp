@@ -136,13 +136,7 @@ protected:
             .withTitle(QStringLiteral("Korvane...Add Another"))
             .withButtons(MsgButtons::YesNo);
     }
-    void expectSaveQuestion(MsgResult answer) {
-        f.platform.expectMessage(answer)
-            .withText(QStringLiteral("Changes have been made...Do you want to save Changes?"))
-            .withTitle(QStringLiteral("Korvane....Save Warning"))
-            .withButtons(MsgButtons::YesNo)
-            .withIcon(MsgIcon::Question);
-    }
+    void expectSaveQuestion(MsgResult answer) { f.expectSaveQuestion(answer); }
     void expectDeleteQuestion(MsgResult answer) {
         f.platform.expectMessage(answer)
             .withText(QStringLiteral("Are you sure you want to Delete this Game/Practice?"))

@@ -45,6 +45,15 @@ public:
         return folder;
     }
 
+    // The managers' unsaved-changes question, answered so.
+    MessageExpectation& expectSaveQuestion(MsgResult answer) {
+        return platform.expectMessage(answer)
+            .withText(QStringLiteral("Changes have been made...Do you want to save Changes?"))
+            .withTitle(QStringLiteral("Korvane....Save Warning"))
+            .withButtons(MsgButtons::YesNo)
+            .withIcon(MsgIcon::Question);
+    }
+
     ScriptedPlatform platform;
     std::unique_ptr<App> app;
 
