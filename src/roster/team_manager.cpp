@@ -193,6 +193,8 @@ void TeamManager::buildControls() {
     Textplayernotes = named(new QPlainTextEdit, "Textplayernotes");
     Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Lblbirth = new CaptionLabel(QStringLiteral("Lblbirth"), players);
+    // Room for the longest birthdate the calendar writes.
+    Lblbirth->setMinimumWidth(Lblbirth->fontMetrics().horizontalAdvance(QStringLiteral("September 30, 2026")) + 8);
     lblage = new CaptionLabel(QStringLiteral("lblage"), players);
     cmdcal = named(new QPushButton(QStringLiteral("---")), "cmdcal");
 

@@ -108,8 +108,11 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     for (QComboBox* c : {ctim, comteam, fieldname}) c->setInsertPolicy(QComboBox::NoInsert);
     homeopt = named(new QCheckBox(QStringLiteral("Home")), QStringLiteral("homeopt"));
     awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
-    cwin = named(new QCheckBox(QStringLiteral("Default Win")), QStringLiteral("cwin"));
-    cloose = named(new QCheckBox(QStringLiteral("Default Loose")), QStringLiteral("cloose"));
+    // The boxes' own captions were always too narrow to read; the labels beside them say it.
+    cwin = named(new QCheckBox, QStringLiteral("cwin"));
+    cwin->setAccessibleName(QStringLiteral("Default Win"));
+    cloose = named(new QCheckBox, QStringLiteral("cloose"));
+    cloose->setAccessibleName(QStringLiteral("Default Loose"));
     gstateGroup = new QButtonGroup(this);
     const QString typeCaptions[5] = {QString(), QStringLiteral("Practice"), QStringLiteral("Game"),
                                      QStringLiteral("Playoff Game"), QStringLiteral("Tournament Game")};
@@ -135,6 +138,8 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     Lloss = captionLabel(QStringLiteral("Lloss"));
     Ltie = captionLabel(QStringLiteral("Ltie"));
     lwinper = named(new QLabel, QStringLiteral("lwinper"));
+    for (QLabel* l : {static_cast<QLabel*>(Lwin), static_cast<QLabel*>(Lloss), static_cast<QLabel*>(Ltie), lwinper})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     l11 = named(new QLabel, QStringLiteral("l11"));
     l11->hide();
     Label12 = new TriggerLabel(QStringLiteral("Label12"));
@@ -194,9 +199,15 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     record->addWidget(Label12);
     record->addWidget(Label14);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Cmdadd, ccancel, Command1, Command7, Command4, Command2, cmdPrint, Command3})
-        buttons->addWidget(b);
+    // "Add New" and "Cancel Add New" share one place, and so do the two Saves: one of each
+    // pair shows at a time, the add-mode one on top.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(Cmdadd, 0, 0);
+    buttons->addWidget(ccancel, 0, 0);
+    buttons->addWidget(Command7, 0, 1);
+    buttons->addWidget(Command1, 0, 1);
+    int column = 2;
+    for (QPushButton* b : {Command4, Command2, cmdPrint, Command3}) buttons->addWidget(b, 0, column++);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(Label5);
@@ -205,6 +216,8 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     main->addLayout(editor);
     main->addLayout(record);
     main->addLayout(buttons);
+    ccancel->raise();
+    Command1->raise();
 
     // Handlers.
     connect(Timer1, &QTimer::timeout, this, &ScheduleManager::Timer1_Timer);

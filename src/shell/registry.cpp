@@ -75,6 +75,14 @@ void WindowRegistry::show(const QString& name) {
         w.show();
         mdiArea_->setActiveSubWindow(it->sub);
     } else {
+        // A dialog that places itself keeps its place; the others open over the main window.
+        Window* main = loaded(QStringLiteral("MDIForm1"));
+        if (!w.testAttribute(Qt::WA_Moved) && main && main != &w && main->isVisible()) {
+            w.adjustSize();
+            QRect r = w.frameGeometry();
+            r.moveCenter(main->frameGeometry().center());
+            w.move(r.topLeft());
+        }
         w.show();
         w.raise();
         w.activateWindow();
