@@ -369,6 +369,28 @@ TEST_F(MainWindowTest, MainScreenClosesEveryOtherWindow) {
     EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
 }
 
+// The window helpers the commands rely on.
+TEST_F(MainWindowTest, SwitchHelpersCloseWindowsOnlyAsTheyShould) {
+    // Nothing unsaved: the switch closes nothing but still clears every check mark.
+    app().windows.reach("frmSchedule");
+    app().windows.show("frmCal");
+    for (const char* n : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"}) item(n)->setChecked(true);
+    PrepareManagerSwitch(app());
+    EXPECT_EQ(app().windows.loadedNames(), (QStringList{"MDIForm1", "frmSchedule", "frmCal"}));
+    EXPECT_TRUE(checkedItems().empty());
+
+    // Closing all but a dialog: the manager with changes asks (after a beep) and goes; the
+    // main window and the named dialog stay.
+    app().windows.show("copydat");
+    state().DataChanged = 1;
+    f.platform.expectMessage(MsgResult::No).withText(kSaveQuestion).withTitle("Korvane....Save Warning");
+    UnloadOtherForms(app(), "copydat");
+    f.platform.verify();
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_EQ(app().windows.loadedNames(), (QStringList{"MDIForm1", "copydat"}));
+    EXPECT_EQ(state().DataChanged, 0);
+}
+
 // ---- Teams menu ----
 
 TEST_F(MainWindowTest, TeamsAddWithUnsavedChangesClosesTheManagerThenOpensTheDialog) {
@@ -442,6 +464,22 @@ TEST_F(MainWindowTest, BackupAndRestoreShowTheirDialogFromTheMainScreen) {
         EXPECT_FALSE(htmlMenuShown());
         app().windows.unload(dialog);
     }
+}
+
+// The Teams, Backup and Import/Restore commands close the managers, so no manager is left for the
+// reports menu to serve: they hide it, whatever showed it.
+TEST_F(MainWindowTest, TeamsBackupAndRestoreHideTheReportsMenu) {
+    useFullTeam();
+    for (const char* command : {"mnuts", "mnuat", "mnudt", "mnubt", "mnuit"}) {
+        SCOPED_TRACE(command);
+        click("mnuStats");
+        ASSERT_TRUE(htmlMenuShown());
+        click(command);
+        EXPECT_FALSE(htmlMenuShown());
+        main->findChild<QTimer*>("Timer2")->stop();
+        UnloadOtherForms(app(), kMainWindowName);
+    }
+    EXPECT_TRUE(f.platform.shownMessages().empty());
 }
 
 // ---- File menu ----
