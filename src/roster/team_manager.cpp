@@ -1,5 +1,7 @@
 #include "roster/team_manager.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "roster/caption_label.h"
 #include "roster/roster_rules.h"
@@ -28,6 +31,7 @@ namespace kv {
 namespace {
 
 const QString kFormName = QStringLiteral("frmTeam");
+constexpr qsizetype kTypedNameLength = 12;  // first and last name boxes
 
 template <class T>
 T* named(T* w, const char* name) {
@@ -49,6 +53,25 @@ QString notesForRecord(const QString& shown) {
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
 }
+
+// Holds what the user types to a number of characters, as a box's maximum length would,
+// but lets a longer text written by the window stand whole: a stored name of up to the
+// field's width must not be cut just by showing it.
+class TypedLengthLimit final : public QValidator {
+public:
+    TypedLengthLimit(qsizetype limit, QLineEdit* box) : QValidator(box), limit_(limit) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { held_ = t.size(); });
+    }
+    // The window is about to write a text of this length.
+    void allow(qsizetype length) const { held_ = std::max(held_, length); }
+    State validate(QString& input, int&) const override {
+        return input.size() > std::max(limit_, held_) ? Invalid : Acceptable;
+    }
+
+private:
+    qsizetype limit_;
+    mutable qsizetype held_ = 0;
+};
 
 // A team file write, refused while no team folder is set.
 template <class F>
@@ -178,9 +201,9 @@ void TeamManager::buildControls() {
         return b;
     };
     Textnamefirst = pbox("Textnamefirst");
-    Textnamefirst->setMaxLength(12);
+    Textnamefirst->setValidator(new TypedLengthLimit(kTypedNameLength, Textnamefirst));
     Textnamelast = pbox("Textnamelast");
-    Textnamelast->setMaxLength(12);
+    Textnamelast->setValidator(new TypedLengthLimit(kTypedNameLength, Textnamelast));
     Textjerseynum = pbox("Textjerseynum");
     Textaddress = pbox("Textaddress");
     Textphone1 = pbox("Textphone1");
@@ -281,9 +304,11 @@ void TeamManager::buildControls() {
     cmdsavenew->setHidden(true);
     Command1->setEnabled(false);
     Command5->setHidden(true);
-    // The printouts are not part of this window yet.
-    Command3->setEnabled(false);
-    Command3->setToolTip(QStringLiteral("not available yet"));
+    // Printing needs the print dialog; a program built without it offers no Print.
+    if (!app.windows.knows(QStringLiteral("FrmPrint"))) {
+        Command3->setEnabled(false);
+        Command3->setToolTip(QStringLiteral("not available yet"));
+    }
 }
 
 TeamManagerVars& TeamManager::vars() { return app.windows.vars<TeamManagerVars>(kFormName); }
@@ -293,7 +318,9 @@ void TeamManager::markChanged() { app.state.DataChanged = 1; }
 void TeamManager::setBox(QLineEdit* box, const QString& text) {
     // Writing the text a box already holds runs nothing.
     const QString shown = boxText(text);
-    if (box->text() != shown) box->setText(shown);
+    if (box->text() == shown) return;
+    if (const auto* limit = dynamic_cast<const TypedLengthLimit*>(box->validator())) limit->allow(shown.size());
+    box->setText(shown);
 }
 
 void TeamManager::setNotes(const QString& text) {

@@ -523,7 +523,6 @@ void ScheduleManager::Command1_Click() {
     Command1->hide();
     Command7->setEnabled(true);
     ccancel->hide();
-    lclick->hide();
 
     FillPickLists();
     const int row = rowOfGame(s, s.LastGameId);
@@ -679,11 +678,13 @@ void ScheduleManager::Cmdadd_Click() {
 }
 
 void ScheduleManager::ccancel_Click() {
-    if (app.state.ScheduleCount <= 0) return;  // nothing to go back to
-    lclick->hide();
-    Command7->show();
-    Command1->hide();
-    Command7->setEnabled(true);
+    // With no entries there is no edit mode to go back to: the new-entry Save and the hint stay.
+    if (app.state.ScheduleCount > 0) {
+        lclick->hide();
+        Command7->show();
+        Command1->hide();
+        Command7->setEnabled(true);
+    }
     Cmdadd->show();
     for (QWidget* w : std::initializer_list<QWidget*>{lstSchedule, Command4, Command2, cmdPrint}) w->setEnabled(true);
     ccancel->hide();

@@ -377,7 +377,7 @@ namespace {
 TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     TeamManager& w = open();
-    EXPECT_FALSE(button("Command3")->isEnabled());  // the printouts are not available yet
+    EXPECT_FALSE(button("Command3")->isEnabled());  // no print dialog in this program
     type("Textphone1", QStringLiteral("555"));
     const QByteArray before = read("teammem.dax");
     expectSaveQuestion(MsgResult::No);
@@ -386,6 +386,87 @@ TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
     EXPECT_EQ(read("teammem.dax"), before);
     EXPECT_EQ(box("Textphone1")->text(), "555");  // the edits stay on screen
     EXPECT_EQ(s().DataChanged, 0);
+}
+
+// With the print dialog in the program, Print is a button like the others: it asks first when
+// something is unsaved, saves as the closing would (the add-another question still comes), then
+// opens the dialog.
+TEST_F(TeamManagerTest, PrintSavesOnYesThenOpensThePrintDialog) {
+    enum class Before { Nothing, EditShown, AddPlayer };
+    struct Case {
+        const char* what;
+        Before before;
+        MsgResult answer;
+        QStringList stored;
+        QString phone;  // of the player shown afterwards
+    };
+    const Case cases[] = {
+        {"nothing unsaved asks nothing", Before::Nothing, MsgResult::No, {"Adams"}, QString()},
+        {"No keeps the edits on screen", Before::EditShown, MsgResult::No, {"Adams"}, QStringLiteral("555")},
+        {"Yes saves the shown player", Before::EditShown, MsgResult::Yes, {"Adams"}, QStringLiteral("555")},
+        {"Yes saves the new player", Before::AddPlayer, MsgResult::Yes, {"Adams", "Baker"}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.app->windows.add(QStringLiteral("FrmPrint"), WindowKind::TopLevel,
+                           [](App& a) { return new Window(a, QStringLiteral("FrmPrint")); });
+        makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+        open();
+        if (c.before == Before::EditShown) type("Textphone1", QStringLiteral("555"));
+        if (c.before == Before::AddPlayer) {
+            click("Command2");
+            type("Textnamefirst", QStringLiteral("Bob"));
+            type("Textnamelast", QStringLiteral("Baker"));
+        }
+        const QByteArray adamsBefore = read("teammem.dax").left(708);
+        const int beeps = f.platform.beeps();
+        if (c.before != Before::Nothing) expectSaveQuestion(c.answer);
+        if (c.before == Before::AddPlayer) expectAddAnother(MsgResult::No);
+        click("Command3");
+        f.platform.verify();
+
+        EXPECT_EQ(f.platform.beeps() - beeps, c.before == Before::Nothing ? 0 : c.before == Before::AddPlayer ? 2 : 1);
+        EXPECT_EQ(storedLastNames(), c.stored);
+        if (c.answer == MsgResult::Yes && c.before == Before::EditShown)
+            EXPECT_EQ(read("teammem.dax").mid(104, 14), QByteArray("555           "));
+        else
+            EXPECT_EQ(read("teammem.dax").left(708), adamsBefore);
+        EXPECT_EQ(box("Textphone1")->text(), c.phone);
+        EXPECT_EQ(s().DataChanged, 0);
+        EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("FrmPrint")));
+        close();
+        f.app->windows.unload(QStringLiteral("FrmPrint"));
+    }
+}
+
+// The name boxes take twelve typed characters; a longer stored name is shown and kept whole.
+TEST_F(TeamManagerTest, NameBoxesLimitTypingButKeepALongerStoredName) {
+    const QString longFirst = QStringLiteral("Maximilianus Jo");  // 15 characters
+    const QString longLast = QStringLiteral("Featherstonehaugh-Smythe");  // 24 characters
+    PlayerRecord ann = player(longFirst, longLast, 1);
+    makeTeam(QStringLiteral("Tigers"), {ann});
+    open();
+    EXPECT_EQ(box("Textnamefirst")->text(), longFirst);
+    EXPECT_EQ(box("Textnamelast")->text(), longLast);
+    EXPECT_EQ(rows(), QStringList{longFirst + "  " + longLast});
+
+    // Typing at the end of a name already past the limit is refused and changes nothing.
+    QTest::keyClick(box("Textnamelast"), Qt::Key_End);
+    QTest::keyClick(box("Textnamelast"), Qt::Key_X);
+    EXPECT_EQ(box("Textnamelast")->text(), longLast);
+    EXPECT_EQ(s().DataChanged, 0);
+    // Deleting still works.
+    QTest::keyClick(box("Textnamelast"), Qt::Key_Backspace);
+    EXPECT_EQ(box("Textnamelast")->text(), longLast.chopped(1));
+
+    type("Textphone1", QStringLiteral("555"));
+    type("Textnamelast", longLast);  // typed anew: cut at twelve
+    EXPECT_EQ(box("Textnamelast")->text(), longLast.left(12));
+    click("Command6");
+    const QByteArray stored = read("teammem.dax");
+    EXPECT_EQ(stored.mid(0, 25), longFirst.toLatin1().leftJustified(25));
+    EXPECT_EQ(stored.mid(25, 25), longLast.left(12).toLatin1().leftJustified(25));
+    EXPECT_EQ(box("Textnamefirst")->text(), longFirst);
 }
 
 }  // namespace

@@ -123,6 +123,8 @@ TEST(SeasonRecord, WinPercentRounding) {
         {5, 11, 0, "313"},  // 0.3125: the half rounds up
         {1, 79, 0, "013"},  // 0.0125 is just below in binary; read to 15 digits it is a half
         {3, 77, 0, "038"},  // 0.0375
+        // Long seasons: a half that binary multiplication would put just below.
+        {57, 343, 0, "143"}, {201, 199, 0, "503"}, {303, 97, 0, "758"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "-" << c.l << "-" << c.t);

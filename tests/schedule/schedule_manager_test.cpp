@@ -115,7 +115,11 @@ protected:
         if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
         QTest::keyClicks(w, text);
     }
-    void pickDate(const QString& caption) { ctl<TriggerLabel>(QStringLiteral("txtdate"))->setCaption(caption); }
+    // What the calendar does with a day picked for the date button: the hint goes, the date comes.
+    void pickDate(const QString& caption) {
+        ctl(QStringLiteral("lclick"))->hide();
+        ctl<TriggerLabel>(QStringLiteral("txtdate"))->setCaption(caption);
+    }
     QStringList rows() {
         QStringList out;
         auto* list = ctl<QListWidget>(QStringLiteral("lstSchedule"));
@@ -291,6 +295,47 @@ TEST_F(ScheduleManagerTest, CancelAddNewDropsTheNewEntryUnasked) {
     EXPECT_EQ(read(TeamFile::Schedule), before);
     for (const char* on : {"lstSchedule", "Command4", "Command2", "cmdPrint", "Command7"})
         EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+}
+
+TEST_F(ScheduleManagerTest, CancelAddNewOnAnEmptyScheduleKeepsTheNewEntrySave) {
+    open();
+    // A Save without a date enables Cancel Add New even here.
+    f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("You must select a date before saving."));
+    click("Command1");
+    type("comteam", "Hawks");
+    click("ccancel");  // no question may come
+    EXPECT_TRUE(ctl("ccancel")->isHidden());
+    EXPECT_FALSE(ctl("Cmdadd")->isHidden());
+    EXPECT_TRUE(addMode());
+    EXPECT_FALSE(ctl("lclick")->isHidden());
+    EXPECT_FALSE(ctl("Command7")->isEnabled());
+    for (const char* on : {"lstSchedule", "Command4", "Command2", "cmdPrint"}) EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+    EXPECT_EQ(s().DataChanged, 0);
+
+    // The Save shown is still the new entry's.
+    pickDate(QStringLiteral("Jun. 01, 2026"));
+    expectAddAnother(MsgResult::No);
+    click("Command1");
+    EXPECT_EQ(fileIds(), std::vector<int>{1});
+    EXPECT_EQ(s().ScheduleEntries(1).trimmed(ScheduleEntry::Opponent), "Hawks");
+}
+
+TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {
+    open({entry(1, QDate(2026, 5, 1), "A")});
+    click("Cmdadd");
+    pickDate(QStringLiteral("May. 09, 2026"));
+    expectAddAnother(MsgResult::Yes);
+    click("Command1");
+    ASSERT_FALSE(ctl("lclick")->isHidden());
+
+    // The calendar's view selects an entry into the new-entry editor; saving it keeps the hint.
+    ctl<QListWidget>("lstSchedule")->setCurrentRow(0);
+    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "May. 01, 2026");
+    expectAddAnother(MsgResult::No);
+    click("Command1");
+    EXPECT_EQ(s().ScheduleCount, 3);
+    EXPECT_FALSE(addMode());
+    EXPECT_FALSE(ctl("lclick")->isHidden());
 }
 
 TEST_F(ScheduleManagerTest, AddAnotherKeepsDeleteCalendarAndPrintEnabled) {
