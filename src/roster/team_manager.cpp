@@ -33,12 +33,6 @@ namespace {
 const QString kFormName = QStringLiteral("frmTeam");
 constexpr qsizetype kTypedNameLength = 12;  // first and last name boxes
 
-template <class T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel* caption(const QString& text) { return new QLabel(text); }
 
 // Notes keep the stored line breaks (CR LF); the box works with LF.

@@ -33,12 +33,6 @@ const QString kSaveTitle = QStringLiteral("Korvane....Save Warning");
 const QString kNotSaved = QStringLiteral("The schedule could not be saved.");
 const QString kNotDeleted = QStringLiteral("The game or practice could not be deleted.");
 
-template <class T>
-T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 // A stored text field as the editor shows it: without the padding (and never-written NULs).
 QString fieldText(const ScheduleEntry& e, TextField f) {
     QString s = e.get(f);

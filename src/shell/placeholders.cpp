@@ -15,12 +15,6 @@ namespace kv {
 
 namespace {
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // The main window bumps these to have the schedule page written or mailed; with no schedule
 // list to write from, there is nothing to do yet.
 // No game can be picked yet, so the prompt stays up and the game list stays empty.

@@ -33,4 +33,11 @@ private:
     QString name_;
 };
 
+// Gives a control the name other windows and the tests reach it by.
+template <class T>
+T* named(T* control, const QString& name) {
+    control->setObjectName(name);
+    return control;
+}
+
 }  // namespace kv
