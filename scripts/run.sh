@@ -8,10 +8,13 @@ cmake --build build/release -j"$(nproc)"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/korvane
 fi
-echo "No display found: starting Korvane on a virtual display (Xvfb :99)."
-Xvfb :99 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# No display: a virtual one, on the first free display number from 99.
+n=99
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+echo "No display found: starting Korvane on a virtual display (Xvfb :$n)."
+Xvfb ":$n" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
-DISPLAY=:99 openbox >/dev/null 2>&1 &
-DISPLAY=:99 build/release/korvane
+DISPLAY=":$n" openbox >/dev/null 2>&1 &
+DISPLAY=":$n" build/release/korvane
