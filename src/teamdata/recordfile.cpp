@@ -60,15 +60,6 @@ std::optional<QByteArray> readRecordBlock(const QString& path, int recordLength,
     return block;
 }
 
-std::optional<std::vector<QByteArray>> readRecordBytes(const QString& path, int recordLength, CountRule rule,
-                                                       int maxRecords) {
-    auto block = readRecordBlock(path, recordLength, rule, maxRecords);
-    if (!block) return std::nullopt;
-    std::vector<QByteArray> out;
-    for (qsizetype at = 0; at < block->size(); at += recordLength) out.push_back(block->mid(at, recordLength));
-    return out;
-}
-
 WriteResult writeFileAtomic(const QString& path, const QByteArray& content) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();

@@ -27,9 +27,6 @@ struct WriteResult {
 // zero-filled). nullopt when the file cannot be opened.
 std::optional<QByteArray> readRecordBlock(const QString& path, int recordLength, CountRule rule,
                                           int maxRecords = kMaxRecords);
-// The same, one array per record.
-std::optional<std::vector<QByteArray>> readRecordBytes(const QString& path, int recordLength, CountRule rule,
-                                                       int maxRecords = kMaxRecords);
 
 // Creates an empty file when none exists. False when it cannot be created or opened.
 bool touchFile(const QString& path);

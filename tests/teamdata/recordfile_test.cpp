@@ -34,32 +34,32 @@ TEST(RecordFileRead, CountingRules) {
         TeamFolder t;
         const int len = (c.rule == CountRule::Whole) ? 393 : 3962;
         t.write("f.dax", pattern(c.bytes, 'a'));
-        auto recs = readRecordBytes(t.file("f.dax"), len, c.rule);
-        ASSERT_TRUE(recs) << c.bytes;
-        EXPECT_EQ(recs->size(), c.records) << c.bytes;
+        auto block = readRecordBlock(t.file("f.dax"), len, c.rule);
+        ASSERT_TRUE(block) << c.bytes;
+        EXPECT_EQ(static_cast<std::size_t>(block->size()), c.records * len) << c.bytes;
     }
 }
 
 TEST(RecordFileRead, PartRecordIsZeroFilledAndLimitsHold) {
     TeamFolder t;
     t.write("f.dax", pattern(50 + 30, 'a'));
-    auto recs = readRecordBytes(t.file("f.dax"), 50, CountRule::Rounded);
-    ASSERT_EQ(recs->size(), 2u);
-    EXPECT_EQ((*recs)[1].left(30), pattern(80, 'a').mid(50));
-    EXPECT_EQ((*recs)[1].mid(30), QByteArray(20, '\0'));
+    auto block = readRecordBlock(t.file("f.dax"), 50, CountRule::Rounded);
+    ASSERT_EQ(block->size(), 2 * 50);
+    EXPECT_EQ(block->left(80), pattern(80, 'a'));
+    EXPECT_EQ(block->mid(80), QByteArray(20, '\0'));
 
     t.write("g.dax", pattern(810 * 3, 'b'));
-    EXPECT_EQ(readRecordBytes(t.file("g.dax"), 810, CountRule::Whole, 2)->size(), 2u);
+    EXPECT_EQ(readRecordBlock(t.file("g.dax"), 810, CountRule::Whole, 2)->size(), 2 * 810);
 }
 
 TEST(RecordFileRead, MissingFileIsCreatedEmptyButNotInAMissingFolder) {
     TeamFolder t;
-    auto recs = readRecordBytes(t.file("new.dax"), 4, CountRule::Whole);
-    ASSERT_TRUE(recs);
-    EXPECT_TRUE(recs->empty());
+    auto block = readRecordBlock(t.file("new.dax"), 4, CountRule::Whole);
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(block->isEmpty());
     EXPECT_TRUE(t.exists("new.dax"));
-    EXPECT_FALSE(readRecordBytes(t.file("gone/x.dax"), 4, CountRule::Whole));
-    EXPECT_FALSE(readRecordBytes("", 4, CountRule::Whole));
+    EXPECT_FALSE(readRecordBlock(t.file("gone/x.dax"), 4, CountRule::Whole));
+    EXPECT_FALSE(readRecordBlock("", 4, CountRule::Whole));
 }
 
 TEST(RecordFileWrite, InPlaceKeepsTheOldTailAndExactDoesNot) {
