@@ -1,14 +1,14 @@
 #include "app/catalog.h"
 
-#include "shell/about_box.h"
-#include "shell/app.h"
-#include "shell/main_window.h"
-#include "shell/placeholders.h"
-#include "shell/startup.h"
 #include "roster/team_manager.h"
 #include "schedule/calendar.h"
 #include "schedule/schedule_manager.h"
+#include "shell/about_box.h"
+#include "shell/app.h"
 #include "shell/email_dialog.h"
+#include "shell/main_window.h"
+#include "shell/placeholders.h"
+#include "shell/startup.h"
 #include "shell/teams_dialog.h"
 
 namespace kv {

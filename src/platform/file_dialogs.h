@@ -28,8 +28,8 @@ struct FileDialogRequest {
     int filterIndex = 1;  // 1-based
     QString initialDir;
     QString fileName;
-    int flags = 0;        // FileDialogFlag bits
-    QString defaultExt;   // appended by the save dialog when the typed name has none; empty: none
+    int flags = 0;       // FileDialogFlag bits
+    QString defaultExt;  // appended by the save dialog when the typed name has none; empty: none
 };
 
 // The old filter text as Qt name filters ("Text (*.txt)"). "*.*" becomes "*" so that files without

@@ -39,8 +39,8 @@ bool DesktopMailService::composeMailto(const QString& mailtoUrl) {
     return shell_.openUrl(url);
 }
 
-bool DesktopMailService::sendWithAttachment(const QStringList& recipients, const QString& subject,
-                                            const QString& body, const QString& attachmentPath) {
+bool DesktopMailService::sendWithAttachment(const QStringList& recipients, const QString& subject, const QString& body,
+                                            const QString& attachmentPath) {
     if (!attachmentPath.isEmpty() && !QFileInfo(attachmentPath).isFile()) return false;
     return shell_.startProgram(QStringLiteral("xdg-email"),
                                xdgEmailArguments(recipients, subject, body, attachmentPath));

@@ -38,11 +38,11 @@ MsgStyle msgStyleFromVb(int style) {
         result.buttons = static_cast<MsgButtons>(buttonBits);
     if (style >= 0) {
         switch (iconBits) {
-        case 16: result.icon = MsgIcon::Critical; break;
-        case 32: result.icon = MsgIcon::Question; break;
-        case 48: result.icon = MsgIcon::Exclamation; break;
-        case 64: result.icon = MsgIcon::Information; break;
-        default: break;
+            case 16: result.icon = MsgIcon::Critical; break;
+            case 32: result.icon = MsgIcon::Question; break;
+            case 48: result.icon = MsgIcon::Exclamation; break;
+            case 64: result.icon = MsgIcon::Information; break;
+            default: break;
         }
         if (defaultBits + 1 <= buttonCount(result.buttons)) result.defaultButton = defaultBits + 1;
     }
@@ -72,36 +72,36 @@ MsgResult dismissAnswer(MsgButtons buttons) {
 
 QString toString(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::OK: return QStringLiteral("OK");
-    case MsgButtons::OKCancel: return QStringLiteral("OKCancel");
-    case MsgButtons::AbortRetryIgnore: return QStringLiteral("AbortRetryIgnore");
-    case MsgButtons::YesNoCancel: return QStringLiteral("YesNoCancel");
-    case MsgButtons::YesNo: return QStringLiteral("YesNo");
-    case MsgButtons::RetryCancel: return QStringLiteral("RetryCancel");
+        case MsgButtons::OK: return QStringLiteral("OK");
+        case MsgButtons::OKCancel: return QStringLiteral("OKCancel");
+        case MsgButtons::AbortRetryIgnore: return QStringLiteral("AbortRetryIgnore");
+        case MsgButtons::YesNoCancel: return QStringLiteral("YesNoCancel");
+        case MsgButtons::YesNo: return QStringLiteral("YesNo");
+        case MsgButtons::RetryCancel: return QStringLiteral("RetryCancel");
     }
     return QStringLiteral("?");
 }
 
 QString toString(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::None: return QStringLiteral("None");
-    case MsgIcon::Critical: return QStringLiteral("Critical");
-    case MsgIcon::Question: return QStringLiteral("Question");
-    case MsgIcon::Exclamation: return QStringLiteral("Exclamation");
-    case MsgIcon::Information: return QStringLiteral("Information");
+        case MsgIcon::None: return QStringLiteral("None");
+        case MsgIcon::Critical: return QStringLiteral("Critical");
+        case MsgIcon::Question: return QStringLiteral("Question");
+        case MsgIcon::Exclamation: return QStringLiteral("Exclamation");
+        case MsgIcon::Information: return QStringLiteral("Information");
     }
     return QStringLiteral("?");
 }
 
 QString toString(MsgResult result) {
     switch (result) {
-    case MsgResult::OK: return QStringLiteral("OK");
-    case MsgResult::Cancel: return QStringLiteral("Cancel");
-    case MsgResult::Abort: return QStringLiteral("Abort");
-    case MsgResult::Retry: return QStringLiteral("Retry");
-    case MsgResult::Ignore: return QStringLiteral("Ignore");
-    case MsgResult::Yes: return QStringLiteral("Yes");
-    case MsgResult::No: return QStringLiteral("No");
+        case MsgResult::OK: return QStringLiteral("OK");
+        case MsgResult::Cancel: return QStringLiteral("Cancel");
+        case MsgResult::Abort: return QStringLiteral("Abort");
+        case MsgResult::Retry: return QStringLiteral("Retry");
+        case MsgResult::Ignore: return QStringLiteral("Ignore");
+        case MsgResult::Yes: return QStringLiteral("Yes");
+        case MsgResult::No: return QStringLiteral("No");
     }
     return QStringLiteral("?");
 }

@@ -8,19 +8,19 @@
 namespace kv {
 
 QString numberItem(long long value) {
-    const QString digits = QString::number(value < 0 ? -static_cast<unsigned long long>(value)
-                                                     : static_cast<unsigned long long>(value));
+    const QString digits =
+        QString::number(value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
 }
 
 double PrintSurface::twipsPerUnit() const {
     switch (mode_) {
-    case ScaleMode::Twips: return 1.0;
-    case ScaleMode::Points: return 20.0;
-    case ScaleMode::Pixels: return TwipsPerInch / pixelsPerInch();
-    case ScaleMode::Inches: return TwipsPerInch;
-    case ScaleMode::Millimeters: return TwipsPerInch / 25.4;
-    case ScaleMode::Centimeters: return TwipsPerInch / 2.54;
+        case ScaleMode::Twips: return 1.0;
+        case ScaleMode::Points: return 20.0;
+        case ScaleMode::Pixels: return TwipsPerInch / pixelsPerInch();
+        case ScaleMode::Inches: return TwipsPerInch;
+        case ScaleMode::Millimeters: return TwipsPerInch / 25.4;
+        case ScaleMode::Centimeters: return TwipsPerInch / 2.54;
     }
     return 1.0;
 }
@@ -81,8 +81,7 @@ void PrintSurface::printStay(const QString& text) { placeText(text); }
 
 double PrintSurface::textWidth(const QString& text) const {
     double widest = 0.0;
-    for (const QString& part : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, measureWidth(part, font_));
+    for (const QString& part : text.split(QLatin1Char('\n'))) widest = std::max(widest, measureWidth(part, font_));
     return fromTwips(widest);
 }
 
@@ -108,8 +107,7 @@ void PrintSurface::arc(double x, double y, double radius, double start, double e
 
 void PrintSurface::circle(double x, double y, double radius, const QColor& colour) {
     if (!usable()) return;
-    note(drawArc(QPointF(toTwips(x), toTwips(y)), toTwips(radius), 0.0, 2.0 * std::numbers::pi, lineWidth_,
-                 colour));
+    note(drawArc(QPointF(toTwips(x), toTwips(y)), toTwips(radius), 0.0, 2.0 * std::numbers::pi, lineWidth_, colour));
 }
 
 void PrintSurface::drawImage(double x, double y, double width, double height, const QImage& image) {

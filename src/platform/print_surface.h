@@ -75,7 +75,7 @@ public:
     // Prints text at the current position and stays on the line, x moved past the text.
     void printStay(const QString& text);
 
-    double textWidth(const QString& text) const;  // the widest line of text
+    double textWidth(const QString& text) const;                          // the widest line of text
     double textHeight(const QString& text = QStringLiteral("Ag")) const;  // line height times lines
 
     // Line width in device pixels, as the old drawing width (1 and up).
@@ -107,7 +107,7 @@ protected:
     virtual QSizeF pageSizeTwips(int orientation) const = 0;
     virtual double pixelsPerInch() const = 0;
     virtual double measureWidth(const QString& text, const PrintFont& font) const = 0;  // twips
-    virtual double lineHeight(const PrintFont& font) const = 0;                        // twips
+    virtual double lineHeight(const PrintFont& font) const = 0;                         // twips
     // Drawing, in twips from the top left of the printable area; false when the printer failed.
     // The first drawing call starts the document.
     virtual bool drawText(QPointF topLeft, const QString& text, const PrintFont& font) = 0;

@@ -11,24 +11,24 @@ namespace {
 
 QMessageBox::StandardButton standardButton(MsgResult answer) {
     switch (answer) {
-    case MsgResult::OK: return QMessageBox::Ok;
-    case MsgResult::Cancel: return QMessageBox::Cancel;
-    case MsgResult::Abort: return QMessageBox::Abort;
-    case MsgResult::Retry: return QMessageBox::Retry;
-    case MsgResult::Ignore: return QMessageBox::Ignore;
-    case MsgResult::Yes: return QMessageBox::Yes;
-    case MsgResult::No: return QMessageBox::No;
+        case MsgResult::OK: return QMessageBox::Ok;
+        case MsgResult::Cancel: return QMessageBox::Cancel;
+        case MsgResult::Abort: return QMessageBox::Abort;
+        case MsgResult::Retry: return QMessageBox::Retry;
+        case MsgResult::Ignore: return QMessageBox::Ignore;
+        case MsgResult::Yes: return QMessageBox::Yes;
+        case MsgResult::No: return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::Icon qtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::None: return QMessageBox::NoIcon;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::None: return QMessageBox::NoIcon;
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -85,7 +85,7 @@ std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.flags & FileDialogFlag::FileMustExist ? QFileDialog::ExistingFile
-                                                                        : QFileDialog::AnyFile);
+                                                                         : QFileDialog::AnyFile);
         if (request.flags & FileDialogFlag::AllowMultiSelect) dialog.setFileMode(QFileDialog::ExistingFiles);
     }
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);

@@ -47,7 +47,8 @@ private:
 
 // A surface that writes a PDF file, with no dialog (High Resolution, so 1200 device dots per
 // inch as on a printer). Margins in inches stand in for the printer's unprintable edge.
-std::unique_ptr<QtPrintSurface> openPdfSurface(const QString& path, const QPageSize& paper = QPageSize(QPageSize::Letter),
+std::unique_ptr<QtPrintSurface> openPdfSurface(const QString& path,
+                                               const QPageSize& paper = QPageSize(QPageSize::Letter),
                                                const QMarginsF& marginsInches = QMarginsF(0.25, 0.25, 0.25, 0.25));
 
 }  // namespace kv

@@ -77,8 +77,6 @@ QString inningsStoredText(qint16 stored) {
     return QString::number(std::clamp<int>(stored, 5, 9));
 }
 
-QString inningsOpeningText(qint16 stored) {
-    return stored == 0 ? QStringLiteral("9") : inningsStoredText(stored);
-}
+QString inningsOpeningText(qint16 stored) { return stored == 0 ? QStringLiteral("9") : inningsStoredText(stored); }
 
 }  // namespace kv

@@ -135,8 +135,15 @@ void TeamManager::buildControls() {
     grid->addWidget(homefield, 2, 1);
     grid->addWidget(caption(QStringLiteral("League:")), 3, 0);
     grid->addWidget(league, 3, 1);
-    struct Coach { const char* label; const char* name; TextField f; const char* phone; TextField pf;
-                   const char* email; TextField ef; };
+    struct Coach {
+        const char* label;
+        const char* name;
+        TextField f;
+        const char* phone;
+        TextField pf;
+        const char* email;
+        TextField ef;
+    };
     const Coach coaches[] = {
         {"Head Coach:", "Textheadcoach", T::HeadCoach, "Textheadphone", T::HeadCoachPhone, "Textheademail",
          T::HeadCoachEmail},
@@ -255,7 +262,11 @@ void TeamManager::buildControls() {
     ++r;
     form->addWidget(caption(QStringLiteral("  Equipment Issued")), r, 0);
     auto* equip = new QHBoxLayout;
-    struct Equip { QCheckBox** box; const char* name; const char* text; };
+    struct Equip {
+        QCheckBox** box;
+        const char* name;
+        const char* text;
+    };
     const Equip items[] = {{&Chjersey, "Chjersey", "Jersey"}, {&Chpants, "Chpants", "Pants"},
                            {&Chcap, "Chcap", "Cap"},          {&Chsocks, "Chsocks", "Socks"},
                            {&Chbat, "Chbat", "Bat"},          {&Chglove, "Chglove", "Glove"},
@@ -364,8 +375,10 @@ void TeamManager::Form_Load() {
     if (isBlankName(Textteamname->text())) setBox(Textteamname, s.TeamPickedName);
     showStoredFloat();
 
-    if (s.PlayerCount <= 0) enterEmptyRosterState();
-    else fillList(0);
+    if (s.PlayerCount <= 0)
+        enterEmptyRosterState();
+    else
+        fillList(0);
 
     s.DataChanged = 0;
     saveAdmin();
@@ -458,15 +471,14 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         QString typed = key->text();
         switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-            return false;
-        case Qt::Key_Backspace: typed = QStringLiteral("\b"); break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: typed = QStringLiteral("\r"); break;
-        case Qt::Key_Escape: typed = QStringLiteral("\x1b"); break;
-        default: break;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Delete: return false;
+            case Qt::Key_Backspace: typed = QStringLiteral("\b"); break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: typed = QStringLiteral("\r"); break;
+            case Qt::Key_Escape: typed = QStringLiteral("\x1b"); break;
+            default: break;
         }
         if (typed.isEmpty()) return false;  // no character: arrows and the like
         // Any character leaves exactly one digit from 5 to 9.
@@ -709,9 +721,9 @@ bool TeamManager::addModeSave() {
         return true;
     }
     app.messages().beep();
-    const MsgResult again = app.messages().message(QStringLiteral("Would you like  to add another player?"),
-                                                   QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo,
-                                                   MsgIcon::Question);
+    const MsgResult again =
+        app.messages().message(QStringLiteral("Would you like  to add another player?"),
+                               QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo, MsgIcon::Question);
     Command2->setEnabled(true);
     if (again == MsgResult::Yes) {
         Command2_Click();

@@ -108,7 +108,8 @@ void CalendarWindow::buildControls() {
     bold.setWordSpacing(std::max(0.0, (6.0 * step - lettersOnly - blanks) / 24.0));
     Label1->setFont(bold);
     const int firstLetterCentre = px(30) + px(285) / 2;
-    const int lead = QFontMetrics(bold).horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(QLatin1Char('S')) / 2;
+    const int lead =
+        QFontMetrics(bold).horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(QLatin1Char('S')) / 2;
     Label1->setGeometry(firstLetterCentre - lead, px(480), px(1995) + px(300), px(195) + 4);
 
     for (int k = 0; k < kCellCount; ++k) {
@@ -122,8 +123,8 @@ void CalendarWindow::buildControls() {
     hscrDate->setObjectName(QStringLiteral("hscrDate"));
     hscrDate->setGeometry(px(630), px(2100), px(1455), px(240));
     hscrDate->setRange(CalendarGrid::kFirstPosition, CalendarGrid::kLastPosition);
-    hscrDate->setSingleStep(1);  // arrows: a month
-    hscrDate->setPageStep(12);   // track: a year
+    hscrDate->setSingleStep(1);    // arrows: a month
+    hscrDate->setPageStep(12);     // track: a year
     hscrDate->setTracking(false);  // the month changes when the thumb is released
     hscrDate->setFocusPolicy(Qt::StrongFocus);
     connect(hscrDate, &QScrollBar::valueChanged, this, [this] { hscrDate_Change(); });
@@ -213,8 +214,10 @@ void CalendarWindow::cmdtoday_Click() {
 
     hscrDate->setEnabled(true);
     const int position = CalendarGrid::clampedPosition(CalendarGrid::positionOf(v.CalYear, v.CalMonth));
-    if (position != hscrDate->value()) hscrDate->setValue(position);  // runs the month build
-    else panel3d2->setText(CalendarGrid::monthCaption(grid_.shown.year, grid_.shown.month));
+    if (position != hscrDate->value())
+        hscrDate->setValue(position);  // runs the month build
+    else
+        panel3d2->setText(CalendarGrid::monthCaption(grid_.shown.year, grid_.shown.month));
 
     // Beyond the scroll range another month is shown: its day of the same number is not today.
     if (grid_.shown == CalendarGrid::YearMonth{today.year(), today.month()}) {

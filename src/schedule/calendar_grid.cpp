@@ -9,10 +9,10 @@ namespace kv {
 
 CellRgb rgbOf(DayCellColour colour) {
     switch (colour) {
-    case DayCellColour::Plain: return {255, 255, 192};
-    case DayCellColour::Game: return {0, 255, 0};
-    case DayCellColour::Practice: return {0, 255, 255};
-    case DayCellColour::Today: return {255, 0, 0};
+        case DayCellColour::Plain: return {255, 255, 192};
+        case DayCellColour::Game: return {0, 255, 0};
+        case DayCellColour::Practice: return {0, 255, 255};
+        case DayCellColour::Today: return {255, 0, 0};
     }
     return {255, 255, 192};
 }
@@ -78,9 +78,9 @@ MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule) {
             const int n = g.day.at(static_cast<std::size_t>(c));
             if (n > date.day()) break;
             if (n == date.day()) {
-                g.colour.at(static_cast<std::size_t>(c)) =
-                    e.get(ScheduleEntry::GameType) == GameType::Practice ? DayCellColour::Practice
-                                                                         : DayCellColour::Game;
+                g.colour.at(static_cast<std::size_t>(c)) = e.get(ScheduleEntry::GameType) == GameType::Practice
+                                                               ? DayCellColour::Practice
+                                                               : DayCellColour::Game;
                 start = c + 1;
                 break;
             }
@@ -91,7 +91,8 @@ MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule) {
 
 void paintToday(MonthGrid& grid, int day) {
     for (int c = 0; c < kCells; ++c)
-        if (grid.day.at(static_cast<std::size_t>(c)) == day) grid.colour.at(static_cast<std::size_t>(c)) = DayCellColour::Today;
+        if (grid.day.at(static_cast<std::size_t>(c)) == day)
+            grid.colour.at(static_cast<std::size_t>(c)) = DayCellColour::Today;
 }
 
 int firstEntryOnOrAfter(std::span<const ScheduleEntry> schedule, const QDate& day) {

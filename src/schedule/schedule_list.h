@@ -23,8 +23,7 @@ QStringList SplitColumns(const QString& text, std::span<const int> widths, QChar
 QString AlignLeft(const QString& text, int width);
 // Every column ends with the delimiter; the aligned columns joined, or empty text when the
 // delimiters do not match the widths (a field holding "|" blanks its row). The style has no effect.
-QString FormatColumns(const QString& astring, QChar delimiter, const QString& formatstyle,
-                      std::span<const int> widths);
+QString FormatColumns(const QString& astring, QChar delimiter, const QString& formatstyle, std::span<const int> widths);
 
 // "Practice" for a practice, else visitor " at " home team (our team visits when HomeGame is 0).
 QString TeamsText(const ScheduleEntry& e);

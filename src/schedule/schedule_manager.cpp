@@ -230,7 +230,9 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     connect(cwin, &QCheckBox::toggled, this, &ScheduleManager::cwin_Click);
     connect(cloose, &QCheckBox::toggled, this, &ScheduleManager::cloose_Click);
     for (QRadioButton* r : gstate)
-        connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on) markChanged(); });
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) markChanged();
+        });
     // Typing an opponent marks the entry changed too, so closing never drops a typed name unasked.
     for (QComboBox* c : {ctim, comteam, fieldname}) {
         connect(c, &QComboBox::editTextChanged, this, &ScheduleManager::markChanged);
@@ -546,8 +548,10 @@ void ScheduleManager::Command7_Click() {
     if (app.windows.isLoaded(QStringLiteral("frmFilter"))) app.windows.unload(QStringLiteral("frmFilter"));
     ccancel->setEnabled(true);
     int r = 0;
-    if (v.SaveRowGiven == 1) r = v.PendingSaveRow != 0 ? v.PendingSaveRow : 1;
-    else r = lstSchedule->currentRow() + 1;
+    if (v.SaveRowGiven == 1)
+        r = v.PendingSaveRow != 0 ? v.PendingSaveRow : 1;
+    else
+        r = lstSchedule->currentRow() + 1;
     v.SaveRowGiven = 0;
     if (r < 1 || r > s.ScheduleCount) return;
 
@@ -571,10 +575,9 @@ void ScheduleManager::Command4_Click() {
     TeamState& s = app.state;
     if (s.ScheduleCount == 0) return;
     app.messages().beep();
-    const MsgResult sure =
-        app.messages().message(QStringLiteral("Are you sure you want to Delete this Game/Practice?"),
-                               QStringLiteral("Korvane...Delete a Game/Practice"), MsgButtons::OKCancel,
-                               MsgIcon::Critical);
+    const MsgResult sure = app.messages().message(QStringLiteral("Are you sure you want to Delete this Game/Practice?"),
+                                                  QStringLiteral("Korvane...Delete a Game/Practice"),
+                                                  MsgButtons::OKCancel, MsgIcon::Critical);
     if (sure != MsgResult::OK) return;
     const int k = lstSchedule->currentRow() + 1;
     if (k < 1 || k > s.ScheduleCount || !teamFolderReady()) return;
@@ -748,8 +751,6 @@ void ScheduleManager::FillScheduleList() {
     Ltie->setCaption(QString::number(v.listing.record.ties));
 }
 
-void ScheduleManager::ShowWinPercent() {
-    lwinper->setText(WinPercentText(Lwin->text(), Lloss->text(), Ltie->text()));
-}
+void ScheduleManager::ShowWinPercent() { lwinper->setText(WinPercentText(Lwin->text(), Lloss->text(), Ltie->text())); }
 
 }  // namespace kv

@@ -28,8 +28,8 @@ struct ScheduleManagerVars {
     int ShownRow = 0;        // 1-based row whose entry the editor shows
     int PendingSaveRow = 0;  // row the edit save writes when SaveRowGiven is 1
     int SaveRowGiven = 0;
-    int SkipAddAnother = 0;  // the next new-entry save asks no add-another question
-    ScheduleListing listing; // rows and texts of the last fill, for the printout and the page
+    int SkipAddAnother = 0;   // the next new-entry save asks no add-another question
+    ScheduleListing listing;  // rows and texts of the last fill, for the printout and the page
 };
 
 class ScheduleManager : public Window {
@@ -55,7 +55,7 @@ public:
     void awayopt_Click();
     void cwin_Click();
     void cloose_Click();
-    void markChanged();     // every edit control's change
+    void markChanged();  // every edit control's change
     void Lwin_Change() { ShowWinPercent(); }
     void Lloss_Change() { ShowWinPercent(); }
     void Ltie_Change() { ShowWinPercent(); }

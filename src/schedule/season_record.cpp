@@ -8,10 +8,10 @@ namespace kv {
 
 void SeasonRecord::add(GameResult r) {
     switch (r) {
-    case GameResult::Win: ++wins; break;
-    case GameResult::Loss: ++losses; break;
-    case GameResult::Tie: ++ties; break;
-    case GameResult::None: break;
+        case GameResult::Win: ++wins; break;
+        case GameResult::Loss: ++losses; break;
+        case GameResult::Tie: ++ties; break;
+        case GameResult::None: break;
     }
 }
 
@@ -29,10 +29,10 @@ GameResult EntryResult(const ScheduleEntry& e) {
 
 QString ResultWord(GameResult r) {
     switch (r) {
-    case GameResult::Win: return QStringLiteral("WIN");
-    case GameResult::Loss: return QStringLiteral("LOSS");
-    case GameResult::Tie: return QStringLiteral("TIE");
-    case GameResult::None: break;
+        case GameResult::Win: return QStringLiteral("WIN");
+        case GameResult::Loss: return QStringLiteral("LOSS");
+        case GameResult::Tie: return QStringLiteral("TIE");
+        case GameResult::None: break;
     }
     return QString();
 }

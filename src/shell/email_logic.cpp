@@ -42,8 +42,6 @@ QString mailtoLink(const QStringList& addresses) {
     return QStringLiteral("mailto:") + encoded.join(QLatin1Char(','));
 }
 
-int emailDialogHeight(int rows) {
-    return rows > 7 ? (rows + 2) * kEmailRowHeight : kEmailDesignHeight;
-}
+int emailDialogHeight(int rows) { return rows > 7 ? (rows + 2) * kEmailRowHeight : kEmailDesignHeight; }
 
 }  // namespace kv

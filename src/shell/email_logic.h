@@ -23,7 +23,7 @@ QString mailtoLink(const QStringList& addresses);
 // seven rows, then room for every row.
 int emailDialogHeight(int rows);
 
-inline constexpr int kEmailRowHeight = 19;    // one row of check boxes
+inline constexpr int kEmailRowHeight = 19;  // one row of check boxes
 inline constexpr int kEmailDesignWidth = 312;
 inline constexpr int kEmailDesignHeight = 148;
 

@@ -69,10 +69,9 @@ MainWindow::MainWindow(App& a) : Window(a, kMainWindowName) {
     QMenu* window = addMenu("mnuWindow", QStringLiteral("Window"));
     mnumain = addItem(window, "mnumain", QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
     mnuteam = addItem(window, "mnuteam", QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
-    mnuSchedule = addItem(window, "mnuSchedule", QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click,
-                          415, true);
-    mnuLineup = addItem(window, "mnuLineup", QStringLiteral("Lineup Manager"), &MainWindow::mnuLineup_Click, 420,
-                        true);
+    mnuSchedule =
+        addItem(window, "mnuSchedule", QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click, 415, true);
+    mnuLineup = addItem(window, "mnuLineup", QStringLiteral("Lineup Manager"), &MainWindow::mnuLineup_Click, 420, true);
     mnuStats = addItem(window, "mnuStats", QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
     mnumain->setChecked(true);
 
@@ -134,8 +133,10 @@ void MainWindow::Form_Unload() {
         if (name != kMainWindowName) app.windows.unload(name);
     Timer2->stop();
     const std::function<void()> quit = app.windows.vars<ProgramExit>(kMainWindowName).quit;
-    if (quit) quit();
-    else QCoreApplication::quit();
+    if (quit)
+        quit();
+    else
+        QCoreApplication::quit();
 }
 
 void MainWindow::mnuExit_Click() { app.windows.unload(kMainWindowName); }
@@ -254,8 +255,9 @@ void MainWindow::mnuLineup_Click() {
     app.state.EmailMode = EmailTarget::Lineup;
     setHtmlMenuVisible(false);
     if (!teamNameEntered() || app.state.PlayerCount == 0 || !hasGame()) {
-        refuse(QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
-                              "least one game in the Schedule Manager before making a lineup...."));
+        refuse(
+            QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
+                           "least one game in the Schedule Manager before making a lineup...."));
         return;
     }
     PrepareManagerSwitch(app);
@@ -271,8 +273,9 @@ void MainWindow::mnuStats_Click() {
     mnuemailsch->setVisible(true);
     mnuemailsch->setText(QStringLiteral("email current stat screen data"));
     if (!teamNameEntered() || app.state.PlayerCount == 0 || !hasGame()) {
-        refuse(QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
-                              "least one game in the Schedule Manager before entering Stats..."));
+        refuse(
+            QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
+                           "least one game in the Schedule Manager before entering Stats..."));
         return;
     }
     PrepareManagerSwitch(app);
@@ -315,8 +318,8 @@ void MainWindow::mnusshtm_Click() {
         if (!schedule) return;
         auto* list = schedule->findChild<QListWidget*>(QStringLiteral("lstSchedule"));
         if (list && list->count() == 0) {
-            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(),
-                                   MsgButtons::OK, MsgIcon::None);
+            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
+                                   MsgIcon::None);
             return;
         }
         if (auto* t = openTrigger(app, QStringLiteral("frmSchedule"), QStringLiteral("Label14"))) t->bump();
@@ -333,8 +336,8 @@ void MainWindow::mnuemailsch_Click() {
         if (!schedule) return;
         auto* list = schedule->findChild<QListWidget*>(QStringLiteral("lstSchedule"));
         if (list && list->count() == 0) {
-            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(),
-                                   MsgButtons::OK, MsgIcon::None);
+            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
+                                   MsgIcon::None);
             return;
         }
         if (auto* t = openTrigger(app, QStringLiteral("frmSchedule"), QStringLiteral("Label12"))) t->bump();

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -21,11 +21,11 @@ namespace {
 class StatsManagerStandIn : public PlaceholderManager {
 public:
     explicit StatsManagerStandIn(App& a)
-        : PlaceholderManager(a, QStringLiteral("frmBatStats"), QStringLiteral("Stats Manager"),
-                             QStringLiteral("It will take each game's batting, fielding and pitching figures "
-                                            "and show totals over the games you choose."),
-                             {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false,
-                              QStringLiteral("mnuStats")}) {
+        : PlaceholderManager(
+              a, QStringLiteral("frmBatStats"), QStringLiteral("Stats Manager"),
+              QStringLiteral("It will take each game's batting, fielding and pitching figures "
+                             "and show totals over the games you choose."),
+              {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false, QStringLiteral("mnuStats")}) {
         auto* games = addControl(named(new QComboBox, "cboGame"));
         games->hide();  // the Window menu command shows it
         auto* prompt = addControl(named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->")), "tclick"));

@@ -79,7 +79,8 @@ void ViewReports(App& app) {
     request.flags = FileDialogFlag::Explorer | FileDialogFlag::AllowMultiSelect | FileDialogFlag::OverwritePrompt;
 
     bool ok = false;
-    if (const std::optional<QString> picked = app.platform.fileDialogs().openFile(request); picked && !picked->isEmpty()) {
+    if (const std::optional<QString> picked = app.platform.fileDialogs().openFile(request);
+        picked && !picked->isEmpty()) {
         const QString& f = *picked;
         WriteIniValue(kSection, kKey, folderPartOf(f), kSettingsFile);
         // Only a lower-case "jpg" goes to the image viewer.

@@ -190,7 +190,8 @@ void StartupSplash::Timer2_Timer() {
     const QString& program = app.folders.program;
 
     if (ReadIniValue(kSettingsFile, QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
-        WriteIniValue(QStringLiteral("vUDAR"), QStringLiteral("ddir"), program + QStringLiteral("Reports/"), kSettingsFile);
+        WriteIniValue(QStringLiteral("vUDAR"), QStringLiteral("ddir"), program + QStringLiteral("Reports/"),
+                      kSettingsFile);
 
     show();
 

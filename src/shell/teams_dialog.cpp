@@ -64,19 +64,16 @@ QString TeamsDialog::teamPath(const QString& name) const { return app.folders.pr
 
 void TeamsDialog::Form_Load() {
     switch (app.state.TeamsDialogMode) {
-    case TeamsDialogAction::Select:
-        Command4->show();
-        Label1->setText(QStringLiteral("Select Team then Click Apply"));
-        break;
-    case TeamsDialogAction::Add:
-        showAddMode();
-        break;
-    case TeamsDialogAction::Delete:
-        Command3->show();
-        Label1->setText(QStringLiteral("Select Team to Remove then Click Delete"));
-        break;
-    default:
-        break;
+        case TeamsDialogAction::Select:
+            Command4->show();
+            Label1->setText(QStringLiteral("Select Team then Click Apply"));
+            break;
+        case TeamsDialogAction::Add: showAddMode(); break;
+        case TeamsDialogAction::Delete:
+            Command3->show();
+            Label1->setText(QStringLiteral("Select Team to Remove then Click Delete"));
+            break;
+        default: break;
     }
     ListTeams();
 }

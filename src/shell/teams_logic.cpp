@@ -19,11 +19,9 @@ constexpr qsizetype kMaxNameBytes = 255;
 QStringList listTeamNames(const QString& programFolder) {
     QStringList names;
     const QDir dir(programFolder);
-    const QStringList folders =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& folder : folders) {
-        if (QFileInfo(dir.filePath(folder) + QStringLiteral("/admin.dax")).isFile())
-            names << trimBlanks(folder);
+        if (QFileInfo(dir.filePath(folder) + QStringLiteral("/admin.dax")).isFile()) names << trimBlanks(folder);
     }
     return names;
 }

@@ -22,8 +22,10 @@ bool Window::event(QEvent* e) {
     // Top-level windows; children of the main window get theirs through the registry.
     // An unloaded window waiting for deletion runs no handler.
     if (isWindow() && app.windows.loaded(name_) == this) {
-        if (e->type() == QEvent::WindowActivate) Form_Activate();
-        else if (e->type() == QEvent::WindowDeactivate) Form_Deactivate();
+        if (e->type() == QEvent::WindowActivate)
+            Form_Activate();
+        else if (e->type() == QEvent::WindowDeactivate)
+            Form_Deactivate();
     }
     return QWidget::event(e);
 }

@@ -86,24 +86,20 @@ QString formatDate(const QDate& date, DatePattern pattern) {
     if (!date.isValid()) return QString();
     const int y = date.year(), m = date.month(), d = date.day();
     switch (pattern) {
-    case DatePattern::MonthDayYear:
-    case DatePattern::MonthDayYearTight: {
-        // The pattern brings its own point; a locale abbreviation that ends in one keeps just one.
-        QString mon = shortMonth(m);
-        if (mon.endsWith(u'.')) mon.chop(1);
-        const QString sep = pattern == DatePattern::MonthDayYear ? QStringLiteral(", ") : QStringLiteral(",");
-        return mon + QStringLiteral(". ") + twoDigits(d) + sep + fourDigitYear(y);
-    }
-    case DatePattern::DayMonthYear2:
-        return twoDigits(d) + u'-' + shortMonth(m) + u'-' + twoDigitYear(y);
-    case DatePattern::LongMonthDayYear:
-        return longMonth(m) + u' ' + twoDigits(d) + QStringLiteral(", ") + fourDigitYear(y);
-    case DatePattern::LongMonthYear:
-        return longMonth(m) + u' ' + fourDigitYear(y);
-    case DatePattern::NumericMonthDayYear:
-        return twoDigits(m) + u'-' + twoDigits(d) + u'-' + fourDigitYear(y);
-    case DatePattern::MonthDayYear2Slash:
-        return shortMonth(m) + twoDigits(d) + u'/' + twoDigitYear(y);
+        case DatePattern::MonthDayYear:
+        case DatePattern::MonthDayYearTight: {
+            // The pattern brings its own point; a locale abbreviation that ends in one keeps just one.
+            QString mon = shortMonth(m);
+            if (mon.endsWith(u'.')) mon.chop(1);
+            const QString sep = pattern == DatePattern::MonthDayYear ? QStringLiteral(", ") : QStringLiteral(",");
+            return mon + QStringLiteral(". ") + twoDigits(d) + sep + fourDigitYear(y);
+        }
+        case DatePattern::DayMonthYear2: return twoDigits(d) + u'-' + shortMonth(m) + u'-' + twoDigitYear(y);
+        case DatePattern::LongMonthDayYear:
+            return longMonth(m) + u' ' + twoDigits(d) + QStringLiteral(", ") + fourDigitYear(y);
+        case DatePattern::LongMonthYear: return longMonth(m) + u' ' + fourDigitYear(y);
+        case DatePattern::NumericMonthDayYear: return twoDigits(m) + u'-' + twoDigits(d) + u'-' + fourDigitYear(y);
+        case DatePattern::MonthDayYear2Slash: return shortMonth(m) + twoDigits(d) + u'/' + twoDigitYear(y);
     }
     return QString();
 }

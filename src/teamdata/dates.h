@@ -8,13 +8,13 @@
 namespace kv {
 
 enum class DatePattern {
-    MonthDayYear,       // "mmm. dd, yyyy"  Jan. 05, 2026   (editors, filter range)
-    MonthDayYearTight,  // "mmm. dd,yyyy"   Jan. 05,2026    (filter year range)
-    DayMonthYear2,      // "dd-mmm-yy"      05-Jan-26       (schedule list and page)
-    LongMonthDayYear,   // "mmmm dd, yyyy"  January 05, 2026 (birth dates)
-    LongMonthYear,      // "mmmm yyyy"      January 2026    (calendar caption)
-    NumericMonthDayYear,// "mm-dd-yyyy"     01-05-2026
-    MonthDayYear2Slash, // "mmmdd/yy"       Jan05/26        (graph point labels)
+    MonthDayYear,         // "mmm. dd, yyyy"  Jan. 05, 2026   (editors, filter range)
+    MonthDayYearTight,    // "mmm. dd,yyyy"   Jan. 05,2026    (filter year range)
+    DayMonthYear2,        // "dd-mmm-yy"      05-Jan-26       (schedule list and page)
+    LongMonthDayYear,     // "mmmm dd, yyyy"  January 05, 2026 (birth dates)
+    LongMonthYear,        // "mmmm yyyy"      January 2026    (calendar caption)
+    NumericMonthDayYear,  // "mm-dd-yyyy"     01-05-2026
+    MonthDayYear2Slash,   // "mmmdd/yy"       Jan05/26        (graph point labels)
 };
 
 // Empty text for an invalid date.

@@ -20,9 +20,7 @@ QString& windowsDirSetting() {
     return dir;
 }
 
-bool isTrimmedChar(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
-}
+bool isTrimmedChar(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f'; }
 
 QString trimmedName(const QString& s) {
     qsizetype a = 0, b = s.size();
@@ -139,9 +137,7 @@ std::optional<QByteArray> readContent(const QString& path) {
     return content;
 }
 
-bool holdsLineBreakOrNul(const QString& s) {
-    return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0));
-}
+bool holdsLineBreakOrNul(const QString& s) { return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0)); }
 
 bool hasCp1252Form(const QString& s) { return fromCp1252(toCp1252(s)) == s; }
 

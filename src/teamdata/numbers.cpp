@@ -91,8 +91,10 @@ std::string scaledDigits(double absValue, int decimals) {
     if (up) {
         std::size_t i = kept.size();
         while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-        if (i == 0) kept.insert(kept.begin(), '1');
-        else ++kept[i - 1];
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
     }
     const std::size_t nz = kept.find_first_not_of('0');
     return nz == std::string::npos ? std::string("0") : kept.substr(nz);
@@ -238,8 +240,10 @@ QString shortestFloatText(float value) {
 
 QString printedNumberText(double value) {
     QString s = shortestNumberText(value);
-    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
     if (!s.startsWith(u'-')) s.prepend(u' ');
     return s + u' ';
 }

@@ -7,9 +7,7 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 }
 
-double toOleDate(const QDate& date) {
-    return date.isValid() ? static_cast<double>(kEpoch.daysTo(date)) : 0.0;
-}
+double toOleDate(const QDate& date) { return date.isValid() ? static_cast<double>(kEpoch.daysTo(date)) : 0.0; }
 
 double toOleDate(const QDateTime& when) {
     const QTime t = when.time();

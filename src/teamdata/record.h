@@ -15,15 +15,39 @@
 
 namespace kv {
 
-struct I16Field { std::size_t off; };
-struct FlagField { std::size_t off; };                  // 16-bit, -1 = yes, anything else no
-struct F32Field { std::size_t off; };
-struct DateField { std::size_t off; };                  // type code 7 + 8-byte double of days
-struct TextField { std::size_t off; std::size_t width; };
+struct I16Field {
+    std::size_t off;
+};
+struct FlagField {
+    std::size_t off;
+};  // 16-bit, -1 = yes, anything else no
+struct F32Field {
+    std::size_t off;
+};
+struct DateField {
+    std::size_t off;
+};  // type code 7 + 8-byte double of days
+struct TextField {
+    std::size_t off;
+    std::size_t width;
+};
 // Arrays of equal elements; `first` is the index of the element stored first.
-struct I16Array { std::size_t off; int count; int first = 0; };
-struct F32Array { std::size_t off; int count; int first = 0; };
-struct TextArray { std::size_t off; std::size_t width; int count; int first = 0; };
+struct I16Array {
+    std::size_t off;
+    int count;
+    int first = 0;
+};
+struct F32Array {
+    std::size_t off;
+    int count;
+    int first = 0;
+};
+struct TextArray {
+    std::size_t off;
+    std::size_t width;
+    int count;
+    int first = 0;
+};
 
 constexpr std::size_t endOf(I16Field f) { return f.off + 2; }
 constexpr std::size_t endOf(FlagField f) { return f.off + 2; }

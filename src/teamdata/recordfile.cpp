@@ -1,5 +1,7 @@
 #include "teamdata/recordfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kv {
 namespace {
@@ -54,8 +54,10 @@ std::optional<QByteArray> readRecordBlock(const QString& path, int recordLength,
     n = std::min<qint64>(n, maxRecords);
     QByteArray block = f.read(n * recordLength);
     if (block.size() < n * recordLength) {
-        if (rule == CountRule::Whole) block.truncate(block.size() - block.size() % recordLength);
-        else block.append(QByteArray(n * recordLength - block.size(), '\0'));
+        if (rule == CountRule::Whole)
+            block.truncate(block.size() - block.size() % recordLength);
+        else
+            block.append(QByteArray(n * recordLength - block.size(), '\0'));
     }
     return block;
 }
@@ -68,16 +70,15 @@ WriteResult writeFileAtomic(const QString& path, const QByteArray& content) {
 
     QTemporaryFile tmp(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
     tmp.setAutoRemove(true);
-    if (!tmp.open())
-        return {false, describe(QStringLiteral("Cannot write"), path, tmp.errorString())};
+    if (!tmp.open()) return {false, describe(QStringLiteral("Cannot write"), path, tmp.errorString())};
     if (tmp.write(content) != content.size() || !tmp.flush())
         return {false, describe(QStringLiteral("Cannot write"), path, tmp.errorString())};
     if (::fsync(tmp.handle()) != 0)
         return {false, describe(QStringLiteral("Cannot write"), path, QString::fromLocal8Bit(std::strerror(errno)))};
     // Keep the permissions the file had; a new file gets the usual ones.
-    const QFileDevice::Permissions perms = target.exists()
-        ? QFile::permissions(path)
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions perms = target.exists() ? QFile::permissions(path)
+                                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther;
     tmp.setPermissions(perms);
     tmp.close();
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)

@@ -82,10 +82,10 @@ struct ScheduleEntry : Record<393> {
     static constexpr I16Field GameId{0};
     static constexpr I16Field Reserved2{2};
     static constexpr TextField TeamName{4, 40};
-    static constexpr I16Field TeamScore{44};       // 1000 = no score
+    static constexpr I16Field TeamScore{44};  // 1000 = no score
     static constexpr TextField Opponent{46, 40};
-    static constexpr I16Field OpponentScore{86};   // 1000 = no score
-    static constexpr I16Field HomeGame{88};        // 1 home, 0 away
+    static constexpr I16Field OpponentScore{86};  // 1000 = no score
+    static constexpr I16Field HomeGame{88};       // 1 home, 0 away
     static constexpr DateField GameDate{90};
     static constexpr TextField GameTime{100, 10};
     static constexpr TextField Location{110, 40};
@@ -96,7 +96,7 @@ struct ScheduleEntry : Record<393> {
     static constexpr I16Field DefaultLoss{356};
     static constexpr TextField Reserved358{358, 25};
     static constexpr I16Array Reserved383{383, 2};
-    static constexpr std::size_t Filler = 387;     // 6 bytes, never read
+    static constexpr std::size_t Filler = 387;  // 6 bytes, never read
 
     static constexpr qint16 NoScore = 1000;
 };

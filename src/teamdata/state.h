@@ -14,8 +14,15 @@ namespace kv {
 
 // Values of ManagerState.
 namespace ManagerView {
-enum : qint16 { Team = 1, Schedule = 3, GamePicked = 12, ScheduleCalendar = 99, Batting = 490, Fielding = 496,
-                PrintSchedule = 999 };
+enum : qint16 {
+    Team = 1,
+    Schedule = 3,
+    GamePicked = 12,
+    ScheduleCalendar = 99,
+    Batting = 490,
+    Fielding = 496,
+    PrintSchedule = 999
+};
 }
 // Values of EmailMode.
 namespace EmailTarget {
@@ -23,8 +30,14 @@ enum : qint16 { None = 0, Team = 1, Schedule = 2, Lineup = 3, Stats = 4 };
 }
 // Values of HelpContextId: the help contexts of the screens.
 namespace HelpTopic {
-enum : qint16 { MainScreen = 405, TeamManager = 410, ScheduleManager = 415, LineupManager = 420,
-                StatsManager = 422, BackupRestore = 515 };
+enum : qint16 {
+    MainScreen = 405,
+    TeamManager = 410,
+    ScheduleManager = 415,
+    LineupManager = 420,
+    StatsManager = 422,
+    BackupRestore = 515
+};
 }
 // Values of TeamsDialogMode.
 namespace TeamsDialogAction {
@@ -70,7 +83,7 @@ struct TeamState {
     qint16 LastPlayerId = 0;
     Table<PlayerIdCounterRecord> PlayerIdCounter;  // 2 slots, slot 1 used
     PlayerIdCounterRecord PlayerIdCounterBuffer;
-    Table<TeamInfoRecord> TeamInfo;                // 2 slots, slot 1 used
+    Table<TeamInfoRecord> TeamInfo;  // 2 slots, slot 1 used
     qint16 TeamInfoIndex = 0;
     TeamInfoRecord TeamInfoBuffer;
     qint16 InningsPerGame = 0;

@@ -7,11 +7,10 @@ namespace {
 
 // Unicode code points of bytes 0x80..0x9F; 0 where Windows-1252 leaves the byte undefined
 // (those bytes map to the same-numbered C1 control, as Windows does).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 QChar decodeByte(unsigned char b) {
     if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) return QChar(kHigh[b - 0x80]);
@@ -38,8 +37,8 @@ QString fromCp1252(std::span<const unsigned char> bytes) {
 }
 
 QString fromCp1252(const QByteArray& bytes) {
-    return fromCp1252(std::span<const unsigned char>(
-        reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    return fromCp1252(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                                     static_cast<std::size_t>(bytes.size())));
 }
 
 QByteArray toCp1252(const QString& text) {

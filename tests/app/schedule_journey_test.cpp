@@ -327,9 +327,7 @@ protected:
         return QString();
     }
     // Wins, losses, ties and win percentage as the labels show them.
-    QStringList record() {
-        return {text("Lwin"), text("Lloss"), text("Ltie"), text("lwinper")};
-    }
+    QStringList record() { return {text("Lwin"), text("Lloss"), text("Ltie"), text("lwinper")}; }
 
     void expectScheduleFile(const QByteArray& expected) {
         const QByteArray actual = readAll(team() + TeamFile::Schedule);
@@ -407,7 +405,7 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     const QString owlsRow = row("18-Apr-26", "1:00", "Owls at Tigers", "Field 1", "4-4", "TIE");
     const QString lionsRow = row("25-Apr-26", "11:00", "Tigers at Lions", "Lion Den", "DEF -", "WIN");
     EXPECT_EQ(rows(), lines({hawksRow, practiceRow, bearsRow, owlsRow, lionsRow,
-                                   row("02-May-26", "7:15", "Eagles at Tigers", "Field 2", " ", "")}));
+                             row("02-May-26", "7:15", "Eagles at Tigers", "Field 2", " ", "")}));
     EXPECT_EQ(record(), (QStringList{"2", "1", "1", "500"}));
 
     // ---- the Eagles game is moved to 9 April: to the front of the list ----
@@ -423,7 +421,7 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     EXPECT_EQ(str(text("txtdate")), "Apr. 09, 2026");
     EXPECT_EQ(state().DataChanged, 0);
     expectScheduleFile(bytesOf(recordOf(eagles)) + bytesOf(recordOf(hawks)) + bytesOf(recordOf(practice)) +
-                  bytesOf(recordOf(owls)) + bytesOf(recordOf(bears)) + bytesOf(recordOf(lions)));
+                       bytesOf(recordOf(owls)) + bytesOf(recordOf(bears)) + bytesOf(recordOf(lions)));
 
     // ---- statistics and lineups exist for the Hawks and Bears games ----
     writeAll(team() + TeamFile::Stats, bytesOf(statsOf(hawks.id)) + bytesOf(statsOf(bears.id)));

@@ -259,8 +259,8 @@ TeamInfoRecord storedTeam() {
     return t;
 }
 
-const PlayerInput kYoung{"Sam", "Young", "12", "555-0199", "Riverside", "sam&dad@young.example",
-                         "March 10, 1990", "12", false, false, 1};
+const PlayerInput kYoung{"Sam", "Young", "12",  "555-0199", "Riverside", "sam&dad@young.example", "March 10, 1990",
+                         "12",  false,   false, 1};
 const PlayerInput kAdams{"Ann", "Adams", "7", "", "Riverside", "", "", "", true, true, 2};
 const PlayerInput kLowe{"Kim", "lowe", "3", "", "Riverside", "kim.lowe@home.example", "", "", false, false, 4};
 
@@ -309,11 +309,11 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     {
         TeamInfoRecord opened;
         opened.set(TeamInfoRecord::InningsPerGame, qint16(9));
-        for (TextField f : {TeamInfoRecord::League, TeamInfoRecord::HomeTown, TeamInfoRecord::HomeField,
-                            TeamInfoRecord::HeadCoach, TeamInfoRecord::HeadCoachPhone, TeamInfoRecord::AssistCoach1,
-                            TeamInfoRecord::AssistCoach1Phone, TeamInfoRecord::AssistCoach2,
-                            TeamInfoRecord::AssistCoach2Phone, TeamInfoRecord::HeadCoachEmail,
-                            TeamInfoRecord::AssistCoach1Email, TeamInfoRecord::AssistCoach2Email})
+        for (TextField f :
+             {TeamInfoRecord::League, TeamInfoRecord::HomeTown, TeamInfoRecord::HomeField, TeamInfoRecord::HeadCoach,
+              TeamInfoRecord::HeadCoachPhone, TeamInfoRecord::AssistCoach1, TeamInfoRecord::AssistCoach1Phone,
+              TeamInfoRecord::AssistCoach2, TeamInfoRecord::AssistCoach2Phone, TeamInfoRecord::HeadCoachEmail,
+              TeamInfoRecord::AssistCoach1Email, TeamInfoRecord::AssistCoach2Email})
             opened.set(f, QString());
         opened.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
         opened.set(TeamInfoRecord::UseFloat, qint16(0));
@@ -466,8 +466,8 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
         const char* name;
         bool enabled;
     };
-    const Row expected[] = {{"Dana Ruiz", true},   {"", false},          {"", false},
-                            {"Ann  Adams", false}, {"Kim  lowe", true},   {"Sam  Young", true}};
+    const Row expected[] = {{"Dana Ruiz", true},   {"", false},         {"", false},
+                            {"Ann  Adams", false}, {"Kim  lowe", true}, {"Sam  Young", true}};
     for (int k = 1; k <= 6; ++k) {
         auto* box = mail->findChild<QCheckBox*>(QStringLiteral("c1(%1)").arg(k));
         ASSERT_NE(box, nullptr) << k;
@@ -479,8 +479,7 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     clickCheckBox(mail->findChild<QCheckBox*>(QStringLiteral("c1(1)")));
     clickCheckBox(mail->findChild<QCheckBox*>(QStringLiteral("c1(6)")));
     s.click("email2", "cmdPrint");
-    EXPECT_EQ(s.platform.mailtoLinks(),
-              QStringList{"mailto:dana.ruiz@tigers.example,sam%26dad@young.example"});
+    EXPECT_EQ(s.platform.mailtoLinks(), QStringList{"mailto:dana.ruiz@tigers.example,sam%26dad@young.example"});
     EXPECT_EQ(str(s.state().EmailRecipients), "dana.ruiz@tigers.example,sam&dad@young.example");
     EXPECT_TRUE(s.platform.sentMails().empty());
     EXPECT_EQ(s.window("email2"), nullptr) << "the dialog stays after Compose";

@@ -17,22 +17,27 @@ TEST(MailArguments, EveryValueStaysOneArgument) {
         {"coach@tigers.org", " o'neil \"jr\"; x@y.org ", "-dash@x.org", "no-at-sign", "mailto:z@x.org", "  "},
         "Schedule; \"final\" -- v2", "Line 1\nLine 2", attachment);
     const QStringList expected{
-        "--subject", "Schedule; \"final\" -- v2",
-        "--body", "Line 1\nLine 2",
-        "--attach", attachment,
+        "--subject",
+        "Schedule; \"final\" -- v2",
+        "--body",
+        "Line 1\nLine 2",
+        "--attach",
+        attachment,
         "coach@tigers.org",
         "o'neil \"jr\"; x@y.org",
         // Not taken as addresses by xdg-email on their own.
-        "--to", "-dash@x.org",
-        "--to", "no-at-sign",
-        "--to", "mailto:z@x.org",
+        "--to",
+        "-dash@x.org",
+        "--to",
+        "no-at-sign",
+        "--to",
+        "mailto:z@x.org",
     };
     EXPECT_EQ(args, expected);
 }
 
 TEST(MailArguments, EmptySubjectAndBodyAreLeftOut) {
-    EXPECT_EQ(xdgEmailArguments({"a@b.org"}, "", "", "/tmp/x.htm"),
-              QStringList({"--attach", "/tmp/x.htm", "a@b.org"}));
+    EXPECT_EQ(xdgEmailArguments({"a@b.org"}, "", "", "/tmp/x.htm"), QStringList({"--attach", "/tmp/x.htm", "a@b.org"}));
     EXPECT_EQ(xdgEmailArguments({}, "", "", ""), QStringList());
 }
 

@@ -27,18 +27,16 @@ TEST_P(PlatformMsgStyle, SplitsTheOldStyleValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PlatformMsgStyle,
-    ::testing::Values(StyleCase{0, MsgButtons::OK, MsgIcon::None, 1},
-                      StyleCase{4 + 32, MsgButtons::YesNo, MsgIcon::Question, 1},
-                      StyleCase{4 + 16 + 256, MsgButtons::YesNo, MsgIcon::Critical, 2},  // the restore question
-                      StyleCase{1 + 48, MsgButtons::OKCancel, MsgIcon::Exclamation, 1},
-                      StyleCase{3 + 64 + 512, MsgButtons::YesNoCancel, MsgIcon::Information, 3},
-                      StyleCase{2, MsgButtons::AbortRetryIgnore, MsgIcon::None, 1},
-                      StyleCase{5 + 4096, MsgButtons::RetryCancel, MsgIcon::None, 1},  // modality bit ignored
-                      // A default past the set's last button, unknown bits, a negative value.
-                      StyleCase{4 + 512, MsgButtons::YesNo, MsgIcon::None, 1},
-                      StyleCase{768, MsgButtons::OK, MsgIcon::None, 1},
-                      StyleCase{7 + 80, MsgButtons::OK, MsgIcon::None, 1},
-                      StyleCase{-1, MsgButtons::OK, MsgIcon::None, 1}));
+    ::testing::Values(
+        StyleCase{0, MsgButtons::OK, MsgIcon::None, 1}, StyleCase{4 + 32, MsgButtons::YesNo, MsgIcon::Question, 1},
+        StyleCase{4 + 16 + 256, MsgButtons::YesNo, MsgIcon::Critical, 2},  // the restore question
+        StyleCase{1 + 48, MsgButtons::OKCancel, MsgIcon::Exclamation, 1},
+        StyleCase{3 + 64 + 512, MsgButtons::YesNoCancel, MsgIcon::Information, 3},
+        StyleCase{2, MsgButtons::AbortRetryIgnore, MsgIcon::None, 1},
+        StyleCase{5 + 4096, MsgButtons::RetryCancel, MsgIcon::None, 1},  // modality bit ignored
+        // A default past the set's last button, unknown bits, a negative value.
+        StyleCase{4 + 512, MsgButtons::YesNo, MsgIcon::None, 1}, StyleCase{768, MsgButtons::OK, MsgIcon::None, 1},
+        StyleCase{7 + 80, MsgButtons::OK, MsgIcon::None, 1}, StyleCase{-1, MsgButtons::OK, MsgIcon::None, 1}));
 
 TEST(PlatformMsgButtons, AnswersAndDismissalFollowTheButtonSet) {
     struct Case {

@@ -128,10 +128,10 @@ TEST_F(PrintSurfaceRules, ArcsRunCounterClockwiseFromStartToEnd) {
         double start, end, expectedStart, expectedSpan;
     };
     const Case cases[] = {
-        {0.75, 2.38, 0.75, 2.38 - 0.75},        // the outfield fence
-        {5.0, 1.0, 5.0, 1.0 + 2 * pi - 5.0},    // through 0
-        {-0.5, -1.5, 0.5, 1.0},                 // negative angles count by their size
-        {1.0, 1.0, 1.0, 2 * pi},                // equal angles: the whole circle
+        {0.75, 2.38, 0.75, 2.38 - 0.75},      // the outfield fence
+        {5.0, 1.0, 5.0, 1.0 + 2 * pi - 5.0},  // through 0
+        {-0.5, -1.5, 0.5, 1.0},               // negative angles count by their size
+        {1.0, 1.0, 1.0, 2 * pi},              // equal angles: the whole circle
     };
     surface.setScaleMode(ScaleMode::Points);
     for (const auto& c : cases) surface.arc(292, 350, 250, c.start, c.end);

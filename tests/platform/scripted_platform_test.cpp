@@ -19,9 +19,9 @@ TEST(ScriptedMessages, AnswersInOrderAndRecordsEveryBox) {
     Platform& platform = p;
 
     platform.messages().beep();
-    EXPECT_EQ(platform.messages().message("Save changes?", "Korvane....Save Warning", MsgButtons::YesNo,
-                                          MsgIcon::Question),
-              MsgResult::No);
+    EXPECT_EQ(
+        platform.messages().message("Save changes?", "Korvane....Save Warning", MsgButtons::YesNo, MsgIcon::Question),
+        MsgResult::No);
     EXPECT_EQ(platform.messages().msgBox("Please set printer to High Resolution."), MsgResult::OK);
 
     ASSERT_EQ(p.shownMessages().size(), 2u);
@@ -33,8 +33,8 @@ TEST(ScriptedMessages, AnswersInOrderAndRecordsEveryBox) {
     EXPECT_TRUE(first.expected);
     EXPECT_EQ(p.shownMessages()[1].title, "");  // no title of its own
     EXPECT_EQ(p.beeps(), 1);
-    EXPECT_EQ(p.log(), QStringList({"beep", "message: Save changes?",
-                                    "message: Please set printer to High Resolution."}));
+    EXPECT_EQ(p.log(),
+              QStringList({"beep", "message: Save changes?", "message: Please set printer to High Resolution."}));
 }
 
 TEST(ScriptedMessages, TheOldStyleValueArrivesSplitUp) {
@@ -44,8 +44,9 @@ TEST(ScriptedMessages, TheOldStyleValueArrivesSplitUp) {
         .withIcon(MsgIcon::Critical)
         .withDefaultButton(2)
         .withTitle("Korvane Restore Utility");
-    EXPECT_EQ(p.messages().msgBox("Are you sure you want to restore from /media", 4 + 16 + 256, "Korvane Restore Utility"),
-              MsgResult::No);
+    EXPECT_EQ(
+        p.messages().msgBox("Are you sure you want to restore from /media", 4 + 16 + 256, "Korvane Restore Utility"),
+        MsgResult::No);
 }
 
 TEST(ScriptedMessages, AnUnexpectedBoxFailsWithItsTextAndIsAnsweredCancelNoOrOK) {
@@ -60,9 +61,9 @@ TEST(ScriptedMessages, AnUnexpectedBoxFailsWithItsTextAndIsAnsweredCancelNoOrOK)
     for (const auto& c : cases) {
         ScriptedPlatform p;
         MsgResult answer{};
-        EXPECT_NONFATAL_FAILURE(
-            answer = p.messages().message("Delete this player?", "Korvane...Delete a Player", c.buttons, MsgIcon::Question),
-            "Unexpected message box: \"Delete this player?\"");
+        EXPECT_NONFATAL_FAILURE(answer = p.messages().message("Delete this player?", "Korvane...Delete a Player",
+                                                              c.buttons, MsgIcon::Question),
+                                "Unexpected message box: \"Delete this player?\"");
         EXPECT_EQ(answer, c.answer);
         ASSERT_EQ(p.shownMessages().size(), 1u);
         EXPECT_FALSE(p.shownMessages()[0].expected);

@@ -39,10 +39,12 @@ TEST(RosterSort, OrdersByUpperCasedStoredLastName) {
          {"z", "e"}},
         {"the blank padding sorts before letters", {player("2", "Smithers"), player("1", "Smith")}, {"1", "2"}},
         {"a never-written name sorts first", {player("b", "Baker"), unnamed}, {"n", "b"}},
-        {"first names play no part", {player("Zed", "Cole"), player("Amy", "Cole"), player("Bo", "Abel")},
+        {"first names play no part",
+         {player("Zed", "Cole"), player("Amy", "Cole"), player("Bo", "Abel")},
          {"Bo", "Amy", "Zed"}},
         // The exchange order, not a stable sort: equal names trade places.
-        {"equal names may swap", {player("first", "Baker"), player("second", "Baker"), player("a", "Adams")},
+        {"equal names may swap",
+         {player("first", "Baker"), player("second", "Baker"), player("a", "Adams")},
          {"a", "second", "first"}},
     };
     for (const Case& c : cases) EXPECT_EQ(sortedFirstNames(c.players), c.expected) << c.what;
@@ -92,8 +94,8 @@ TEST(RosterTexts, ListRowsAndBoxes) {
 
 TEST(RosterInnings, KeyFilterLeavesOneDigitFromFiveToNine) {
     const std::pair<QChar, QChar> cases[] = {
-        {u'3', u'5'}, {u'x', u'9'}, {u'\b', u'5'}, {u'\r', u'5'}, {u'5', u'5'}, {u'7', u'7'}, {u'9', u'9'},
-        {u':', u'9'}, {QChar(0x00E9), u'9'},
+        {u'3', u'5'}, {u'x', u'9'}, {u'\b', u'5'}, {u'\r', u'5'},         {u'5', u'5'},
+        {u'7', u'7'}, {u'9', u'9'}, {u':', u'9'},  {QChar(0x00E9), u'9'},
     };
     for (auto [typed, digit] : cases) EXPECT_EQ(inningsKeyDigit(typed), digit) << int(typed.unicode());
 }

@@ -16,8 +16,8 @@ TeamInfoRecord openedNewTeam(const QString& name) {
     TeamInfoRecord r;
     using T = TeamInfoRecord;
     for (TextField f : {T::League, T::TeamName, T::HomeTown, T::HomeField, T::HeadCoach, T::HeadCoachPhone,
-                        T::AssistCoach1, T::AssistCoach1Phone, T::AssistCoach2, T::AssistCoach2Phone,
-                        T::HeadCoachEmail, T::AssistCoach1Email, T::AssistCoach2Email})
+                        T::AssistCoach1, T::AssistCoach1Phone, T::AssistCoach2, T::AssistCoach2Phone, T::HeadCoachEmail,
+                        T::AssistCoach1Email, T::AssistCoach2Email})
         r.set(f, QString());
     r.set(T::TeamName, name);
     r.set(T::InningsPerGame, qint16(9));
@@ -165,8 +165,7 @@ TEST_F(TeamManagerTest, NoTeamFolderWritesNoFile) {
     open();
     type("Textnamefirst", QStringLiteral("Ann"));
     type("Textnamelast", QStringLiteral("Adams"));
-    f.platform.expectMessage(MsgResult::OK).withText(
-        QStringLiteral("The player was not saved.\nNo team is selected."));
+    f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("The player was not saved.\nNo team is selected."));
     click("cmdsavenew");
     EXPECT_EQ(s().PlayerCount, 0);
     EXPECT_EQ(s().LastPlayerId, 0);

@@ -1,5 +1,6 @@
 #pragma once
 // A Team Manager on a small team folder, driven through its controls.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "roster/team_manager.h"
@@ -102,8 +102,10 @@ protected:
     void type(const char* name, const QString& text) {
         QLineEdit* b = box(name);
         b->selectAll();
-        if (text.isEmpty()) QTest::keyClick(b, Qt::Key_Delete);
-        else QTest::keyClicks(b, text);
+        if (text.isEmpty())
+            QTest::keyClick(b, Qt::Key_Delete);
+        else
+            QTest::keyClicks(b, text);
     }
     void clickRow(int row) {
         QListWidget* l = list();

@@ -13,11 +13,10 @@ PlayerRecord savedPlayer(const QString& first, const QString& last, qint16 id) {
     PlayerRecord p;
     using P = PlayerRecord;
     for (TextField f : {P::FirstName, P::LastName, P::JerseyNumber, P::ContactName, P::Phone1, P::Address,
-                        P::PostalCode, P::City, P::BirthDate, P::Age, P::AltContact, P::AltPhone, P::Notes,
-                        P::Email})
+                        P::PostalCode, P::City, P::BirthDate, P::Age, P::AltContact, P::AltPhone, P::Notes, P::Email})
         p.set(f, QString());
-    for (FlagField f : {P::EquipJersey, P::EquipPants, P::EquipSocks, P::EquipCap, P::EquipBat, P::EquipBalls,
-                        P::EquipGlove})
+    for (FlagField f :
+         {P::EquipJersey, P::EquipPants, P::EquipSocks, P::EquipCap, P::EquipBat, P::EquipBalls, P::EquipGlove})
         p.set(f, false);
     p.set(P::FirstName, first);
     p.set(P::LastName, last);
@@ -143,7 +142,8 @@ TEST_F(TeamManagerTest, RemovingTheOnlyPlayerLeavesTheEmptyRosterState) {
 
 TEST_F(TeamManagerTest, TheRosterHoldsAtMost25Players) {
     std::vector<PlayerRecord> players;
-    for (int i = 1; i <= 25; ++i) players.push_back(player("P", QStringLiteral("Name%1").arg(i, 2, 10, QChar('0')), qint16(i)));
+    for (int i = 1; i <= 25; ++i)
+        players.push_back(player("P", QStringLiteral("Name%1").arg(i, 2, 10, QChar('0')), qint16(i)));
     makeTeam(QStringLiteral("Tigers"), players);
     open();
     const QByteArray before = read("teammem.dax");
@@ -441,7 +441,7 @@ TEST_F(TeamManagerTest, PrintSavesOnYesThenOpensThePrintDialog) {
 
 // The name boxes take twelve typed characters; a longer stored name is shown and kept whole.
 TEST_F(TeamManagerTest, NameBoxesLimitTypingButKeepALongerStoredName) {
-    const QString longFirst = QStringLiteral("Maximilianus Jo");  // 15 characters
+    const QString longFirst = QStringLiteral("Maximilianus Jo");          // 15 characters
     const QString longLast = QStringLiteral("Featherstonehaugh-Smythe");  // 24 characters
     PlayerRecord ann = player(longFirst, longLast, 1);
     makeTeam(QStringLiteral("Tigers"), {ann});

@@ -40,8 +40,8 @@ TEST(CalendarGridMonth, FirstAndLastCells) {
 }
 
 TEST(CalendarGridMonth, FebruaryInLeapAndCommonYears) {
-    for (auto [year, days] : std::vector<std::pair<int, int>>{{1904, 29}, {1996, 29}, {2000, 29}, {1999, 28},
-                                                              {1900, 28}, {2096, 29}}) {
+    for (auto [year, days] :
+         std::vector<std::pair<int, int>>{{1904, 29}, {1996, 29}, {2000, 29}, {1999, 28}, {1900, 28}, {2096, 29}}) {
         EXPECT_EQ(monthLength(year, 2), days) << year;
         const MonthGrid g = buildMonth({year, 2}, {});
         EXPECT_EQ(g.day[g.offset + days - 1], days) << year;
@@ -56,9 +56,9 @@ TEST(CalendarGridPosition, MapsPositionsToMonths) {
         int position;
         YearMonth month;
     };
-    for (const Case& c : {Case{0, {1904, 1}}, Case{1, {1904, 1}}, Case{12, {1904, 12}}, Case{13, {1905, 1}},
-                          Case{1391, {2019, 11}}, Case{1392, {2019, 12}}, Case{1393, {2020, 1}},
-                          Case{kLastPosition, {2099, 12}}, Case{-5, {1904, 1}}}) {
+    for (const Case& c :
+         {Case{0, {1904, 1}}, Case{1, {1904, 1}}, Case{12, {1904, 12}}, Case{13, {1905, 1}}, Case{1391, {2019, 11}},
+          Case{1392, {2019, 12}}, Case{1393, {2020, 1}}, Case{kLastPosition, {2099, 12}}, Case{-5, {1904, 1}}}) {
         EXPECT_EQ(monthAt(c.position), c.month) << c.position;
     }
     EXPECT_EQ(positionOf(1990, 7), 1039);
@@ -77,16 +77,16 @@ TEST(CalendarGridPosition, RangeEndsAtDecember2099) {
 TEST(CalendarGridMarks, GameAndPracticeColours) {
     // May 2001 starts on a Tuesday (offset 2).
     const std::vector<ScheduleEntry> schedule = {
-        entry({2000, 5, 3}, GameType::Game),       // an earlier year is passed over
-        entry({2001, 4, 30}, GameType::Game),      // an earlier month too
-        entry({2001, 5, 2}, GameType::Practice),   // practice first, then a game: stays a practice day
+        entry({2000, 5, 3}, GameType::Game),      // an earlier year is passed over
+        entry({2001, 4, 30}, GameType::Game),     // an earlier month too
+        entry({2001, 5, 2}, GameType::Practice),  // practice first, then a game: stays a practice day
         entry({2001, 5, 2}, GameType::Game),
-        entry({2001, 5, 9}, GameType::Game),       // game first, then a practice: stays a game day
+        entry({2001, 5, 9}, GameType::Game),  // game first, then a practice: stays a game day
         entry({2001, 5, 9}, GameType::Practice),
         entry({2001, 5, 12}, GameType::Tournament),
         entry({2001, 5, 31}, GameType::None),
-        entry({2001, 6, 1}, GameType::Game),       // ends the marking
-        entry({2001, 5, 20}, GameType::Game),      // out of order: never reached
+        entry({2001, 6, 1}, GameType::Game),   // ends the marking
+        entry({2001, 5, 20}, GameType::Game),  // out of order: never reached
     };
     const MonthGrid g = buildMonth({2001, 5}, schedule);
     const auto colourOfDay = [&](int day) { return g.colour[g.offset + day - 1]; };
@@ -131,10 +131,9 @@ TEST(CalendarGridMarks, TodayOverpaintsAGameDay) {
 }
 
 TEST(CalendarGridPick, FirstEntryOnOrAfterTheDay) {
-    const std::vector<ScheduleEntry> schedule = {entry({2001, 5, 2}, GameType::Game),
-                                                 entry({2001, 5, 9}, GameType::Game),
-                                                 entry({2001, 5, 9}, GameType::Practice),
-                                                 entry({2001, 5, 20}, GameType::Game)};
+    const std::vector<ScheduleEntry> schedule = {
+        entry({2001, 5, 2}, GameType::Game), entry({2001, 5, 9}, GameType::Game),
+        entry({2001, 5, 9}, GameType::Practice), entry({2001, 5, 20}, GameType::Game)};
     EXPECT_EQ(firstEntryOnOrAfter(schedule, {2001, 4, 1}), 1);
     EXPECT_EQ(firstEntryOnOrAfter(schedule, {2001, 5, 9}), 2);
     EXPECT_EQ(firstEntryOnOrAfter(schedule, {2001, 5, 10}), 4);

@@ -23,7 +23,8 @@ namespace {
 class TeamProbe : public Window {
 public:
     explicit TeamProbe(App& a) : Window(a, QStringLiteral("frmTeam")) {
-        for (auto* l : {new TriggerLabel(QStringLiteral("Lblbirth"), this), new TriggerLabel(QStringLiteral("lblage"), this)}) {
+        for (auto* l :
+             {new TriggerLabel(QStringLiteral("Lblbirth"), this), new TriggerLabel(QStringLiteral("lblage"), this)}) {
             l->setCaption(QString());
             connect(l, &TriggerLabel::changed, this, [this, l] {
                 app.state.DataChanged = 1;
@@ -145,9 +146,9 @@ TEST_F(CalendarTest, ScrollBarRangeAndSteps) {
         int position;
         const char* caption;
     };
-    for (const Case& k : {Case{0, "January 1904"}, Case{1, "January 1904"}, Case{12, "December 1904"},
-                          Case{13, "January 1905"}, Case{1391, "November 2019"}, Case{1392, "December 2019"},
-                          Case{2352, "December 2099"}}) {
+    for (const Case& k :
+         {Case{0, "January 1904"}, Case{1, "January 1904"}, Case{12, "December 1904"}, Case{13, "January 1905"},
+          Case{1391, "November 2019"}, Case{1392, "December 2019"}, Case{2352, "December 2099"}}) {
         s->setValue(k.position);
         EXPECT_EQ(c.monthCaption(), k.caption) << k.position;
     }
@@ -327,9 +328,10 @@ TEST_F(CalendarTest, FilterPicksFromAndToDates) {
         const char* to;
         qint16 change;
     };
-    for (const Case& k : {Case{ManagerView::Batting, FilterDateField::From, "May. 08, 2001", "", DatePickNotice::FromPicked},
-                          Case{ManagerView::Fielding, FilterDateField::To, "", "May. 08, 2001", DatePickNotice::ToPicked},
-                          Case{ManagerView::Batting, FilterDateField::None, "", "", DatePickNotice::None}}) {
+    for (const Case& k :
+         {Case{ManagerView::Batting, FilterDateField::From, "May. 08, 2001", "", DatePickNotice::FromPicked},
+          Case{ManagerView::Fielding, FilterDateField::To, "", "May. 08, 2001", DatePickNotice::ToPicked},
+          Case{ManagerView::Batting, FilterDateField::None, "", "", DatePickNotice::None}}) {
         f.app->windows.unload("frmFilter");
         state().DatePickTarget = k.target;
         state().DatePickChange = DatePickNotice::None;

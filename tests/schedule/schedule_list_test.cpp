@@ -53,7 +53,12 @@ TEST(ScheduleList, RowsByKindOfEntry) {
     const RowCase cases[] = {
         {"away win", {.ours = 5, .theirs = 3}, "Tigers at Hawks", "5-3", "WIN", "5-3  WIN", GameResult::Win},
         {"home win", {.ours = 5, .theirs = 3, .home = 1}, "Hawks at Tigers", "3-5", "WIN", "3-5  WIN", GameResult::Win},
-        {"home loss", {.ours = 2, .theirs = 9, .home = 1}, "Hawks at Tigers", "9-2", "LOSS", "9-2  LOSS",
+        {"home loss",
+         {.ours = 2, .theirs = 9, .home = 1},
+         "Hawks at Tigers",
+         "9-2",
+         "LOSS",
+         "9-2  LOSS",
          GameResult::Loss},
         {"tie", {.ours = 4, .theirs = 4}, "Tigers at Hawks", "4-4", "TIE", "4-4  TIE", GameResult::Tie},
         {"no score", {}, "Tigers at Hawks", "", "", "  ", GameResult::None},
@@ -62,13 +67,23 @@ TEST(ScheduleList, RowsByKindOfEntry) {
         // Our score typed, theirs stored as 1000: no score shown, but the difference still counts.
         {"opponent 1000", {.ours = 4, .theirs = 1000}, "Tigers at Hawks", "", "LOSS", "  LOSS", GameResult::Loss},
         {"our 1000", {.ours = 1000, .theirs = 3}, "Tigers at Hawks", "1000-3", "", "1000-3  ", GameResult::None},
-        {"default win", {.ours = 2, .theirs = 7, .defWin = 1}, "Tigers at Hawks", "DEF -", "WIN", "DEF -  WIN",
+        {"default win",
+         {.ours = 2, .theirs = 7, .defWin = 1},
+         "Tigers at Hawks",
+         "DEF -",
+         "WIN",
+         "DEF -  WIN",
          GameResult::Win},
         {"default loss", {.defLoss = 1}, "Tigers at Hawks", "DEF -", "LOSS", "DEF -  LOSS", GameResult::Loss},
         {"practice", {.ours = 5, .theirs = 3, .type = GameType::Practice}, "Practice", "", "", "  ", GameResult::None},
         // A default counts even on a practice, which still shows no result.
         {"practice default", {.type = GameType::Practice, .defWin = 1}, "Practice", "", "", "  ", GameResult::Win},
-        {"type none", {.ours = 1, .theirs = 0, .type = GameType::None}, "Tigers at Hawks", "1-0", "WIN", "1-0  WIN",
+        {"type none",
+         {.ours = 1, .theirs = 0, .type = GameType::None},
+         "Tigers at Hawks",
+         "1-0",
+         "WIN",
+         "1-0  WIN",
          GameResult::Win},
     };
     for (const RowCase& c : cases) {
@@ -116,15 +131,28 @@ TEST(ScheduleList, FormatColumns) {
 }
 
 TEST(SeasonRecord, WinPercentRounding) {
-    struct Case { int w, l, t; const char* shown; };
+    struct Case {
+        int w, l, t;
+        const char* shown;
+    };
     const Case cases[] = {
-        {2, 1, 0, "667"}, {1, 0, 0, "1000"}, {1, 1, 0, "500"}, {1, 2, 0, "333"}, {0, 1, 0, "000"},
-        {0, 0, 1, "000"}, {5, 3, 1, "556"},  {1, 6, 0, "143"}, {2, 5, 0, "286"}, {1, 7, 0, "125"},
+        {2, 1, 0, "667"},
+        {1, 0, 0, "1000"},
+        {1, 1, 0, "500"},
+        {1, 2, 0, "333"},
+        {0, 1, 0, "000"},
+        {0, 0, 1, "000"},
+        {5, 3, 1, "556"},
+        {1, 6, 0, "143"},
+        {2, 5, 0, "286"},
+        {1, 7, 0, "125"},
         {5, 11, 0, "313"},  // 0.3125: the half rounds up
         {1, 79, 0, "013"},  // 0.0125 is just below in binary; read to 15 digits it is a half
         {3, 77, 0, "038"},  // 0.0375
         // Long seasons: a half that binary multiplication would put just below.
-        {57, 343, 0, "143"}, {201, 199, 0, "503"}, {303, 97, 0, "758"},
+        {57, 343, 0, "143"},
+        {201, 199, 0, "503"},
+        {303, 97, 0, "758"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "-" << c.l << "-" << c.t);

@@ -70,8 +70,8 @@ struct Email {
 
 TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
     Email e;
-    e.coaches(QStringLiteral(" Ann Lee "), QStringLiteral(" ann@club.org "), QString(), QStringLiteral("helper@club.org"),
-              QStringLiteral("Bob Ray"), QString());
+    e.coaches(QStringLiteral(" Ann Lee "), QStringLiteral(" ann@club.org "), QString(),
+              QStringLiteral("helper@club.org"), QStringLiteral("Bob Ray"), QString());
     e.players({{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QStringLiteral("sam@home.net")},
                {QStringLiteral(" Kim "), QStringLiteral(" Park "), QString()}});
     EmailDialog& d = e.open(EmailTarget::Team);
@@ -81,8 +81,11 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
         const char* caption;
         const char* address;
     };
-    const Row expected[] = {{"Ann Lee", "ann@club.org"}, {"", "helper@club.org"}, {"Bob Ray", ""},
-                            {"Sam  Ortiz", "sam@home.net"}, {"Kim  Park", ""}};
+    const Row expected[] = {{"Ann Lee", "ann@club.org"},
+                            {"", "helper@club.org"},
+                            {"Bob Ray", ""},
+                            {"Sam  Ortiz", "sam@home.net"},
+                            {"Kim  Park", ""}};
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(e.row(k)->text(), expected[k - 1].caption);
@@ -161,7 +164,9 @@ TEST(EmailDialogCompose, TeamModeOpensAMailtoLinkOfTheTickedAddresses) {
     };
     const Case cases[] = {
         {"one address, no comma", {4}, "mailto:sam@home.net", "sam@home.net"},
-        {"row order, no blanks", {5, 1, 4}, "mailto:ann@club.org,sam@home.net,ann@club.org",
+        {"row order, no blanks",
+         {5, 1, 4},
+         "mailto:ann@club.org,sam@home.net,ann@club.org",
          "ann@club.org,sam@home.net,ann@club.org"},
         {"each address encoded", {2}, "mailto:smith%2C%20j%3Fx%26y@club.org", "smith, j?x&y@club.org"},
     };

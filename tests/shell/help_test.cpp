@@ -69,6 +69,7 @@ TEST(HelpPages, TheHelpServiceOpensThemAtTheScreensAnchor) {
     ASSERT_EQ(platform.openedUrls().size(), 1u);
     const QUrl opened = platform.openedUrls().front();
     EXPECT_TRUE(QFileInfo(opened.toLocalFile()).isFile());
-    EXPECT_EQ(QFileInfo(opened.toLocalFile()).canonicalFilePath(), QFileInfo(folder + "/index.html").canonicalFilePath());
+    EXPECT_EQ(QFileInfo(opened.toLocalFile()).canonicalFilePath(),
+              QFileInfo(folder + "/index.html").canonicalFilePath());
     EXPECT_TRUE(readPage(opened.toLocalFile()).contains(QStringLiteral("id=\"%1\"").arg(opened.fragment())));
 }

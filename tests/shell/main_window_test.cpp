@@ -139,16 +139,26 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndCaptions) {
         const char* caption;
     };
     const std::vector<Item> items = {
-        {"mnuFile", "mnupsche", "Print Schedule"},     {"mnuFile", "mnupstat", "Print Stat Definitions"},
-        {"mnuFile", "mnuExit", "E&xit Korvane "},      {"mnut", "mnuts", "Select"},
-        {"mnut", "mnuat", "Add"},                      {"mnut", "mnudt", "Delete"},
-        {"mnut", "mnuit", "Import/Restore"},           {"mnut", "mnubt", "Backup"},
-        {"mnuWindow", "mnumain", "Main Screen"},       {"mnuWindow", "mnuteam", "Team Manager"},
-        {"mnuWindow", "mnuSchedule", "Schedule Manager"}, {"mnuWindow", "mnuLineup", "Lineup Manager"},
-        {"mnuWindow", "mnuStats", "Stats Manager"},    {"mnuHelp", "mnuContents", "Contents"},
-        {"mnuHelp", "mnuScreen", "This Screen"},       {"mnuHelp", "mnuAbout", "About Korvanes "},
-        {"mnuHelp", "mnuweb", "Visit our Web site"},   {"mnuhtm", "mnuviewhtm", "View Reports/Graphs"},
-        {"mnuhtm", "mnusshtm", "Save Schedule in HTML Format"}, {"mnuhtm", "mnuemailsch", "email Schedule"},
+        {"mnuFile", "mnupsche", "Print Schedule"},
+        {"mnuFile", "mnupstat", "Print Stat Definitions"},
+        {"mnuFile", "mnuExit", "E&xit Korvane "},
+        {"mnut", "mnuts", "Select"},
+        {"mnut", "mnuat", "Add"},
+        {"mnut", "mnudt", "Delete"},
+        {"mnut", "mnuit", "Import/Restore"},
+        {"mnut", "mnubt", "Backup"},
+        {"mnuWindow", "mnumain", "Main Screen"},
+        {"mnuWindow", "mnuteam", "Team Manager"},
+        {"mnuWindow", "mnuSchedule", "Schedule Manager"},
+        {"mnuWindow", "mnuLineup", "Lineup Manager"},
+        {"mnuWindow", "mnuStats", "Stats Manager"},
+        {"mnuHelp", "mnuContents", "Contents"},
+        {"mnuHelp", "mnuScreen", "This Screen"},
+        {"mnuHelp", "mnuAbout", "About Korvanes "},
+        {"mnuHelp", "mnuweb", "Visit our Web site"},
+        {"mnuhtm", "mnuviewhtm", "View Reports/Graphs"},
+        {"mnuhtm", "mnusshtm", "Save Schedule in HTML Format"},
+        {"mnuhtm", "mnuemailsch", "email Schedule"},
     };
     for (const Item& it : items) {
         auto* menu = main->findChild<QMenu*>(it.menu);
@@ -217,15 +227,17 @@ TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
 TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedButTheMenuIsSetForStats) {
     useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Practice});
     f.platform.expectMessage(MsgResult::OK)
-        .withText("You must enter a team name, at least one player name in the Team Manager and at least one "
-                  "game in the Schedule Manager before entering Stats...")
+        .withText(
+            "You must enter a team name, at least one player name in the Team Manager and at least one "
+            "game in the Schedule Manager before entering Stats...")
         .withTitle("Korvane")
         .withButtons(MsgButtons::OK)
         .withIcon(MsgIcon::Critical);
     click("mnuStats");
-    EXPECT_EQ(f.platform.log(), (QStringList{"beep", "message: You must enter a team name, at least one player "
-                                                     "name in the Team Manager and at least one game in the "
-                                                     "Schedule Manager before entering Stats..."}));
+    EXPECT_EQ(f.platform.log(), (QStringList{"beep",
+                                             "message: You must enter a team name, at least one player "
+                                             "name in the Team Manager and at least one game in the "
+                                             "Schedule Manager before entering Stats..."}));
     EXPECT_FALSE(isLoaded("frmBatStats"));
     EXPECT_EQ(state().EmailMode, EmailTarget::Stats);
     EXPECT_TRUE(htmlMenuShown());

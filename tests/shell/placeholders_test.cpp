@@ -65,16 +65,11 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"frmLineup", "Lineup Manager", WindowKind::Child},
-    {"frmBatStats", "Stats Manager", WindowKind::Child},
-    {"frmLSummary", "Lineup Summary", WindowKind::Child},
-    {"frmFilter", "Game Filter", WindowKind::TopLevel},
-    {"copydat", "Backup", WindowKind::TopLevel},
-    {"restore", "Import/Restore", WindowKind::TopLevel},
-    {"statprint", "Print Stats", WindowKind::TopLevel},
-    {"frmGDif", "Team Graph", WindowKind::TopLevel},
-    {"playergraph", "Player Graph", WindowKind::TopLevel},
-    {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
+    {"frmLineup", "Lineup Manager", WindowKind::Child},    {"frmBatStats", "Stats Manager", WindowKind::Child},
+    {"frmLSummary", "Lineup Summary", WindowKind::Child},  {"frmFilter", "Game Filter", WindowKind::TopLevel},
+    {"copydat", "Backup", WindowKind::TopLevel},           {"restore", "Import/Restore", WindowKind::TopLevel},
+    {"statprint", "Print Stats", WindowKind::TopLevel},    {"frmGDif", "Team Graph", WindowKind::TopLevel},
+    {"playergraph", "Player Graph", WindowKind::TopLevel}, {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
     {"frmimage", "Graph Image", WindowKind::TopLevel},
 };
 
@@ -201,8 +196,7 @@ TEST(PlaceholderWindows, BackupAndRestoreCloseEveryOtherWindowButTheMainOneWhenT
     for (const char* dialog : {"copydat", "restore"}) {
         SCOPED_TRACE(dialog);
         Shell s;
-        for (const char* n : {"frmLineup", "frmLSummary", "frmFilter", "statprint", "frmimage"})
-            s.windows().reach(n);
+        for (const char* n : {"frmLineup", "frmLSummary", "frmFilter", "statprint", "frmimage"}) s.windows().reach(n);
         s.main->item("mnuLineup")->setChecked(true);
         s.windows().reach(dialog);
         EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, dialog}));
@@ -244,8 +238,7 @@ TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
 }
 
 TEST(PlaceholderManagers, UnloadingClearsOnlyTheirOwnCheckMark) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"frmLineup", "mnuLineup"}, {"frmBatStats", "mnuStats"}};
+    const std::pair<const char*, const char*> cases[] = {{"frmLineup", "mnuLineup"}, {"frmBatStats", "mnuStats"}};
     for (const auto& [name, item] : cases) {
         SCOPED_TRACE(name);
         Shell s;

@@ -50,8 +50,7 @@ TEST(WindowRegistry, ReachingLoadsOnceAndUnloadingRunsTheHandler) {
 TEST(WindowRegistry, UnloadOtherFormsKeepsTheMainWindowAndTheNamedOne) {
     AppFixture f;
     WindowRegistry& r = f.app->windows;
-    for (const char* n : {"a", "b", "c"})
-        r.add(n, WindowKind::TopLevel, [n](App& a) { return new ProbeWindow(a, n); });
+    for (const char* n : {"a", "b", "c"}) r.add(n, WindowKind::TopLevel, [n](App& a) { return new ProbeWindow(a, n); });
     r.reach("MDIForm1");
     for (const char* n : {"a", "b", "c"}) r.reach(n);
     EXPECT_EQ(r.loadedNames(), (QStringList{"MDIForm1", "a", "b", "c"}));

@@ -83,8 +83,9 @@ TEST_F(ReportViewerTest, FirstUseStartsInTheProgramFolderAndACancelKeepsItsParen
     const FileDialogRequest& r = f.platform.fileDialogCalls()[0].request;
     EXPECT_EQ(r.initialDir, programWithoutSlash());
     EXPECT_EQ(r.flags, 524802);
-    EXPECT_EQ(r.filter, "Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|"
-                        "Graph Files (*.jpg)|*.jpg|");
+    EXPECT_EQ(r.filter,
+              "Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|"
+              "Graph Files (*.jpg)|*.jpg|");
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_TRUE(r.fileName.isEmpty());
 

@@ -42,7 +42,10 @@ std::string str(const QString& q) { return q.toStdString(); }
 
 // The names in a folder, in name order, one blank between (readable in a failure).
 std::string entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name).join(' ').toStdString();
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)
+        .join(' ')
+        .toStdString();
 }
 
 // One start of the program on the fixture's folders, driven through the timer handlers.
@@ -65,7 +68,9 @@ public:
     QString storedTeam() const {
         return ReadIniValue(f.app->teamsIni(), QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"));
     }
-    QString ddir() const { return ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir")); }
+    QString ddir() const {
+        return ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir"));
+    }
 
     // Timer2, then Timer1, as the running program does.
     void run() {
@@ -151,17 +156,17 @@ TEST(Startup, AStoredTeamThatIsNoFolderOfOursLoadsNothing) {
         bool loads;
     };
     const std::vector<Case> cases = {
-        {"\\Gone\\", false},                       // removed since the last run
-        {"", false},                               // stored empty: no team
-        {"Tigers", false},                         // no backslashes
+        {"\\Gone\\", false},  // removed since the last run
+        {"", false},          // stored empty: no team
+        {"Tigers", false},    // no backslashes
         {"/Tigers/", false},
-        {"\\Tigers\\Cubs\\", false},               // a folder inside a team folder
-        {"\\..\\" + outsideName + "\\", false},    // out of the program folder
+        {"\\Tigers\\Cubs\\", false},             // a folder inside a team folder
+        {"\\..\\" + outsideName + "\\", false},  // out of the program folder
         {"\\.\\", false},
         {"\\..\\", false},
         {"\\ \\", false},
         {"\\Tigers\\", true},
-        {"\\St. Louis\\", true},                   // dots and blanks inside a name are fine
+        {"\\St. Louis\\", true},  // dots and blanks inside a name are fine
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.stored));
@@ -322,7 +327,7 @@ TEST(OldLayout, AnExistingTeamOfTheSameNameKeepsItsFiles) {
 TEST(OldLayout, ATeamNameThatIsNoPlainFolderNameKeepsTheFiles) {
     QTemporaryDir outside;
     const QString outsideName = QDir(outside.path()).dirName();
-    const QStringList names = {QString(), "..", ".", "   ", "a/b", "a\\b", "Ti\tgers", "../" + outsideName,
+    const QStringList names = {QString(),           "..", ".", "   ", "a/b", "a\\b", "Ti\tgers", "../" + outsideName,
                                "..\\" + outsideName};
     for (const QString& name : names) {
         SCOPED_TRACE(qPrintable(name.isNull() ? QString("(never written)") : name));

@@ -137,7 +137,8 @@ TEST(TeamsDialogList, EachModeShowsItsButtonAndPrompt) {
         t.f.makeTeam(QStringLiteral("Tigers"));
         TeamsDialog& d = t.open(c.mode);
         EXPECT_EQ(d.windowTitle(), "Teams");
-        for (const char* b : {"Command4", "Command1", "Command3"}) EXPECT_EQ(t.shown(b), qstrcmp(b, c.button) == 0) << b;
+        for (const char* b : {"Command4", "Command1", "Command3"})
+            EXPECT_EQ(t.shown(b), qstrcmp(b, c.button) == 0) << b;
         EXPECT_EQ(t.shown("Text1"), c.nameBox);
         EXPECT_FALSE(t.shown("lblfile"));
         EXPECT_EQ(t.ctl<QLabel>("Label1")->text(), c.prompt);
@@ -294,10 +295,9 @@ TEST(TeamsDialogAdd, AnExistingFolderKeepsItsFilesAndBecomesTheTeam) {
 
 TEST(TeamsDialogAdd, RefusesNamesThatAreNoPlainFolderName) {
     const QString names[] = {
-        QStringLiteral("A/B"),  QStringLiteral("..\\Up"), QStringLiteral("."), QStringLiteral(".."),
-        QStringLiteral("Tab\there"), QString(256, QLatin1Char('x')),
-        QString(128, QChar(0xE9)),      // 256 bytes as UTF-8
-        QStringLiteral("Ωmega"),        // Teams.ini could not hold it
+        QStringLiteral("A/B"),       QStringLiteral("..\\Up"),       QStringLiteral("."),       QStringLiteral(".."),
+        QStringLiteral("Tab\there"), QString(256, QLatin1Char('x')), QString(128, QChar(0xE9)),  // 256 bytes as UTF-8
+        QStringLiteral("Ωmega"),  // Teams.ini could not hold it
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.left(20).toStdString());
@@ -419,8 +419,9 @@ TEST(TeamsDialogDelete, NeverDeletesOutsideTheProgramFolder) {
 TEST(TeamsDialogDelete, LogicRefusesPathsThatAreNoTeamFolder) {
     Teams t;
     t.writeFile(t.program() + "Teams.dax");
-    const QString paths[] = {QString(), t.program(), t.program() + "Teams.dax", t.program() + "Gone",
-                             t.program() + "Tigers/..", t.program() + ".."};
+    const QString paths[] = {
+        QString(),         t.program(), t.program() + "Teams.dax", t.program() + "Gone", t.program() + "Tigers/..",
+        t.program() + ".."};
     t.f.makeTeam(QStringLiteral("Tigers"));
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());

@@ -15,9 +15,8 @@ std::vector<PrintedText> PrintRecord::textsOn(int page) const {
 
 QStringList PrintRecord::pageLines(int page) const {
     std::vector<PrintedText> items = textsOn(page);
-    std::stable_sort(items.begin(), items.end(), [](const PrintedText& a, const PrintedText& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const PrintedText& a, const PrintedText& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     QStringList lines;
     double lineY = 0;
     double end = 0;
@@ -84,8 +83,8 @@ bool RecordingSurface::drawLine(QPointF from, QPointF to, int widthPixels, const
     return true;
 }
 
-bool RecordingSurface::drawArc(QPointF centre, double radius, double startRadians, double spanRadians,
-                               int widthPixels, const QColor& colour) {
+bool RecordingSurface::drawArc(QPointF centre, double radius, double startRadians, double spanRadians, int widthPixels,
+                               const QColor& colour) {
     if (!drawing()) return false;
     record_->arcs.push_back(
         {++seq_, record_->pageCount(), centre.x(), centre.y(), radius, startRadians, spanRadians, widthPixels, colour});

@@ -23,7 +23,7 @@ struct PrintedText {
     double x = 0, y = 0;  // twips, top left of the text
     QString text;
     PrintFont font;
-    double width = 0;  // twips
+    double width = 0;      // twips
     bool clipped = false;  // runs past the right edge of the printable area
 };
 

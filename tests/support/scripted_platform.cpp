@@ -1,7 +1,7 @@
 #include "support/scripted_platform.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace kv::test {
 
@@ -11,9 +11,9 @@ std::string s(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
 const char* kindName(FileDialogKind kind) {
     switch (kind) {
-    case FileDialogKind::Open: return "open dialog";
-    case FileDialogKind::Save: return "save dialog";
-    case FileDialogKind::Folder: return "folder dialog";
+        case FileDialogKind::Open: return "open dialog";
+        case FileDialogKind::Save: return "save dialog";
+        case FileDialogKind::Folder: return "folder dialog";
     }
     return "dialog";
 }
@@ -242,7 +242,8 @@ std::optional<QString> ScriptedPlatform::showFileDialog(FileDialogKind kind, con
     FileDialogCall call{kind, request, std::nullopt, true};
     if (fileQueue_.empty() || fileQueue_.front().kind != kind) {
         ADD_FAILURE() << "Unexpected " << kindName(kind) << " " << s(request.title)
-                      << (fileQueue_.empty() ? std::string() : std::string(", expected a ") + kindName(fileQueue_.front().kind));
+                      << (fileQueue_.empty() ? std::string()
+                                             : std::string(", expected a ") + kindName(fileQueue_.front().kind));
         if (!fileQueue_.empty()) fileQueue_.pop_front();
         call.expected = false;
         fileDialogs_.push_back(call);

@@ -45,12 +45,30 @@ struct MessageExpectation {
     std::optional<int> defaultButton;
     std::function<void()> whileShown;  // runs while the box is "up" (dialogs().showing() is true)
 
-    MessageExpectation& withText(const QString& t) { text = t; return *this; }
-    MessageExpectation& withTitle(const QString& t) { title = t; return *this; }
-    MessageExpectation& withButtons(MsgButtons b) { buttons = b; return *this; }
-    MessageExpectation& withIcon(MsgIcon i) { icon = i; return *this; }
-    MessageExpectation& withDefaultButton(int d) { defaultButton = d; return *this; }
-    MessageExpectation& onShow(std::function<void()> f) { whileShown = std::move(f); return *this; }
+    MessageExpectation& withText(const QString& t) {
+        text = t;
+        return *this;
+    }
+    MessageExpectation& withTitle(const QString& t) {
+        title = t;
+        return *this;
+    }
+    MessageExpectation& withButtons(MsgButtons b) {
+        buttons = b;
+        return *this;
+    }
+    MessageExpectation& withIcon(MsgIcon i) {
+        icon = i;
+        return *this;
+    }
+    MessageExpectation& withDefaultButton(int d) {
+        defaultButton = d;
+        return *this;
+    }
+    MessageExpectation& onShow(std::function<void()> f) {
+        whileShown = std::move(f);
+        return *this;
+    }
 };
 
 enum class FileDialogKind { Open, Save, Folder };
@@ -68,8 +86,14 @@ struct FileDialogExpectation {
     std::optional<QString> title;
     std::function<void()> whileShown;
 
-    FileDialogExpectation& withTitle(const QString& t) { title = t; return *this; }
-    FileDialogExpectation& onShow(std::function<void()> f) { whileShown = std::move(f); return *this; }
+    FileDialogExpectation& withTitle(const QString& t) {
+        title = t;
+        return *this;
+    }
+    FileDialogExpectation& onShow(std::function<void()> f) {
+        whileShown = std::move(f);
+        return *this;
+    }
 };
 
 struct PrintExpectation {
@@ -78,10 +102,22 @@ struct PrintExpectation {
     int failAfter = -1;  // the printer fails after this many drawing calls (<0: never)
     std::function<void()> whileShown;
 
-    PrintExpectation& cancel() { accept = false; return *this; }
-    PrintExpectation& withCopies(int n) { copiesEntered = n; return *this; }
-    PrintExpectation& failingAfter(int drawingCalls) { failAfter = drawingCalls; return *this; }
-    PrintExpectation& onShow(std::function<void()> f) { whileShown = std::move(f); return *this; }
+    PrintExpectation& cancel() {
+        accept = false;
+        return *this;
+    }
+    PrintExpectation& withCopies(int n) {
+        copiesEntered = n;
+        return *this;
+    }
+    PrintExpectation& failingAfter(int drawingCalls) {
+        failAfter = drawingCalls;
+        return *this;
+    }
+    PrintExpectation& onShow(std::function<void()> f) {
+        whileShown = std::move(f);
+        return *this;
+    }
 };
 
 struct StartedProgram {

@@ -1,14 +1,14 @@
 #include "teamdata/dates.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace kv {
 namespace {
 
 constexpr DatePattern kAllPatterns[] = {
-    DatePattern::MonthDayYear,     DatePattern::MonthDayYearTight,   DatePattern::DayMonthYear2,
-    DatePattern::LongMonthDayYear, DatePattern::LongMonthYear,       DatePattern::NumericMonthDayYear,
+    DatePattern::MonthDayYear,       DatePattern::MonthDayYearTight, DatePattern::DayMonthYear2,
+    DatePattern::LongMonthDayYear,   DatePattern::LongMonthYear,     DatePattern::NumericMonthDayYear,
     DatePattern::MonthDayYear2Slash,
 };
 
@@ -31,8 +31,7 @@ TEST(DatesFormat, WritesEachPattern) {
         {QDate(2026, 1, 5), DatePattern::NumericMonthDayYear, "01-05-2026"},
         {QDate(2026, 1, 5), DatePattern::MonthDayYear2Slash, "Jan05/26"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatDate(c.date, c.pattern), QString::fromLatin1(c.text)) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(formatDate(c.date, c.pattern), QString::fromLatin1(c.text)) << c.text;
     EXPECT_EQ(formatDate(QDate(), DatePattern::MonthDayYear), QString());
 }
 
@@ -75,25 +74,31 @@ TEST(DatesParse, EveryWrittenPatternReadsBack) {
 
 TEST(DatesParse, AcceptsTheFormsPeopleAndOldFilesUse) {
     const std::pair<const char*, QDate> cases[] = {
-        {"January 5, 2026", QDate(2026, 1, 5)},
-        {"jan 5 2026", QDate(2026, 1, 5)},
-        {"  Jan. 01,2001  ", QDate(2001, 1, 1)},
-        {"Sept. 05, 2026", QDate(2026, 9, 5)},
-        {"05 Jan 2026", QDate(2026, 1, 5)},
-        {"1/5/2026", QDate(2026, 1, 5)},
-        {"13/1/2026", QDate(2026, 1, 13)},
-        {"2026-01-05", QDate(2026, 1, 5)},
-        {"05-Jan-30", QDate(1930, 1, 5)},
-        {"05-Jan-29", QDate(2029, 1, 5)},
+        {"January 5, 2026", QDate(2026, 1, 5)},  {"jan 5 2026", QDate(2026, 1, 5)},
+        {"  Jan. 01,2001  ", QDate(2001, 1, 1)}, {"Sept. 05, 2026", QDate(2026, 9, 5)},
+        {"05 Jan 2026", QDate(2026, 1, 5)},      {"1/5/2026", QDate(2026, 1, 5)},
+        {"13/1/2026", QDate(2026, 1, 13)},       {"2026-01-05", QDate(2026, 1, 5)},
+        {"05-Jan-30", QDate(1930, 1, 5)},        {"05-Jan-29", QDate(2029, 1, 5)},
         {"Feb. 29, 2024", QDate(2024, 2, 29)},
     };
     for (const auto& [text, date] : cases) EXPECT_EQ(parseDateText(QString::fromLatin1(text)), date) << text;
 }
 
 TEST(DatesParse, RejectsWhatIsNoDate) {
-    const char* cases[] = {"",           "   ",          "hello",         "Feb. 30, 2026",  "Feb. 29, 2025",
-                           "Jan. 05",    "Jan. 05, 2026 extra", "Jan. 05, 2026abc", "Jan Feb 2026",
-                           "13/13/2026", "1/5",          "Jan. 05, 20260", "Jan. 05, 0099", "3:04 PM"};
+    const char* cases[] = {"",
+                           "   ",
+                           "hello",
+                           "Feb. 30, 2026",
+                           "Feb. 29, 2025",
+                           "Jan. 05",
+                           "Jan. 05, 2026 extra",
+                           "Jan. 05, 2026abc",
+                           "Jan Feb 2026",
+                           "13/13/2026",
+                           "1/5",
+                           "Jan. 05, 20260",
+                           "Jan. 05, 0099",
+                           "3:04 PM"};
     for (const char* text : cases) EXPECT_EQ(parseDateText(QString::fromLatin1(text)), std::nullopt) << text;
     // A birth date field never written holds NULs.
     EXPECT_EQ(parseDateText(QString(30, QChar(0))), std::nullopt);
@@ -105,14 +110,10 @@ TEST(DatesAge, CountsWholeYearsWithTheBirthdayIncluded) {
         int age;
     };
     const Case cases[] = {
-        {QDate(1990, 12, 10), QDate(2026, 12, 10), 36},
-        {QDate(1990, 12, 10), QDate(2026, 12, 9), 35},
-        {QDate(1990, 11, 30), QDate(2026, 12, 1), 36},
-        {QDate(1990, 12, 31), QDate(2026, 1, 1), 35},
-        {QDate(2012, 2, 29), QDate(2026, 2, 28), 13},
-        {QDate(2012, 2, 29), QDate(2026, 3, 1), 14},
-        {QDate(2026, 5, 1), QDate(2026, 1, 1), -1},
-        {QDate(2027, 5, 1), QDate(2026, 1, 1), -2},
+        {QDate(1990, 12, 10), QDate(2026, 12, 10), 36}, {QDate(1990, 12, 10), QDate(2026, 12, 9), 35},
+        {QDate(1990, 11, 30), QDate(2026, 12, 1), 36},  {QDate(1990, 12, 31), QDate(2026, 1, 1), 35},
+        {QDate(2012, 2, 29), QDate(2026, 2, 28), 13},   {QDate(2012, 2, 29), QDate(2026, 3, 1), 14},
+        {QDate(2026, 5, 1), QDate(2026, 1, 1), -1},     {QDate(2027, 5, 1), QDate(2026, 1, 1), -2},
     };
     for (const Case& c : cases) EXPECT_EQ(ageOn(c.birth, c.today), c.age) << c.birth.toString().toStdString();
     EXPECT_EQ(ageOn(QDate(), QDate(2026, 1, 1)), 0);

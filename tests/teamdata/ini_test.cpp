@@ -1,9 +1,9 @@
 #include "teamdata/ini.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace kv {
 namespace {
@@ -48,7 +48,8 @@ TEST_F(IniFiles, MissingOrEmptyReadsAsTheMarker) {
 
 TEST_F(IniFiles, NewFileIsWrittenInTheOldLayout) {
     const QString teams = path(QStringLiteral("Teams.ini"));
-    EXPECT_EQ(WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"), teams), 0);
+    EXPECT_EQ(WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"), teams),
+              0);
     EXPECT_EQ(WriteIniValue(QStringLiteral("LOCO"), QStringLiteral("LASE"), QStringLiteral("/media/usb"), teams), 0);
     EXPECT_EQ(bytes(teams), QByteArray("[TEAMS]\r\nTEAMNAME=\\Tigers\\\r\n[LOCO]\r\nLASE=/media/usb\r\n"));
     EXPECT_EQ(ReadIniValue(teams, QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME")), QStringLiteral("\\Tigers\\"));
@@ -62,7 +63,8 @@ TEST_F(IniFiles, NewFileIsWrittenInTheOldLayout) {
 TEST_F(IniFiles, NamesMatchInAnyCaseAndKeepTheirFirstSpelling) {
     const QString file = path(QStringLiteral("pelmora.ini"));
     put(file, "[vudar]\r\n  DDIR =  /home/coach/Reports/  \r\n");
-    EXPECT_EQ(ReadIniValue(file, QStringLiteral("vUDAR"), QStringLiteral("ddir")), QStringLiteral("/home/coach/Reports/"));
+    EXPECT_EQ(ReadIniValue(file, QStringLiteral("vUDAR"), QStringLiteral("ddir")),
+              QStringLiteral("/home/coach/Reports/"));
     EXPECT_TRUE(writeIniKey(QStringLiteral("vUDAR"), QStringLiteral("ddir"), QStringLiteral("/tmp/x/"), file));
     EXPECT_EQ(bytes(file), QByteArray("[vudar]\r\nDDIR=/tmp/x/\r\n"));
 }
@@ -145,7 +147,8 @@ TEST_F(IniFiles, TextIsWindows1252) {
     put(file, "[TEAMS]\r\nTEAMNAME=\\M\xFCller \x80\\\r\n");
     EXPECT_EQ(ReadIniValue(file, QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME")),
               QString::fromUtf8("\\Müller €\\"));
-    ASSERT_TRUE(writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QString::fromUtf8("\\Jürgen's\\"), file));
+    ASSERT_TRUE(
+        writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QString::fromUtf8("\\Jürgen's\\"), file));
     EXPECT_EQ(bytes(file), QByteArray("[TEAMS]\r\nTEAMNAME=\\J\xFCrgen's\\\r\n"));
 }
 

@@ -45,8 +45,8 @@ TEST(LoadTeamData, NewTeamWithOnlyAnEmptyAdminFile) {
     EXPECT_TRUE(isBlankName(s.TeamName));
     EXPECT_EQ(s.TeamName, QString(50, QChar(0)));  // the NULs of the zeroed record
     EXPECT_EQ(s.CalendarDate, kNow);
-    EXPECT_EQ(t.entries(), (QStringList{"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax",
-                                        "stats.dax", "teammem.dax"}));
+    EXPECT_EQ(t.entries(),
+              (QStringList{"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax", "stats.dax", "teammem.dax"}));
     for (const QString& f : t.entries()) EXPECT_EQ(t.read(f).size(), 0) << f.toStdString();
 }
 
@@ -111,9 +111,14 @@ TEST(LoadTeamData, MissingFolderAsksForATeam) {
 }
 
 TEST(LoadTeamData, AgesAreRecomputedFromTheBirthDate) {
-    struct Case { QString birth; QString storedAge; QDate today; QString age; };
+    struct Case {
+        QString birth;
+        QString storedAge;
+        QDate today;
+        QString age;
+    };
     const Case cases[] = {
-        {"March 10, 1990", "", {2001, 3, 10}, "11"},   // birthday today counts
+        {"March 10, 1990", "", {2001, 3, 10}, "11"},  // birthday today counts
         {"March 10, 1990", "", {2001, 3, 9}, "10"},
         {"March 10, 1990", "", {2001, 2, 28}, "10"},
         {"March 10, 1990", "", {2001, 4, 1}, "11"},
@@ -127,8 +132,8 @@ TEST(LoadTeamData, AgesAreRecomputedFromTheBirthDate) {
         TeamState s;
         s.TeamFolder = t.path();
         LoadTeamData(s, QDateTime(c.today, QTime(8, 0)));
-        EXPECT_EQ(s.Roster(1).get(PlayerRecord::Age), c.age) << c.birth.toStdString() << " on "
-                                                             << c.today.toString().toStdString();
+        EXPECT_EQ(s.Roster(1).get(PlayerRecord::Age), c.age)
+            << c.birth.toStdString() << " on " << c.today.toString().toStdString();
         EXPECT_EQ(s.Roster(1).trimmed(PlayerRecord::BirthDate), c.birth.trimmed());
     }
 }

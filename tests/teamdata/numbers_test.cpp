@@ -15,11 +15,10 @@ struct TextToNumber {
 
 TEST(NumbersValOf, ReadsTheLeadingNumber) {
     const TextToNumber cases[] = {
-        {"", 0},          {"abc", 0},      {"  12", 12},    {"12abc", 12},   {"\t7", 7},
-        {"-3.5x", -3.5},  {"+4", 4},       {".5", 0.5},     {"-.5", -0.5},   {"0083", 83},
-        {"1.2.3", 1.2},   {"12 3", 12},    {"- 5", 0},      {"-", 0},        {".", 0},
-        {"1e3", 1000},    {"1E+2", 100},   {"25e-1", 2.5},  {"2.5D1", 25},   {"1e", 1},
-        {"1e+", 1},       {"3ex", 3},      {"4.50", 4.5},   {"1e999", 0},    {"5\xC2\xBD", 5},
+        {"", 0},     {"abc", 0},    {"  12", 12},  {"12abc", 12},    {"\t7", 7},    {"-3.5x", -3.5}, {"+4", 4},
+        {".5", 0.5}, {"-.5", -0.5}, {"0083", 83},  {"1.2.3", 1.2},   {"12 3", 12},  {"- 5", 0},      {"-", 0},
+        {".", 0},    {"1e3", 1000}, {"1E+2", 100}, {"25e-1", 2.5},   {"2.5D1", 25}, {"1e", 1},       {"1e+", 1},
+        {"3ex", 3},  {"4.50", 4.5}, {"1e999", 0},  {"5\xC2\xBD", 5},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(valOf(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
@@ -33,8 +32,8 @@ TEST(NumbersValOf, NumericTextIsOneWholeNumber) {
 }
 
 TEST(NumbersRounding, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},
-                                            {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {7, 7}};
+    const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4},    {-2.5, -2},  {-3.5, -4}, {0.5, 0},
+                                            {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0},  {7, 7}};
     for (auto [in, out] : cases) EXPECT_EQ(roundHalfEven(in), out) << in;
     EXPECT_EQ(roundHalfEven(1e20), std::numeric_limits<int>::max());
     EXPECT_EQ(roundHalfEven(-1e20), std::numeric_limits<int>::min());
@@ -47,9 +46,10 @@ TEST(NumbersRounding, SixteenBitValuesSaturateAndReportOverflow) {
         qint16 out;
         bool overflow;
     };
-    const Case cases[] = {{32767.4, 32767, false}, {32767.5, 32767, true},   {-32768.5, -32768, false},
-                          {-32769, -32768, true},  {1e300, 32767, true},     {12.5, 12, false},
-                          {std::nan(""), 0, true}, {-std::numeric_limits<double>::infinity(), -32768, true}};
+    const Case cases[] = {{32767.4, 32767, false},   {32767.5, 32767, true},
+                          {-32768.5, -32768, false}, {-32769, -32768, true},
+                          {1e300, 32767, true},      {12.5, 12, false},
+                          {std::nan(""), 0, true},   {-std::numeric_limits<double>::infinity(), -32768, true}};
     for (const Case& c : cases) {
         bool overflow = !c.overflow;
         EXPECT_EQ(toInt16HalfEven(c.in, &overflow), c.out) << c.in;
@@ -64,8 +64,8 @@ TEST(NumbersRounding, HalvesOfTheShownDecimalGoAwayFromZero) {
         double out;
     };
     // 2.675 and 1.005 are stored just below the half; the decimal value shown still rounds up.
-    const Case cases[] = {{0.125, 2, 0.13},  {2.675, 2, 2.68},  {-2.675, 2, -2.68},     {1.005, 2, 1.01},
-                          {2.5, 0, 3},       {-0.5, 0, -1},     {1234.5678, 2, 1234.57}, {0.0004, 3, 0},
+    const Case cases[] = {{0.125, 2, 0.13},   {2.675, 2, 2.68}, {-2.675, 2, -2.68},      {1.005, 2, 1.01},
+                          {2.5, 0, 3},        {-0.5, 0, -1},    {1234.5678, 2, 1234.57}, {0.0004, 3, 0},
                           {999.995, 2, 1000}, {3.857, 2, 3.86}, {1e20, 2, 1e20}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(c.in, c.decimals), c.out) << c.in;
 }
@@ -145,10 +145,9 @@ TEST(NumbersFormatPattern, TextIsFormattedOnlyWhenItIsANumber) {
 
 TEST(NumbersThousandths, RoundsOnTheTenThousandthsDigit) {
     const std::pair<double, int> cases[] = {
-        {1.0 / 3, 333},   {2.0 / 3, 667},   {1.0 / 8, 125},  {1.0 / 16, 63},  {3.0 / 7, 429},
-        {1.0 / 200, 5},   {1.0, 1000},      {0.0, 0},        {1.0 / 2, 500},  {1.0 / 2000, 1},
-        {0.3335, 334},    {0.33349, 333},   {57.0 / 200, 285}, {5.0 / 15, 333}, {1.0 / 20000, 0},
-        {1.5, 1500},
+        {1.0 / 3, 333},    {2.0 / 3, 667},  {1.0 / 8, 125},   {1.0 / 16, 63},  {3.0 / 7, 429}, {1.0 / 200, 5},
+        {1.0, 1000},       {0.0, 0},        {1.0 / 2, 500},   {1.0 / 2000, 1}, {0.3335, 334},  {0.33349, 333},
+        {57.0 / 200, 285}, {5.0 / 15, 333}, {1.0 / 20000, 0}, {1.5, 1500},
     };
     for (auto [ratio, expected] : cases) {
         EXPECT_EQ(thousandthsValue(ratio), expected) << ratio;
@@ -168,10 +167,11 @@ TEST(NumbersThousandths, OutOfRangeRatiosGiveAClearResult) {
 
 TEST(NumbersShortestText, DoublesUseAtMostFifteenDigits) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},          {-0.0, "0"},          {12, "12"},         {5.2, "5.2"},
-        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},      {-2.5, "-2.5"},
-        {0.5, "0.5"},      {123456789012345.0, "123456789012345"}, {1e15, "1E+15"},
-        {0.0001, "0.0001"}, {0.00001, "1E-05"},  {666.6, "666.6"},   {1000, "1000"},
+        {0, "0"},         {-0.0, "0"},        {12, "12"},
+        {5.2, "5.2"},     {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
+        {-2.5, "-2.5"},   {0.5, "0.5"},       {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},  {0.0001, "0.0001"}, {0.00001, "1E-05"},
+        {666.6, "666.6"}, {1000, "1000"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(shortestNumberText(value), QString::fromLatin1(text)) << value;
     EXPECT_EQ(shortestNumberText(std::nan("")), QStringLiteral("0"));
@@ -179,8 +179,8 @@ TEST(NumbersShortestText, DoublesUseAtMostFifteenDigits) {
 
 TEST(NumbersShortestText, FloatsUseAtMostSevenDigits) {
     const std::pair<float, const char*> cases[] = {
-        {0.1f, "0.1"},   {12.5f, "12.5"},         {1.0f / 3, "0.3333333"}, {0.1f + 0.2f, "0.3"},
-        {0.0f, "0"},     {1234567.0f, "1234567"}, {16777216.0f, "1.677722E+07"}, {-6.2f, "-6.2"},
+        {0.1f, "0.1"}, {12.5f, "12.5"},         {1.0f / 3, "0.3333333"},       {0.1f + 0.2f, "0.3"},
+        {0.0f, "0"},   {1234567.0f, "1234567"}, {16777216.0f, "1.677722E+07"}, {-6.2f, "-6.2"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(shortestFloatText(value), QString::fromLatin1(text)) << value;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
 
 #include "support/team_folder.h"
 #include "teamdata/recordfile.h"
@@ -21,14 +21,23 @@ QByteArray pattern(int n, char seed) {
 }  // namespace
 
 TEST(RecordFileRead, CountingRules) {
-    struct Case { int bytes; CountRule rule; std::size_t records; };
+    struct Case {
+        int bytes;
+        CountRule rule;
+        std::size_t records;
+    };
     const Case cases[] = {
-        {0, CountRule::Whole, 0},           {392, CountRule::Whole, 0},
-        {393 * 3, CountRule::Whole, 3},     {393 * 3 + 392, CountRule::Whole, 3},
-        {3962 * 2, CountRule::Rounded, 2},  {3962 * 2 + 1981, CountRule::Rounded, 2},  // half: to even
-        {3962 * 3 + 1981, CountRule::Rounded, 4},                                      // half: to even
-        {3962 * 2 + 1982, CountRule::Rounded, 3},  {3962 * 3, CountRule::Rounded, 3},
-        {1981, CountRule::Rounded, 0},      {1982, CountRule::Rounded, 1},
+        {0, CountRule::Whole, 0},
+        {392, CountRule::Whole, 0},
+        {393 * 3, CountRule::Whole, 3},
+        {393 * 3 + 392, CountRule::Whole, 3},
+        {3962 * 2, CountRule::Rounded, 2},
+        {3962 * 2 + 1981, CountRule::Rounded, 2},  // half: to even
+        {3962 * 3 + 1981, CountRule::Rounded, 4},  // half: to even
+        {3962 * 2 + 1982, CountRule::Rounded, 3},
+        {3962 * 3, CountRule::Rounded, 3},
+        {1981, CountRule::Rounded, 0},
+        {1982, CountRule::Rounded, 1},
     };
     for (const Case& c : cases) {
         TeamFolder t;

@@ -33,13 +33,13 @@ void setSchedule(TeamState& s, const std::vector<ScheduleEntry>& entries) {
 TEST(ScheduleSort, KeepsTheExchangeOrderOfTheScheduleFile) {
     TeamState s;
     // A, B, C then D appended: the exchange sort gives A, D, C, B (B and C change places).
-    setSchedule(s, {entry("A", {2026, 5, 1}), entry("B", {2026, 5, 3}), entry("C", {2026, 5, 3}),
-                    entry("D", {2026, 5, 2})});
+    setSchedule(
+        s, {entry("A", {2026, 5, 1}), entry("B", {2026, 5, 3}), entry("C", {2026, 5, 3}), entry("D", {2026, 5, 2})});
     SortScheduleByDate(s);
     EXPECT_EQ(opponents(s), (QStringList{"A", "D", "C", "B"}));
 
-    setSchedule(s, {entry("x", {2026, 6, 9}), entry("y", {2026, 6, 1}), entry("z", {2026, 6, 5}),
-                    entry("w", {2026, 6, 1})});
+    setSchedule(
+        s, {entry("x", {2026, 6, 9}), entry("y", {2026, 6, 1}), entry("z", {2026, 6, 5}), entry("w", {2026, 6, 1})});
     SortScheduleByDate(s);
     EXPECT_EQ(opponents(s), (QStringList{"y", "w", "z", "x"}));
 }
