@@ -15,17 +15,17 @@ namespace kv {
 
 void registerWindows(App& app) {
     WindowRegistry& r = app.windows;
-    r.add(QStringLiteral("MDIForm1"), WindowKind::TopLevel, [](App& a) { return new MainWindow(a); });
-    r.add(QStringLiteral("Form2"), WindowKind::TopLevel, [](App& a) { return new StartupSplash(a); });
-    r.add(QStringLiteral("Osmerk"), WindowKind::TopLevel, [](App& a) { return new AboutBox(a); });
+    r.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainWindow(a); });
+    r.add(win::Splash, WindowKind::TopLevel, [](App& a) { return new StartupSplash(a); });
+    r.add(win::About, WindowKind::TopLevel, [](App& a) { return new AboutBox(a); });
     // Windows whose own screens are not built yet.
     registerPlaceholderWindows(app);
     // Screens that are built replace their stand-ins.
-    r.add(QStringLiteral("frmCal"), WindowKind::TopLevel, [](App& a) { return new CalendarWindow(a); });
-    r.add(QStringLiteral("frmTeam"), WindowKind::Child, [](App& a) { return new TeamManager(a); });
-    r.add(QStringLiteral("frmSchedule"), WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
-    r.add(QStringLiteral("filefrm"), WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
-    r.add(QStringLiteral("email2"), WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
+    r.add(win::Calendar, WindowKind::TopLevel, [](App& a) { return new CalendarWindow(a); });
+    r.add(win::TeamManager, WindowKind::Child, [](App& a) { return new TeamManager(a); });
+    r.add(win::ScheduleManager, WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
+    r.add(win::Teams, WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
+    r.add(win::Email, WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
 }
 
 }  // namespace kv

@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
 
     kv::App app(*platform, kv::AppFolders{program, config});
     kv::registerWindows(app);
-    app.windows.show(QStringLiteral("Form2"));
+    app.windows.show(kv::win::Splash);
     return qapp.exec();
 }

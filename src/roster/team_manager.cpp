@@ -30,7 +30,7 @@ namespace kv {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmTeam");
+const QString kFormName = win::TeamManager;
 constexpr qsizetype kTypedNameLength = 12;  // first and last name boxes
 
 QLabel* caption(const QString& text) { return new QLabel(text); }
@@ -48,25 +48,6 @@ QString notesForRecord(const QString& shown) {
     return t;
 }
 
-// Holds what the user types to a number of characters, as a box's maximum length would,
-// but lets a longer text written by the window stand whole: a stored name of up to the
-// field's width must not be cut just by showing it.
-class TypedLengthLimit final : public QValidator {
-public:
-    TypedLengthLimit(qsizetype limit, QLineEdit* box) : QValidator(box), limit_(limit) {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { held_ = t.size(); });
-    }
-    // The window is about to write a text of this length.
-    void allow(qsizetype length) const { held_ = std::max(held_, length); }
-    State validate(QString& input, int&) const override {
-        return input.size() > std::max(limit_, held_) ? Invalid : Acceptable;
-    }
-
-private:
-    qsizetype limit_;
-    mutable qsizetype held_ = 0;
-};
-
 // A team file write, refused while no team folder is set.
 template <class F>
 WriteResult teamWrite(const TeamState& s, F write) {
@@ -76,18 +57,14 @@ WriteResult teamWrite(const TeamState& s, F write) {
 
 }  // namespace
 
-TeamManager::TeamManager(App& a) : Window(a, kFormName) {
+TeamManager::TeamManager(App& a)
+    : ManagerWindow(a, kFormName, {HelpTopic::TeamManager, ManagerView::Team, EmailTarget::Team, true, ctl::TeamItem}) {
     setWindowTitle(QStringLiteral("Team Manager"));
     buildControls();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(kCloseOthersDelayMs);
-    connect(Timer1, &QTimer::timeout, this, &TeamManager::Timer1_Timer);
+    bindControls();
 
     // Every edit marks unsaved changes, whether the user or the window's own code made it.
-    for (const TeamBox& t : teamBoxes_) connect(t.box, &QLineEdit::textChanged, this, &TeamManager::markChanged);
+    for (QLineEdit* b : teamBoxes_) connect(b, &QLineEdit::textChanged, this, &TeamManager::markChanged);
     connect(txtinnings, &QLineEdit::textChanged, this, &TeamManager::markChanged);
     connect(Cfloat, &QCheckBox::toggled, this, &TeamManager::markChanged);
     for (QLineEdit* b : playerBoxes_) connect(b, &QLineEdit::textChanged, this, &TeamManager::markChanged);
@@ -119,7 +96,8 @@ void TeamManager::buildControls() {
     auto box = [&](const char* name, TextField field) {
         auto* b = named(new QLineEdit, name);
         b->setProperty("tag", QStringLiteral("team"));
-        teamBoxes_.push_back({b, field});
+        teamBoxes_.push_back(b);
+        teamBinding_.bind(b, field);
         return b;
     };
     using T = TeamInfoRecord;
@@ -170,8 +148,7 @@ void TeamManager::buildControls() {
     txtinnings->setFixedWidth(32);
     inningsRow->addWidget(txtinnings);
     inningsRow->addSpacing(24);
-    auto* floatLabel = named(new QLabel(QStringLiteral("Allow Float? (4 Fielders)")), "Lblrr");
-    floatLabel->setProperty("index", 7);
+    auto* floatLabel = named(new QLabel(QStringLiteral("Allow Float? (4 Fielders)")), QStringLiteral("Lblrr"), 7);
     inningsRow->addWidget(floatLabel);
     Cfloat = named(new QCheckBox, "Cfloat");
     inningsRow->addWidget(Cfloat);
@@ -216,10 +193,10 @@ void TeamManager::buildControls() {
     Textphone2 = pbox("Textphone2");
     Textplayernotes = named(new QPlainTextEdit, "Textplayernotes");
     Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Lblbirth = new CaptionLabel(QStringLiteral("Lblbirth"), players);
+    Lblbirth = new CaptionLabel(ctl::BirthDate, players);
     // Room for the longest birthdate the calendar writes.
     Lblbirth->setMinimumWidth(Lblbirth->fontMetrics().horizontalAdvance(QStringLiteral("September 30, 2026")) + 8);
-    lblage = new CaptionLabel(QStringLiteral("lblage"), players);
+    lblage = new CaptionLabel(ctl::Age, players);
     cmdcal = named(new QPushButton(QStringLiteral("---")), "cmdcal");
 
     int r = 0;
@@ -276,8 +253,7 @@ void TeamManager::buildControls() {
         *e.box = named(new QCheckBox, e.name);
         equipment_.push_back(*e.box);
         equip->addWidget(*e.box);
-        auto* l = named(new QLabel(QString::fromLatin1(e.text)), "Lblrr");
-        l->setProperty("index", index++);
+        auto* l = named(new QLabel(QString::fromLatin1(e.text)), QStringLiteral("Lblrr"), index++);
         equip->addWidget(l);
     }
     equip->addStretch();
@@ -310,23 +286,44 @@ void TeamManager::buildControls() {
     Command1->setEnabled(false);
     Command5->setHidden(true);
     // Printing needs the print dialog; a program built without it offers no Print.
-    if (!app.windows.knows(QStringLiteral("FrmPrint"))) {
+    if (!app.windows.knows(win::Print)) {
         Command3->setEnabled(false);
         Command3->setToolTip(QStringLiteral("not available yet"));
     }
+}
+
+void TeamManager::bindControls() {
+    using P = PlayerRecord;
+    teamBinding_.bind(Cfloat, TeamInfoRecord::UseFloat);
+    playerBinding_.bind(Textnamefirst, P::FirstName)
+        .bind(Textnamelast, P::LastName)
+        .bind(Textjerseynum, P::JerseyNumber)
+        .bind(Textconfirst, P::ContactName)
+        .bind(Textphone1, P::Phone1)
+        .bind(Textaddress, P::Address)
+        .bind(Textzip, P::PostalCode)
+        .bind(Textcity, P::City)
+        .bind(Lblbirth, P::BirthDate)
+        .bind(lblage, P::Age)
+        .bind(Textaltcon, P::AltContact)
+        .bind(Textphone2, P::AltPhone)
+        .bind(Chjersey, P::EquipJersey)
+        .bind(Chpants, P::EquipPants)
+        .bind(Chsocks, P::EquipSocks)
+        .bind(Chcap, P::EquipCap)
+        .bind(Chbat, P::EquipBat)
+        .bind(Chballs, P::EquipBalls)
+        .bind(Chglove, P::EquipGlove)
+        .bind([this](const P& p, Shown s) { setNotes(notesForBox(shownField(p.get(P::Notes), s))); },
+              [this](P& p) { p.set(P::Notes, notesForRecord(trimBlanks(Textplayernotes->toPlainText()))); })
+        .bind(textemail, P::Email);
 }
 
 TeamManagerVars& TeamManager::vars() { return app.windows.vars<TeamManagerVars>(kFormName); }
 
 void TeamManager::markChanged() { app.state.DataChanged = 1; }
 
-void TeamManager::setBox(QLineEdit* box, const QString& text) {
-    // Writing the text a box already holds runs nothing.
-    const QString shown = boxText(text);
-    if (box->text() == shown) return;
-    if (const auto* limit = dynamic_cast<const TypedLengthLimit*>(box->validator())) limit->allow(shown.size());
-    box->setText(shown);
-}
+void TeamManager::setBox(QLineEdit* box, const QString& text) { setBoxText(box, boxText(text)); }
 
 void TeamManager::setNotes(const QString& text) {
     if (Textplayernotes->toPlainText() != text) Textplayernotes->setPlainText(text);
@@ -354,14 +351,8 @@ bool TeamManager::reportWrite(const WriteResult& r, const QString& what) {
 
 // ---- opening and closing ----
 
-void TeamManager::Form_Load() {
+void TeamManager::loadManager() {
     TeamState& s = app.state;
-    s.HelpContextId = HelpTopic::TeamManager;
-    s.EmailMode = EmailTarget::Team;
-    s.ManagerState = ManagerView::Team;
-    if (Window* main = app.windows.loaded(kMainWindowName))
-        if (auto* html = main->findChild<QMenu*>(QStringLiteral("mnuhtm"))) html->menuAction()->setVisible(false);
-
     clearAllBoxes();
     s.DataChanged = 0;
     setCaption(lblage, QString());
@@ -383,40 +374,20 @@ void TeamManager::Form_Load() {
     s.DataChanged = 0;
     saveAdmin();
     lblStatus->setText(QStringLiteral("Click Player to view information"));
-    Timer1->start();
-}
-
-void TeamManager::Form_Unload() {
-    Timer1->stop();
-    catchUpCaptions();
-    if (app.state.DataChanged == 1) {
-        if (SaveChangesPrompt(app, true)) answerSaveQuestionYes(true);
-    }
-    app.state.DataChanged = 0;
-    if (Window* main = app.windows.loaded(kMainWindowName))
-        if (auto* item = main->findChild<QAction*>(QStringLiteral("mnuteam"))) item->setChecked(false);
-}
-
-void TeamManager::Timer1_Timer() {
-    Timer1->stop();
-    UnloadOtherForms(app, kFormName);
 }
 
 void TeamManager::Command7_Click() { app.platform.help().showHelp(HelpTopic::TeamManager); }
 
-void TeamManager::Command8_Click() { app.windows.show(QStringLiteral("email2")); }
+void TeamManager::Command8_Click() { app.windows.show(win::Email); }
 
-void TeamManager::cmdcal_Click() { app.windows.show(QStringLiteral("frmCal")); }
+void TeamManager::cmdcal_Click() { app.windows.show(win::Calendar); }
 
 void TeamManager::Command3_Click() {
-    catchUpCaptions();
-    if (app.state.DataChanged == 1) {
-        if (SaveChangesPrompt(app, true)) answerSaveQuestionYes(false);
-    }
-    if (app.windows.knows(QStringLiteral("FrmPrint"))) app.windows.show(QStringLiteral("FrmPrint"));
+    askToSaveChanges(false);
+    if (app.windows.knows(win::Print)) app.windows.show(win::Print);
 }
 
-void TeamManager::answerSaveQuestionYes(bool closing) {
+void TeamManager::runVisibleSave(bool closing) {
     if (visibleAndEnabled(Command6)) {
         editSave(false);
     } else {
@@ -435,7 +406,7 @@ void TeamManager::clearAllBoxes() {
 
 void TeamManager::showStoredTeam(bool untrimmed) {
     const TeamInfoRecord& team = app.state.TeamInfo(1);
-    for (const TeamBox& t : teamBoxes_) setBox(t.box, untrimmed ? team.get(t.field) : team.trimmed(t.field));
+    teamBinding_.show(team, untrimmed ? Shown::Padded : Shown::Trimmed);
 }
 
 void TeamManager::showStoredFloat() {
@@ -456,8 +427,7 @@ bool TeamManager::saveAdmin() {
     const qint16 innings = toInt16HalfEven(valOf(txtinnings->text()));
     team.set(TeamInfoRecord::InningsPerGame, innings);
     s.InningsPerGame = innings;
-    for (const TeamBox& t : teamBoxes_) team.set(t.field, trimBlanks(t.box->text()));
-    team.set(TeamInfoRecord::UseFloat, qint16(Cfloat->isChecked() ? 1 : 0));
+    teamBinding_.store(team);
 
     if (s.TeamFolder.isEmpty()) return true;  // no team: nothing to write to
     if (reportWrite(WriteTeamRecord(s), QStringLiteral("The team details were not saved."))) return true;
@@ -561,29 +531,7 @@ void TeamManager::lstTeam_Click() {
     v.ShownPlayerRow = static_cast<qint16>(row >= 0 ? row + 1 : 1);
     // Spare elements past the count hold no player and are never shown.
     if (v.ShownPlayerRow <= s.PlayerCount && v.ShownPlayerRow <= s.Roster.size()) {
-        const PlayerRecord& p = s.Roster(v.ShownPlayerRow);
-        using P = PlayerRecord;
-        setBox(Textnamefirst, p.trimmed(P::FirstName));
-        setBox(Textnamelast, p.trimmed(P::LastName));
-        setBox(Textjerseynum, p.trimmed(P::JerseyNumber));
-        setBox(Textconfirst, p.trimmed(P::ContactName));
-        setBox(Textphone1, p.trimmed(P::Phone1));
-        setBox(Textaddress, p.trimmed(P::Address));
-        setBox(Textzip, p.trimmed(P::PostalCode));
-        setBox(Textcity, p.trimmed(P::City));
-        setCaption(Lblbirth, boxText(p.trimmed(P::BirthDate)));
-        setCaption(lblage, boxText(p.trimmed(P::Age)));
-        setBox(Textaltcon, p.trimmed(P::AltContact));
-        setBox(Textphone2, p.trimmed(P::AltPhone));
-        setNotes(notesForBox(p.trimmed(P::Notes)));
-        setBox(textemail, p.trimmed(P::Email));
-        setTick(Chjersey, p.get(P::EquipJersey));
-        setTick(Chpants, p.get(P::EquipPants));
-        setTick(Chsocks, p.get(P::EquipSocks));
-        setTick(Chcap, p.get(P::EquipCap));
-        setTick(Chbat, p.get(P::EquipBat));
-        setTick(Chballs, p.get(P::EquipBalls));
-        setTick(Chglove, p.get(P::EquipGlove));
+        playerBinding_.show(s.Roster(v.ShownPlayerRow));
     }
     showStoredFloat();
     Lplayers->setText(QString::number(lstTeam->count()));
@@ -592,28 +540,9 @@ void TeamManager::lstTeam_Click() {
 }
 
 void TeamManager::storeControls(PlayerRecord& p, bool postalAsTyped) const {
-    using P = PlayerRecord;
-    p.set(P::FirstName, trimBlanks(Textnamefirst->text()));
-    p.set(P::LastName, trimBlanks(Textnamelast->text()));
-    p.set(P::JerseyNumber, trimBlanks(Textjerseynum->text()));
-    p.set(P::ContactName, trimBlanks(Textconfirst->text()));
-    p.set(P::Phone1, trimBlanks(Textphone1->text()));
-    p.set(P::Address, trimBlanks(Textaddress->text()));
-    p.set(P::PostalCode, postalAsTyped ? Textzip->text() : trimBlanks(Textzip->text()));
-    p.set(P::City, trimBlanks(Textcity->text()));
-    p.set(P::BirthDate, Lblbirth->text());
-    p.set(P::Age, lblage->text());
-    p.set(P::AltContact, trimBlanks(Textaltcon->text()));
-    p.set(P::AltPhone, trimBlanks(Textphone2->text()));
-    p.set(P::EquipJersey, Chjersey->isChecked());
-    p.set(P::EquipPants, Chpants->isChecked());
-    p.set(P::EquipSocks, Chsocks->isChecked());
-    p.set(P::EquipCap, Chcap->isChecked());
-    p.set(P::EquipBat, Chbat->isChecked());
-    p.set(P::EquipBalls, Chballs->isChecked());
-    p.set(P::EquipGlove, Chglove->isChecked());
-    p.set(P::Notes, notesForRecord(trimBlanks(Textplayernotes->toPlainText())));
-    p.set(P::Email, trimBlanks(textemail->text()));
+    playerBinding_.store(p);
+    // An edited player keeps the postal code exactly as typed.
+    if (postalAsTyped) p.set(PlayerRecord::PostalCode, Textzip->text());
 }
 
 void TeamManager::Command2_Click() {
@@ -660,7 +589,7 @@ bool TeamManager::addModeSave() {
     if (Textnamefirst->text().isEmpty() || Textnamelast->text().isEmpty()) {
         app.messages().beep();
         app.messages().message(QStringLiteral("You must enter both a first and last name to save a player."),
-                               QStringLiteral("Korvane....Save Warning"), MsgButtons::OK, MsgIcon::Question);
+                               text::SaveWarningTitle, MsgButtons::OK, MsgIcon::Question);
         return false;
     }
 

@@ -3,7 +3,8 @@
 #include <QString>
 #include <vector>
 
-#include "shell/window.h"
+#include "shell/bindings.h"
+#include "shell/manager_window.h"
 #include "teamdata/records.h"
 
 class QCheckBox;
@@ -12,7 +13,6 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 
 namespace kv {
 
@@ -26,15 +26,10 @@ struct TeamManagerVars {
     qint16 SkipAddAnotherQuestion = 0;
 };
 
-class TeamManager : public Window {
+class TeamManager : public ManagerWindow {
     Q_OBJECT
 public:
     explicit TeamManager(App& app);
-
-    static constexpr int kCloseOthersDelayMs = 500;
-
-    void Form_Load() override;
-    void Form_Unload() override;
 
     void lstTeam_Click();
     void Command2_Click();    // Add Player
@@ -47,20 +42,18 @@ public:
     void Command7_Click();    // Help
     void Command8_Click();    // Send email
     void cmdcal_Click();      // birthdate from the calendar
-    void Timer1_Timer();
 
     TeamManagerVars& vars();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void loadManager() override;
+    void runVisibleSave(bool closing) override;
+    void noticeEdits() override { catchUpCaptions(); }
 
 private:
-    struct TeamBox {
-        QLineEdit* box;
-        TextField field;
-    };
-
     void buildControls();
+    void bindControls();
     void markChanged();
     void setBox(QLineEdit* box, const QString& text);
     void setNotes(const QString& text);
@@ -72,7 +65,6 @@ private:
     bool saveAdmin();
     bool editSave(bool forListQuestion);
     bool addModeSave();
-    void answerSaveQuestionYes(bool closing);
     void clearPlayerControls(bool keepCity, bool equipmentOnly);
     void clearAllBoxes();
     void showStoredTeam(bool untrimmed);
@@ -84,8 +76,10 @@ private:
     bool reportWrite(const WriteResult& r, const QString& what);
     bool visibleAndEnabled(QPushButton* b) const;
 
-    // Team details.
-    std::vector<TeamBox> teamBoxes_;
+    // Team details and the player shown: which control shows which stored field.
+    RecordBinding<TeamInfoRecord> teamBinding_;
+    RecordBinding<PlayerRecord> playerBinding_;
+    std::vector<QLineEdit*> teamBoxes_;
     QLineEdit* Textteamname = nullptr;
     QLineEdit* txtinnings = nullptr;
     QCheckBox* Cfloat = nullptr;
@@ -129,7 +123,6 @@ private:
     QPushButton* Command3 = nullptr;
     QPushButton* Command7 = nullptr;
     QPushButton* Command5 = nullptr;
-    QTimer* Timer1 = nullptr;
 
     bool listClickRunning_ = false;
 };

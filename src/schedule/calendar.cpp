@@ -54,8 +54,7 @@ QColor toQColor(CellRgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 // ---- DayCell ----
 
 DayCell::DayCell(int index, QWidget* parent) : QLabel(parent), index_(index) {
-    setObjectName(QStringLiteral("pnlday_%1").arg(index));
-    setProperty("index", index);
+    named(this, QStringLiteral("pnlday"), index);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setAlignment(Qt::AlignCenter);
@@ -81,6 +80,7 @@ void DayCell::mouseReleaseEvent(QMouseEvent* e) {
 // ---- CalendarWindow ----
 
 CalendarWindow::CalendarWindow(App& a) : Window(a, kName) {
+    setCloseRule(CloseRule::CloseOnDeactivate);
     setWindowTitle(QString());
     buildControls();
 }
@@ -249,7 +249,7 @@ void CalendarWindow::pnlday_Click(int index) {
         if (k < 1) return;
         s.ManagerState = ManagerView::GamePicked;
         // The Schedule Manager's selection handler (and its save question) runs before we hide.
-        selectRow(app.windows.control<QWidget>(QStringLiteral("frmSchedule"), QStringLiteral("lstSchedule")), k - 1);
+        selectRow(app.windows.control<QWidget>(win::ScheduleManager, ctl::ScheduleList), k - 1);
         hiddenByPick_ = true;
         hide();
         return;
@@ -265,27 +265,27 @@ void CalendarWindow::pickForOpener(qint16 mode) {
     const QDate date = s.CalendarDate.date();
     auto& w = app.windows;
     if (mode == ManagerView::Schedule) {
-        if (auto* hint = w.control<QWidget>(QStringLiteral("frmSchedule"), QStringLiteral("lclick"))) hint->hide();
-        writeCaption(w.control<QWidget>(QStringLiteral("frmSchedule"), QStringLiteral("txtdate")),
+        if (auto* hint = w.control<QWidget>(win::ScheduleManager, ctl::DateHint)) hint->hide();
+        writeCaption(w.control<QWidget>(win::ScheduleManager, ctl::GameDate),
                      formatDate(date, DatePattern::MonthDayYear));
     }
     if (mode == ManagerView::Team) {
-        writeCaption(w.control<QWidget>(QStringLiteral("frmTeam"), QStringLiteral("Lblbirth")),
+        writeCaption(w.control<QWidget>(win::TeamManager, ctl::BirthDate),
                      formatDate(date, DatePattern::LongMonthDayYear));
         const int age = ageOn(date, app.platform.clock().now().date());
-        writeCaption(w.control<QWidget>(QStringLiteral("frmTeam"), QStringLiteral("lblage")), QString::number(age));
+        writeCaption(w.control<QWidget>(win::TeamManager, ctl::Age), QString::number(age));
     }
     if (mode == ManagerView::Batting || mode == ManagerView::Fielding) {
         const QString text = formatDate(date, DatePattern::MonthDayYear);
         if (s.DatePickTarget == FilterDateField::From) {
             s.DatePickChange = DatePickNotice::FromPicked;
             s.DatePickTarget = FilterDateField::None;
-            writeCaption(w.control<QWidget>(QStringLiteral("frmFilter"), QStringLiteral("pnlfrom")), text);
+            writeCaption(w.control<QWidget>(win::GameFilter, QStringLiteral("pnlfrom")), text);
         }
         if (s.DatePickTarget == FilterDateField::To) {
             s.DatePickChange = DatePickNotice::ToPicked;
             s.DatePickTarget = FilterDateField::None;
-            writeCaption(w.control<QWidget>(QStringLiteral("frmFilter"), QStringLiteral("pnlto")), text);
+            writeCaption(w.control<QWidget>(win::GameFilter, QStringLiteral("pnlto")), text);
         }
     }
 }
@@ -308,13 +308,6 @@ void CalendarWindow::showEvent(QShowEvent* e) {
         Form_Load();
     }
     Window::showEvent(e);
-}
-
-void CalendarWindow::Form_Deactivate() {
-    // Our own message boxes and dialogs do not count as leaving the calendar; nor does the hide
-    // after a schedule pick, which keeps it loaded.
-    if (app.platform.dialogs().showing() || !isVisible()) return;
-    unloadSelf();
 }
 
 }  // namespace kv

@@ -47,13 +47,12 @@ QColor toQColor(CellRgb rgb);
 class CalendarWindow : public Window {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("frmCal");
+    static inline const QString kName = win::Calendar;
 
     explicit CalendarWindow(App& app);
 
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_Deactivate() override;
 
     // The month build: the grid of the month at the scroll position.
     void hscrDate_Change();

@@ -28,17 +28,10 @@ namespace kv {
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frmSchedule");
-const QString kSaveTitle = QStringLiteral("Korvane....Save Warning");
+const QString kWindowName = win::ScheduleManager;
+const QString kSaveTitle = text::SaveWarningTitle;
 const QString kNotSaved = QStringLiteral("The schedule could not be saved.");
 const QString kNotDeleted = QStringLiteral("The game or practice could not be deleted.");
-
-// A stored text field as the editor shows it: without the padding (and never-written NULs).
-QString fieldText(const ScheduleEntry& e, TextField f) {
-    QString s = e.get(f);
-    while (!s.isEmpty() && (s.back() == u' ' || s.back() == QChar(0))) s.chop(1);
-    return s;
-}
 
 // A caption label that starts empty and shows (a trigger label is hidden with "1").
 TriggerLabel* captionLabel(const QString& name) {
@@ -64,7 +57,9 @@ struct ScheduleSnapshot {
 
 }  // namespace
 
-ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
+ScheduleManager::ScheduleManager(App& a)
+    : ManagerWindow(a, kWindowName,
+                    {HelpTopic::ScheduleManager, ManagerView::Schedule, std::nullopt, false, ctl::ScheduleItem}) {
     setWindowTitle(QStringLiteral("Schedule Manager"));
 
     Label5 = named(new QLabel, QStringLiteral("Label5"));
@@ -79,16 +74,16 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
                               AlignLeft(QStringLiteral("Location"), 25) + QStringLiteral("Result")),
                    QStringLiteral("Label6"));
     Label6->setFont(fixed);
-    lstSchedule = named(new QListWidget, QStringLiteral("lstSchedule"));
+    lstSchedule = named(new QListWidget, ctl::ScheduleList);
     lstSchedule->setFont(fixed);
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
 
-    txtdate = captionLabel(QStringLiteral("txtdate"));
+    txtdate = captionLabel(ctl::GameDate);
     txtdate->setFrameShape(QFrame::Panel);
     txtdate->setFrameShadow(QFrame::Sunken);
     txtdate->setMinimumWidth(120);
     Command5 = named(new QPushButton(QStringLiteral(":::")), QStringLiteral("Command5"));
-    lclick = named(new QLabel(QStringLiteral("   <--- Click button")), QStringLiteral("lclick"));
+    lclick = named(new QLabel(QStringLiteral("   <--- Click button")), ctl::DateHint);
     lclick->hide();
     ctim = named(new QComboBox, QStringLiteral("ctim"));
     ctim->setEditable(true);
@@ -111,8 +106,7 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     const QString typeCaptions[5] = {QString(), QStringLiteral("Practice"), QStringLiteral("Game"),
                                      QStringLiteral("Playoff Game"), QStringLiteral("Tournament Game")};
     for (int i = 0; i < 5; ++i) {
-        gstate[i] = named(new QRadioButton(typeCaptions[i]), QStringLiteral("gstate_%1").arg(i));
-        gstate[i]->setProperty("index", i);
+        gstate[i] = named(new QRadioButton(typeCaptions[i]), QStringLiteral("gstate"), i);
         gstateGroup->addButton(gstate[i], i);
     }
     gstate[0]->hide();
@@ -136,13 +130,8 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     l11 = named(new QLabel, QStringLiteral("l11"));
     l11->hide();
-    Label12 = new TriggerLabel(QStringLiteral("Label12"));
-    Label14 = new TriggerLabel(QStringLiteral("Label14"));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(kCloseOthersDelayMs);
+    Label12 = new TriggerLabel(ctl::SchedulePageEmail);
+    Label14 = new TriggerLabel(ctl::SchedulePage);
 
     // Layout: title, list, editor, record, buttons.
     auto* editor = new QGridLayout;
@@ -213,8 +202,14 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
     ccancel->raise();
     Command1->raise();
 
+    // Names are stored as typed, blanks and all.
+    entryBinding_.bind(comteam, ScheduleEntry::Opponent, Typed::AsTyped)
+        .bind(fieldname, ScheduleEntry::Location, Typed::AsTyped)
+        .bind(ctim, ScheduleEntry::GameTime, Typed::AsTyped)
+        .bind([](const ScheduleEntry&, Shown) {},
+              [this](ScheduleEntry& e) { e.set(ScheduleEntry::TeamName, txtaway->text()); });
+
     // Handlers.
-    connect(Timer1, &QTimer::timeout, this, &ScheduleManager::Timer1_Timer);
     connect(lstSchedule, &QListWidget::currentRowChanged, this, [this] { lstSchedule_Click(); });
     connect(Cmdadd, &QPushButton::clicked, this, &ScheduleManager::Cmdadd_Click);
     connect(ccancel, &QPushButton::clicked, this, &ScheduleManager::ccancel_Click);
@@ -250,9 +245,8 @@ ScheduleManager::ScheduleManager(App& a) : Window(a, kWindowName) {
 
 ScheduleManagerVars& ScheduleManager::vars() const { return app.windows.vars<ScheduleManagerVars>(kWindowName); }
 
-void ScheduleManager::Form_Load() {
+void ScheduleManager::loadManager() {
     TeamState& s = app.state;
-    s.HelpContextId = HelpTopic::ScheduleManager;
     s.DataChanged = 0;
     if (s.ScheduleCount == 0) {
         gstate[GameType::Game]->setChecked(true);
@@ -263,7 +257,6 @@ void ScheduleManager::Form_Load() {
         for (QWidget* w : std::initializer_list<QWidget*>{Command7, lstSchedule, Command4, Command2, cmdPrint, ccancel})
             w->setEnabled(false);
     }
-    s.ManagerState = ManagerView::Schedule;
     s.TeamName = s.TeamInfo.size() >= 1 ? s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName) : QString();
     txtaway->setText(s.TeamName);
     Label5->setText(QStringLiteral("Schedule for ") + s.TeamName);
@@ -276,49 +269,23 @@ void ScheduleManager::Form_Load() {
         awayopt->setChecked(false);
     }
     s.DataChanged = 0;
-    Timer1->start();
 }
 
-void ScheduleManager::Timer1_Timer() {
-    Timer1->stop();
-    UnloadOtherForms(app, kWindowName);
-}
-
-void ScheduleManager::Form_Unload() {
-    Timer1->stop();
-    TeamState& s = app.state;
-    if (s.DataChanged == 1) {
-        if (SaveChangesPrompt(app, true)) {
-            if (!Command1->isHidden()) {
-                vars().SkipAddAnother = 1;
-                Command1_Click();
-            } else {
-                ScheduleManagerVars& v = vars();
-                v.PendingSaveRow = v.ShownRow;
-                v.SaveRowGiven = 1;
-                v.ShownRow = 0;
-                Command7_Click();
-            }
-        }
+void ScheduleManager::runVisibleSave(bool) {
+    ScheduleManagerVars& v = vars();
+    if (!Command1->isHidden()) {
+        v.SkipAddAnother = 1;
+        Command1_Click();
+    } else {
+        v.PendingSaveRow = v.ShownRow;
+        v.SaveRowGiven = 1;
+        v.ShownRow = 0;
+        Command7_Click();
     }
-    s.DataChanged = 0;
-    if (Window* main = app.windows.loaded(kMainWindowName))
-        if (auto* item = main->findChild<QAction*>(QStringLiteral("mnuSchedule"))) item->setChecked(false);
 }
 
 void ScheduleManager::SavePendingEdit() {
-    if (app.state.DataChanged == 1) {
-        ScheduleManagerVars& v = vars();
-        if (!Command1->isHidden()) {
-            v.SkipAddAnother = 1;
-            Command1_Click();
-        } else {
-            v.PendingSaveRow = v.ShownRow;
-            v.SaveRowGiven = 1;
-            v.ShownRow = 0;
-            Command7_Click();
-        }
-    }
+    if (app.state.DataChanged == 1) runVisibleSave(true);
     app.state.DataChanged = 0;
 }
 
@@ -400,7 +367,7 @@ void ScheduleManager::showEntry(int t) {
     txtAScore->setText(noScore ? QString() : QString::number(ours));
     txtHScore->setText(noScore ? QString() : QString::number(theirs));
     l11->setText(QString::number(e.get(ScheduleEntry::GameId)));
-    comteam->setEditText(fieldText(e, ScheduleEntry::Opponent));
+    entryBinding_.show(e);
     const bool home = e.get(ScheduleEntry::HomeGame) == 1;
     homeopt->setChecked(home);
     awayopt->setChecked(!home);
@@ -411,10 +378,8 @@ void ScheduleManager::showEntry(int t) {
         cloose->setChecked(false);
     }
     txtdate->setCaption(formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::MonthDayYear));
-    fieldname->setEditText(fieldText(e, ScheduleEntry::Location));
     const qint16 type = e.get(ScheduleEntry::GameType);
     if (type >= GameType::Practice && type <= GameType::Tournament) gstate[type]->setChecked(true);
-    ctim->setEditText(fieldText(e, ScheduleEntry::GameTime));
 }
 
 bool ScheduleManager::teamFolderReady() {
@@ -448,13 +413,11 @@ std::optional<ScheduleEntry> ScheduleManager::entryFromControls(const ScheduleEn
         }
     }
     ScheduleEntry e = base;
-    e.set(ScheduleEntry::TeamName, txtaway->text());
     e.set(ScheduleEntry::TeamScore, ours);
-    e.set(ScheduleEntry::Opponent, comteam->currentText());
+    entryBinding_.store(e);
     e.set(ScheduleEntry::OpponentScore, theirs);
     e.set(ScheduleEntry::HomeGame, static_cast<qint16>(homeopt->isChecked() ? 1 : 0));
     e.set(ScheduleEntry::GameDate, *date);
-    e.set(ScheduleEntry::Location, fieldname->currentText());
     e.set(ScheduleEntry::DefaultWin, static_cast<qint16>(cwin->isChecked() ? 1 : 0));
     e.set(ScheduleEntry::DefaultLoss, static_cast<qint16>(!cwin->isChecked() && cloose->isChecked() ? 1 : 0));
     qint16 type = GameType::None;
@@ -462,7 +425,6 @@ std::optional<ScheduleEntry> ScheduleManager::entryFromControls(const ScheduleEn
         if (gstate[i]->isChecked()) type = static_cast<qint16>(i);
     e.set(ScheduleEntry::GameType, type);
     e.set(ScheduleEntry::Notes, QString());
-    e.set(ScheduleEntry::GameTime, ctim->currentText());
     return e;
 }
 
@@ -478,7 +440,7 @@ int rowOfGame(const TeamState& s, qint16 id) {
 void ScheduleManager::Command1_Click() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
-    if (app.windows.isLoaded(QStringLiteral("frmFilter"))) app.windows.unload(QStringLiteral("frmFilter"));
+    if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
     ccancel->setEnabled(true);
     if (txtdate->text().isEmpty()) {
         app.messages().beep();
@@ -545,7 +507,7 @@ void ScheduleManager::Command1_Click() {
 void ScheduleManager::Command7_Click() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
-    if (app.windows.isLoaded(QStringLiteral("frmFilter"))) app.windows.unload(QStringLiteral("frmFilter"));
+    if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
     ccancel->setEnabled(true);
     int r = 0;
     if (v.SaveRowGiven == 1)
@@ -692,12 +654,12 @@ void ScheduleManager::ccancel_Click() {
 
 void ScheduleManager::Command5_Click() {
     app.state.ManagerState = ManagerView::Schedule;
-    app.windows.show(QStringLiteral("frmCal"));
+    app.windows.show(win::Calendar);
 }
 
 void ScheduleManager::Command2_Click() {
     app.state.ManagerState = ManagerView::ScheduleCalendar;
-    app.windows.show(QStringLiteral("frmCal"));
+    app.windows.show(win::Calendar);
 }
 
 void ScheduleManager::Command3_Click() { app.platform.help().showHelp(HelpTopic::ScheduleManager); }

@@ -7,7 +7,8 @@
 #include <span>
 
 #include "schedule/schedule_list.h"
-#include "shell/window.h"
+#include "shell/bindings.h"
+#include "shell/manager_window.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,7 +18,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace kv {
 
@@ -32,14 +32,10 @@ struct ScheduleManagerVars {
     ScheduleListing listing;  // rows and texts of the last fill, for the printout and the page
 };
 
-class ScheduleManager : public Window {
+class ScheduleManager : public ManagerWindow {
     Q_OBJECT
 public:
     explicit ScheduleManager(App& app);
-
-    void Form_Load() override;
-    void Form_Unload() override;
-    void Timer1_Timer();
 
     void lstSchedule_Click();
     void Cmdadd_Click();
@@ -74,7 +70,9 @@ public:
     // The rows and texts of the last fill (index 0 is entry 1).
     const ScheduleListing& listing() const { return vars().listing; }
 
-    static constexpr int kCloseOthersDelayMs = 500;
+protected:
+    void loadManager() override;
+    void runVisibleSave(bool closing) override;
 
 private:
     ScheduleManagerVars& vars() const;
@@ -122,7 +120,8 @@ private:
     TriggerLabel* Ltie = nullptr;
     QLabel* lwinper = nullptr;
     QLabel* l11 = nullptr;
-    QTimer* Timer1 = nullptr;
+    // The entry's fields that its controls show and store as they are.
+    RecordBinding<ScheduleEntry> entryBinding_;
     TriggerLabel* Label12 = nullptr;
     TriggerLabel* Label14 = nullptr;
 };

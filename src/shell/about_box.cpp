@@ -30,7 +30,8 @@ QFrame* line(QWidget* parent, const char* name, int y) {
 
 }  // namespace
 
-AboutBox::AboutBox(App& a) : Window(a, QStringLiteral("Osmerk")) {
+AboutBox::AboutBox(App& a) : Window(a, win::About) {
+    setCloseRule(CloseRule::CloseOnDeactivate);
     setWindowTitle(QStringLiteral("About Korvane2000"));
     setFixedSize(460, 450);
 
@@ -63,16 +64,8 @@ void AboutBox::Form_Load() {
     Image1->move(static_cast<int>((width() - Image1->width()) / 2.5), Image1->y());
 }
 
-void AboutBox::Form_Deactivate() {
-    // An unloaded box still waiting to be destroyed must not close a newer one.
-    if (app.windows.loaded(formName()) != this) return;
-    // Our own message boxes and dialogs do not count as leaving the box.
-    if (app.platform.dialogs().showing()) return;
-    unloadSelf();
-}
-
 void AboutBox::Command1_Click() {
-    if (Window* main = app.windows.loaded(kMainWindowName)) main->setEnabled(true);
+    if (Window* main = app.windows.loaded(win::Main)) main->setEnabled(true);
     unloadSelf();
 }
 

@@ -13,7 +13,6 @@ public:
     explicit AboutBox(App& app);
 
     void Form_Load() override;
-    void Form_Deactivate() override;
     void Command1_Click();
 
 private:

@@ -12,9 +12,8 @@ App::~App() = default;
 
 bool SaveChangesPrompt(App& app, bool beep) {
     if (beep) app.messages().beep();
-    const MsgResult r =
-        app.messages().message(QStringLiteral("Changes have been made...Do you want to save Changes?"),
-                               QStringLiteral("Korvane....Save Warning"), MsgButtons::YesNo, MsgIcon::Question);
+    const MsgResult r = app.messages().message(QStringLiteral("Changes have been made...Do you want to save Changes?"),
+                                               text::SaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
     app.state.DataChanged = 0;
     return r == MsgResult::Yes;
 }
@@ -22,17 +21,17 @@ bool SaveChangesPrompt(App& app, bool beep) {
 void PrepareManagerSwitch(App& app) {
     if (app.state.DataChanged == 1) {
         for (const QString& name : app.windows.loadedNames())
-            if (name != kMainWindowName) app.windows.unload(name);
+            if (name != win::Main) app.windows.unload(name);
     }
-    if (Window* main = app.windows.loaded(kMainWindowName)) {
-        for (const char* item : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"})
-            if (auto* a = main->findChild<QAction*>(QLatin1String(item))) a->setChecked(false);
+    if (Window* main = app.windows.loaded(win::Main)) {
+        for (const QString& item : {ctl::MainItem, ctl::TeamItem, ctl::ScheduleItem, ctl::LineupItem, ctl::StatsItem})
+            if (auto* a = main->findChild<QAction*>(item)) a->setChecked(false);
     }
 }
 
 void UnloadOtherForms(App& app, const QString& formName) {
     for (const QString& name : app.windows.loadedNames())
-        if (name != formName && name != kMainWindowName) app.windows.unload(name);
+        if (name != formName && name != win::Main) app.windows.unload(name);
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/platform.h"
+#include "shell/names.h"
 #include "shell/registry.h"
 #include "teamdata/state.h"
 
@@ -42,7 +43,5 @@ void PrepareManagerSwitch(App& app);
 
 // Unloads every window but the main window and the one named (compared exactly).
 void UnloadOtherForms(App& app, const QString& formName);
-
-inline const QString kMainWindowName = QStringLiteral("MDIForm1");
 
 }  // namespace kv

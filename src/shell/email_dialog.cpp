@@ -33,16 +33,18 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 }  // namespace
 
-EmailDialog::EmailDialog(App& a) : Window(a, QStringLiteral("email2")) {
+EmailDialog::EmailDialog(App& a) : Window(a, win::Email) {
+    // Leaving the program for the mail program or the previewed page keeps it open.
+    setCloseRule(CloseRule::CloseForOtherWindow);
     setWindowTitle(QStringLiteral("email"));
     resize(kEmailDesignWidth, kEmailDesignHeight);
 
     auto* templateBox = new QCheckBox(this);
-    templateBox->setObjectName(QStringLiteral("c1(0)"));
+    named(templateBox, QStringLiteral("c1"), 0);
     templateBox->setGeometry(8, kRowTop - kEmailRowHeight, kRowWidth, kEmailRowHeight);
     templateBox->hide();
     auto* templateLabel = new QLabel(this);
-    templateLabel->setObjectName(QStringLiteral("l1(0)"));
+    named(templateLabel, QStringLiteral("l1"), 0);
     templateLabel->hide();
     c1 << templateBox;
     l1 << templateLabel;
@@ -77,10 +79,10 @@ void EmailDialog::Form_Load() {
     for (const EmailRow& row : rows) {
         const int k = static_cast<int>(c1.size());
         auto* box = new QCheckBox(row.name, this);
-        box->setObjectName(QStringLiteral("c1(%1)").arg(k));
+        named(box, QStringLiteral("c1"), k);
         box->setGeometry(8, kRowTop + (k - 1) * kEmailRowHeight, kRowWidth, kEmailRowHeight);
         auto* label = new QLabel(row.address, this);
-        label->setObjectName(QStringLiteral("l1(%1)").arg(k));
+        named(label, QStringLiteral("l1"), k);
         label->hide();
         box->setEnabled(!row.address.isEmpty());
         box->show();
@@ -131,16 +133,6 @@ void EmailDialog::cmdPrint_Click() {
 void EmailDialog::Command3_Click() {
     BusyCursor busy;
     app.platform.shell().openFile(app.state.LastHtmlFile);
-}
-
-void EmailDialog::Form_Deactivate() {
-    // Already unloaded and waiting to be destroyed.
-    if (!isVisible()) return;
-    // Our own message boxes do not count; nor does leaving the program for another one
-    // (the mail program or the previewed page).
-    if (app.platform.dialogs().showing()) return;
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != this) unloadSelf();
 }
 
 }  // namespace kv

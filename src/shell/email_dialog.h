@@ -18,7 +18,6 @@ public:
     explicit EmailDialog(App& app);
 
     void Form_Load() override;
-    void Form_Deactivate() override;
 
     void c1_Click(int index);
     void Command1_Click();  // Select All

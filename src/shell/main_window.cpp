@@ -34,7 +34,7 @@ TriggerLabel* openTrigger(App& app, const QString& window, const QString& label)
 
 }  // namespace
 
-MainWindow::MainWindow(App& a) : Window(a, kMainWindowName) {
+MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     setWindowTitle(QStringLiteral("Baseball Korvane Version 5.08"));
     resize(900, 650);
 
@@ -54,56 +54,59 @@ MainWindow::MainWindow(App& a) : Window(a, kMainWindowName) {
     Timer2->setInterval(900);
     connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2_Timer);
 
-    QMenu* file = addMenu("mnuFile", QStringLiteral("&File"));
-    addItem(file, "mnupsche", QStringLiteral("Print Schedule"), &MainWindow::mnupsche_Click);
-    addItem(file, "mnupstat", QStringLiteral("Print Stat Definitions"), &MainWindow::mnupstat_Click);
-    addItem(file, "mnuExit", QStringLiteral("E&xit Korvane "), &MainWindow::mnuExit_Click);
+    QMenu* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    addItem(file, QStringLiteral("mnupsche"), QStringLiteral("Print Schedule"), &MainWindow::mnupsche_Click);
+    addItem(file, QStringLiteral("mnupstat"), QStringLiteral("Print Stat Definitions"), &MainWindow::mnupstat_Click);
+    addItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit Korvane "), &MainWindow::mnuExit_Click);
 
-    QMenu* teams = addMenu("mnut", QStringLiteral("Teams"));
-    addItem(teams, "mnuts", QStringLiteral("Select"), &MainWindow::mnuts_Click);
-    addItem(teams, "mnuat", QStringLiteral("Add"), &MainWindow::mnuat_Click);
-    addItem(teams, "mnudt", QStringLiteral("Delete"), &MainWindow::mnudt_Click);
-    addItem(teams, "mnuit", QStringLiteral("Import/Restore"), &MainWindow::mnuit_Click);
-    addItem(teams, "mnubt", QStringLiteral("Backup"), &MainWindow::mnubt_Click);
+    QMenu* teams = addMenu(QStringLiteral("mnut"), QStringLiteral("Teams"));
+    addItem(teams, QStringLiteral("mnuts"), QStringLiteral("Select"), &MainWindow::mnuts_Click);
+    addItem(teams, QStringLiteral("mnuat"), QStringLiteral("Add"), &MainWindow::mnuat_Click);
+    addItem(teams, QStringLiteral("mnudt"), QStringLiteral("Delete"), &MainWindow::mnudt_Click);
+    addItem(teams, QStringLiteral("mnuit"), QStringLiteral("Import/Restore"), &MainWindow::mnuit_Click);
+    addItem(teams, QStringLiteral("mnubt"), QStringLiteral("Backup"), &MainWindow::mnubt_Click);
 
-    QMenu* window = addMenu("mnuWindow", QStringLiteral("Window"));
-    mnumain = addItem(window, "mnumain", QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
-    mnuteam = addItem(window, "mnuteam", QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
-    mnuSchedule =
-        addItem(window, "mnuSchedule", QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click, 415, true);
-    mnuLineup = addItem(window, "mnuLineup", QStringLiteral("Lineup Manager"), &MainWindow::mnuLineup_Click, 420, true);
-    mnuStats = addItem(window, "mnuStats", QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
+    QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("Window"));
+    mnumain = addItem(window, ctl::MainItem, QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
+    mnuteam = addItem(window, ctl::TeamItem, QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
+    mnuSchedule = addItem(window, ctl::ScheduleItem, QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click,
+                          415, true);
+    mnuLineup =
+        addItem(window, ctl::LineupItem, QStringLiteral("Lineup Manager"), &MainWindow::mnuLineup_Click, 420, true);
+    mnuStats = addItem(window, ctl::StatsItem, QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
     mnumain->setChecked(true);
 
-    QMenu* help = addMenu("mnuHelp", QStringLiteral("Help"));
-    addItem(help, "mnuContents", QStringLiteral("Contents"), &MainWindow::mnuContents_Click);
-    addItem(help, "mnuScreen", QStringLiteral("This Screen"), &MainWindow::mnuScreen_Click);
-    addItem(help, "mnuAbout", QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
-    addItem(help, "mnuweb", QStringLiteral("Visit our Web site"), &MainWindow::mnuweb_Click);
+    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("Help"));
+    addItem(help, QStringLiteral("mnuContents"), QStringLiteral("Contents"), &MainWindow::mnuContents_Click);
+    addItem(help, QStringLiteral("mnuScreen"), QStringLiteral("This Screen"), &MainWindow::mnuScreen_Click);
+    addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
+    addItem(help, QStringLiteral("mnuweb"), QStringLiteral("Visit our Web site"), &MainWindow::mnuweb_Click);
 
     // Two empty menus keep the reports menu apart from the others.
-    addMenu("mnugap1", QStringLiteral(" "));
-    addMenu("mnugap", QStringLiteral(" "));
+    addMenu(QStringLiteral("mnugap1"), QStringLiteral(" "));
+    addMenu(QStringLiteral("mnugap"), QStringLiteral(" "));
 
-    mnuhtm = addMenu("mnuhtm", QStringLiteral("HTML Reports/Graphs"));
-    addItem(mnuhtm, "mnuviewhtm", QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
-    mnusshtm = addItem(mnuhtm, "mnusshtm", QStringLiteral("Save Schedule in HTML Format"), &MainWindow::mnusshtm_Click);
-    mnuemailsch = addItem(mnuhtm, "mnuemailsch", QStringLiteral("email Schedule"), &MainWindow::mnuemailsch_Click);
+    mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML Reports/Graphs"));
+    addItem(mnuhtm, QStringLiteral("mnuviewhtm"), QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
+    mnusshtm = addItem(mnuhtm, QStringLiteral("mnusshtm"), QStringLiteral("Save Schedule in HTML Format"),
+                       &MainWindow::mnusshtm_Click);
+    mnuemailsch = addItem(mnuhtm, QStringLiteral("mnuemailsch"), QStringLiteral("email Schedule"),
+                          &MainWindow::mnuemailsch_Click);
 }
 
-QMenu* MainWindow::addMenu(const char* name, const QString& caption) {
+QMenu* MainWindow::addMenu(const QString& name, const QString& caption) {
     auto* menu = new QMenu(caption, menuBar_);
-    menu->setObjectName(QLatin1String(name));
-    menu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("_action"));
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name + QStringLiteral("_action"));
     menu->installEventFilter(this);
     menuBar_->addMenu(menu);
     return menu;
 }
 
-QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)(),
+QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, void (MainWindow::*handler)(),
                              int helpContext, bool checkable) {
     auto* action = new QAction(caption, menu);
-    action->setObjectName(QLatin1String(name));
+    action->setObjectName(name);
     action->setCheckable(checkable);
     if (helpContext != 0) action->setProperty(kHelpContextProperty, helpContext);
     connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
@@ -116,7 +119,7 @@ QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& capti
 }
 
 void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
-    app.windows.vars<ProgramExit>(kMainWindowName).quit = std::move(quit);
+    app.windows.vars<ProgramExit>(win::Main).quit = std::move(quit);
 }
 
 // ---- Load and exit ----
@@ -130,23 +133,23 @@ void MainWindow::Form_Load() {
 void MainWindow::Form_Unload() {
     // Every other window goes first, each manager asking its own save question; nothing cancels.
     for (const QString& name : app.windows.loadedNames())
-        if (name != kMainWindowName) app.windows.unload(name);
+        if (name != win::Main) app.windows.unload(name);
     Timer2->stop();
-    const std::function<void()> quit = app.windows.vars<ProgramExit>(kMainWindowName).quit;
+    const std::function<void()> quit = app.windows.vars<ProgramExit>(win::Main).quit;
     if (quit)
         quit();
     else
         QCoreApplication::quit();
 }
 
-void MainWindow::mnuExit_Click() { app.windows.unload(kMainWindowName); }
+void MainWindow::mnuExit_Click() { app.windows.unload(win::Main); }
 
 // ---- File menu ----
 
 void MainWindow::mnupsche_Click() {
     app.state.SavedManagerState = app.state.ManagerState;
     app.state.ManagerState = ManagerView::PrintSchedule;
-    app.windows.show(QStringLiteral("frmCal"));
+    app.windows.show(win::Calendar);
 }
 
 void MainWindow::mnupstat_Click() {
@@ -173,21 +176,21 @@ void MainWindow::mnudt_Click() { teamsCommand(TeamsDialogAction::Delete); }
 void MainWindow::Timer2_Timer() {
     // Off first: the dialog's load may put up a message box, which runs the event loop.
     Timer2->stop();
-    app.windows.show(QStringLiteral("filefrm"));
+    app.windows.show(win::Teams);
 }
 
 void MainWindow::mnubt_Click() {
     PrepareManagerSwitch(app);
     setHtmlMenuVisible(false);
     checkItem(mnumain);
-    app.windows.show(QStringLiteral("copydat"));
+    app.windows.show(win::Backup);
 }
 
 void MainWindow::mnuit_Click() {
     PrepareManagerSwitch(app);
     setHtmlMenuVisible(false);
     checkItem(mnumain);
-    app.windows.show(QStringLiteral("restore"));
+    app.windows.show(win::Restore);
 }
 
 // ---- Window menu ----
@@ -197,7 +200,7 @@ bool MainWindow::teamCheck() {
     if (app.state.TeamFolder.isEmpty()) app.state.TeamSelectRequired = 1;
     if (app.state.TeamSelectRequired == 1) {
         app.state.TeamSelectRequired = 0;
-        app.windows.show(QStringLiteral("filefrm"));
+        app.windows.show(win::Teams);
         return false;
     }
     return true;
@@ -230,7 +233,7 @@ void MainWindow::mnuteam_Click() {
     if (!teamCheck()) return;
     app.state.EmailMode = EmailTarget::Team;
     setHtmlMenuVisible(false);
-    app.windows.reach(QStringLiteral("frmTeam"));
+    app.windows.reach(win::TeamManager);
 }
 
 void MainWindow::mnuSchedule_Click() {
@@ -247,7 +250,7 @@ void MainWindow::mnuSchedule_Click() {
     }
     PrepareManagerSwitch(app);
     checkItem(mnuSchedule);
-    app.windows.show(QStringLiteral("frmSchedule"));
+    app.windows.show(win::ScheduleManager);
 }
 
 void MainWindow::mnuLineup_Click() {
@@ -262,7 +265,7 @@ void MainWindow::mnuLineup_Click() {
     }
     PrepareManagerSwitch(app);
     checkItem(mnuLineup);
-    app.windows.show(QStringLiteral("frmLineup"));
+    app.windows.show(win::LineupManager);
 }
 
 void MainWindow::mnuStats_Click() {
@@ -280,9 +283,9 @@ void MainWindow::mnuStats_Click() {
     }
     PrepareManagerSwitch(app);
     checkItem(mnuStats);
-    app.windows.show(QStringLiteral("frmBatStats"));
-    if (Window* stats = app.windows.loaded(QStringLiteral("frmBatStats")))
-        if (auto* games = stats->findChild<QWidget*>(QStringLiteral("cboGame"))) games->setVisible(true);
+    app.windows.show(win::StatsManager);
+    if (Window* stats = app.windows.loaded(win::StatsManager))
+        if (auto* games = stats->findChild<QWidget*>(ctl::GamePicker)) games->setVisible(true);
 }
 
 void MainWindow::mnumain_Click() {
@@ -290,7 +293,7 @@ void MainWindow::mnumain_Click() {
     mnuemailsch->setVisible(false);
     app.state.HelpContextId = HelpTopic::MainScreen;
     PrepareManagerSwitch(app);
-    UnloadOtherForms(app, kMainWindowName);
+    UnloadOtherForms(app, win::Main);
     checkItem(mnumain);
 }
 
@@ -300,7 +303,7 @@ void MainWindow::mnuContents_Click() { app.platform.help().showHelp(HelpTopic::M
 
 void MainWindow::mnuScreen_Click() { app.platform.help().showHelp(app.state.HelpContextId); }
 
-void MainWindow::mnuAbout_Click() { app.windows.show(QStringLiteral("Osmerk")); }
+void MainWindow::mnuAbout_Click() { app.windows.show(win::About); }
 
 void MainWindow::mnuweb_Click() {
     // A failure to open the page is not reported.
@@ -314,17 +317,17 @@ void MainWindow::mnuviewhtm_Click() { ViewReports(app); }
 
 void MainWindow::mnusshtm_Click() {
     if (app.state.EmailMode == EmailTarget::Schedule) {
-        Window* schedule = app.windows.loaded(QStringLiteral("frmSchedule"));
+        Window* schedule = app.windows.loaded(win::ScheduleManager);
         if (!schedule) return;
-        auto* list = schedule->findChild<QListWidget*>(QStringLiteral("lstSchedule"));
+        auto* list = schedule->findChild<QListWidget*>(ctl::ScheduleList);
         if (list && list->count() == 0) {
             app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
                                    MsgIcon::None);
             return;
         }
-        if (auto* t = openTrigger(app, QStringLiteral("frmSchedule"), QStringLiteral("Label14"))) t->bump();
+        if (auto* t = openTrigger(app, win::ScheduleManager, ctl::SchedulePage)) t->bump();
     } else if (app.state.EmailMode == EmailTarget::Stats) {
-        if (auto* t = openTrigger(app, QStringLiteral("frmBatStats"), QStringLiteral("Label9"))) t->bump();
+        if (auto* t = openTrigger(app, win::StatsManager, ctl::StatsPage)) t->bump();
     }
 }
 
@@ -332,24 +335,24 @@ void MainWindow::mnuemailsch_Click() {
     // The page written for the mail is not offered for viewing.
     app.state.EmailSkipView = 1;
     if (app.state.EmailMode == EmailTarget::Schedule) {
-        Window* schedule = app.windows.loaded(QStringLiteral("frmSchedule"));
+        Window* schedule = app.windows.loaded(win::ScheduleManager);
         if (!schedule) return;
-        auto* list = schedule->findChild<QListWidget*>(QStringLiteral("lstSchedule"));
+        auto* list = schedule->findChild<QListWidget*>(ctl::ScheduleList);
         if (list && list->count() == 0) {
             app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
                                    MsgIcon::None);
             return;
         }
-        if (auto* t = openTrigger(app, QStringLiteral("frmSchedule"), QStringLiteral("Label12"))) t->bump();
+        if (auto* t = openTrigger(app, win::ScheduleManager, ctl::SchedulePageEmail)) t->bump();
     } else if (app.state.EmailMode == EmailTarget::Stats) {
-        Window* stats = app.windows.loaded(QStringLiteral("frmBatStats"));
+        Window* stats = app.windows.loaded(win::StatsManager);
         if (!stats) return;
-        auto* prompt = stats->findChild<QWidget*>(QStringLiteral("tclick"));
+        auto* prompt = stats->findChild<QWidget*>(ctl::GamePrompt);
         if (prompt && !prompt->isHidden()) {
             app.messages().message(QStringLiteral("No Stats Selected."), QString(), MsgButtons::OK, MsgIcon::None);
             return;
         }
-        if (auto* t = openTrigger(app, QStringLiteral("frmBatStats"), QStringLiteral("Label10"))) t->bump();
+        if (auto* t = openTrigger(app, win::StatsManager, ctl::StatsPageEmail)) t->bump();
     }
 }
 

@@ -59,8 +59,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QMenu* addMenu(const char* name, const QString& caption);
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)(),
+    QMenu* addMenu(const QString& name, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, void (MainWindow::*handler)(),
                      int helpContext = 0, bool checkable = false);
 
     // Clears TeamSelectRequired and opens the Teams dialog instead when no team is chosen.

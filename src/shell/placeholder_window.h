@@ -3,67 +3,49 @@
 // controls other windows reach into, and follow the shared rules for opening and closing,
 // so the rest of the program can be used and tested around them.
 #include <QString>
-#include <optional>
 
+#include "shell/manager_window.h"
 #include "shell/window.h"
 
-class QPushButton;
-class QTimer;
 class QVBoxLayout;
 
 namespace kv {
 
-class PlaceholderWindow : public Window {
-    Q_OBJECT
-public:
-    PlaceholderWindow(App& app, const QString& name, const QString& caption, const QString& purpose);
+// The visible notice every stand-in shows.
+QString placeholderNotice();
 
-    // The visible notice every stand-in shows.
-    static QString notBuiltText();
+// Puts the notice, the purpose, a place for controls and an OK button (closing is unloading)
+// into a window; returns the place for controls.
+QVBoxLayout* buildPlaceholder(Window& window, const QString& caption, const QString& purpose);
+void addPlaceholderControl(QVBoxLayout* body, QWidget* control);
+
+// A stand-in on any window base: a plain window or a manager.
+template <class Base>
+class Placeholder : public Base {
+public:
+    template <class... BaseArgs>
+    Placeholder(App& app, const QString& name, const QString& caption, const QString& purpose, BaseArgs&&... args)
+        : Base(app, name, std::forward<BaseArgs>(args)...), body_(buildPlaceholder(*this, caption, purpose)) {}
 
     // Puts a control below the notice; the window takes ownership.
     template <class T>
     T* addControl(T* control) {
-        placeControl(control);
+        control->setParent(this);
+        addPlaceholderControl(body_, control);
         return control;
     }
 
-    // The OK button: closing is unloading.
-    void cmdPlaceholderOk_Click();
-
 private:
-    void placeControl(QWidget* control);
-
-    QVBoxLayout* body_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    QVBoxLayout* body_;
 };
 
-// What a manager's load hands to the shared state; an empty field leaves the value as it was.
-struct ManagerTraits {
-    qint16 helpContext = 0;
-    std::optional<qint16> managerState;
-    std::optional<qint16> emailMode;
-    bool hideHtmlMenu = false;
-    QString checkItem;  // its item in the main window's Window menu
-};
+using PlaceholderWindow = Placeholder<Window>;
 
-// A manager child window: it holds no data, so it never marks changes and never asks to save.
-class PlaceholderManager : public PlaceholderWindow {
-    Q_OBJECT
+// A manager stand-in holds no data, so it never marks changes and never asks to save.
+class PlaceholderManager : public Placeholder<ManagerWindow> {
 public:
     PlaceholderManager(App& app, const QString& name, const QString& caption, const QString& purpose,
                        ManagerTraits traits);
-
-    void Form_Load() override;
-    void Form_Unload() override;
-    // Shortly after opening, every other window but the main one closes: one manager at a time.
-    void Timer1_Timer();
-
-    static constexpr int kCloseOthersDelayMs = 500;
-
-private:
-    ManagerTraits traits_;
-    QTimer* timer1_ = nullptr;
 };
 
 }  // namespace kv

@@ -21,20 +21,20 @@ namespace {
 class StatsManagerStandIn : public PlaceholderManager {
 public:
     explicit StatsManagerStandIn(App& a)
-        : PlaceholderManager(
-              a, QStringLiteral("frmBatStats"), QStringLiteral("Stats Manager"),
-              QStringLiteral("It will take each game's batting, fielding and pitching figures "
-                             "and show totals over the games you choose."),
-              {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false, QStringLiteral("mnuStats")}) {
-        auto* games = addControl(named(new QComboBox, "cboGame"));
+        : PlaceholderManager(a, win::StatsManager, QStringLiteral("Stats Manager"),
+                             QStringLiteral("It will take each game's batting, fielding and pitching figures "
+                                            "and show totals over the games you choose."),
+                             {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false, ctl::StatsItem}) {
+        auto* games = addControl(named(new QComboBox, ctl::GamePicker));
         games->hide();  // the Window menu command shows it
-        auto* prompt = addControl(named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->")), "tclick"));
+        auto* prompt =
+            addControl(named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->")), ctl::GamePrompt));
         prompt->setEnabled(false);
         QFont bold = prompt->font();
         bold.setBold(true);
         prompt->setFont(bold);
-        auto* label9 = addControl(new TriggerLabel(QStringLiteral("Label9")));
-        auto* label10 = addControl(new TriggerLabel(QStringLiteral("Label10")));
+        auto* label9 = addControl(new TriggerLabel(ctl::StatsPage));
+        auto* label10 = addControl(new TriggerLabel(ctl::StatsPageEmail));
         connect(label9, &TriggerLabel::changed, this, [this] { Label9_Change(); });
         connect(label10, &TriggerLabel::changed, this, [this] { Label10_Change(); });
     }
@@ -58,7 +58,7 @@ public:
 class GraphImageStandIn : public PlaceholderWindow {
 public:
     explicit GraphImageStandIn(App& a)
-        : PlaceholderWindow(a, QStringLiteral("frmimage"), QStringLiteral("Graph Image"),
+        : PlaceholderWindow(a, win::ImageViewer, QStringLiteral("Graph Image"),
                             QStringLiteral("It will show a saved graph image and let you pick another one.")) {
         image_ = named(new QLabel(this), "Image1");
         image_->move(0, 0);
@@ -90,22 +90,22 @@ void registerPlaceholderWindows(App& app) {
     WindowRegistry& r = app.windows;
 
     // The managers and the lineup summary live inside the main window.
-    r.add(QStringLiteral("frmLineup"), WindowKind::Child, [](App& a) {
+    r.add(win::LineupManager, WindowKind::Child, [](App& a) {
         return new PlaceholderManager(
-            a, QStringLiteral("frmLineup"), QStringLiteral("Lineup Manager"),
+            a, win::LineupManager, QStringLiteral("Lineup Manager"),
             QStringLiteral("It will set each game's fielding positions by inning and its batting order."),
-            {HelpTopic::LineupManager, std::nullopt, std::nullopt, false, QStringLiteral("mnuLineup")});
+            {HelpTopic::LineupManager, std::nullopt, std::nullopt, false, ctl::LineupItem});
     });
-    r.add(QStringLiteral("frmBatStats"), WindowKind::Child, [](App& a) { return new StatsManagerStandIn(a); });
-    r.add(QStringLiteral("frmLSummary"), WindowKind::Child, [](App& a) {
+    r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManagerStandIn(a); });
+    r.add(win::LineupSummary, WindowKind::Child, [](App& a) {
         return new PlaceholderWindow(
-            a, QStringLiteral("frmLSummary"), QStringLiteral("Lineup Summary"),
+            a, win::LineupSummary, QStringLiteral("Lineup Summary"),
             QStringLiteral("It will show a game's lineup as one table: each batter's position in every inning."));
     });
 
     // Windows of their own.
-    r.add(QStringLiteral("frmFilter"), WindowKind::TopLevel, [](App& a) {
-        auto* w = new PlaceholderWindow(a, QStringLiteral("frmFilter"), QStringLiteral("Game Filter"),
+    r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) {
+        auto* w = new PlaceholderWindow(a, win::GameFilter, QStringLiteral("Game Filter"),
                                         QStringLiteral("It will choose the games whose statistics are added up: "
                                                        "by game type, dates and opponent."));
         // The calendar writes the picked dates here.
@@ -115,26 +115,26 @@ void registerPlaceholderWindows(App& app) {
         form->addRow(QStringLiteral("To:"), named(new QLabel, "pnlto"));
         return w;
     });
-    r.add(QStringLiteral("copydat"), WindowKind::TopLevel, [](App& a) {
-        return new BackupRestoreStandIn(a, QStringLiteral("copydat"), QStringLiteral("Backup"),
+    r.add(win::Backup, WindowKind::TopLevel, [](App& a) {
+        return new BackupRestoreStandIn(a, win::Backup, QStringLiteral("Backup"),
                                         QStringLiteral("It will copy team folders to a folder you pick."));
     });
-    r.add(QStringLiteral("restore"), WindowKind::TopLevel, [](App& a) {
-        return new BackupRestoreStandIn(a, QStringLiteral("restore"), QStringLiteral("Import/Restore"),
+    r.add(win::Restore, WindowKind::TopLevel, [](App& a) {
+        return new BackupRestoreStandIn(a, win::Restore, QStringLiteral("Import/Restore"),
                                         QStringLiteral("It will bring team folders in from a backup or from "
                                                        "another copy of the program's data."));
     });
-    addTopLevel(app, QStringLiteral("statprint"), QStringLiteral("Print Stats"),
+    addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
                 QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
                                "definitions."));
-    addTopLevel(app, QStringLiteral("frmGDif"), QStringLiteral("Team Graph"),
+    addTopLevel(app, win::TeamGraph, QStringLiteral("Team Graph"),
                 QStringLiteral("It will graph one statistic for every player of the team."));
-    addTopLevel(app, QStringLiteral("playergraph"), QStringLiteral("Player Graph"),
+    addTopLevel(app, win::PlayerGraph, QStringLiteral("Player Graph"),
                 QStringLiteral("It will graph one statistic of one player over the games that have "
                                "statistics."));
-    addTopLevel(app, QStringLiteral("frmsavegraph"), QStringLiteral("Print Graph"),
+    addTopLevel(app, win::SaveGraph, QStringLiteral("Print Graph"),
                 QStringLiteral("It will print the shown graph or save it as an image file."));
-    r.add(QStringLiteral("frmimage"), WindowKind::TopLevel, [](App& a) { return new GraphImageStandIn(a); });
+    r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new GraphImageStandIn(a); });
 }
 
 }  // namespace kv

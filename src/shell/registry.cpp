@@ -76,7 +76,7 @@ void WindowRegistry::show(const QString& name) {
         mdiArea_->setActiveSubWindow(it->sub);
     } else {
         // A dialog that places itself keeps its place; the others open over the main window.
-        Window* main = loaded(QStringLiteral("MDIForm1"));
+        Window* main = loaded(win::Main);
         if (!w.testAttribute(Qt::WA_Moved) && main && main != &w && main->isVisible()) {
             w.adjustSize();
             QRect r = w.frameGeometry();

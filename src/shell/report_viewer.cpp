@@ -13,14 +13,14 @@ namespace kv {
 
 namespace {
 
-const QString kSettingsFile = QStringLiteral("pelmora.ini");
+const QString kSettingsFile = text::SettingsFile;
 const QString kSection = QStringLiteral("vUDAR");
 const QString kKey = QStringLiteral("ddir");
 
 // The main window's hourglass while the viewer works, whatever way it ends.
 class BusyPointer {
 public:
-    explicit BusyPointer(App& app) : window_(app.windows.loaded(kMainWindowName)) {
+    explicit BusyPointer(App& app) : window_(app.windows.loaded(win::Main)) {
         if (window_) window_->setCursor(Qt::WaitCursor);
     }
     ~BusyPointer() {
@@ -39,14 +39,14 @@ bool showGraph(App& app, const QString& file) {
     const QString path = trimBlanks(file);
     QPixmap picture;
     if (!picture.load(path)) return false;
-    Window& viewer = app.windows.reach(QStringLiteral("frmimage"));
+    Window& viewer = app.windows.reach(win::ImageViewer);
     viewer.setWindowTitle(path);
     if (auto* image = viewer.findChild<QLabel*>(QStringLiteral("Image1"))) {
         image->setPixmap(picture);
         image->resize(picture.size());
         image->move((viewer.width() - image->width()) / 2, image->y());
     }
-    app.windows.show(QStringLiteral("frmimage"));
+    app.windows.show(win::ImageViewer);
     return true;
 }
 

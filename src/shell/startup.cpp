@@ -24,9 +24,9 @@
 namespace kv {
 namespace {
 
-const QString kSettingsFile = QStringLiteral("pelmora.ini");
+const QString kSettingsFile = text::SettingsFile;
 const QString kIniMissing = QStringLiteral("600");  // what ReadIniValue gives for a missing key
-const QString kCaptionStart = QStringLiteral("Baseball Korvane Version 5.08 ");
+const QString kCaptionStart = text::CaptionStart;
 constexpr int kPictureWidth = 443;
 constexpr int kPictureHeight = 237;
 
@@ -147,7 +147,7 @@ QPixmap splashPicture() {
     return pm;
 }
 
-StartupSplash::StartupSplash(App& a) : Window(a, QStringLiteral("Form2")) {
+StartupSplash::StartupSplash(App& a) : Window(a, win::Splash) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Korvane"));
 
@@ -162,7 +162,7 @@ StartupSplash::StartupSplash(App& a) : Window(a, QStringLiteral("Form2")) {
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &StartupSplash::Timer2_Timer);
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setObjectName(ctl::CloseOthersTimer);
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &StartupSplash::Timer1_Timer);
 
@@ -212,7 +212,7 @@ void StartupSplash::Timer2_Timer() {
     } else {
         LoadTeamData(s, now);
         // The caption names the team only when its folder could be opened.
-        if (!s.TeamFolder.isEmpty()) app.windows.reach(kMainWindowName).setWindowTitle(kCaptionStart + t);
+        if (!s.TeamFolder.isEmpty()) app.windows.reach(win::Main).setWindowTitle(kCaptionStart + t);
     }
     workDone_ = true;
 }
@@ -226,7 +226,7 @@ void StartupSplash::Timer1_Timer() {
         }
         Timer2_Timer();
     }
-    app.windows.show(kMainWindowName);
+    app.windows.show(win::Main);
     unloadSelf();
 }
 

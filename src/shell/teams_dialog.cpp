@@ -16,7 +16,7 @@ namespace kv {
 
 namespace {
 
-const QString kCaptionStart = QStringLiteral("Baseball Korvane Version 5.08 ");
+const QString kCaptionStart = text::CaptionStart;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
     auto* b = new QPushButton(caption, parent);
@@ -28,7 +28,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 
 }  // namespace
 
-TeamsDialog::TeamsDialog(App& a) : Window(a, QStringLiteral("filefrm")) {
+TeamsDialog::TeamsDialog(App& a) : Window(a, win::Teams) {
+    setCloseRule(CloseRule::CloseForOtherWindow);
     setWindowTitle(QStringLiteral("Teams"));
     setFixedSize(300, 300);
 
@@ -120,8 +121,8 @@ void TeamsDialog::Command4_Click() {
     LoadTeamData(s, app.platform.clock().now());
     // The folder could not be opened: no team is current, and the dialog stays for another pick.
     if (s.TeamFolder.isEmpty()) return;
-    app.windows.show(QStringLiteral("frmTeam"));
-    app.windows.reach(kMainWindowName).setWindowTitle(kCaptionStart + stored);
+    app.windows.show(win::TeamManager);
+    app.windows.reach(win::Main).setWindowTitle(kCaptionStart + stored);
     unloadSelf();
     s.TeamSelectRequired = 0;
 }
@@ -166,19 +167,10 @@ void TeamsDialog::Command3_Click() {
     WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QString(), app.teamsIni());
     s.TeamSelectRequired = 1;
     s.TeamFolder.clear();
-    app.windows.reach(kMainWindowName).setWindowTitle(kCaptionStart);
+    app.windows.reach(win::Main).setWindowTitle(kCaptionStart);
     if (!removed.allRemoved)
         msg.message(QStringLiteral("Some files of %1 could not be deleted.").arg(name), QString(), MsgButtons::OK,
                     MsgIcon::Exclamation);
-}
-
-void TeamsDialog::Form_Deactivate() {
-    // Already unloaded and waiting to be destroyed.
-    if (!isVisible()) return;
-    // Our own message boxes do not count; nor does leaving the program for another one.
-    if (app.platform.dialogs().showing()) return;
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != this) unloadSelf();
 }
 
 void TeamsDialog::Form_Unload() {

@@ -18,7 +18,6 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_Deactivate() override;
 
     void ListTeams();
     void filelist_Click(int row);

@@ -1,5 +1,6 @@
 #include "shell/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 
@@ -16,6 +17,19 @@ void Window::unloadSelf() { app.windows.unload(name_); }
 void Window::closeEvent(QCloseEvent* event) {
     event->accept();
     if (app.windows.loaded(name_) == this) app.windows.unload(name_);
+}
+
+void Window::Form_Deactivate() {
+    if (closeRule_ == CloseRule::Stay) return;
+    // Gone already and waiting for deletion, or hidden on purpose while it stays loaded.
+    if (app.windows.loaded(name_) != this || !isVisible()) return;
+    // The program's own message boxes and dialogs do not count as leaving the window.
+    if (app.platform.dialogs().showing()) return;
+    if (closeRule_ == CloseRule::CloseForOtherWindow) {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active == this) return;
+    }
+    unloadSelf();
 }
 
 bool Window::event(QEvent* e) {

@@ -3,9 +3,20 @@
 // platform's window events into the handlers the windows implement.
 #include <QWidget>
 
+#include "shell/names.h"
+
 namespace kv {
 
 class App;
+
+// What a window does when it stops being the active window.
+enum class CloseRule {
+    Stay,
+    // Closes when another window of the program becomes active; leaving the program keeps it.
+    CloseForOtherWindow,
+    // Closes on any loss of activation, leaving the program included.
+    CloseOnDeactivate,
+};
 
 class Window : public QWidget {
     Q_OBJECT
@@ -19,7 +30,11 @@ public:
     // Runs when the window is unloaded (it cannot cancel).
     virtual void Form_Unload() {}
     virtual void Form_Activate() {}
-    virtual void Form_Deactivate() {}
+    // Applies the window's close rule; a window that needs more overrides it and calls this.
+    virtual void Form_Deactivate();
+
+    void setCloseRule(CloseRule rule) { closeRule_ = rule; }
+    CloseRule closeRule() const { return closeRule_; }
 
     // Closing is unloading.
     void unloadSelf();
@@ -31,12 +46,21 @@ protected:
 
 private:
     QString name_;
+    CloseRule closeRule_ = CloseRule::Stay;
 };
 
 // Gives a control the name other windows and the tests reach it by.
 template <class T>
 T* named(T* control, const QString& name) {
     control->setObjectName(name);
+    return control;
+}
+
+// Names an element of a control array ("name_N") and keeps its index for its handler.
+template <class T>
+T* named(T* control, const QString& array, int index) {
+    control->setObjectName(arrayName(array, index));
+    control->setProperty("index", index);
     return control;
 }
 

@@ -231,7 +231,7 @@ protected:
         EXPECT_EQ(ctl<QAbstractButton>(name)->isChecked(), on) << str(name);
     }
     void openScheduleManager() {
-        auto* item = window(kMainWindowName)->findChild<QAction*>(QStringLiteral("mnuSchedule"));
+        auto* item = window(win::Main)->findChild<QAction*>(QStringLiteral("mnuSchedule"));
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();

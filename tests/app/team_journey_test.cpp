@@ -93,7 +93,7 @@ public:
 
     TeamState& state() { return app->state; }
     Window* window(const char* name) const { return app->windows.loaded(QLatin1String(name)); }
-    Window& mainWindow() { return app->windows.reach(kMainWindowName); }
+    Window& mainWindow() { return app->windows.reach(win::Main); }
 
     void menu(const char* item) {
         auto* action = mainWindow().findChild<QAction*>(QLatin1String(item));
@@ -405,7 +405,7 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     s.platform.verify();
     EXPECT_EQ(s.quits, 1);
     EXPECT_EQ(s.window("frmTeam"), nullptr);
-    EXPECT_EQ(s.window(qPrintable(kMainWindowName)), nullptr);
+    EXPECT_EQ(s.window(qPrintable(win::Main)), nullptr);
 
     // The files as the closed program left them.
     const QByteArray roster = bytesOf(stored(kAdams)) + bytesOf(stored(kLowe)) + bytesOf(stored(kYoung));
@@ -469,15 +469,15 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     const Row expected[] = {{"Dana Ruiz", true},   {"", false},         {"", false},
                             {"Ann  Adams", false}, {"Kim  lowe", true}, {"Sam  Young", true}};
     for (int k = 1; k <= 6; ++k) {
-        auto* box = mail->findChild<QCheckBox*>(QStringLiteral("c1(%1)").arg(k));
+        auto* box = mail->findChild<QCheckBox*>(QStringLiteral("c1_%1").arg(k));
         ASSERT_NE(box, nullptr) << k;
         EXPECT_EQ(str(box->text()), expected[k - 1].name) << "row " << k;
         EXPECT_EQ(box->isEnabled(), expected[k - 1].enabled) << "row " << k;
         EXPECT_FALSE(box->isChecked()) << "row " << k;
     }
     EXPECT_FALSE(s.ctl("email2", "cmdPrint")->isEnabled());
-    clickCheckBox(mail->findChild<QCheckBox*>(QStringLiteral("c1(1)")));
-    clickCheckBox(mail->findChild<QCheckBox*>(QStringLiteral("c1(6)")));
+    clickCheckBox(mail->findChild<QCheckBox*>(QStringLiteral("c1_1")));
+    clickCheckBox(mail->findChild<QCheckBox*>(QStringLiteral("c1_6")));
     s.click("email2", "cmdPrint");
     EXPECT_EQ(s.platform.mailtoLinks(), QStringList{"mailto:dana.ruiz@tigers.example,sam%26dad@young.example"});
     EXPECT_EQ(str(s.state().EmailRecipients), "dana.ruiz@tigers.example,sam&dad@young.example");
@@ -492,7 +492,7 @@ TEST(TeamJourney, AddRefusesANameThatLeavesTheProgramFolder) {
     Session s;
     s.start();
     s.menu("mnuat");
-    s.app->windows.reach<MainWindow>(kMainWindowName).Timer2_Timer();  // 900 ms later
+    s.app->windows.reach<MainWindow>(win::Main).Timer2_Timer();  // 900 ms later
     ASSERT_NE(s.window("filefrm"), nullptr);
     EXPECT_FALSE(s.ctl("filefrm", "Text1")->isHidden());
 

@@ -53,7 +53,7 @@ TEST_F(TeamManagerTest, OpeningShowsStoredDetailsAndClosingClearsTheMenuCheck) {
     t.set(TeamInfoRecord::HeadCoach, QStringLiteral("Pat"));
     t.set(TeamInfoRecord::Reserved394, QStringLiteral("kept as read"));
     makeTeam(&t, {player("Ann", "Adams", 1)}, 1);
-    auto& main = f.app->windows.reach(kMainWindowName);
+    auto& main = f.app->windows.reach(win::Main);
     auto* mnuteam = main.findChild<QAction*>(QStringLiteral("mnuteam"));
     auto* mnuhtm = main.findChild<QMenu*>(QStringLiteral("mnuhtm"));
     mnuhtm->menuAction()->setVisible(true);

@@ -405,7 +405,7 @@ TEST_F(CalendarTest, ClosesWhenAnotherWindowIsActivated) {
 namespace {
 
 TEST_F(CalendarTest, FileMenuPrintScheduleOpensInPrintModeAndRestores) {
-    auto& main = f.app->windows.reach(kMainWindowName);
+    auto& main = f.app->windows.reach(win::Main);
     auto* item = main.findChild<QAction*>("mnupsche");
     ASSERT_NE(item, nullptr);
     state().ManagerState = ManagerView::Schedule;

@@ -552,8 +552,8 @@ TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
 }
 
 TEST_F(ScheduleManagerTest, UnloadClearsTheMenuCheckMark) {
-    f.app->windows.reach(kMainWindowName);
-    auto* item = f.app->windows.loaded(kMainWindowName)->findChild<QAction*>("mnuSchedule");
+    f.app->windows.reach(win::Main);
+    auto* item = f.app->windows.loaded(win::Main)->findChild<QAction*>("mnuSchedule");
     ASSERT_NE(item, nullptr);
     item->setChecked(true);
     open({entry(1, QDate(2026, 5, 1), "A")});

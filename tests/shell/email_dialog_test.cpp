@@ -59,8 +59,8 @@ struct Email {
     T* ctl(const QString& name) {
         return f.app->windows.loaded(QStringLiteral("email2"))->findChild<T*>(name);
     }
-    QCheckBox* row(int k) { return ctl<QCheckBox>(QStringLiteral("c1(%1)").arg(k)); }
-    QString address(int k) { return ctl<QLabel>(QStringLiteral("l1(%1)").arg(k))->text(); }
+    QCheckBox* row(int k) { return ctl<QCheckBox>(QStringLiteral("c1_%1").arg(k)); }
+    QString address(int k) { return ctl<QLabel>(QStringLiteral("l1_%1").arg(k))->text(); }
     QPushButton* button(const char* name) { return ctl<QPushButton>(QLatin1String(name)); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void tick(int k) { QTest::mouseClick(row(k), Qt::LeftButton, {}, QPoint(6, row(k)->height() / 2)); }
@@ -93,7 +93,7 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
         EXPECT_EQ(e.row(k)->isEnabled(), qstrlen(expected[k - 1].address) > 0);
         EXPECT_FALSE(e.row(k)->isHidden());
         EXPECT_FALSE(e.row(k)->isChecked());
-        EXPECT_TRUE(e.ctl<QLabel>(QStringLiteral("l1(%1)").arg(k))->isHidden());
+        EXPECT_TRUE(e.ctl<QLabel>(QStringLiteral("l1_%1").arg(k))->isHidden());
     }
     EXPECT_TRUE(e.row(0)->isHidden());
     // Rows follow each other down the left side.

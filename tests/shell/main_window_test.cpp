@@ -53,7 +53,7 @@ public:
         ++log().unloads;
         if (checkItem_ && app.state.DataChanged == 1 && SaveChangesPrompt(app, true)) ++log().saves;
         if (checkItem_)
-            if (Window* main = app.windows.loaded(kMainWindowName))
+            if (Window* main = app.windows.loaded(win::Main))
                 if (auto* item = main->findChild<QAction*>(checkItem_)) item->setChecked(false);
     }
     ProbeLog& log() { return app.windows.vars<ProbeLog>(formName()); }
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
         EXPECT_EQ(state().EmailMode, c.emailMode);
         EXPECT_EQ(htmlMenuShown(), c.htmlMenu);
         EXPECT_TRUE(f.platform.shownMessages().empty());
-        UnloadOtherForms(app(), kMainWindowName);
+        UnloadOtherForms(app(), win::Main);
     }
     // The Stats Manager's game list is made visible once it is shown.
     click("mnuStats");
@@ -489,7 +489,7 @@ TEST_F(MainWindowTest, TeamsBackupAndRestoreHideTheReportsMenu) {
         click(command);
         EXPECT_FALSE(htmlMenuShown());
         main->findChild<QTimer*>("Timer2")->stop();
-        UnloadOtherForms(app(), kMainWindowName);
+        UnloadOtherForms(app(), win::Main);
     }
     EXPECT_TRUE(f.platform.shownMessages().empty());
 }

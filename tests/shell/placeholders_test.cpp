@@ -27,7 +27,7 @@ namespace {
 // marks and the HTML menu. Keeps these tests independent of the real main window.
 class MainStandIn : public Window {
 public:
-    explicit MainStandIn(App& a) : Window(a, kMainWindowName) {
+    explicit MainStandIn(App& a) : Window(a, win::Main) {
         auto* area = new QMdiArea(this);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(area);
@@ -49,9 +49,9 @@ struct Shell {
     MainStandIn* main = nullptr;
     Shell() {
         registerPlaceholderWindows(*f.app);  // the stand-ins themselves, whatever the catalogue holds
-        f.app->windows.add(kMainWindowName, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
-        main = &f.app->windows.reach<MainStandIn>(kMainWindowName);
-        f.app->windows.show(kMainWindowName);  // as after start-up
+        f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
+        main = &f.app->windows.reach<MainStandIn>(win::Main);
+        f.app->windows.show(win::Main);  // as after start-up
     }
     WindowRegistry& windows() { return f.app->windows; }
     TeamState& state() { return f.app->state; }
@@ -109,7 +109,7 @@ TEST(PlaceholderWindows, EachLoadsWhereItBelongsSaysItIsNotBuiltAndItsOkButtonUn
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_FALSE(s.windows().isLoaded(c.name));
-        EXPECT_EQ(s.windows().loadedNames(), QStringList{kMainWindowName});
+        EXPECT_EQ(s.windows().loadedNames(), QStringList{win::Main});
 
         // Closed is not gone for good: the next reference loads it again.
         s.windows().reach(c.name);
@@ -199,7 +199,7 @@ TEST(PlaceholderWindows, BackupAndRestoreCloseEveryOtherWindowButTheMainOneWhenT
         for (const char* n : {"frmLineup", "frmLSummary", "frmFilter", "statprint", "frmimage"}) s.windows().reach(n);
         s.main->item("mnuLineup")->setChecked(true);
         s.windows().reach(dialog);
-        EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, dialog}));
+        EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, dialog}));
         EXPECT_FALSE(s.main->item("mnuLineup")->isChecked());  // the closed manager cleared it
     }
 }
@@ -220,7 +220,7 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
         EXPECT_EQ(s.windows().loadedNames().size(), 6);
 
         m.Timer1_Timer();
-        EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, name}));
+        EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, name}));
         EXPECT_FALSE(timer->isActive());  // once only
     }
 }
@@ -234,7 +234,7 @@ TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     // moment later, must not then close the Stats Manager from a window that is already gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("frmFilter"); }, 5000));
     QTest::qWait(200);
-    EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, "frmBatStats"}));
+    EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmBatStats"}));
 }
 
 TEST(PlaceholderManagers, UnloadingClearsOnlyTheirOwnCheckMark) {
@@ -282,8 +282,8 @@ TEST(GraphImageWindow, KeepsThePictureWhereTheViewerPutsItAndTheNoticeBelowIt) {
 TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     AppFixture f;
     WindowRegistry& r = f.app->windows;
-    r.show(kMainWindowName);
-    Window* main = r.loaded(kMainWindowName);
+    r.show(win::Main);
+    Window* main = r.loaded(win::Main);
     TeamState& st = f.app->state;
     st.TeamFolder = f.makeTeam("Tigers", "Tigers");
     st.TeamSelectRequired = 0;
@@ -304,7 +304,7 @@ TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     EXPECT_FALSE(main->findChild<QMenu*>("mnuhtm")->menuAction()->isVisible());
 
     r.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
-    EXPECT_EQ(r.loadedNames(), (QStringList{kMainWindowName, "frmLineup"}));
+    EXPECT_EQ(r.loadedNames(), (QStringList{win::Main, "frmLineup"}));
 
     QTest::mouseClick(r.loaded("frmLineup")->findChild<QPushButton*>("cmdPlaceholderOk"), Qt::LeftButton);
     EXPECT_FALSE(r.isLoaded("frmLineup"));

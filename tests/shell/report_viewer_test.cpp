@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ReportViewerTest, FirstUseStartsInTheProgramFolderAndACancelKeepsItsParent) {
     ASSERT_EQ(ddir(), "600");
-    Window* main = f.app->windows.loaded(kMainWindowName);
+    Window* main = f.app->windows.loaded(win::Main);
     f.platform.expectOpenFile(std::nullopt).withTitle("View htm").onShow([&] {
         // Busy while the dialog is up; the dialog starts where ddir now points.
         EXPECT_EQ(main->cursor().shape(), Qt::WaitCursor);
@@ -145,7 +145,7 @@ TEST_F(ReportViewerTest, ADamagedGraphTakesTheErrorPath) {
     ViewReports(*f.app);
     EXPECT_FALSE(f.app->windows.isLoaded("frmimage"));
     EXPECT_EQ(ddir(), folderPartOf(reports.path()));
-    EXPECT_EQ(f.app->windows.loaded(kMainWindowName)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(f.app->windows.loaded(win::Main)->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.platform.shownMessages().empty());
 }
 
@@ -181,7 +181,7 @@ TEST(AboutBox, ShowsThePictureAndTheNotice) {
 TEST(AboutBox, OkEnablesTheMainWindowAndCloses) {
     AppFixture f;
     DestroyUnloadedWindows cleanup;
-    Window& main = f.app->windows.reach(kMainWindowName);
+    Window& main = f.app->windows.reach(win::Main);
     main.setEnabled(false);
     f.app->windows.show("Osmerk");
     QTest::mouseClick(f.app->windows.loaded("Osmerk")->findChild<QPushButton*>("Command1"), Qt::LeftButton);
@@ -192,7 +192,7 @@ TEST(AboutBox, OkEnablesTheMainWindowAndCloses) {
 TEST(AboutBox, ClosesWhenAnotherWindowBecomesActiveButNotForOurOwnDialogs) {
     AppFixture f;
     DestroyUnloadedWindows cleanup;
-    Window& main = f.app->windows.reach(kMainWindowName);
+    Window& main = f.app->windows.reach(win::Main);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
 

@@ -60,7 +60,7 @@ public:
     StartupSplash& splash() { return f.app->windows.reach<StartupSplash>(QStringLiteral("Form2")); }
     TeamState& state() { return f.app->state; }
     QString program() const { return f.programFolder(); }
-    Window* mainWindow() const { return f.app->windows.loaded(kMainWindowName); }
+    Window* mainWindow() const { return f.app->windows.loaded(win::Main); }
 
     void storeTeam(const QString& value) {
         WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), value, f.app->teamsIni());

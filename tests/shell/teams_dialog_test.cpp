@@ -26,7 +26,7 @@ const QString kCaption = QStringLiteral("Baseball Korvane Version 5.08 ");
 // The main window as far as the dialog touches it: its caption and the area for the managers.
 class MainStandIn : public Window {
 public:
-    explicit MainStandIn(App& a) : Window(a, kMainWindowName) {
+    explicit MainStandIn(App& a) : Window(a, win::Main) {
         auto* area = new QMdiArea(this);
         (new QVBoxLayout(this))->addWidget(area);
         a.windows.setMdiArea(area);
@@ -48,10 +48,10 @@ struct Teams {
     ~Teams() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     Teams() {
         TeamStandIn::loads = 0;
-        f.app->windows.add(kMainWindowName, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
+        f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
         f.app->windows.add(QStringLiteral("frmTeam"), WindowKind::Child, [](App& a) { return new TeamStandIn(a); });
         f.app->windows.add(QStringLiteral("filefrm"), WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
-        f.app->windows.show(kMainWindowName);
+        f.app->windows.show(win::Main);
     }
     TeamState& state() { return f.app->state; }
     WindowRegistry& windows() { return f.app->windows; }
@@ -88,7 +88,7 @@ struct Teams {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
     }
-    QString caption() { return windows().reach(kMainWindowName).windowTitle(); }
+    QString caption() { return windows().reach(win::Main).windowTitle(); }
     QByteArray teamsIni() const {
         QFile file(f.app->teamsIni());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -446,7 +446,7 @@ TEST(TeamsDialogWindow, ClosesWhenAnotherWindowOfTheProgramBecomesActive) {
     }
     EXPECT_TRUE(t.dialogOpen());
 
-    QWidget& main = t.windows().reach(kMainWindowName);
+    QWidget& main = t.windows().reach(win::Main);
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     EXPECT_FALSE(t.dialogOpen());
@@ -455,7 +455,7 @@ TEST(TeamsDialogWindow, ClosesWhenAnotherWindowOfTheProgramBecomesActive) {
 TEST(TeamsDialogApply, WorksWithTheProgramsOwnWindows) {
     AppFixture f;  // the real main window and Team Manager as registered
     f.app->windows.add(QStringLiteral("filefrm"), WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
-    f.app->windows.show(kMainWindowName);
+    f.app->windows.show(win::Main);
     f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
     f.app->state.TeamsDialogMode = TeamsDialogAction::Select;
     f.app->windows.show(QStringLiteral("filefrm"));
@@ -465,6 +465,6 @@ TEST(TeamsDialogApply, WorksWithTheProgramsOwnWindows) {
                       Qt::LeftButton);
     EXPECT_EQ(f.app->state.TeamName, "Tigers");
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
-    EXPECT_EQ(f.app->windows.reach(kMainWindowName).windowTitle(), kCaption + "\\Tigers\\");
+    EXPECT_EQ(f.app->windows.reach(win::Main).windowTitle(), kCaption + "\\Tigers\\");
     EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("filefrm")));
 }

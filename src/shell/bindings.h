@@ -1,0 +1,101 @@
+#pragma once
+// A window's table of (control, record field) pairs, declared once, used both to show a record
+// in the controls and to store the controls into a record. The control's type chooses how: a
+// text box or an editable list box shows the field as shown and stores the text trimmed; a tick
+// box a flag (or a 0/1 number); a caption label its caption. Anything else binds a pair of
+// functions.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QValidator>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "shell/trigger_label.h"
+#include "teamdata/record.h"
+#include "teamdata/text.h"
+
+namespace kv {
+
+// Holds what the user types to a number of characters, as a box's maximum length would, but
+// lets a longer text written by the window stand whole: a stored name of up to the field's
+// width must not be cut just by showing it.
+class TypedLengthLimit final : public QValidator {
+public:
+    TypedLengthLimit(qsizetype limit, QLineEdit* box);
+    // The window is about to write a text of this length.
+    void allow(qsizetype length) const { held_ = std::max(held_, length); }
+    State validate(QString& input, int&) const override;
+
+private:
+    qsizetype limit_;
+    mutable qsizetype held_ = 0;
+};
+
+// Writing the text a control already holds runs nothing.
+void setBoxText(QLineEdit* box, const QString& text);
+void setBoxText(QComboBox* box, const QString& text);
+void setBoxText(QPlainTextEdit* box, const QString& text);
+
+// How a typed text goes into its field.
+enum class Typed { Trimmed, AsTyped };
+// How a stored text shows: as shown (cut at the first NUL, blanks trimmed) or with its padding.
+enum class Shown { Trimmed, Padded };
+
+// A stored text field as a control shows it.
+QString shownField(const QString& stored, Shown shown);
+
+template <class Rec>
+class RecordBinding {
+public:
+    using Show = std::function<void(const Rec&, Shown)>;
+    using Store = std::function<void(Rec&)>;
+
+    RecordBinding& bind(QLineEdit* box, TextField f, Typed typed = Typed::Trimmed) {
+        return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
+                    [box, f, typed](Rec& r) { r.set(f, stored(box->text(), typed)); });
+    }
+    RecordBinding& bind(QComboBox* box, TextField f, Typed typed = Typed::Trimmed) {
+        return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
+                    [box, f, typed](Rec& r) { r.set(f, stored(box->currentText(), typed)); });
+    }
+    RecordBinding& bind(QCheckBox* box, FlagField f) {
+        return bind([box, f](const Rec& r, Shown) { box->setChecked(r.get(f)); },
+                    [box, f](Rec& r) { r.set(f, box->isChecked()); });
+    }
+    // A 0/1 number: only 1 ticks the box.
+    RecordBinding& bind(QCheckBox* box, I16Field f) {
+        return bind([box, f](const Rec& r, Shown) { box->setChecked(r.get(f) == 1); },
+                    [box, f](Rec& r) { r.set(f, static_cast<qint16>(box->isChecked() ? 1 : 0)); });
+    }
+    RecordBinding& bind(TriggerLabel* label, TextField f) {
+        return bind([label, f](const Rec& r, Shown s) { label->setCaption(shownField(r.get(f), s)); },
+                    [label, f](Rec& r) { r.set(f, label->text()); });
+    }
+    RecordBinding& bind(Show show, Store store) {
+        rows_.push_back({std::move(show), std::move(store)});
+        return *this;
+    }
+
+    void show(const Rec& r, Shown shown = Shown::Trimmed) const {
+        for (const Row& row : rows_) row.show(r, shown);
+    }
+    void store(Rec& r) const {
+        for (const Row& row : rows_) row.store(r);
+    }
+
+private:
+    static QString stored(const QString& text, Typed typed) {
+        return typed == Typed::Trimmed ? trimBlanks(text) : text;
+    }
+    struct Row {
+        Show show;
+        Store store;
+    };
+    std::vector<Row> rows_;
+};
+
+}  // namespace kv

@@ -1,0 +1,55 @@
+#include "shell/manager_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include "shell/app.h"
+
+namespace kv {
+
+ManagerWindow::ManagerWindow(App& a, const QString& name, ManagerTraits traits)
+    : Window(a, name), traits_(std::move(traits)) {
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(ctl::CloseOthersTimer);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kCloseOthersDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &ManagerWindow::Timer1_Timer);
+}
+
+void ManagerWindow::Form_Load() {
+    TeamState& s = app.state;
+    s.HelpContextId = traits_.helpContext;
+    if (traits_.managerState) s.ManagerState = *traits_.managerState;
+    if (traits_.emailMode) s.EmailMode = *traits_.emailMode;
+    if (traits_.hideHtmlMenu) {
+        if (Window* main = app.windows.loaded(win::Main))
+            if (auto* html = main->findChild<QMenu*>(ctl::HtmlMenu)) html->menuAction()->setVisible(false);
+    }
+    loadManager();
+    Timer1->start();
+}
+
+void ManagerWindow::Form_Unload() {
+    // The window is destroyed later; its timer must not fire in between.
+    Timer1->stop();
+    if (traits_.holdsData) {
+        askToSaveChanges(true);
+        app.state.DataChanged = 0;
+    }
+    if (Window* main = app.windows.loaded(win::Main))
+        if (auto* item = main->findChild<QAction*>(traits_.checkItem)) item->setChecked(false);
+    unloadManager();
+}
+
+void ManagerWindow::askToSaveChanges(bool closing) {
+    noticeEdits();
+    if (app.state.DataChanged == 1 && SaveChangesPrompt(app, true)) runVisibleSave(closing);
+}
+
+void ManagerWindow::Timer1_Timer() {
+    Timer1->stop();
+    UnloadOtherForms(app, formName());
+}
+
+}  // namespace kv

@@ -1,0 +1,200 @@
+// The manager base and the deactivation rule, on small windows made for the test.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/manager_window.h"
+#include "support/app_fixture.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+
+namespace {
+
+class MainStandIn : public Window {
+public:
+    explicit MainStandIn(App& a) : Window(a, win::Main) {
+        auto* area = new QMdiArea(this);
+        (new QVBoxLayout(this))->addWidget(area);
+        a.windows.setMdiArea(area);
+        for (const QString& n : {ctl::TeamItem, ctl::ScheduleItem}) {
+            auto* item = new QAction(n, this);
+            item->setObjectName(n);
+            item->setCheckable(true);
+            item->setChecked(true);
+        }
+        (new QMenu(this))->setObjectName(ctl::HtmlMenu);
+    }
+    QAction* item(const QString& n) const { return findChild<QAction*>(n); }
+};
+
+// A manager whose Save either works or fails.
+class TestManager : public ManagerWindow {
+public:
+    TestManager(App& a, ManagerTraits t) : ManagerWindow(a, QStringLiteral("frmTest"), std::move(t)) {}
+    QStringList calls;
+    bool saveFails = false;
+
+protected:
+    void loadManager() override { calls << QStringLiteral("load"); }
+    void unloadManager() override { calls << QStringLiteral("unload"); }
+    void noticeEdits() override { calls << QStringLiteral("notice"); }
+    void runVisibleSave(bool closing) override {
+        calls << (closing ? QStringLiteral("save closing") : QStringLiteral("save"));
+        if (saveFails) app.state.DataChanged = 1;
+    }
+};
+
+struct Shell {
+    AppFixture f;
+    ManagerTraits traits{HelpTopic::ScheduleManager, ManagerView::Schedule, EmailTarget::Team, true, ctl::ScheduleItem};
+    Shell() {
+        f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
+        f.app->windows.add(QStringLiteral("frmTest"), WindowKind::Child,
+                           [this](App& a) { return new TestManager(a, traits); });
+        f.app->windows.add(QStringLiteral("other"), WindowKind::TopLevel,
+                           [](App& a) { return new Window(a, QStringLiteral("other")); });
+        f.app->windows.show(win::Main);
+    }
+    MainStandIn& main() { return f.app->windows.reach<MainStandIn>(win::Main); }
+    TestManager& manager() { return f.app->windows.reach<TestManager>(QStringLiteral("frmTest")); }
+    TeamState& state() { return f.app->state; }
+};
+
+}  // namespace
+
+TEST(ManagerWindow, LoadAppliesTheTraitsThenTheManagersLoadAndStartsTheCloseOthersTimer) {
+    Shell s;
+    s.state().EmailMode = EmailTarget::Stats;
+    s.f.app->windows.reach(QStringLiteral("other"));
+    TestManager& m = s.manager();
+    EXPECT_EQ(s.state().HelpContextId, HelpTopic::ScheduleManager);
+    EXPECT_EQ(s.state().ManagerState, ManagerView::Schedule);
+    EXPECT_EQ(s.state().EmailMode, EmailTarget::Team);
+    EXPECT_FALSE(s.main().findChild<QMenu*>(ctl::HtmlMenu)->menuAction()->isVisible());
+    EXPECT_EQ(m.calls, QStringList{"load"});
+
+    auto* timer = m.findChild<QTimer*>(ctl::CloseOthersTimer);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), ManagerWindow::kCloseOthersDelayMs);
+    EXPECT_EQ(s.f.app->windows.loadedNames().size(), 3);
+    m.Timer1_Timer();
+    EXPECT_EQ(s.f.app->windows.loadedNames(), (QStringList{win::Main, "frmTest"}));
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST(ManagerWindow, EmptyTraitsLeaveTheSharedCodesAlone) {
+    Shell s;
+    s.traits = {HelpTopic::LineupManager, std::nullopt, std::nullopt, false, ctl::LineupItem};
+    s.state().ManagerState = ManagerView::Team;
+    s.state().EmailMode = EmailTarget::Stats;
+    s.manager();
+    EXPECT_EQ(s.state().HelpContextId, HelpTopic::LineupManager);
+    EXPECT_EQ(s.state().ManagerState, ManagerView::Team);
+    EXPECT_EQ(s.state().EmailMode, EmailTarget::Stats);
+    EXPECT_TRUE(s.main().findChild<QMenu*>(ctl::HtmlMenu)->menuAction()->isVisible());
+}
+
+TEST(ManagerWindow, UnloadAsksOnlyWithChangesRunsTheVisibleSaveOnYesAndClearsTheFlagAndItsCheckMark) {
+    struct Case {
+        qint16 changed;
+        std::optional<MsgResult> answer;
+        bool saveFails;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, false, {"load", "notice", "unload"}},
+        {1, MsgResult::No, false, {"load", "notice", "unload"}},
+        {1, MsgResult::Yes, false, {"load", "notice", "save closing", "unload"}},
+        {1, MsgResult::Yes, true, {"load", "notice", "save closing", "unload"}},
+    };
+    for (const Case& c : cases) {
+        Shell s;
+        TestManager& m = s.manager();
+        m.saveFails = c.saveFails;
+        s.state().DataChanged = c.changed;
+        if (c.answer) s.f.expectSaveQuestion(*c.answer);
+        m.unloadSelf();  // the window itself goes later
+        EXPECT_EQ(m.calls, c.calls);
+        EXPECT_EQ(s.state().DataChanged, 0);  // even after a failed save
+        EXPECT_FALSE(s.main().item(ctl::ScheduleItem)->isChecked());
+        EXPECT_TRUE(s.main().item(ctl::TeamItem)->isChecked());
+        s.f.platform.verify();
+    }
+}
+
+TEST(ManagerWindow, AWindowThatHoldsNoDataNeitherAsksNorTouchesTheFlag) {
+    Shell s;
+    s.traits.holdsData = false;
+    TestManager& m = s.manager();
+    s.state().DataChanged = 1;
+    m.unloadSelf();  // no question expected
+    EXPECT_EQ(s.state().DataChanged, 1);
+    EXPECT_FALSE(s.main().item(ctl::ScheduleItem)->isChecked());
+    s.f.platform.verify();
+}
+
+namespace {
+
+struct RuleCase {
+    CloseRule rule;
+    bool closesForOurWindow;
+};
+
+}  // namespace
+
+TEST(CloseRule, EachRuleClosesOnlyWhenItSays) {
+    const RuleCase cases[] = {
+        {CloseRule::Stay, false},
+        {CloseRule::CloseForOtherWindow, true},
+        {CloseRule::CloseOnDeactivate, true},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rule));
+        AppFixture f;
+        f.app->windows.add(QStringLiteral("dlg"), WindowKind::TopLevel, [&c](App& a) {
+            auto* w = new Window(a, QStringLiteral("dlg"));
+            w->setCloseRule(c.rule);
+            return w;
+        });
+        Window& d = f.app->windows.reach(QStringLiteral("dlg"));
+        d.show();
+
+        // One of our own dialogs is up: never a reason to close.
+        {
+            const DialogState::Scope dialog(f.platform.dialogs());
+            d.Form_Deactivate();
+        }
+        EXPECT_TRUE(f.app->windows.isLoaded("dlg"));
+
+        Window other(*f.app, QStringLiteral("other"));
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));  // the real deactivation runs the rule
+        EXPECT_EQ(!f.app->windows.isLoaded("dlg"), c.closesForOurWindow);
+    }
+}
+
+TEST(CloseRule, LeavingTheProgramClosesOnlyTheWindowsThatCloseOnAnyDeactivation) {
+    for (CloseRule rule : {CloseRule::CloseForOtherWindow, CloseRule::CloseOnDeactivate}) {
+        AppFixture f;
+        f.app->windows.add(QStringLiteral("dlg"), WindowKind::TopLevel, [rule](App& a) {
+            auto* w = new Window(a, QStringLiteral("dlg"));
+            w->setCloseRule(rule);
+            return w;
+        });
+        Window& d = f.app->windows.reach(QStringLiteral("dlg"));
+        d.show();
+        QApplication::setActiveWindow(nullptr);  // another program is active now
+        d.Form_Deactivate();
+        EXPECT_EQ(f.app->windows.isLoaded("dlg"), rule == CloseRule::CloseForOtherWindow);
+    }
+}
