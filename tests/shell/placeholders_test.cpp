@@ -16,7 +16,7 @@
 #include "shell/placeholder_window.h"
 #include "shell/placeholders.h"
 #include "shell/trigger_label.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;
@@ -105,9 +105,8 @@ TEST(PlaceholderWindows, EachLoadsWhereItBelongsSaysItIsNotBuiltAndItsOkButtonUn
             EXPECT_TRUE(w.isVisible());
         }
 
-        auto* ok = w.findChild<QPushButton*>("cmdPlaceholderOk");
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_NE(w.findChild<QPushButton*>("cmdPlaceholderOk"), nullptr);
+        s.f.ui(c.name).click("cmdPlaceholderOk");
         EXPECT_FALSE(s.windows().isLoaded(c.name));
         EXPECT_EQ(s.windows().loadedNames(), QStringList{kMainWindowName});
 
@@ -219,7 +218,7 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
         EXPECT_EQ(timer->interval(), 500);
         EXPECT_EQ(s.windows().loadedNames().size(), 6);
 
-        m.Timer1_Timer();
+        s.f.ui(name).fireTimer("Timer1");
         EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, name}));
         EXPECT_FALSE(timer->isActive());  // once only
     }
@@ -256,7 +255,7 @@ TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
     AppFixture f;
     f.app->windows.reach("frmLineup");
     f.app->windows.reach("frmFilter");
-    f.app->windows.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
+    f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
     f.app->windows.unload("frmLineup");
     EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
@@ -296,17 +295,17 @@ TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     st.ScheduleCount = 1;
     r.reach("frmFilter");
 
-    main->findChild<QAction*>("mnuLineup")->trigger();
+    f.ui().menu("mnuLineup");
     ASSERT_TRUE(r.isLoaded("frmLineup"));
     ASSERT_NE(r.subWindowOf("frmLineup"), nullptr);
     EXPECT_EQ(r.subWindowOf("frmLineup")->mdiArea(), main->findChild<QMdiArea*>());
     EXPECT_TRUE(main->findChild<QAction*>("mnuLineup")->isChecked());
     EXPECT_FALSE(main->findChild<QMenu*>("mnuhtm")->menuAction()->isVisible());
 
-    r.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
+    f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(r.loadedNames(), (QStringList{kMainWindowName, "frmLineup"}));
 
-    QTest::mouseClick(r.loaded("frmLineup")->findChild<QPushButton*>("cmdPlaceholderOk"), Qt::LeftButton);
+    f.ui("frmLineup").click("cmdPlaceholderOk");
     EXPECT_FALSE(r.isLoaded("frmLineup"));
     EXPECT_FALSE(main->findChild<QAction*>("mnuLineup")->isChecked());
 }

@@ -85,4 +85,10 @@ private:
     QTemporaryDir config_;
 };
 
+// The program loaded and not started, for tests of single windows.
+class AppFixture : public Journey {
+public:
+    AppFixture() { load(); }
+};
+
 }  // namespace kv::test
