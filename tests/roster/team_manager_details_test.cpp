@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "roster/team_manager_fixture.h"
 #include "shell/trigger_label.h"
@@ -153,7 +154,11 @@ TEST_F(TeamManagerTest, OtherWindowsCloseHalfASecondAfterOpening) {
     f.app->windows.reach(QStringLiteral("frmCal"));
     open();
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmCal")));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.app->windows.isLoaded(QStringLiteral("frmCal")), 3000);
+    auto* timer = ui.find<QTimer>("Timer1");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    ui.fireTimer("Timer1");
+    EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("frmCal")));
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
 }
 

@@ -389,7 +389,7 @@ TEST_F(CalendarTest, ClosesWhenAnotherWindowIsActivated) {
     {
         DialogState::Scope box(f.platform.dialogs());
         other.activateWindow();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         EXPECT_TRUE(calLoaded());
     }
     c.activateWindow();

@@ -500,7 +500,7 @@ TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
     EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{HelpTopic::ScheduleManager});
 
     // Half a second after opening every other window but the main one closes.
-    QTest::qWait(ScheduleManager::kCloseOthersDelayMs + 200);
+    ui.fireTimer("Timer1");
     EXPECT_FALSE(f.app->windows.isLoaded("frmCal"));
     EXPECT_TRUE(f.app->windows.isLoaded("frmSchedule"));
 

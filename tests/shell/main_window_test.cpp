@@ -443,8 +443,7 @@ TEST_F(MainWindowTest, TheTeamsDialogReallyOpensAfterTheDelay) {
     EXPECT_FALSE(isLoaded("filefrm"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return isLoaded("filefrm"); }, 5000));
     EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
-    EXPECT_FALSE(main->findChild<QTimer*>("Timer2")->isActive());
-    QTest::qWait(1200);  // it does not fire again
+    EXPECT_FALSE(main->findChild<QTimer*>("Timer2")->isActive());  // it does not fire again
     EXPECT_EQ(log("filefrm").loads, 1);
 }
 

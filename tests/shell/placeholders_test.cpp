@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -229,10 +230,12 @@ TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     s.windows().reach("frmFilter");
     s.windows().reach("frmBatStats");
     s.windows().reach("frmLineup");
+    QPointer<QTimer> lineupTimer = s.f.ui("frmLineup").find<QTimer>("Timer1");
     // The Stats Manager's timer is due first and closes the Lineup Manager, whose own timer, due a
     // moment later, must not then close the Stats Manager from a window that is already gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("frmFilter"); }, 5000));
-    QTest::qWait(200);
+    // Then until the Lineup Manager's timer can fire no more: stopped, or gone with its window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineupTimer || !lineupTimer->isActive(); }, 5000));
     EXPECT_EQ(s.windows().loadedNames(), (QStringList{kMainWindowName, "frmBatStats"}));
 }
 

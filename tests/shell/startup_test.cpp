@@ -217,7 +217,7 @@ TEST(Startup, RealTimersShowTheSplashThenTheMainWindow) {
     s.f.app->windows.show("Form2");
     EXPECT_TRUE(s.splash().isVisible());
     EXPECT_EQ(s.mainWindow(), nullptr);
-    for (int i = 0; i < 100 && s.f.app->windows.isLoaded("Form2"); ++i) QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.f.app->windows.isLoaded("Form2"); }, 10000));
 
     EXPECT_FALSE(s.f.app->windows.isLoaded("Form2"));
     ASSERT_NE(s.mainWindow(), nullptr);
