@@ -3,32 +3,15 @@
 // statistics and a lineup is deleted after a restart, and a last restart shows what the files hold.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionSlider>
-#include <QTemporaryDir>
-#include <QTest>
 #include <cstring>
-#include <memory>
 
-#include "app/catalog.h"
 #include "schedule/calendar.h"
-#include "schedule/schedule_manager.h"
 #include "shell/app.h"
-#include "shell/startup.h"
-#include "support/scripted_platform.h"
+#include "support/calendar_steps.h"
+#include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
 #include "teamdata/records.h"
@@ -36,23 +19,11 @@
 namespace kv {
 namespace {
 
-using test::bytesOf;
-using test::ScriptedPlatform;
+using namespace test;
 
 const QString kSchedule = QStringLiteral("frmSchedule");
 
 std::string str(const QString& q) { return q.toStdString(); }
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << str(path);
-    f.write(bytes);
-}
 
 // What the coach means to store; the expected record is built from it field by field.
 struct Game {
@@ -156,207 +127,80 @@ QByteArray lineupOf(qint16 gameId) {
     return out;
 }
 
-class ScheduleJourney : public ::testing::Test {
+class ScheduleJourney : public ::testing::Test, public Journey {
 protected:
-    ScheduleJourney() {
-        setIniWindowsDir(configDir_.path());
-        platform.setNow(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-    }
-    ~ScheduleJourney() override {
-        stop();
-        setIniWindowsDir(QString());
-    }
+    ScheduleJourney() { platform.setNow(QDateTime(QDate(2026, 4, 1), QTime(9, 0))); }
 
-    QString program() const { return programDir_.path() + "/"; }
-    QString team() const { return program() + "Tigers/"; }
+    QString team() const { return programFolder() + "Tigers/"; }
 
-    // A program start on the kept folders, through the splash screen's two timers.
-    void start() {
-        app = std::make_unique<App>(platform, AppFolders{program(), configDir_.path() + "/"});
-        registerWindows(*app);
-        auto& splash = app->windows.reach<StartupSplash>(QStringLiteral("Form2"));
-        splash.Timer2_Timer();
-        splash.Timer1_Timer();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void stop() {
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void restart() {
-        stop();
-        start();
-    }
-
-    TeamState& state() { return app->state; }
-    Window* window(const QString& name) { return app->windows.loaded(name); }
-
-    template <class T = QWidget>
-    T* ctl(const QString& name, const QString& windowName = kSchedule) {
-        Window* w = window(windowName);
-        T* c = w ? w->findChild<T*>(name) : nullptr;
-        EXPECT_NE(c, nullptr) << str(windowName + "." + name);
-        return c;
-    }
-    // A user's click: only on a control that shows and takes clicks.
-    void click(const QString& name, const QString& windowName = kSchedule) {
-        QWidget* c = ctl(name, windowName);
-        ASSERT_NE(c, nullptr);
-        ASSERT_TRUE(c->isVisible()) << str(name);
-        ASSERT_TRUE(c->isEnabled()) << str(name);
-        QTest::mouseClick(c, Qt::LeftButton, {}, clickPoint(c));
-    }
-    // Where a user clicks: on the box of a check box or option, else the middle.
-    static QPoint clickPoint(QWidget* c) {
-        if (auto* box = qobject_cast<QCheckBox*>(c)) {
-            QStyleOptionButton opt;
-            opt.initFrom(box);
-            return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).center();
-        }
-        if (auto* option = qobject_cast<QRadioButton*>(c)) {
-            QStyleOptionButton opt;
-            opt.initFrom(option);
-            return option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, option).center();
-        }
-        return c->rect().center();
-    }
-    void type(const QString& name, const QString& text) {
-        QWidget* w = ctl(name);
-        ASSERT_NE(w, nullptr);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
-        if (!text.isEmpty()) QTest::keyClicks(w, text);
-    }
-    void tick(const QString& name, bool on) {
-        if (ctl<QAbstractButton>(name)->isChecked() != on) click(name);
-        EXPECT_EQ(ctl<QAbstractButton>(name)->isChecked(), on) << str(name);
-    }
     void openScheduleManager() {
-        auto* item = window(win::Main)->findChild<QAction*>(QStringLiteral("mnuSchedule"));
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        ASSERT_NE(window(kSchedule), nullptr);
-        ASSERT_TRUE(window(kSchedule)->isVisible());
+        ui().menu("Window/Schedule Manager");
+        ASSERT_TRUE(schedule.isOpen());
+        ASSERT_TRUE(schedule.window().isVisible());
         // Half a second later the manager closes the other managers.
-        app->windows.reach<ScheduleManager>(kSchedule).Timer1_Timer();
+        schedule.fireTimer("Timer1");
     }
 
-    CalendarWindow* calendar() { return qobject_cast<CalendarWindow*>(window(CalendarWindow::kName)); }
-    // Scroll the open calendar to the day's month with the scroll bar's arrows, then click the day.
-    void pickOnCalendar(const QDate& day) {
-        CalendarWindow* cal = calendar();
-        ASSERT_NE(cal, nullptr);
-        ASSERT_TRUE(cal->isVisible());
-        auto* bar = ctl<QScrollBar>(QStringLiteral("hscrDate"), CalendarWindow::kName);
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = Qt::Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.subControls = QStyle::SC_All;
-        const QRect back = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSubLine, bar);
-        const QRect ahead = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, bar);
-        for (int guard = 0; guard < 24; ++guard) {
-            const int shown = cal->vars().CalYear * 12 + cal->vars().CalMonth;
-            const int wanted = day.year() * 12 + day.month();
-            if (shown == wanted) break;
-            QTest::mouseClick(bar, Qt::LeftButton, {}, (shown < wanted ? ahead : back).center());
-        }
-        ASSERT_EQ(str(cal->monthCaption()), str(QLocale(QLocale::English).toString(day, "MMMM yyyy")));
-        for (int k = 0; k < CalendarWindow::kCellCount; ++k) {
-            DayCell* cell = cal->pnlday(k);
-            if (cell->isEnabled() && cell->text() == QString::number(day.day())) {
-                QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-                return;
-            }
-        }
-        FAIL() << "no cell for day " << day.day();
-    }
     void pickDate(const QDate& day) {
-        click(QStringLiteral("Command5"));
-        pickOnCalendar(day);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(window(CalendarWindow::kName), nullptr) << "the calendar closes after the pick";
-    }
-
-    void expectAddAnother(MsgResult answer) {
-        platform.expectMessage(answer)
-            .withText(QStringLiteral("Would you like  to add another game/practice?"))
-            .withTitle(QStringLiteral("Korvane...Add Another"))
-            .withButtons(MsgButtons::YesNo);
+        schedule.click("Command5");
+        pickOnCalendar(calendar, day);
+        EXPECT_FALSE(calendar.isOpen()) << "the calendar closes after the pick";
     }
 
     // The editor filled in as the coach does it; the date comes from the calendar.
+    // A box left empty is not touched.
     void enter(const Game& g) {
+        auto fill = [this](const char* box, const QString& text) {
+            if (!text.isEmpty()) schedule.type(QLatin1String(box), text);
+        };
         pickDate(g.date);
-        type(QStringLiteral("ctim"), g.time);
-        type(QStringLiteral("comteam"), g.opponent);
-        type(QStringLiteral("fieldname"), g.location);
-        tick(g.home ? QStringLiteral("homeopt") : QStringLiteral("awayopt"), true);
-        click(QStringLiteral("gstate_%1").arg(g.type));
-        type(QStringLiteral("txtAScore"), g.ours);
-        type(QStringLiteral("txtHScore"), g.theirs);
-        if (g.defaultWin) tick(QStringLiteral("cwin"), true);
+        fill("ctim", g.time);
+        fill("comteam", g.opponent);
+        fill("fieldname", g.location);
+        schedule.tick(g.home ? QStringLiteral("homeopt") : QStringLiteral("awayopt"), true);
+        schedule.click(QStringLiteral("gstate_%1").arg(g.type));
+        fill("txtAScore", g.ours);
+        fill("txtHScore", g.theirs);
+        if (g.defaultWin) schedule.tick("cwin", true);
     }
 
     // The list rows one per line, readable in a failure.
-    std::string rows() {
-        QStringList out;
-        auto* list = ctl<QListWidget>(QStringLiteral("lstSchedule"));
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return str(out.join(u'\n'));
-    }
+    std::string rows() { return lines(schedule.rows("lstSchedule")); }
     void clickRow(int r) {
-        auto* list = ctl<QListWidget>(QStringLiteral("lstSchedule"));
-        ASSERT_TRUE(list->isEnabled());
-        QListWidgetItem* item = list->item(r);
-        ASSERT_NE(item, nullptr);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        ASSERT_EQ(list->currentRow(), r);
+        schedule.pickRow("lstSchedule", r);
+        ASSERT_EQ(selectedRow(), r);
     }
-    int selectedRow() { return ctl<QListWidget>(QStringLiteral("lstSchedule"))->currentRow(); }
-    QString text(const QString& name) {
-        QWidget* w = ctl(name);
-        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-        return QString();
-    }
+    int selectedRow() { return schedule.find<QListWidget>("lstSchedule")->currentRow(); }
+    QString text(const char* name) { return schedule.text(QLatin1String(name)); }
     // Wins, losses, ties and win percentage as the labels show them.
     QStringList record() { return {text("Lwin"), text("Lloss"), text("Ltie"), text("lwinper")}; }
 
     void expectScheduleFile(const QByteArray& expected) {
-        const QByteArray actual = readAll(team() + TeamFile::Schedule);
+        const QByteArray actual = readFile(team() + TeamFile::Schedule);
         EXPECT_EQ(describeSchedule(actual), describeSchedule(expected));
         EXPECT_TRUE(actual == expected) << "schedule.dax differs from the expected bytes";
     }
 
     QStringList teamFiles() const { return QDir(team()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-    QTemporaryDir programDir_;
-    QTemporaryDir configDir_;
-    ScriptedPlatform platform;
-    std::unique_ptr<App> app;
+    WindowDriver schedule = ui(kSchedule);
+    WindowDriver calendar = ui(CalendarWindow::kName);
 };
 
 TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) {
     // ---- a team with two players, remembered as the current one ----
-    ASSERT_TRUE(QDir(program()).mkpath("Tigers"));
+    ASSERT_TRUE(QDir(programFolder()).mkpath("Tigers"));
     {
         TeamInfoRecord admin;
         admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-        writeAll(team() + TeamFile::TeamInfo, bytesOf(admin));
-        writeAll(team() + TeamFile::Roster,
-                 bytesOf(player(1, "Ann", "Rowe", "7")) + bytesOf(player(2, "Ben", "Carr", "12")));
+        ASSERT_TRUE(writeFile(team() + TeamFile::TeamInfo, bytesOf(admin)));
+        ASSERT_TRUE(writeFile(team() + TeamFile::Roster,
+                              bytesOf(player(1, "Ann", "Rowe", "7")) + bytesOf(player(2, "Ben", "Carr", "12"))));
         PlayerIdCounterRecord counter;
         counter.set(PlayerIdCounterRecord::LastPlayerId, qint16{2});
-        writeAll(team() + TeamFile::PlayerIdCounter, bytesOf(counter));
+        ASSERT_TRUE(writeFile(team() + TeamFile::PlayerIdCounter, bytesOf(counter)));
         WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                      program() + "Teams.ini");
+                      programFolder() + "Teams.ini");
     }
     start();
     ASSERT_EQ(str(state().TeamFolder), str(team()));
@@ -367,9 +211,9 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     openScheduleManager();
     EXPECT_EQ(str(text("Label5")), "Schedule for Tigers");
     EXPECT_EQ(str(text("txtaway")), "Tigers");
-    EXPECT_TRUE(ctl("lclick")->isVisible());
-    EXPECT_TRUE(ctl("Command1")->isVisible());
-    EXPECT_FALSE(ctl("lstSchedule")->isEnabled());
+    EXPECT_TRUE(schedule.find("lclick")->isVisible());
+    EXPECT_TRUE(schedule.find("Command1")->isVisible());
+    EXPECT_FALSE(schedule.find("lstSchedule")->isEnabled());
 
     // Entered out of date order, as the season's dates come in; one day holds two games.
     const Game hawks{1, QDate(2026, 4, 11), "6:30", "Hawks", "Field 1", GameType::Game, true, "5", "3"};
@@ -382,21 +226,21 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     for (std::size_t i = 0; i < season.size(); ++i) {
         SCOPED_TRACE(str(season[i]->opponent.isEmpty() ? "practice" : season[i]->opponent));
         enter(*season[i]);
-        expectAddAnother(i + 1 < season.size() ? MsgResult::Yes : MsgResult::No);
-        click(QStringLiteral("Command1"));
+        expect(kAddAnotherGame, i + 1 < season.size() ? MsgResult::Yes : MsgResult::No);
+        schedule.click(QStringLiteral("Command1"));
         EXPECT_EQ(state().ScheduleCount, static_cast<int>(i + 1));
         EXPECT_EQ(state().DataChanged, 0);
     }
     EXPECT_EQ(platform.shownMessages().size(), season.size()) << "only the add-another questions";
 
     // The saved last entry is selected and shown; the editor is back in edit mode.
-    EXPECT_FALSE(ctl("Command1")->isVisible());
-    EXPECT_TRUE(ctl("Command7")->isVisible());
-    EXPECT_TRUE(ctl("lstSchedule")->isEnabled());
+    EXPECT_FALSE(schedule.find("Command1")->isVisible());
+    EXPECT_TRUE(schedule.find("Command7")->isVisible());
+    EXPECT_TRUE(schedule.find("lstSchedule")->isEnabled());
     EXPECT_EQ(selectedRow(), 5);
     EXPECT_EQ(str(text("comteam")), "Eagles");
     EXPECT_EQ(str(text("txtdate")), "May. 02, 2026");
-    EXPECT_TRUE(ctl<QRadioButton>("gstate_4")->isChecked());
+    EXPECT_TRUE(schedule.find<QRadioButton>("gstate_4")->isChecked());
 
     // The practice on 14 April slid in before the Bears; the list reads in date order.
     const QString hawksRow = row("11-Apr-26", "6:30", "Hawks at Tigers", "Field 1", "3-5", "WIN");
@@ -412,7 +256,7 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     clickRow(5);
     pickDate(QDate(2026, 4, 9));
     EXPECT_EQ(state().DataChanged, 1);
-    click(QStringLiteral("Command7"));
+    schedule.click(QStringLiteral("Command7"));
     eagles.date = QDate(2026, 4, 9);
     const QString eaglesRow = row("09-Apr-26", "7:15", "Eagles at Tigers", "Field 2", " ", "");
     // Moving in front of the two 18 April games carries the first of them behind the other.
@@ -424,9 +268,9 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
                        bytesOf(recordOf(owls)) + bytesOf(recordOf(bears)) + bytesOf(recordOf(lions)));
 
     // ---- statistics and lineups exist for the Hawks and Bears games ----
-    writeAll(team() + TeamFile::Stats, bytesOf(statsOf(hawks.id)) + bytesOf(statsOf(bears.id)));
-    writeAll(GameLineupFile(team(), hawks.id), lineupOf(hawks.id));
-    writeAll(GameLineupFile(team(), bears.id), lineupOf(bears.id));
+    ASSERT_TRUE(writeFile(team() + TeamFile::Stats, bytesOf(statsOf(hawks.id)) + bytesOf(statsOf(bears.id))));
+    ASSERT_TRUE(writeFile(GameLineupFile(team(), hawks.id), lineupOf(hawks.id)));
+    ASSERT_TRUE(writeFile(GameLineupFile(team(), bears.id), lineupOf(bears.id)));
 
     restart();
     ASSERT_EQ(state().GameStatsCount, 2);
@@ -440,17 +284,13 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     EXPECT_EQ(str(text("comteam")), "Hawks");
     EXPECT_EQ(str(text("txtAScore")), "5");
     EXPECT_EQ(str(text("txtHScore")), "3");
-    platform.expectMessage(MsgResult::OK)
-        .withText(QStringLiteral("Are you sure you want to Delete this Game/Practice?"))
-        .withTitle(QStringLiteral("Korvane...Delete a Game/Practice"))
-        .withButtons(MsgButtons::OKCancel)
-        .withIcon(MsgIcon::Critical);
+    expect(kDeleteGame, MsgResult::OK);
     const int beepsBefore = platform.beeps();
-    click(QStringLiteral("Command4"));
+    schedule.click(QStringLiteral("Command4"));
     EXPECT_EQ(platform.beeps(), beepsBefore + 1);
-    EXPECT_EQ(readAll(team() + TeamFile::Stats), bytesOf(statsOf(bears.id)));
+    EXPECT_EQ(readFile(team() + TeamFile::Stats), bytesOf(statsOf(bears.id)));
     EXPECT_FALSE(QFile::exists(GameLineupFile(team(), hawks.id)));
-    EXPECT_EQ(readAll(GameLineupFile(team(), bears.id)), lineupOf(bears.id));
+    EXPECT_EQ(readFile(GameLineupFile(team(), bears.id)), lineupOf(bears.id));
     EXPECT_EQ(state().ScheduleCount, 5);
     EXPECT_EQ(state().GameStatsCount, 1);
     // The last entry fills the gap, then the sort runs again.
@@ -464,26 +304,27 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     expectScheduleFile(expectedSchedule);
 
     // ---- View Calendar: 15 April has nothing; the first entry after it is picked ----
-    click(QStringLiteral("Command2"));
-    ASSERT_NE(calendar(), nullptr);
-    EXPECT_TRUE(ctl("cmdPrint", CalendarWindow::kName)->isVisible());
+    schedule.click(QStringLiteral("Command2"));
+    ASSERT_TRUE(calendar.isOpen());
+    EXPECT_TRUE(calendar.find("cmdPrint")->isVisible());
+    auto& cal = dynamic_cast<CalendarWindow&>(calendar.window());
     for (const auto& [day, colour] : {std::pair{14, DayCellColour::Practice}, std::pair{18, DayCellColour::Game},
                                       std::pair{11, DayCellColour::Plain}, std::pair{15, DayCellColour::Plain}}) {
         for (int k = 0; k < CalendarWindow::kCellCount; ++k) {
-            if (calendar()->pnlday(k)->isEnabled() && calendar()->pnlday(k)->text() == QString::number(day)) {
-                EXPECT_EQ(calendar()->cellColour(k), colour) << "April " << day;
+            if (cal.pnlday(k)->isEnabled() && cal.pnlday(k)->text() == QString::number(day)) {
+                EXPECT_EQ(cal.cellColour(k), colour) << "April " << day;
             }
         }
     }
-    pickOnCalendar(QDate(2026, 4, 15));
+    pickOnCalendar(calendar, QDate(2026, 4, 15));
     EXPECT_EQ(selectedRow(), 2);
     EXPECT_EQ(str(text("comteam")), "Owls");
     EXPECT_EQ(str(text("txtdate")), "Apr. 18, 2026");
-    EXPECT_TRUE(ctl<QRadioButton>("gstate_3")->isChecked());
+    EXPECT_TRUE(schedule.find<QRadioButton>("gstate_3")->isChecked());
     EXPECT_EQ(state().ManagerState, ManagerView::GamePicked);
     EXPECT_EQ(state().DataChanged, 0);
-    ASSERT_NE(calendar(), nullptr);
-    EXPECT_FALSE(calendar()->isVisible()) << "a pick from View Calendar only hides the calendar";
+    ASSERT_TRUE(calendar.isOpen());
+    EXPECT_FALSE(calendar.window().isVisible()) << "a pick from View Calendar only hides the calendar";
 
     // ---- the next start shows the same season ----
     restart();
@@ -493,7 +334,7 @@ TEST_F(ScheduleJourney, ASeasonIsScheduledScoredEditedAndTrimmedAcrossRestarts) 
     EXPECT_EQ(str(text("comteam")), "Eagles");
     EXPECT_EQ(state().LastGameId, 6);
     expectScheduleFile(expectedSchedule);
-    EXPECT_EQ(readAll(team() + TeamFile::Stats), bytesOf(statsOf(bears.id)));
+    EXPECT_EQ(readFile(team() + TeamFile::Stats), bytesOf(statsOf(bears.id)));
     // No temporary file is left: only the team's own files and the Bears lineup.
     EXPECT_EQ(teamFiles().join(' ').toStdString(),
               "2.dax admin.dax fields.dax playercnt.dax schedule.dax stats.dax teammem.dax");

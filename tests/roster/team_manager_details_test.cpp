@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "roster/team_manager_fixture.h"
 #include "shell/trigger_label.h"
@@ -30,19 +31,19 @@ TEST_F(TeamManagerTest, NewTeamOpensWithPickedNameAndWritesItsRecord) {
         makeTeam(nullptr, {}, 0);
         s().TeamPickedName = picked;
         open();
-        EXPECT_EQ(box("Textteamname")->text(), picked);
-        EXPECT_EQ(box("txtinnings")->text(), "9");
-        EXPECT_FALSE(ctl<QCheckBox>("Cfloat")->isChecked());
+        EXPECT_EQ(ui.text("Textteamname"), picked);
+        EXPECT_EQ(ui.text("txtinnings"), "9");
+        EXPECT_FALSE(ui.find<QCheckBox>("Cfloat")->isChecked());
         EXPECT_EQ(read("admin.dax"), bytesOf(openedNewTeam(picked)));
         EXPECT_EQ(s().HelpContextId, 410);
         EXPECT_EQ(s().EmailMode, 1);
         EXPECT_EQ(s().ManagerState, 1);
         EXPECT_EQ(s().DataChanged, 0);
-        EXPECT_EQ(ctl<QLabel>("lblStatus")->text(), "Click Player to view information");
+        EXPECT_EQ(ui.find<QLabel>("lblStatus")->text(), "Click Player to view information");
         // No players: the new-player Save is the way in.
-        EXPECT_TRUE(button("Command2")->isHidden());
-        EXPECT_FALSE(button("cmdsavenew")->isHidden());
-        EXPECT_FALSE(button("Command6")->isEnabled());
+        EXPECT_TRUE(ui.find("Command2")->isHidden());
+        EXPECT_FALSE(ui.find("cmdsavenew")->isHidden());
+        EXPECT_FALSE(ui.find("Command6")->isEnabled());
         EXPECT_EQ(list()->count(), 0);
         close();  // nothing changed: no question
     }
@@ -61,15 +62,15 @@ TEST_F(TeamManagerTest, OpeningShowsStoredDetailsAndClosingClearsTheMenuCheck) {
 
     open();
     EXPECT_FALSE(mnuhtm->menuAction()->isVisible());
-    EXPECT_EQ(box("Textteamname")->text(), "Hawks");
+    EXPECT_EQ(ui.text("Textteamname"), "Hawks");
     EXPECT_EQ(s().TeamName, "Hawks");
-    EXPECT_EQ(box("Textheadcoach")->text(), "Pat");
-    EXPECT_EQ(box("txtinnings")->text(), "7");
-    EXPECT_TRUE(ctl<QCheckBox>("Cfloat")->isChecked());
+    EXPECT_EQ(ui.text("Textheadcoach"), "Pat");
+    EXPECT_EQ(ui.text("txtinnings"), "7");
+    EXPECT_TRUE(ui.find<QCheckBox>("Cfloat")->isChecked());
     EXPECT_EQ(s().UseFloat, 1);
     EXPECT_EQ(rows(), QStringList{"Ann  Adams"});
-    EXPECT_EQ(box("Textnamefirst")->text(), "Ann");
-    EXPECT_EQ(ctl<QLabel>("Lplayers")->text(), "1");
+    EXPECT_EQ(ui.text("Textnamefirst"), "Ann");
+    EXPECT_EQ(ui.find<QLabel>("Lplayers")->text(), "1");
 
     // The opening's write: the name loses its blanks, the reserved text stays as read.
     TeamInfoRecord expected = openedNewTeam(QStringLiteral("Hawks"));
@@ -86,7 +87,7 @@ TEST_F(TeamManagerTest, OpeningShowsStoredDetailsAndClosingClearsTheMenuCheck) {
 TEST_F(TeamManagerTest, InningsBoxTakesOneDigitFromFiveToNine) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     open();
-    QLineEdit* innings = box("txtinnings");
+    QLineEdit* innings = ui.find<QLineEdit>("txtinnings");
     const std::pair<int, const char*> keys[] = {
         {Qt::Key_3, "5"}, {Qt::Key_X, "9"}, {Qt::Key_Backspace, "5"}, {Qt::Key_7, "7"}, {Qt::Key_Return, "5"}};
     for (auto [key, shown] : keys) {
@@ -99,21 +100,21 @@ TEST_F(TeamManagerTest, InningsBoxTakesOneDigitFromFiveToNine) {
     QTest::keyClick(innings, Qt::Key_Home);
     QTest::keyClick(innings, Qt::Key_Delete);
     EXPECT_EQ(innings->text(), "");
-    click("Command6");
+    ui.click("Command6");
     EXPECT_EQ(s().TeamInfo(1).get(TeamInfoRecord::InningsPerGame), 0);
     EXPECT_EQ(s().InningsPerGame, 0);
     EXPECT_EQ(read("admin.dax").left(2), QByteArray("\0\0", 2));
     close();
     open();
-    EXPECT_EQ(box("txtinnings")->text(), "9");
+    EXPECT_EQ(ui.text("txtinnings"), "9");
 }
 
 TEST_F(TeamManagerTest, FloatOptionIsStoredAsTheBoxValue) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     open();
-    QTest::mouseClick(ctl<QCheckBox>("Cfloat"), Qt::LeftButton);
+    ui.click("Cfloat");
     EXPECT_EQ(s().DataChanged, 1);
-    click("Command6");
+    ui.click("Command6");
     EXPECT_EQ(read("admin.dax").mid(458, 2), QByteArray("\x01\x00", 2));
     EXPECT_EQ(s().UseFloat, 1);
     EXPECT_EQ(s().DataChanged, 0);
@@ -123,7 +124,7 @@ TEST_F(TeamManagerTest, StoredFloatOtherThanOneShowsUnticked) {
     TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"), 9, -1);
     makeTeam(&t, {}, 0);
     open();
-    EXPECT_FALSE(ctl<QCheckBox>("Cfloat")->isChecked());
+    EXPECT_FALSE(ui.find<QCheckBox>("Cfloat")->isChecked());
     EXPECT_EQ(s().UseFloat, 0);
     EXPECT_EQ(read("admin.dax").mid(458, 2), QByteArray("\0\0", 2));
 }
@@ -131,19 +132,19 @@ TEST_F(TeamManagerTest, StoredFloatOtherThanOneShowsUnticked) {
 TEST_F(TeamManagerTest, LongTextIsCutToItsField) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     open();
-    type("Textheadphone", QStringLiteral("123456789012345"));
-    click("Command6");
+    ui.type("Textheadphone", QStringLiteral("123456789012345"));
+    ui.click("Command6");
     EXPECT_EQ(s().TeamInfo(1).get(TeamInfoRecord::HeadCoachPhone), "12345678901234");
 }
 
 TEST_F(TeamManagerTest, HelpEmailAndTheCloseOthersTimer) {
     makeTeam(QStringLiteral("Tigers"));
-    TeamManager& w = open();
-    click("Command7");
+    open();
+    ui.click("Command7");
     EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{410});
-    click("Command8");
+    ui.click("Command8");
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("email2")));
-    w.Timer1_Timer();
+    ui.fireTimer("Timer1");
     EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("email2")));
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
 }
@@ -153,7 +154,11 @@ TEST_F(TeamManagerTest, OtherWindowsCloseHalfASecondAfterOpening) {
     f.app->windows.reach(QStringLiteral("frmCal"));
     open();
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmCal")));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.app->windows.isLoaded(QStringLiteral("frmCal")), 3000);
+    auto* timer = ui.find<QTimer>("Timer1");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    ui.fireTimer("Timer1");
+    EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("frmCal")));
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
 }
 
@@ -163,14 +168,14 @@ TEST_F(TeamManagerTest, NoTeamFolderWritesNoFile) {
     QDir::setCurrent(cwd.path());
     s().TeamPickedName = QStringLiteral("Tigers");
     open();
-    type("Textnamefirst", QStringLiteral("Ann"));
-    type("Textnamelast", QStringLiteral("Adams"));
+    ui.type("Textnamefirst", QStringLiteral("Ann"));
+    ui.type("Textnamelast", QStringLiteral("Adams"));
     f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("The player was not saved.\nNo team is selected."));
-    click("cmdsavenew");
+    ui.click("cmdsavenew");
     EXPECT_EQ(s().PlayerCount, 0);
     EXPECT_EQ(s().LastPlayerId, 0);
     EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::Files).isEmpty());
-    expectSaveQuestion(MsgResult::No);
+    f.expect(kSaveQuestion, MsgResult::No);
     close();
     QDir::setCurrent(before);
 }

@@ -2,7 +2,6 @@
 // A Team Manager on a small team folder, driven through its controls.
 #include <gtest/gtest.h>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "roster/team_manager.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/teamfiles.h"
 
@@ -71,53 +70,14 @@ protected:
         makeTeam(&t, players, static_cast<qint16>(players.size()));
     }
 
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile out(folder + name);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-    }
-    QByteArray read(const QString& name) {
-        QFile in(folder + name);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
+    void write(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(writeFile(folder + name, bytes)); }
+    QByteArray read(const QString& name) { return readFile(folder + name); }
 
     TeamManager& open() { return f.app->windows.reach<TeamManager>(QStringLiteral("frmTeam")); }
     void close() { f.app->windows.unload(QStringLiteral("frmTeam")); }
 
-    template <class T = QWidget>
-    T* ctl(const char* name) {
-        T* c = f.app->windows.loaded(QStringLiteral("frmTeam"))->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QLineEdit* box(const char* name) { return ctl<QLineEdit>(name); }
-    QPushButton* button(const char* name) { return ctl<QPushButton>(name); }
-    QListWidget* list() { return ctl<QListWidget>("lstTeam"); }
-
-    void click(const char* name) {
-        QPushButton* b = button(name);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name << " cannot be clicked";
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void type(const char* name, const QString& text) {
-        QLineEdit* b = box(name);
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Delete);
-        else
-            QTest::keyClicks(b, text);
-    }
-    void clickRow(int row) {
-        QListWidget* l = list();
-        ASSERT_TRUE(l->isEnabled());
-        const QRect r = l->visualItemRect(l->item(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    QStringList rows() {
-        QStringList out;
-        for (int i = 0; i < list()->count(); ++i) out << list()->item(i)->text();
-        return out;
-    }
+    QListWidget* list() { return ui.find<QListWidget>(QStringLiteral("lstTeam")); }
+    QStringList rows() { return ui.rows(QStringLiteral("lstTeam")); }
     QStringList storedLastNames() {
         QStringList out;
         const QByteArray b = read(QStringLiteral("teammem.dax"));
@@ -128,23 +88,9 @@ protected:
         }
         return out;
     }
-    void expectSaveQuestion(MsgResult answer) { f.expectSaveQuestion(answer); }
-    void expectAddAnother(MsgResult answer) {
-        f.platform.expectMessage(answer)
-            .withText(QStringLiteral("Would you like  to add another player?"))
-            .withTitle(QStringLiteral("Korvane...Add Another"))
-            .withButtons(MsgButtons::YesNo)
-            .withIcon(MsgIcon::Question);
-    }
-    void expectDeleteQuestion(MsgResult answer) {
-        f.platform.expectMessage(answer)
-            .withText(QStringLiteral("Are you sure you want to Delete this player?"))
-            .withTitle(QStringLiteral("Korvane...Delete a Player"))
-            .withButtons(MsgButtons::OKCancel)
-            .withIcon(MsgIcon::Question);
-    }
 
     AppFixture f;
+    WindowDriver ui = f.ui(QStringLiteral("frmTeam"));
     QString folder;
 };
 

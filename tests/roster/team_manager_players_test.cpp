@@ -32,28 +32,28 @@ TEST_F(TeamManagerTest, AddedPlayersGetIdsAndAreStoredInLastNameOrder) {
     const TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"));
     makeTeam(&t, {}, 0, qint16(0x0102));
     open();
-    type("Textnamefirst", QStringLiteral("ann"));
-    type("Textnamelast", QStringLiteral("smith"));
-    type("Textjerseynum", QStringLiteral("7"));
-    type("Textcity", QStringLiteral("Springfield"));
-    type("Textzip", QStringLiteral(" 12345 "));
-    QTest::mouseClick(ctl<QCheckBox>("Chcap"), Qt::LeftButton);
-    QTest::keyClicks(ctl<QPlainTextEdit>("Textplayernotes"), QStringLiteral("one"));
-    QTest::keyClick(ctl<QPlainTextEdit>("Textplayernotes"), Qt::Key_Return);
-    QTest::keyClicks(ctl<QPlainTextEdit>("Textplayernotes"), QStringLiteral("two"));
-    expectAddAnother(MsgResult::Yes);
-    click("cmdsavenew");
+    ui.type("Textnamefirst", QStringLiteral("ann"));
+    ui.type("Textnamelast", QStringLiteral("smith"));
+    ui.type("Textjerseynum", QStringLiteral("7"));
+    ui.type("Textcity", QStringLiteral("Springfield"));
+    ui.type("Textzip", QStringLiteral(" 12345 "));
+    ui.click("Chcap");
+    QTest::keyClicks(ui.find<QPlainTextEdit>("Textplayernotes"), QStringLiteral("one"));
+    QTest::keyClick(ui.find<QPlainTextEdit>("Textplayernotes"), Qt::Key_Return);
+    QTest::keyClicks(ui.find<QPlainTextEdit>("Textplayernotes"), QStringLiteral("two"));
+    f.expect(kAddAnotherPlayer, MsgResult::Yes);
+    ui.click("cmdsavenew");
 
     // Straight into the next add: the city stays as a default.
-    EXPECT_TRUE(button("cmdsavenew")->isVisible());
+    EXPECT_TRUE(ui.find("cmdsavenew")->isVisible());
     EXPECT_FALSE(list()->isEnabled());
-    EXPECT_EQ(box("Textcity")->text(), "Springfield");
-    EXPECT_FALSE(ctl<QCheckBox>("Chcap")->isChecked());
+    EXPECT_EQ(ui.text("Textcity"), "Springfield");
+    EXPECT_FALSE(ui.find<QCheckBox>("Chcap")->isChecked());
     EXPECT_EQ(s().DataChanged, 0);
-    type("Textnamefirst", QStringLiteral("Bob"));
-    type("Textnamelast", QStringLiteral("Adams"));
-    expectAddAnother(MsgResult::No);
-    click("cmdsavenew");
+    ui.type("Textnamefirst", QStringLiteral("Bob"));
+    ui.type("Textnamelast", QStringLiteral("Adams"));
+    f.expect(kAddAnotherPlayer, MsgResult::No);
+    ui.click("cmdsavenew");
 
     EXPECT_EQ(read("playercnt.dax"), QByteArray("\x02\x00\x02\x01", 4));
     PlayerRecord smith = savedPlayer(QStringLiteral("ann"), QStringLiteral("smith"), 1);
@@ -67,31 +67,31 @@ TEST_F(TeamManagerTest, AddedPlayersGetIdsAndAreStoredInLastNameOrder) {
     EXPECT_EQ(read("teammem.dax"), recordsBytes(std::vector{adams, smith}));
     EXPECT_EQ(rows(), (QStringList{"Bob  Adams", "ann  smith"}));
     EXPECT_EQ(list()->currentRow(), 0);  // the new player is shown
-    EXPECT_EQ(box("Textnamefirst")->text(), "Bob");
+    EXPECT_EQ(ui.text("Textnamefirst"), "Bob");
     EXPECT_EQ(s().PlayerCount, 2);
     EXPECT_EQ(s().LastPlayerId, 2);
     // Back to the normal buttons, Cancel Add still enabled.
-    EXPECT_TRUE(button("Command2")->isVisible() && button("Command2")->isEnabled());
-    EXPECT_TRUE(button("Command6")->isVisible() && button("Command6")->isEnabled());
-    EXPECT_TRUE(button("cmdsavenew")->isHidden());
-    EXPECT_TRUE(button("Command1")->isEnabled());
-    EXPECT_EQ(ctl<QLabel>("Lplayers")->text(), "2");
+    EXPECT_TRUE(ui.find("Command2")->isVisible() && ui.find("Command2")->isEnabled());
+    EXPECT_TRUE(ui.find("Command6")->isVisible() && ui.find("Command6")->isEnabled());
+    EXPECT_TRUE(ui.find("cmdsavenew")->isHidden());
+    EXPECT_TRUE(ui.find("Command1")->isEnabled());
+    EXPECT_EQ(ui.find<QLabel>("Lplayers")->text(), "2");
     EXPECT_EQ(f.platform.beeps(), 2);
 }
 
 TEST_F(TeamManagerTest, RemovedHighestIdIsNeverIssuedAgain) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1), player("Bob", "Baker", 2)});
     open();
-    clickRow(1);
-    expectDeleteQuestion(MsgResult::OK);
-    click("Command4");
+    ui.pickRow("lstTeam", 1);
+    f.expect(kDeletePlayer, MsgResult::OK);
+    ui.click("Command4");
     EXPECT_EQ(storedLastNames(), QStringList{"Adams"});
 
-    click("Command2");
-    type("Textnamefirst", QStringLiteral("Cy"));
-    type("Textnamelast", QStringLiteral("Cole"));
-    expectAddAnother(MsgResult::No);
-    click("cmdsavenew");
+    ui.click("Command2");
+    ui.type("Textnamefirst", QStringLiteral("Cy"));
+    ui.type("Textnamelast", QStringLiteral("Cole"));
+    f.expect(kAddAnotherPlayer, MsgResult::No);
+    ui.click("cmdsavenew");
     EXPECT_EQ(storedLastNames(), (QStringList{"Adams", "Cole"}));
     EXPECT_EQ(s().Roster(2).get(PlayerRecord::PlayerId), 3);
     EXPECT_EQ(read("playercnt.dax").left(2), QByteArray("\x03\x00", 2));
@@ -102,41 +102,41 @@ TEST_F(TeamManagerTest, RemoveMovesTheLastPlayerIntoTheGap) {
     makeTeam(QStringLiteral("Tigers"), players);
     open();
     // Innings emptied and saved are stored as 0.
-    QTest::keyClick(box("txtinnings"), Qt::Key_Home);
-    QTest::keyClick(box("txtinnings"), Qt::Key_Delete);
-    click("Command6");
+    QTest::keyClick(ui.find<QLineEdit>("txtinnings"), Qt::Key_Home);
+    QTest::keyClick(ui.find<QLineEdit>("txtinnings"), Qt::Key_Delete);
+    ui.click("Command6");
     ASSERT_EQ(s().TeamInfo(1).get(TeamInfoRecord::InningsPerGame), 0);
     const QByteArray saved = read("teammem.dax");  // Adams rewritten by that Save
     ASSERT_EQ(saved.size(), 3 * 708);
-    clickRow(1);
+    ui.pickRow("lstTeam", 1);
 
-    expectDeleteQuestion(MsgResult::Cancel);
-    click("Command4");
+    f.expect(kDeletePlayer, MsgResult::Cancel);
+    ui.click("Command4");
     EXPECT_EQ(rows().size(), 3);
     EXPECT_EQ(read("teammem.dax"), saved);
 
-    expectDeleteQuestion(MsgResult::OK);
-    click("Command4");
+    f.expect(kDeletePlayer, MsgResult::OK);
+    ui.click("Command4");
     EXPECT_EQ(rows(), (QStringList{"Ann  Adams", "Cy  Cole"}));
     EXPECT_EQ(read("teammem.dax"), saved.left(708) + saved.mid(2 * 708));
     EXPECT_EQ(list()->currentRow(), 0);
     // The team boxes show the stored fields as stored; stored innings 0 shows as 0.
-    EXPECT_EQ(box("Textteamname")->text(), QStringLiteral("Tigers").leftJustified(50));
-    EXPECT_EQ(box("txtinnings")->text(), "0");
+    EXPECT_EQ(ui.text("Textteamname"), QStringLiteral("Tigers").leftJustified(50));
+    EXPECT_EQ(ui.text("txtinnings"), "0");
     EXPECT_EQ(s().DataChanged, 0);
 }
 
 TEST_F(TeamManagerTest, RemovingTheOnlyPlayerLeavesTheEmptyRosterState) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     open();
-    expectDeleteQuestion(MsgResult::OK);
-    click("Command4");
+    f.expect(kDeletePlayer, MsgResult::OK);
+    ui.click("Command4");
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(read("teammem.dax").size(), 0);
-    EXPECT_TRUE(button("Command2")->isHidden());
-    EXPECT_TRUE(button("cmdsavenew")->isVisible());
-    EXPECT_FALSE(button("Command6")->isEnabled());
-    EXPECT_EQ(box("Textnamefirst")->text(), "");
+    EXPECT_TRUE(ui.find("Command2")->isHidden());
+    EXPECT_TRUE(ui.find("cmdsavenew")->isVisible());
+    EXPECT_FALSE(ui.find("Command6")->isEnabled());
+    EXPECT_EQ(ui.text("Textnamefirst"), "");
     EXPECT_EQ(s().PlayerCount, 0);
 }
 
@@ -151,11 +151,11 @@ TEST_F(TeamManagerTest, TheRosterHoldsAtMost25Players) {
         .withText(QStringLiteral("Only 25 players allowed."))
         .withTitle(QStringLiteral("Player Limit"))
         .withButtons(MsgButtons::OK);
-    click("Command2");
+    ui.click("Command2");
     EXPECT_EQ(f.platform.beeps(), 1);
-    EXPECT_TRUE(button("cmdsavenew")->isHidden());
+    EXPECT_TRUE(ui.find("cmdsavenew")->isHidden());
     EXPECT_TRUE(list()->isEnabled());
-    EXPECT_EQ(box("Textnamefirst")->text(), "P");
+    EXPECT_EQ(ui.text("Textnamefirst"), "P");
     EXPECT_EQ(s().PlayerCount, 25);
     EXPECT_EQ(read("teammem.dax"), before);
 }
@@ -163,14 +163,14 @@ TEST_F(TeamManagerTest, TheRosterHoldsAtMost25Players) {
 TEST_F(TeamManagerTest, NewPlayerWithoutBothNamesIsRefusedButTheTeamIsStored) {
     makeTeam(QStringLiteral("Tigers"));
     open();
-    type("Textteamname", QStringLiteral("Hawks"));
-    type("Textnamefirst", QStringLiteral("Ann"));
+    ui.type("Textteamname", QStringLiteral("Hawks"));
+    ui.type("Textnamefirst", QStringLiteral("Ann"));
     f.platform.expectMessage(MsgResult::OK)
         .withText(QStringLiteral("You must enter both a first and last name to save a player."))
         .withTitle(QStringLiteral("Korvane....Save Warning"))
         .withIcon(MsgIcon::Question);
-    click("cmdsavenew");
-    EXPECT_TRUE(button("cmdsavenew")->isVisible());
+    ui.click("cmdsavenew");
+    EXPECT_TRUE(ui.find("cmdsavenew")->isVisible());
     EXPECT_EQ(s().TeamInfo(1).trimmed(TeamInfoRecord::TeamName), "Hawks");
     EXPECT_EQ(read("admin.dax").mid(52, 5), "Hawks");
     EXPECT_EQ(read("teammem.dax").size(), 0);
@@ -186,21 +186,21 @@ TEST_F(TeamManagerTest, AddPlayerKeepsCityAndFloatAndCancelAddShowsThePlayerAgai
     TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"), 9, 1);
     makeTeam(&t, {ann}, 1);
     open();
-    EXPECT_TRUE(ctl<QCheckBox>("Chbat")->isChecked());
-    click("Command2");
-    EXPECT_EQ(box("Textcity")->text(), "Springfield");
-    EXPECT_EQ(box("Textnamefirst")->text(), "");
-    EXPECT_FALSE(ctl<QCheckBox>("Chbat")->isChecked());
-    EXPECT_TRUE(ctl<QCheckBox>("Cfloat")->isChecked());
-    EXPECT_FALSE(button("Command4")->isEnabled());
-    EXPECT_FALSE(button("Command6")->isEnabled());
+    EXPECT_TRUE(ui.find<QCheckBox>("Chbat")->isChecked());
+    ui.click("Command2");
+    EXPECT_EQ(ui.text("Textcity"), "Springfield");
+    EXPECT_EQ(ui.text("Textnamefirst"), "");
+    EXPECT_FALSE(ui.find<QCheckBox>("Chbat")->isChecked());
+    EXPECT_TRUE(ui.find<QCheckBox>("Cfloat")->isChecked());
+    EXPECT_FALSE(ui.find("Command4")->isEnabled());
+    EXPECT_FALSE(ui.find("Command6")->isEnabled());
     EXPECT_EQ(s().DataChanged, 1);
 
-    click("Command1");
-    EXPECT_EQ(box("Textnamefirst")->text(), "Ann");
-    EXPECT_TRUE(ctl<QCheckBox>("Chbat")->isChecked());
-    EXPECT_TRUE(button("cmdsavenew")->isHidden());
-    EXPECT_FALSE(button("Command1")->isEnabled());
+    ui.click("Command1");
+    EXPECT_EQ(ui.text("Textnamefirst"), "Ann");
+    EXPECT_TRUE(ui.find<QCheckBox>("Chbat")->isChecked());
+    EXPECT_TRUE(ui.find("cmdsavenew")->isHidden());
+    EXPECT_FALSE(ui.find("Command1")->isEnabled());
     EXPECT_EQ(s().DataChanged, 0);
 }
 
@@ -210,9 +210,9 @@ TEST_F(TeamManagerTest, ClosingWithChangesAsksAndSavesOnlyOnYes) {
         makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1), player("Bob", "Baker", 2)});
         const QByteArray before = read("teammem.dax");
         open();
-        type("Textphone1", QStringLiteral("555-1234"));
+        ui.type("Textphone1", QStringLiteral("555-1234"));
         const int beeps = f.platform.beeps();
-        expectSaveQuestion(answer);
+        f.expect(kSaveQuestion, answer);
         close();
         EXPECT_EQ(f.platform.beeps(), beeps + 1);
         EXPECT_EQ(s().DataChanged, 0);
@@ -228,10 +228,10 @@ TEST_F(TeamManagerTest, ClosingWithChangesAsksAndSavesOnlyOnYes) {
 TEST_F(TeamManagerTest, ClosingInAddModeSavesTheNewPlayerWithoutAskingForAnother) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     open();
-    click("Command2");
-    type("Textnamefirst", QStringLiteral("Bob"));
-    type("Textnamelast", QStringLiteral("Baker"));
-    expectSaveQuestion(MsgResult::Yes);
+    ui.click("Command2");
+    ui.type("Textnamefirst", QStringLiteral("Bob"));
+    ui.type("Textnamelast", QStringLiteral("Baker"));
+    f.expect(kSaveQuestion, MsgResult::Yes);
     close();
     EXPECT_EQ(storedLastNames(), (QStringList{"Adams", "Baker"}));
     EXPECT_EQ(f.app->windows.vars<TeamManagerVars>(QStringLiteral("frmTeam")).SkipAddAnotherQuestion, 0);
@@ -240,15 +240,15 @@ TEST_F(TeamManagerTest, ClosingInAddModeSavesTheNewPlayerWithoutAskingForAnother
 TEST_F(TeamManagerTest, ListClickAsksAndYesSavesThePlayerShownBefore) {
     makeTeam(QStringLiteral("Tigers"), adamsBakerCole());
     open();
-    type("Textnamelast", QStringLiteral("Young"));
+    ui.type("Textnamelast", QStringLiteral("Young"));
     const int beeps = f.platform.beeps();
-    expectSaveQuestion(MsgResult::Yes);
-    clickRow(1);
+    f.expect(kSaveQuestion, MsgResult::Yes);
+    ui.pickRow("lstTeam", 1);
     EXPECT_EQ(f.platform.beeps(), beeps);  // a list click asks without a beep
     EXPECT_EQ(storedLastNames(), (QStringList{"Baker", "Cole", "Young"}));
     // The clicked position is shown, which now holds another player.
     EXPECT_EQ(list()->currentRow(), 1);
-    EXPECT_EQ(box("Textnamelast")->text(), "Cole");
+    EXPECT_EQ(ui.text("Textnamelast"), "Cole");
     EXPECT_EQ(s().DataChanged, 0);
 }
 
@@ -257,12 +257,12 @@ TEST_F(TeamManagerTest, ListClickAnsweredNoDropsPlayerAndTeamEdits) {
     open();
     const QByteArray roster = read("teammem.dax");
     const QByteArray admin = read("admin.dax");
-    type("Textteamname", QStringLiteral("Hawks"));
-    type("Textnamelast", QStringLiteral("Young"));
-    expectSaveQuestion(MsgResult::No);
-    clickRow(1);
-    EXPECT_EQ(box("Textnamelast")->text(), "Baker");
-    EXPECT_EQ(box("Textteamname")->text(), "Tigers");
+    ui.type("Textteamname", QStringLiteral("Hawks"));
+    ui.type("Textnamelast", QStringLiteral("Young"));
+    f.expect(kSaveQuestion, MsgResult::No);
+    ui.pickRow("lstTeam", 1);
+    EXPECT_EQ(ui.text("Textnamelast"), "Baker");
+    EXPECT_EQ(ui.text("Textteamname"), "Tigers");
     EXPECT_EQ(read("teammem.dax"), roster);
     EXPECT_EQ(read("admin.dax"), admin);
     EXPECT_EQ(s().DataChanged, 0);
@@ -271,10 +271,10 @@ TEST_F(TeamManagerTest, ListClickAnsweredNoDropsPlayerAndTeamEdits) {
 TEST_F(TeamManagerTest, EditSaveKeepsTheIdAndThePostalCodeAsTyped) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 7)});
     open();
-    type("Textzip", QStringLiteral(" A1 "));
-    type("Textnamefirst", QString());
-    type("Textnamelast", QString());
-    click("Command6");
+    ui.type("Textzip", QStringLiteral(" A1 "));
+    ui.type("Textnamefirst", QString());
+    ui.type("Textnamelast", QString());
+    ui.click("Command6");
     EXPECT_EQ(s().Roster(1).get(PlayerRecord::PostalCode), QStringLiteral(" A1 ").leftJustified(20));
     EXPECT_EQ(s().Roster(1).get(PlayerRecord::PlayerId), 7);
     EXPECT_EQ(rows(), QStringList{"  "});  // empty names are allowed on an edit
@@ -295,7 +295,7 @@ TEST_F(TeamManagerTest, BirthdateAndAgeFromTheCalendarAreStored) {
     EXPECT_EQ(s().DataChanged, 0);
 
     age->setText(QStringLiteral("11"));  // a plain caption write is noticed before the question
-    expectSaveQuestion(MsgResult::Yes);
+    f.expect(kSaveQuestion, MsgResult::Yes);
     close();
     EXPECT_EQ(s().Roster(1).trimmed(PlayerRecord::BirthDate), "January 05, 1990");
     EXPECT_EQ(read("teammem.dax").mid(238, 2), "11");
@@ -309,39 +309,39 @@ TEST_F(TeamManagerTest, FailedSavesKeepTheFileAndTheRosterAsTheyWere) {
     ASSERT_TRUE(QDir(folder).mkdir("teammem.dax"));
     const auto rosterBefore = s().Roster.items();
 
-    type("Textnamelast", QStringLiteral("Young"));
+    ui.type("Textnamelast", QStringLiteral("Young"));
     f.platform.expectMessage(MsgResult::OK).withTitle(QString()).withIcon(MsgIcon::Exclamation);
-    click("Command6");
+    ui.click("Command6");
     EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith("The player was not saved.\n"));
     EXPECT_EQ(s().Roster.items(), rosterBefore);
     EXPECT_EQ(s().DataChanged, 1);  // still unsaved
-    EXPECT_EQ(box("Textnamelast")->text(), "Young");
+    EXPECT_EQ(ui.text("Textnamelast"), "Young");
 
     // A list click answered Yes fails the same way and leaves the edits beside their row.
-    expectSaveQuestion(MsgResult::Yes);
+    f.expect(kSaveQuestion, MsgResult::Yes);
     f.platform.expectMessage(MsgResult::OK);
-    clickRow(1);
+    ui.pickRow("lstTeam", 1);
     EXPECT_EQ(list()->currentRow(), 0);
-    EXPECT_EQ(box("Textnamelast")->text(), "Young");
+    EXPECT_EQ(ui.text("Textnamelast"), "Young");
     EXPECT_EQ(s().Roster.items(), rosterBefore);
 
     // An add: the counter is stored first, so the id stays used; the roster does not grow.
-    click("Command2");  // drops the unsaved edits without a question
-    type("Textnamefirst", QStringLiteral("Cy"));
-    type("Textnamelast", QStringLiteral("Cole"));
+    ui.click("Command2");  // drops the unsaved edits without a question
+    ui.type("Textnamefirst", QStringLiteral("Cy"));
+    ui.type("Textnamelast", QStringLiteral("Cole"));
     f.platform.expectMessage(MsgResult::OK);
-    click("cmdsavenew");
+    ui.click("cmdsavenew");
     EXPECT_EQ(s().PlayerCount, 2);
     EXPECT_EQ(s().Roster.items(), rosterBefore);
     EXPECT_EQ(s().LastPlayerId, 3);
     EXPECT_EQ(read("playercnt.dax").left(2), QByteArray("\x03\x00", 2));
-    EXPECT_TRUE(button("cmdsavenew")->isVisible());
-    click("Command1");
+    EXPECT_TRUE(ui.find("cmdsavenew")->isVisible());
+    ui.click("Command1");
 
     // A removal.
-    expectDeleteQuestion(MsgResult::OK);
+    f.expect(kDeletePlayer, MsgResult::OK);
     f.platform.expectMessage(MsgResult::OK);
-    click("Command4");
+    ui.click("Command4");
     EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith("The player was not removed.\n"));
     EXPECT_EQ(s().PlayerCount, 2);
     EXPECT_EQ(rows().size(), 2);
@@ -354,17 +354,17 @@ TEST_F(TeamManagerTest, FailedCounterWriteIssuesNoId) {
     const QByteArray roster = read("teammem.dax");
     ASSERT_TRUE(QFile::remove(folder + "playercnt.dax"));
     ASSERT_TRUE(QDir(folder).mkdir("playercnt.dax"));
-    click("Command2");
-    type("Textnamefirst", QStringLiteral("Bob"));
-    type("Textnamelast", QStringLiteral("Baker"));
+    ui.click("Command2");
+    ui.type("Textnamefirst", QStringLiteral("Bob"));
+    ui.type("Textnamelast", QStringLiteral("Baker"));
     f.platform.expectMessage(MsgResult::OK);
-    click("cmdsavenew");
+    ui.click("cmdsavenew");
     EXPECT_EQ(s().LastPlayerId, 1);
     EXPECT_EQ(s().PlayerIdCounter(1).get(PlayerIdCounterRecord::LastPlayerId), 1);
     EXPECT_EQ(s().PlayerCount, 1);
     EXPECT_EQ(read("teammem.dax"), roster);
     EXPECT_EQ(s().DataChanged, 1);
-    expectSaveQuestion(MsgResult::No);
+    f.expect(kSaveQuestion, MsgResult::No);
     close();
 }
 
@@ -377,14 +377,14 @@ namespace {
 TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     TeamManager& w = open();
-    EXPECT_FALSE(button("Command3")->isEnabled());  // no print dialog in this program
-    type("Textphone1", QStringLiteral("555"));
+    EXPECT_FALSE(ui.find("Command3")->isEnabled());  // no print dialog in this program
+    ui.type("Textphone1", QStringLiteral("555"));
     const QByteArray before = read("teammem.dax");
-    expectSaveQuestion(MsgResult::No);
+    f.expect(kSaveQuestion, MsgResult::No);
     w.Command3_Click();
     EXPECT_EQ(f.platform.beeps(), 1);
     EXPECT_EQ(read("teammem.dax"), before);
-    EXPECT_EQ(box("Textphone1")->text(), "555");  // the edits stay on screen
+    EXPECT_EQ(ui.text("Textphone1"), "555");  // the edits stay on screen
     EXPECT_EQ(s().DataChanged, 0);
 }
 
@@ -412,17 +412,17 @@ TEST_F(TeamManagerTest, PrintSavesOnYesThenOpensThePrintDialog) {
                            [](App& a) { return new Window(a, QStringLiteral("FrmPrint")); });
         makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
         open();
-        if (c.before == Before::EditShown) type("Textphone1", QStringLiteral("555"));
+        if (c.before == Before::EditShown) ui.type("Textphone1", QStringLiteral("555"));
         if (c.before == Before::AddPlayer) {
-            click("Command2");
-            type("Textnamefirst", QStringLiteral("Bob"));
-            type("Textnamelast", QStringLiteral("Baker"));
+            ui.click("Command2");
+            ui.type("Textnamefirst", QStringLiteral("Bob"));
+            ui.type("Textnamelast", QStringLiteral("Baker"));
         }
         const QByteArray adamsBefore = read("teammem.dax").left(708);
         const int beeps = f.platform.beeps();
-        if (c.before != Before::Nothing) expectSaveQuestion(c.answer);
-        if (c.before == Before::AddPlayer) expectAddAnother(MsgResult::No);
-        click("Command3");
+        if (c.before != Before::Nothing) f.expect(kSaveQuestion, c.answer);
+        if (c.before == Before::AddPlayer) f.expect(kAddAnotherPlayer, MsgResult::No);
+        ui.click("Command3");
         f.platform.verify();
 
         EXPECT_EQ(f.platform.beeps() - beeps, c.before == Before::Nothing ? 0 : c.before == Before::AddPlayer ? 2 : 1);
@@ -431,7 +431,7 @@ TEST_F(TeamManagerTest, PrintSavesOnYesThenOpensThePrintDialog) {
             EXPECT_EQ(read("teammem.dax").mid(104, 14), QByteArray("555           "));
         else
             EXPECT_EQ(read("teammem.dax").left(708), adamsBefore);
-        EXPECT_EQ(box("Textphone1")->text(), c.phone);
+        EXPECT_EQ(ui.text("Textphone1"), c.phone);
         EXPECT_EQ(s().DataChanged, 0);
         EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("FrmPrint")));
         close();
@@ -446,27 +446,27 @@ TEST_F(TeamManagerTest, NameBoxesLimitTypingButKeepALongerStoredName) {
     PlayerRecord ann = player(longFirst, longLast, 1);
     makeTeam(QStringLiteral("Tigers"), {ann});
     open();
-    EXPECT_EQ(box("Textnamefirst")->text(), longFirst);
-    EXPECT_EQ(box("Textnamelast")->text(), longLast);
+    EXPECT_EQ(ui.text("Textnamefirst"), longFirst);
+    EXPECT_EQ(ui.text("Textnamelast"), longLast);
     EXPECT_EQ(rows(), QStringList{longFirst + "  " + longLast});
 
     // Typing at the end of a name already past the limit is refused and changes nothing.
-    QTest::keyClick(box("Textnamelast"), Qt::Key_End);
-    QTest::keyClick(box("Textnamelast"), Qt::Key_X);
-    EXPECT_EQ(box("Textnamelast")->text(), longLast);
+    QTest::keyClick(ui.find<QLineEdit>("Textnamelast"), Qt::Key_End);
+    QTest::keyClick(ui.find<QLineEdit>("Textnamelast"), Qt::Key_X);
+    EXPECT_EQ(ui.text("Textnamelast"), longLast);
     EXPECT_EQ(s().DataChanged, 0);
     // Deleting still works.
-    QTest::keyClick(box("Textnamelast"), Qt::Key_Backspace);
-    EXPECT_EQ(box("Textnamelast")->text(), longLast.chopped(1));
+    QTest::keyClick(ui.find<QLineEdit>("Textnamelast"), Qt::Key_Backspace);
+    EXPECT_EQ(ui.text("Textnamelast"), longLast.chopped(1));
 
-    type("Textphone1", QStringLiteral("555"));
-    type("Textnamelast", longLast);  // typed anew: cut at twelve
-    EXPECT_EQ(box("Textnamelast")->text(), longLast.left(12));
-    click("Command6");
+    ui.type("Textphone1", QStringLiteral("555"));
+    ui.type("Textnamelast", longLast);  // typed anew: cut at twelve
+    EXPECT_EQ(ui.text("Textnamelast"), longLast.left(12));
+    ui.click("Command6");
     const QByteArray stored = read("teammem.dax");
     EXPECT_EQ(stored.mid(0, 25), longFirst.toLatin1().leftJustified(25));
     EXPECT_EQ(stored.mid(25, 25), longLast.left(12).toLatin1().leftJustified(25));
-    EXPECT_EQ(box("Textnamefirst")->text(), longFirst);
+    EXPECT_EQ(ui.text("Textnamefirst"), longFirst);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -11,10 +10,11 @@
 
 #include "schedule/calendar.h"
 #include "shell/trigger_label.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::WindowDriver;
 
 namespace {
 
@@ -98,10 +98,7 @@ protected:
     bool calLoaded() const { return f.app->windows.isLoaded(CalendarWindow::kName); }
     QScrollBar* scroll() { return cal().findChild<QScrollBar*>("hscrDate"); }
 
-    void clickDay(int day) {
-        CalendarWindow& c = cal();
-        QTest::mouseClick(c.pnlday(c.grid().offset + day - 1), Qt::LeftButton);
-    }
+    void clickDay(int day) { ui.click(QStringLiteral("pnlday_%1").arg(cal().grid().offset + day - 1)); }
     QColor background(int day) {
         CalendarWindow& c = cal();
         return c.pnlday(c.grid().offset + day - 1)->palette().color(QPalette::Window);
@@ -112,6 +109,7 @@ protected:
     }
 
     AppFixture f;
+    WindowDriver ui = f.ui(CalendarWindow::kName);
 };
 
 TEST_F(CalendarTest, OpensOnTheCalendarDateMonth) {
@@ -197,7 +195,7 @@ TEST_F(CalendarTest, GameAndPracticeDaysAndToday) {
     // "Today" paints over the game colour until the next month build.
     scroll()->setValue(scroll()->value() - 1);
     EXPECT_EQ(c.monthCaption(), "April 2001");
-    QTest::mouseClick(c.findChild<QPushButton*>("cmdtoday"), Qt::LeftButton);
+    ui.click("cmdtoday");
     EXPECT_EQ(c.monthCaption(), "May 2001");
     EXPECT_EQ(background(15), today);
     EXPECT_EQ(c.cellColour(c.grid().offset + 14), DayCellColour::Today);
@@ -353,7 +351,7 @@ TEST_F(CalendarTest, PrintModeIgnoresClicksAndRestoresTheModeOnClose) {
     clickDay(20);
     EXPECT_EQ(state().CalendarDate.date(), QDate(2001, 5, 15));
     EXPECT_TRUE(calLoaded());
-    QTest::mouseClick(c.findChild<QPushButton*>("Command3d1"), Qt::LeftButton);
+    ui.click("Command3d1");
     EXPECT_FALSE(calLoaded());
     EXPECT_EQ(state().ManagerState, ManagerView::Schedule);
     EXPECT_EQ(state().SavedManagerState, 0);
@@ -391,7 +389,7 @@ TEST_F(CalendarTest, ClosesWhenAnotherWindowIsActivated) {
     {
         DialogState::Scope box(f.platform.dialogs());
         other.activateWindow();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         EXPECT_TRUE(calLoaded());
     }
     c.activateWindow();
@@ -405,11 +403,9 @@ TEST_F(CalendarTest, ClosesWhenAnotherWindowIsActivated) {
 namespace {
 
 TEST_F(CalendarTest, FileMenuPrintScheduleOpensInPrintModeAndRestores) {
-    auto& main = f.app->windows.reach(win::Main);
-    auto* item = main.findChild<QAction*>("mnupsche");
-    ASSERT_NE(item, nullptr);
+    f.app->windows.reach(win::Main);
     state().ManagerState = ManagerView::Schedule;
-    item->trigger();
+    f.ui().menu("File/Print Schedule");
     ASSERT_TRUE(calLoaded());
     EXPECT_EQ(state().ManagerState, ManagerView::PrintSchedule);
     f.app->windows.unload(CalendarWindow::kName);

@@ -15,7 +15,7 @@
 #include "schedule/schedule_manager.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/teamfiles.h"
 
@@ -23,6 +23,7 @@ namespace kv {
 namespace {
 
 using test::AppFixture;
+using test::WindowDriver;
 
 QByteArray le16(int v) {
     QByteArray b(2, '\0');
@@ -76,15 +77,8 @@ protected:
     }
 
     TeamState& s() { return f.app->state; }
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(folder + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-    QByteArray read(const QString& name) {
-        QFile file(folder + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void write(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(test::writeFile(folder + name, bytes)); }
+    QByteArray read(const QString& name) { return test::readFile(folder + name); }
     bool exists(const QString& name) { return QFile::exists(folder + name); }
 
     // The team as the Teams dialog would load it, then the manager opened.
@@ -97,34 +91,10 @@ protected:
         return f.app->windows.reach<ScheduleManager>(QStringLiteral("frmSchedule"));
     }
 
-    template <class T = QWidget>
-    T* ctl(const QString& name) {
-        T* w = f.app->windows.loaded(QStringLiteral("frmSchedule"))->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    // A user's click: only on a button that shows and is enabled.
-    void click(const QString& name) {
-        auto* b = ctl<QPushButton>(name);
-        ASSERT_FALSE(b->isHidden()) << name.toStdString();
-        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void type(const QString& name, const QString& text) {
-        QWidget* w = ctl(name);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
-        QTest::keyClicks(w, text);
-    }
     // What the calendar does with a day picked for the date button: the hint goes, the date comes.
     void pickDate(const QString& caption) {
-        ctl(QStringLiteral("lclick"))->hide();
-        ctl<TriggerLabel>(QStringLiteral("txtdate"))->setCaption(caption);
-    }
-    QStringList rows() {
-        QStringList out;
-        auto* list = ctl<QListWidget>(QStringLiteral("lstSchedule"));
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return out;
+        ui.find(QStringLiteral("lclick"))->hide();
+        ui.find<TriggerLabel>(QStringLiteral("txtdate"))->setCaption(caption);
     }
     std::vector<int> fileIds() {
         std::vector<int> ids;
@@ -133,23 +103,10 @@ protected:
             ids.push_back(static_cast<qint16>(static_cast<quint8>(b[off]) | (static_cast<quint8>(b[off + 1]) << 8)));
         return ids;
     }
-    bool addMode() { return !ctl(QStringLiteral("Command1"))->isHidden(); }
-    void expectAddAnother(MsgResult answer) {
-        f.platform.expectMessage(answer)
-            .withText(QStringLiteral("Would you like  to add another game/practice?"))
-            .withTitle(QStringLiteral("Korvane...Add Another"))
-            .withButtons(MsgButtons::YesNo);
-    }
-    void expectSaveQuestion(MsgResult answer) { f.expectSaveQuestion(answer); }
-    void expectDeleteQuestion(MsgResult answer) {
-        f.platform.expectMessage(answer)
-            .withText(QStringLiteral("Are you sure you want to Delete this Game/Practice?"))
-            .withTitle(QStringLiteral("Korvane...Delete a Game/Practice"))
-            .withButtons(MsgButtons::OKCancel)
-            .withIcon(MsgIcon::Critical);
-    }
+    bool addMode() { return !ui.find(QStringLiteral("Command1"))->isHidden(); }
 
     AppFixture f;
+    WindowDriver ui = f.ui(QStringLiteral("frmSchedule"));
     QString folder;
 };
 
@@ -157,27 +114,27 @@ TEST_F(ScheduleManagerTest, OpensEmptyInAddModeAndSavesTheFirstEntryByteForByte)
     open();
     EXPECT_EQ(s().HelpContextId, HelpTopic::ScheduleManager);
     EXPECT_EQ(s().ManagerState, ManagerView::Schedule);
-    EXPECT_EQ(ctl<QLabel>("Label5")->text(), "Schedule for Tigers");
+    EXPECT_EQ(ui.find<QLabel>("Label5")->text(), "Schedule for Tigers");
     EXPECT_TRUE(addMode());
-    EXPECT_TRUE(ctl<QRadioButton>("gstate_2")->isChecked());
-    EXPECT_TRUE(ctl<QCheckBox>("homeopt")->isChecked());
-    EXPECT_FALSE(ctl<QCheckBox>("awayopt")->isChecked());
-    EXPECT_FALSE(ctl("ccancel")->isHidden());
-    EXPECT_FALSE(ctl("ccancel")->isEnabled());
-    EXPECT_TRUE(ctl("Cmdadd")->isHidden());
-    EXPECT_FALSE(ctl("lclick")->isHidden());
+    EXPECT_TRUE(ui.find<QRadioButton>("gstate_2")->isChecked());
+    EXPECT_TRUE(ui.find<QCheckBox>("homeopt")->isChecked());
+    EXPECT_FALSE(ui.find<QCheckBox>("awayopt")->isChecked());
+    EXPECT_FALSE(ui.find("ccancel")->isHidden());
+    EXPECT_FALSE(ui.find("ccancel")->isEnabled());
+    EXPECT_TRUE(ui.find("Cmdadd")->isHidden());
+    EXPECT_FALSE(ui.find("lclick")->isHidden());
     for (const char* off : {"Command7", "lstSchedule", "Command4", "Command2", "cmdPrint"})
-        EXPECT_FALSE(ctl(off)->isEnabled()) << off;
+        EXPECT_FALSE(ui.find(off)->isEnabled()) << off;
     EXPECT_EQ(s().DataChanged, 0);
 
     pickDate(QStringLiteral("May. 03, 2026"));
     EXPECT_EQ(s().DataChanged, 1);
-    type("ctim", "6:30");
-    type("comteam", "Hawks");
-    type("fieldname", "Field 1");
-    type("txtAScore", "4");  // the other box stays empty: stored as 0
-    expectAddAnother(MsgResult::No);
-    click("Command1");
+    ui.type("ctim", "6:30");
+    ui.type("comteam", "Hawks");
+    ui.type("fieldname", "Field 1");
+    ui.type("txtAScore", "4");  // the other box stays empty: stored as 0
+    f.expect(test::kAddAnotherGame, MsgResult::No);
+    ui.click("Command1");
 
     const QByteArray expected = le16(1) + le16(0) + padded("Tigers", 40) + le16(4) + padded("Hawks", 40) + le16(0) +
                                 le16(1) + dateBytes(QDate(2026, 5, 3)) + padded("6:30", 10) + padded("Field 1", 40) +
@@ -190,182 +147,183 @@ TEST_F(ScheduleManagerTest, OpensEmptyInAddModeAndSavesTheFirstEntryByteForByte)
 
     // Edit mode on the new entry, the row and the season record shown.
     EXPECT_FALSE(addMode());
-    EXPECT_FALSE(ctl("Command7")->isHidden());
-    EXPECT_TRUE(ctl("ccancel")->isHidden());
-    EXPECT_TRUE(ctl("lclick")->isHidden());
-    EXPECT_EQ(rows(), QStringList{"03-May-26   6:30      Hawks at Tigers" + QString(25, u' ') + "Field 1" +
-                                  QString(12, u' ') + "0-4   WIN       "});
-    EXPECT_EQ(ctl<QLabel>("Lwin")->text(), "1");
-    EXPECT_EQ(ctl<QLabel>("Lloss")->text(), "0");
-    EXPECT_EQ(ctl<QLabel>("lwinper")->text(), "1000");
-    EXPECT_EQ(ctl<QLabel>("l11")->text(), "1");
-    EXPECT_EQ(ctl<QLineEdit>("txtHScore")->text(), "0");
+    EXPECT_FALSE(ui.find("Command7")->isHidden());
+    EXPECT_TRUE(ui.find("ccancel")->isHidden());
+    EXPECT_TRUE(ui.find("lclick")->isHidden());
+    EXPECT_EQ(ui.rows("lstSchedule"), QStringList{"03-May-26   6:30      Hawks at Tigers" + QString(25, u' ') +
+                                                  "Field 1" + QString(12, u' ') + "0-4   WIN       "});
+    EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "1");
+    EXPECT_EQ(ui.find<QLabel>("Lloss")->text(), "0");
+    EXPECT_EQ(ui.find<QLabel>("lwinper")->text(), "1000");
+    EXPECT_EQ(ui.find<QLabel>("l11")->text(), "1");
+    EXPECT_EQ(ui.find<QLineEdit>("txtHScore")->text(), "0");
     EXPECT_EQ(s().DataChanged, 0);
     EXPECT_EQ(f.app->windows.reach<ScheduleManager>("frmSchedule").listing().results, QStringList{"0-4  WIN"});
 }
 
 TEST_F(ScheduleManagerTest, ANewEntryNeedsADateAndEmptyScoresStoreNoScore) {
     open();
-    type("comteam", "Hawks");
+    ui.type("comteam", "Hawks");
     f.platform.expectMessage(MsgResult::OK)
         .withText(QStringLiteral("You must select a date before saving."))
         .withTitle(QStringLiteral("Korvane....Save Warning"))
         .withIcon(MsgIcon::Information);
-    click("Command1");
+    ui.click("Command1");
     EXPECT_EQ(f.platform.beeps(), 1);
     EXPECT_EQ(s().ScheduleCount, 0);
     EXPECT_TRUE(read(TeamFile::Schedule).isEmpty());
     EXPECT_TRUE(addMode());
 
     pickDate(QStringLiteral("Jun. 01, 2026"));
-    expectAddAnother(MsgResult::No);
-    click("Command1");
+    f.expect(test::kAddAnotherGame, MsgResult::No);
+    ui.click("Command1");
     ASSERT_EQ(s().ScheduleCount, 1);
     EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 1000);
     EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::OpponentScore), 1000);
-    EXPECT_EQ(ctl<QLabel>("lwinper")->text(), "");  // nothing counted yet
-    EXPECT_EQ(ctl<QLineEdit>("txtAScore")->text(), "");
+    EXPECT_EQ(ui.find<QLabel>("lwinper")->text(), "");  // nothing counted yet
+    EXPECT_EQ(ui.find<QLineEdit>("txtAScore")->text(), "");
 }
 
 TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
     // A (1 May), B (3 May), C (3 May); D (2 May) added: the old sort gives A, D, C, B.
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 3), "B"), entry(3, QDate(2026, 5, 3), "C")});
-    EXPECT_EQ(ctl<QComboBox>("comteam")->count(), 3);
-    click("Cmdadd");
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->count(), 3);
+    ui.click("Cmdadd");
     EXPECT_TRUE(addMode());
-    EXPECT_FALSE(ctl("lstSchedule")->isEnabled());
+    EXPECT_FALSE(ui.find("lstSchedule")->isEnabled());
     pickDate(QStringLiteral("May. 02, 2026"));
-    type("comteam", "D");
-    expectAddAnother(MsgResult::No);
-    click("Command1");
+    ui.type("comteam", "D");
+    f.expect(test::kAddAnotherGame, MsgResult::No);
+    ui.click("Command1");
     EXPECT_EQ(fileIds(), (std::vector<int>{1, 4, 3, 2}));
-    EXPECT_EQ(ctl<QListWidget>("lstSchedule")->currentRow(), 1);
-    EXPECT_EQ(ctl<QLabel>("l11")->text(), "4");
-    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "D");
+    EXPECT_EQ(ui.find<QListWidget>("lstSchedule")->currentRow(), 1);
+    EXPECT_EQ(ui.find<QLabel>("l11")->text(), "4");
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "D");
 
     // An edit moving the last entry (B) to the front.
-    ctl<QListWidget>("lstSchedule")->setCurrentRow(3);
-    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "B");
+    ui.find<QListWidget>("lstSchedule")->setCurrentRow(3);
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
     pickDate(QStringLiteral("Apr. 20, 2026"));
-    click("Command7");
+    ui.click("Command7");
     EXPECT_EQ(fileIds(), (std::vector<int>{2, 1, 4, 3}));
-    EXPECT_EQ(ctl<QListWidget>("lstSchedule")->currentRow(), 0);
-    EXPECT_EQ(ctl<QLabel>("l11")->text(), "2");
+    EXPECT_EQ(ui.find<QListWidget>("lstSchedule")->currentRow(), 0);
+    EXPECT_EQ(ui.find<QLabel>("l11")->text(), "2");
     EXPECT_EQ(read(TeamFile::Schedule).size(), 4 * 393);
     EXPECT_EQ(s().DataChanged, 0);
 }
 
 TEST_F(ScheduleManagerTest, ClickingAnotherRowAsksToSaveTheShownEntry) {
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
-    auto* list = ctl<QListWidget>("lstSchedule");
+    auto* list = ui.find<QListWidget>("lstSchedule");
 
     // No: the edit is dropped.
-    type("txtAScore", "7");
-    expectSaveQuestion(MsgResult::No);
+    ui.type("txtAScore", "7");
+    f.expect(test::kSaveQuestion, MsgResult::No);
     list->setCurrentRow(1);
-    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "B");
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
     EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 1000);
 
     // Yes: the edits go into the entry shown before; the clicked row is shown afterwards.
-    type("txtAScore", "3");
-    type("txtHScore", "2");
-    expectSaveQuestion(MsgResult::Yes);
+    ui.type("txtAScore", "3");
+    ui.type("txtHScore", "2");
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
     list->setCurrentRow(0);
     EXPECT_EQ(s().ScheduleEntries(2).get(ScheduleEntry::TeamScore), 3);
     EXPECT_EQ(s().ScheduleEntries(2).get(ScheduleEntry::OpponentScore), 2);
     EXPECT_EQ(read(TeamFile::Schedule).mid(393 + 44, 2), le16(3));
     EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "A");
-    EXPECT_EQ(ctl<QLabel>("Lwin")->text(), "1");
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "A");
+    EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "1");
     EXPECT_EQ(f.platform.beeps(), 0);  // a list click asks without a beep
 }
 
 TEST_F(ScheduleManagerTest, CancelAddNewDropsTheNewEntryUnasked) {
     open({entry(1, QDate(2026, 5, 1), "A", GameType::Game, 5, 1)});
     const QByteArray before = read(TeamFile::Schedule);
-    click("Cmdadd");
-    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "");
+    ui.click("Cmdadd");
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "");
     pickDate(QStringLiteral("Jul. 04, 2026"));
-    type("comteam", "Abandoned");
-    click("ccancel");  // no question may come
+    ui.type("comteam", "Abandoned");
+    ui.click("ccancel");  // no question may come
     EXPECT_FALSE(addMode());
-    EXPECT_EQ(ctl<QComboBox>("comteam")->currentText(), "A");
-    EXPECT_EQ(ctl<QLineEdit>("txtAScore")->text(), "5");
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "A");
+    EXPECT_EQ(ui.find<QLineEdit>("txtAScore")->text(), "5");
     EXPECT_EQ(s().DataChanged, 0);
     EXPECT_EQ(read(TeamFile::Schedule), before);
     for (const char* on : {"lstSchedule", "Command4", "Command2", "cmdPrint", "Command7"})
-        EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+        EXPECT_TRUE(ui.find(on)->isEnabled()) << on;
 }
 
 TEST_F(ScheduleManagerTest, CancelAddNewOnAnEmptyScheduleKeepsTheNewEntrySave) {
     open();
     // A Save without a date enables Cancel Add New even here.
     f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("You must select a date before saving."));
-    click("Command1");
-    type("comteam", "Hawks");
-    click("ccancel");  // no question may come
-    EXPECT_TRUE(ctl("ccancel")->isHidden());
-    EXPECT_FALSE(ctl("Cmdadd")->isHidden());
+    ui.click("Command1");
+    ui.type("comteam", "Hawks");
+    ui.click("ccancel");  // no question may come
+    EXPECT_TRUE(ui.find("ccancel")->isHidden());
+    EXPECT_FALSE(ui.find("Cmdadd")->isHidden());
     EXPECT_TRUE(addMode());
-    EXPECT_FALSE(ctl("lclick")->isHidden());
-    EXPECT_FALSE(ctl("Command7")->isEnabled());
-    for (const char* on : {"lstSchedule", "Command4", "Command2", "cmdPrint"}) EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+    EXPECT_FALSE(ui.find("lclick")->isHidden());
+    EXPECT_FALSE(ui.find("Command7")->isEnabled());
+    for (const char* on : {"lstSchedule", "Command4", "Command2", "cmdPrint"})
+        EXPECT_TRUE(ui.find(on)->isEnabled()) << on;
     EXPECT_EQ(s().DataChanged, 0);
 
     // The Save shown is still the new entry's.
     pickDate(QStringLiteral("Jun. 01, 2026"));
-    expectAddAnother(MsgResult::No);
-    click("Command1");
+    f.expect(test::kAddAnotherGame, MsgResult::No);
+    ui.click("Command1");
     EXPECT_EQ(fileIds(), std::vector<int>{1});
     EXPECT_EQ(s().ScheduleEntries(1).trimmed(ScheduleEntry::Opponent), "Hawks");
 }
 
 TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {
     open({entry(1, QDate(2026, 5, 1), "A")});
-    click("Cmdadd");
+    ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 09, 2026"));
-    expectAddAnother(MsgResult::Yes);
-    click("Command1");
-    ASSERT_FALSE(ctl("lclick")->isHidden());
+    f.expect(test::kAddAnotherGame, MsgResult::Yes);
+    ui.click("Command1");
+    ASSERT_FALSE(ui.find("lclick")->isHidden());
 
     // The calendar's view selects an entry into the new-entry editor; saving it keeps the hint.
-    ctl<QListWidget>("lstSchedule")->setCurrentRow(0);
-    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "May. 01, 2026");
-    expectAddAnother(MsgResult::No);
-    click("Command1");
+    ui.find<QListWidget>("lstSchedule")->setCurrentRow(0);
+    EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "May. 01, 2026");
+    f.expect(test::kAddAnotherGame, MsgResult::No);
+    ui.click("Command1");
     EXPECT_EQ(s().ScheduleCount, 3);
     EXPECT_FALSE(addMode());
-    EXPECT_FALSE(ctl("lclick")->isHidden());
+    EXPECT_FALSE(ui.find("lclick")->isHidden());
 }
 
 TEST_F(ScheduleManagerTest, AddAnotherKeepsDeleteCalendarAndPrintEnabled) {
     open({entry(1, QDate(2026, 5, 1), "A")});
-    click("Cmdadd");
+    ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 09, 2026"));
-    expectAddAnother(MsgResult::Yes);
-    click("Command1");
+    f.expect(test::kAddAnotherGame, MsgResult::Yes);
+    ui.click("Command1");
     EXPECT_TRUE(addMode());
-    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "");
-    EXPECT_FALSE(ctl("lstSchedule")->isEnabled());
-    EXPECT_FALSE(ctl("Command7")->isEnabled());
-    for (const char* on : {"Command4", "Command2", "cmdPrint", "ccancel"}) EXPECT_TRUE(ctl(on)->isEnabled()) << on;
+    EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "");
+    EXPECT_FALSE(ui.find("lstSchedule")->isEnabled());
+    EXPECT_FALSE(ui.find("Command7")->isEnabled());
+    for (const char* on : {"Command4", "Command2", "cmdPrint", "ccancel"}) EXPECT_TRUE(ui.find(on)->isEnabled()) << on;
     EXPECT_EQ(s().DataChanged, 0);
 }
 
 TEST_F(ScheduleManagerTest, ThePrintSaveAsksNoAddAnotherQuestionButTheNextSaveDoes) {
     auto& w = open({entry(1, QDate(2026, 5, 1), "A")});
-    click("Cmdadd");
+    ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 09, 2026"));
     w.SavePendingEdit();
     EXPECT_EQ(s().ScheduleCount, 2);
-    click("Cmdadd");
+    ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 10, 2026"));
-    expectAddAnother(MsgResult::No);
-    click("Command1");
+    f.expect(test::kAddAnotherGame, MsgResult::No);
+    ui.click("Command1");
     EXPECT_EQ(s().ScheduleCount, 3);
 
     // In edit mode it writes the shown entry.
-    type("txtAScore", "9");
+    ui.type("txtAScore", "9");
     w.SavePendingEdit();
     EXPECT_EQ(s().ScheduleEntries(3).get(ScheduleEntry::TeamScore), 9);
     EXPECT_EQ(s().DataChanged, 0);
@@ -373,9 +331,9 @@ TEST_F(ScheduleManagerTest, ThePrintSaveAsksNoAddAnotherQuestionButTheNextSaveDo
 
 TEST_F(ScheduleManagerTest, ClosingAsksWithABeepAndSavesThePendingEdit) {
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
-    ctl<QListWidget>("lstSchedule")->setCurrentRow(1);
-    ctl<QCheckBox>("cwin")->setChecked(true);
-    expectSaveQuestion(MsgResult::Yes);
+    ui.find<QListWidget>("lstSchedule")->setCurrentRow(1);
+    ui.find<QCheckBox>("cwin")->setChecked(true);
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
     f.app->windows.unload("frmSchedule");
     EXPECT_EQ(f.platform.beeps(), 1);
     EXPECT_EQ(s().ScheduleEntries(2).get(ScheduleEntry::DefaultWin), 1);
@@ -384,9 +342,9 @@ TEST_F(ScheduleManagerTest, ClosingAsksWithABeepAndSavesThePendingEdit) {
 
     // A new entry pending at close is saved without the add-another question.
     f.app->windows.reach("frmSchedule");
-    click("Cmdadd");
+    ui.click("Cmdadd");
     pickDate(QStringLiteral("Jun. 01, 2026"));
-    expectSaveQuestion(MsgResult::Yes);
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
     f.app->windows.unload("frmSchedule");
     EXPECT_EQ(s().ScheduleCount, 3);
     EXPECT_EQ(fileIds().size(), 3u);
@@ -399,16 +357,16 @@ TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRem
     write(GameLineupFile("", 1), QByteArray(3447, 'x'));
     write(GameLineupFile("", 3), QByteArray(3447, 'y'));
     s().CurrentGame = 3;
-    auto* list = ctl<QListWidget>("lstSchedule");
+    auto* list = ui.find<QListWidget>("lstSchedule");
 
     // Cancel changes nothing.
-    expectDeleteQuestion(MsgResult::Cancel);
-    click("Command4");
+    f.expect(test::kDeleteGame, MsgResult::Cancel);
+    ui.click("Command4");
     EXPECT_EQ(s().ScheduleCount, 3);
 
     // Game 1: its stats record is replaced by the last one, its lineup file goes.
-    expectDeleteQuestion(MsgResult::OK);
-    click("Command4");
+    f.expect(test::kDeleteGame, MsgResult::OK);
+    ui.click("Command4");
     EXPECT_EQ(read(TeamFile::Stats), join({stats(7), stats(3)}));
     EXPECT_EQ(s().GameStatsCount, 2);
     EXPECT_FALSE(exists("1.dax"));
@@ -416,18 +374,18 @@ TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRem
     EXPECT_EQ(fileIds(), (std::vector<int>{2, 3}));
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_EQ(ctl<QLabel>("l11")->text(), "2");
+    EXPECT_EQ(ui.find<QLabel>("l11")->text(), "2");
 
     // The practice: no stats record, no lineup file, and that is no error.
-    expectDeleteQuestion(MsgResult::OK);
-    click("Command4");
+    f.expect(test::kDeleteGame, MsgResult::OK);
+    ui.click("Command4");
     EXPECT_EQ(read(TeamFile::Stats), join({stats(7), stats(3)}));
     EXPECT_EQ(fileIds(), std::vector<int>{3});
-    EXPECT_EQ(ctl<QLabel>("Lwin")->text(), "1");
+    EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "1");
 
     // The last entry: both files go, the record empties and the window waits for a new entry.
-    expectDeleteQuestion(MsgResult::OK);
-    click("Command4");
+    f.expect(test::kDeleteGame, MsgResult::OK);
+    ui.click("Command4");
     EXPECT_FALSE(exists(TeamFile::Schedule));
     EXPECT_FALSE(exists(TeamFile::Stats));
     EXPECT_FALSE(exists("3.dax"));
@@ -435,10 +393,11 @@ TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRem
     EXPECT_EQ(s().GameStatsCount, 0);
     EXPECT_EQ(s().CurrentGame, 0);
     EXPECT_EQ(list->count(), 0);
-    for (const char* label : {"Lwin", "Lloss", "Ltie", "lwinper"}) EXPECT_EQ(ctl<QLabel>(label)->text(), "") << label;
+    for (const char* label : {"Lwin", "Lloss", "Ltie", "lwinper"})
+        EXPECT_EQ(ui.find<QLabel>(label)->text(), "") << label;
     EXPECT_TRUE(addMode());
-    EXPECT_FALSE(ctl("ccancel")->isEnabled());
-    EXPECT_FALSE(ctl("Command4")->isEnabled());
+    EXPECT_FALSE(ui.find("ccancel")->isEnabled());
+    EXPECT_FALSE(ui.find("Command4")->isEnabled());
     EXPECT_EQ(f.platform.beeps(), 4);
 
     // The empty team loads as an empty schedule again.
@@ -453,9 +412,9 @@ TEST_F(ScheduleManagerTest, AFailedWriteSaysSoAndKeepsFileAndTable) {
     // stats.dax cannot be replaced: the game stays, with its stats.
     QFile::remove(folder + TeamFile::Stats);
     QDir(folder).mkdir(TeamFile::Stats);
-    expectDeleteQuestion(MsgResult::OK);
+    f.expect(test::kDeleteGame, MsgResult::OK);
     f.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Korvane....Save Warning"));
-    click("Command4");
+    ui.click("Command4");
     EXPECT_EQ(s().ScheduleCount, 2);
     EXPECT_EQ(s().GameStatsCount, 1);
     EXPECT_EQ(read(TeamFile::Schedule), schedule);
@@ -467,31 +426,31 @@ TEST_F(ScheduleManagerTest, AFailedWriteSaysSoAndKeepsFileAndTable) {
     const std::vector<ScheduleEntry> table = s().ScheduleEntries.items();
     pickDate(QStringLiteral("Dec. 24, 2026"));
     f.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Korvane....Save Warning"));
-    click("Command7");
+    ui.click("Command7");
     EXPECT_EQ(s().ScheduleEntries.items(), table);
 
-    click("Cmdadd");
+    ui.click("Cmdadd");
     pickDate(QStringLiteral("Dec. 25, 2026"));
     f.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Korvane....Save Warning"));
-    click("Command1");
+    ui.click("Command1");
     EXPECT_EQ(s().ScheduleCount, 2);
     EXPECT_EQ(s().LastGameId, 2);
     EXPECT_EQ(s().ScheduleEntries.items(), table);
     EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith("The schedule could not be saved.\nCannot"));
     EXPECT_TRUE(addMode());  // the typed entry is still there to save again
-    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "Dec. 25, 2026");
+    EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "Dec. 25, 2026");
 }
 
 TEST_F(ScheduleManagerTest, NothingIsWrittenWithoutATeamFolder) {
     open({entry(1, QDate(2026, 5, 1), "A")});
     const QByteArray before = read(TeamFile::Schedule);
     s().TeamFolder.clear();
-    type("txtAScore", "1");
+    ui.type("txtAScore", "1");
     f.platform.expectMessage(MsgResult::OK);
-    click("Command7");
-    expectDeleteQuestion(MsgResult::OK);
+    ui.click("Command7");
+    f.expect(test::kDeleteGame, MsgResult::OK);
     f.platform.expectMessage(MsgResult::OK);
-    click("Command4");
+    ui.click("Command4");
     EXPECT_EQ(s().ScheduleCount, 1);
     EXPECT_EQ(read(TeamFile::Schedule), before);
     EXPECT_TRUE(QDir(f.programFolder()).entryList(QDir::Files).filter(".dax").isEmpty());
@@ -505,49 +464,49 @@ TEST_F(ScheduleManagerTest, ShowingAnEntryFillsTheEditorAndTypeNoneKeepsTheOptio
     ScheduleEntry none = entry(2, QDate(2026, 5, 2), "B", GameType::None);
     none.set(ScheduleEntry::HomeGame, 1);
     open({away, none});
-    EXPECT_EQ(ctl<QLabel>("txtdate")->text(), "May. 01, 2026");
-    EXPECT_TRUE(ctl<QCheckBox>("awayopt")->isChecked());
-    EXPECT_TRUE(ctl<QCheckBox>("cloose")->isChecked());
-    EXPECT_FALSE(ctl<QCheckBox>("cwin")->isChecked());
-    EXPECT_EQ(ctl<QComboBox>("fieldname")->currentText(), "North");
-    EXPECT_EQ(ctl<QComboBox>("ctim")->currentText(), "7pm");
-    EXPECT_TRUE(ctl<QRadioButton>("gstate_3")->isChecked());
+    EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "May. 01, 2026");
+    EXPECT_TRUE(ui.find<QCheckBox>("awayopt")->isChecked());
+    EXPECT_TRUE(ui.find<QCheckBox>("cloose")->isChecked());
+    EXPECT_FALSE(ui.find<QCheckBox>("cwin")->isChecked());
+    EXPECT_EQ(ui.find<QComboBox>("fieldname")->currentText(), "North");
+    EXPECT_EQ(ui.find<QComboBox>("ctim")->currentText(), "7pm");
+    EXPECT_TRUE(ui.find<QRadioButton>("gstate_3")->isChecked());
 
-    ctl<QListWidget>("lstSchedule")->setCurrentRow(1);
-    EXPECT_TRUE(ctl<QRadioButton>("gstate_3")->isChecked());
-    EXPECT_TRUE(ctl<QCheckBox>("homeopt")->isChecked());
-    EXPECT_FALSE(ctl<QCheckBox>("awayopt")->isChecked());
-    EXPECT_FALSE(ctl<QCheckBox>("cloose")->isChecked());
-    EXPECT_EQ(ctl<QLineEdit>("txtAScore")->text(), "");
+    ui.find<QListWidget>("lstSchedule")->setCurrentRow(1);
+    EXPECT_TRUE(ui.find<QRadioButton>("gstate_3")->isChecked());
+    EXPECT_TRUE(ui.find<QCheckBox>("homeopt")->isChecked());
+    EXPECT_FALSE(ui.find<QCheckBox>("awayopt")->isChecked());
+    EXPECT_FALSE(ui.find<QCheckBox>("cloose")->isChecked());
+    EXPECT_EQ(ui.find<QLineEdit>("txtAScore")->text(), "");
     EXPECT_EQ(s().DataChanged, 0);
 
     // The pairs exclude each other but may both be clear.
-    ctl<QCheckBox>("cwin")->setChecked(true);
-    ctl<QCheckBox>("cloose")->setChecked(true);
-    EXPECT_FALSE(ctl<QCheckBox>("cwin")->isChecked());
-    ctl<QCheckBox>("cloose")->setChecked(false);
-    EXPECT_FALSE(ctl<QCheckBox>("cwin")->isChecked());
+    ui.find<QCheckBox>("cwin")->setChecked(true);
+    ui.find<QCheckBox>("cloose")->setChecked(true);
+    EXPECT_FALSE(ui.find<QCheckBox>("cwin")->isChecked());
+    ui.find<QCheckBox>("cloose")->setChecked(false);
+    EXPECT_FALSE(ui.find<QCheckBox>("cwin")->isChecked());
     EXPECT_EQ(s().DataChanged, 1);
 }
 
 TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
     open({entry(1, QDate(2026, 5, 1), "A")});
-    click("Command5");
+    ui.click("Command5");
     EXPECT_EQ(s().ManagerState, ManagerView::Schedule);
     EXPECT_TRUE(f.app->windows.isLoaded("frmCal"));
-    click("Command2");
+    ui.click("Command2");
     EXPECT_EQ(s().ManagerState, ManagerView::ScheduleCalendar);
-    click("Command3");
+    ui.click("Command3");
     EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{HelpTopic::ScheduleManager});
 
     // Half a second after opening every other window but the main one closes.
-    QTest::qWait(ScheduleManager::kCloseOthersDelayMs + 200);
+    ui.fireTimer("Timer1");
     EXPECT_FALSE(f.app->windows.isLoaded("frmCal"));
     EXPECT_TRUE(f.app->windows.isLoaded("frmSchedule"));
 
     // The page triggers do nothing harmful yet.
-    ctl<TriggerLabel>("Label12")->bump();
-    ctl<TriggerLabel>("Label14")->bump();
+    ui.find<TriggerLabel>("Label12")->bump();
+    ui.find<TriggerLabel>("Label14")->bump();
     EXPECT_TRUE(f.platform.shownMessages().empty());
 }
 

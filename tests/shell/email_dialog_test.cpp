@@ -7,10 +7,11 @@
 
 #include "shell/email_dialog.h"
 #include "shell/email_logic.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::WindowDriver;
 
 namespace {
 
@@ -20,8 +21,7 @@ struct Person {
 
 struct Email {
     AppFixture f;
-    // Unloaded windows wait for deletion; they must not outlive this test's application.
-    ~Email() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    WindowDriver ui = f.ui(QStringLiteral("email2"));
     Email() {
         f.app->windows.add(QStringLiteral("email2"), WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
         state().LastHtmlFile = QStringLiteral("/reports/Tigers Schedule.htm");
@@ -54,16 +54,12 @@ struct Email {
         f.app->windows.show(QStringLiteral("email2"));
         return f.app->windows.reach<EmailDialog>(QStringLiteral("email2"));
     }
-    bool isOpen() const { return f.app->windows.isLoaded(QStringLiteral("email2")); }
-    template <class T>
-    T* ctl(const QString& name) {
-        return f.app->windows.loaded(QStringLiteral("email2"))->findChild<T*>(name);
-    }
-    QCheckBox* row(int k) { return ctl<QCheckBox>(QStringLiteral("c1_%1").arg(k)); }
-    QString address(int k) { return ctl<QLabel>(QStringLiteral("l1_%1").arg(k))->text(); }
-    QPushButton* button(const char* name) { return ctl<QPushButton>(QLatin1String(name)); }
-    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void tick(int k) { QTest::mouseClick(row(k), Qt::LeftButton, {}, QPoint(6, row(k)->height() / 2)); }
+    bool isOpen() const { return ui.isOpen(); }
+    static QString rowName(int k) { return QStringLiteral("c1_%1").arg(k); }
+    QCheckBox* row(int k) { return ui.find<QCheckBox>(rowName(k)); }
+    QString address(int k) { return ui.text(QStringLiteral("l1_%1").arg(k)); }
+    QPushButton* button(const char* name) { return ui.find<QPushButton>(QLatin1String(name)); }
+    void tick(int k) { ui.click(rowName(k)); }
 };
 
 }  // namespace
@@ -93,7 +89,7 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
         EXPECT_EQ(e.row(k)->isEnabled(), qstrlen(expected[k - 1].address) > 0);
         EXPECT_FALSE(e.row(k)->isHidden());
         EXPECT_FALSE(e.row(k)->isChecked());
-        EXPECT_TRUE(e.ctl<QLabel>(QStringLiteral("l1_%1").arg(k))->isHidden());
+        EXPECT_TRUE(e.ui.find(QStringLiteral("l1_%1").arg(k))->isHidden());
     }
     EXPECT_TRUE(e.row(0)->isHidden());
     // Rows follow each other down the left side.
@@ -109,7 +105,7 @@ TEST(EmailDialogRows, ANeverWrittenTeamRecordOffersNoCoach) {
         EXPECT_EQ(e.row(k)->text(), "");
         EXPECT_FALSE(e.row(k)->isEnabled());
     }
-    e.click("Command1");
+    e.ui.click("Command1");
     for (int k = 1; k <= 3; ++k) EXPECT_FALSE(e.row(k)->isChecked());
     EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
 }
@@ -136,13 +132,13 @@ TEST(EmailDialogTicks, SelectAllAndDeselectAllTouchOnlyRowsWithAnAddress) {
     e.players({{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QStringLiteral("sam@home.net")}});
     e.open(EmailTarget::Team);
 
-    e.click("Command1");
+    e.ui.click("Command1");
     EXPECT_TRUE(e.row(1)->isChecked());
     EXPECT_FALSE(e.row(2)->isChecked());
     EXPECT_TRUE(e.row(4)->isChecked());
     EXPECT_TRUE(e.button("cmdPrint")->isEnabled());
 
-    e.click("Command2");
+    e.ui.click("Command2");
     EXPECT_FALSE(e.row(1)->isChecked());
     EXPECT_FALSE(e.row(4)->isChecked());
     EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
@@ -181,7 +177,7 @@ TEST(EmailDialogCompose, TeamModeOpensAMailtoLinkOfTheTickedAddresses) {
         EXPECT_EQ(e.button("cmdPrint")->text(), "&Compose email");
         EXPECT_TRUE(e.button("Command3")->isHidden());
         for (int k : c.ticked) e.tick(k);
-        e.click("cmdPrint");
+        e.ui.click("cmdPrint");
 
         EXPECT_EQ(e.f.platform.mailtoLinks(), QStringList{QString::fromUtf8(c.link)});
         EXPECT_TRUE(e.f.platform.sentMails().empty());
@@ -214,10 +210,12 @@ TEST(EmailDialogCompose, OtherModesSendTheLastPageAttached) {
         e.open(c.mode);
         EXPECT_EQ(e.button("cmdPrint")->text(), c.compose);
         EXPECT_EQ(e.button("Command3")->isHidden(), c.preview == nullptr);
-        if (c.preview) EXPECT_EQ(e.button("Command3")->text(), c.preview);
+        if (c.preview) {
+            EXPECT_EQ(e.button("Command3")->text(), c.preview);
+        }
 
-        e.click("Command1");
-        e.click("cmdPrint");
+        e.ui.click("Command1");
+        e.ui.click("cmdPrint");
         ASSERT_EQ(e.f.platform.sentMails().size(), 1u);
         const auto& mail = e.f.platform.sentMails()[0];
         EXPECT_EQ(mail.recipients, (QStringList{"ann@club.org", "sam@home.net"}));
@@ -235,7 +233,7 @@ TEST(EmailDialogCompose, AFailedMailEndsQuietly) {
     e.f.platform.setMailResult(false);
     e.open(EmailTarget::Schedule);
     e.tick(1);
-    e.click("cmdPrint");
+    e.ui.click("cmdPrint");
     EXPECT_EQ(e.f.platform.sentMails().size(), 1u);
     EXPECT_TRUE(e.f.platform.shownMessages().empty());
     EXPECT_FALSE(e.isOpen());
@@ -246,7 +244,7 @@ TEST(EmailDialogPreview, OpensTheLastPageAndStaysOpen) {
     e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
     e.open(EmailTarget::Stats);
     e.tick(1);
-    e.click("Command3");
+    e.ui.click("Command3");
     EXPECT_EQ(e.f.platform.openedFiles(), QStringList{"/reports/Tigers Schedule.htm"});
     EXPECT_TRUE(e.isOpen());
     EXPECT_TRUE(e.row(1)->isChecked());

@@ -15,10 +15,12 @@
 
 #include "shell/main_window.h"
 #include "shell/trigger_label.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::kSaveQuestion;
+using kv::test::WindowDriver;
 
 namespace {
 
@@ -66,14 +68,6 @@ private:
     const char* checkItem_;
 };
 
-// Windows unloaded during a test are destroyed later; they go before their App does, so that
-// no late window event reaches them once it is gone.
-struct DestroyUnloadedWindows {
-    ~DestroyUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
-
-const char* const kSaveQuestion = "Changes have been made...Do you want to save Changes?";
-
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,18 +81,12 @@ protected:
             r.add(name, WindowKind::Child, [name, item](App& a) { return new Probe(a, name, item); });
         for (const char* name : {"filefrm", "copydat", "restore", "frmCal", "frmimage", "email2"})
             r.add(name, WindowKind::TopLevel, [name](App& a) { return new Probe(a, name); });
-        MainWindow::setQuitHandler(*f.app, [this] { ++quits; });
         main = &r.reach<MainWindow>("MDIForm1");
     }
 
     App& app() { return *f.app; }
     TeamState& state() { return f.app->state; }
     QAction* item(const char* name) { return main->findChild<QAction*>(name); }
-    void click(const char* name) {
-        QAction* a = item(name);
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
-    }
     bool htmlMenuShown() { return main->findChild<QMenu*>("mnuhtm")->menuAction()->isVisible(); }
     bool isLoaded(const char* name) { return app().windows.isLoaded(name); }
     ProbeLog& log(const char* name) { return app().windows.vars<ProbeLog>(name); }
@@ -125,9 +113,8 @@ protected:
     void useFullTeam() { useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Game}); }
 
     AppFixture f;
-    DestroyUnloadedWindows cleanup;
+    WindowDriver ui = f.ui();
     MainWindow* main = nullptr;
-    int quits = 0;
 };
 
 // ---- Layout and load ----
@@ -205,7 +192,7 @@ TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
                           Case{"mnuStats", "frmBatStats", EmailTarget::Stats, true}}) {
         SCOPED_TRACE(c.command);
         useFullTeam();
-        click(c.command);
+        ui.menu(c.command);
         ASSERT_TRUE(isLoaded(c.window));
         EXPECT_FALSE(app().windows.loaded(c.window)->isHidden());
         EXPECT_EQ(checkedItems(), std::vector<QString>{c.command});
@@ -215,11 +202,11 @@ TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
         UnloadOtherForms(app(), win::Main);
     }
     // The Stats Manager's game list is made visible once it is shown.
-    click("mnuStats");
+    ui.menu("mnuStats");
     EXPECT_FALSE(app().windows.loaded("frmBatStats")->findChild<QComboBox*>("cboGame")->isHidden());
     EXPECT_EQ(item("mnusshtm")->text(), "Save/View Stats  as htm");
     EXPECT_EQ(item("mnuemailsch")->text(), "email current stat screen data");
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     EXPECT_EQ(item("mnusshtm")->text(), "Save/View Schedule as htm");
     EXPECT_EQ(item("mnuemailsch")->text(), "email Schedule");
 }
@@ -233,7 +220,7 @@ TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedButTheMenuIsSetForStats) {
         .withTitle("Korvane")
         .withButtons(MsgButtons::OK)
         .withIcon(MsgIcon::Critical);
-    click("mnuStats");
+    ui.menu("mnuStats");
     EXPECT_EQ(f.platform.log(), (QStringList{"beep",
                                              "message: You must enter a team name, at least one player "
                                              "name in the Team Manager and at least one game in the "
@@ -250,7 +237,7 @@ TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedButTheMenuIsSetForStats) {
 
 TEST_F(MainWindowTest, LineupOpensWithOneGameOfTypeNone) {
     useTeam(QStringLiteral("Tigers"), 1, {GameType::None});
-    click("mnuLineup");
+    ui.menu("mnuLineup");
     EXPECT_TRUE(isLoaded("frmLineup"));
     EXPECT_TRUE(f.platform.shownMessages().empty());
 }
@@ -266,7 +253,7 @@ TEST_F(MainWindowTest, LineupAndStatsNeedAPlayerAndAGame) {
     for (const Case& c : {Case{0, {GameType::Game}}, Case{3, {}}, Case{3, {GameType::Practice}}}) {
         useTeam(QStringLiteral("Tigers"), c.players, c.types);
         f.platform.expectMessage(MsgResult::OK).withText(lineupText).withTitle("Korvane").withIcon(MsgIcon::Critical);
-        click("mnuLineup");
+        ui.menu("mnuLineup");
         EXPECT_FALSE(isLoaded("frmLineup"));
         f.platform.verify();
     }
@@ -274,7 +261,7 @@ TEST_F(MainWindowTest, LineupAndStatsNeedAPlayerAndAGame) {
     useTeam(QStringLiteral("Tigers"), 3, {GameType::Practice, GameType::Game});
     state().ScheduleCount = 1;
     f.platform.expectMessage(MsgResult::OK).withText(lineupText);
-    click("mnuLineup");
+    ui.menu("mnuLineup");
     EXPECT_FALSE(isLoaded("frmLineup"));
 }
 
@@ -282,7 +269,7 @@ TEST_F(MainWindowTest, WithoutATeamFolderTheCommandsOpenTheTeamsDialog) {
     // Team Manager: the switch and its check mark come first, then the Teams dialog instead.
     state().TeamFolder.clear();
     item("mnuStats")->setChecked(true);
-    click("mnuteam");
+    ui.menu("mnuteam");
     EXPECT_EQ(checkedItems(), std::vector<QString>{"mnuteam"});
     EXPECT_TRUE(isLoaded("filefrm"));
     EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
@@ -296,7 +283,7 @@ TEST_F(MainWindowTest, WithoutATeamFolderTheCommandsOpenTheTeamsDialog) {
     for (const char* command : {"mnuSchedule", "mnuLineup", "mnuStats"}) {
         SCOPED_TRACE(command);
         state().TeamsDialogMode = TeamsDialogAction::Delete;
-        click(command);
+        ui.menu(command);
         EXPECT_TRUE(isLoaded("filefrm"));
         EXPECT_EQ(state().TeamsDialogMode, TeamsDialogAction::Select);
         EXPECT_EQ(state().TeamSelectRequired, 0);
@@ -309,10 +296,10 @@ TEST_F(MainWindowTest, WithoutATeamFolderTheCommandsOpenTheTeamsDialog) {
     // A team that is loaded but must be chosen again (after a restore): the dialog, once.
     useFullTeam();
     state().TeamSelectRequired = 1;
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     EXPECT_TRUE(isLoaded("filefrm"));
     EXPECT_FALSE(isLoaded("frmSchedule"));
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     EXPECT_TRUE(isLoaded("frmSchedule"));
 }
 
@@ -326,16 +313,16 @@ TEST_F(MainWindowTest, ATeamWithoutANameOpensOnlyTheTeamManager) {
             EXPECT_EQ(state().TeamInfo(1).get(TeamInfoRecord::TeamName).front(), QChar(0));
         }
         f.platform.expectMessage(MsgResult::OK).withText(scheduleText).withTitle("Korvane").withIcon(MsgIcon::Critical);
-        click("mnuSchedule");
+        ui.menu("mnuSchedule");
         f.platform.expectMessage(MsgResult::OK).withTitle("Korvane").withIcon(MsgIcon::Critical);
-        click("mnuLineup");
+        ui.menu("mnuLineup");
         f.platform.expectMessage(MsgResult::OK).withTitle("Korvane").withIcon(MsgIcon::Critical);
-        click("mnuStats");
+        ui.menu("mnuStats");
         f.platform.verify();
         EXPECT_FALSE(isLoaded("frmSchedule"));
         EXPECT_FALSE(isLoaded("frmLineup"));
         EXPECT_FALSE(isLoaded("frmBatStats"));
-        click("mnuteam");
+        ui.menu("mnuteam");
         EXPECT_TRUE(isLoaded("frmTeam"));
         app().windows.unload("frmTeam");
     }
@@ -344,10 +331,10 @@ TEST_F(MainWindowTest, ATeamWithoutANameOpensOnlyTheTeamManager) {
 
 TEST_F(MainWindowTest, SwitchingManagersAsksAboutUnsavedChangesFirst) {
     useFullTeam();
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     state().DataChanged = 1;
-    f.platform.expectMessage(MsgResult::Yes).withText(kSaveQuestion).withTitle("Korvane....Save Warning");
-    click("mnuStats");
+    f.expect(kSaveQuestion, MsgResult::Yes);
+    ui.menu("mnuStats");
     EXPECT_FALSE(isLoaded("frmSchedule"));
     EXPECT_EQ(log("frmSchedule").saves, 1);
     EXPECT_TRUE(isLoaded("frmBatStats"));
@@ -357,19 +344,19 @@ TEST_F(MainWindowTest, SwitchingManagersAsksAboutUnsavedChangesFirst) {
     state().DataChanged = 1;
     state().PlayerCount = 0;
     f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Critical);
-    click("mnuLineup");
+    ui.menu("mnuLineup");
     EXPECT_TRUE(isLoaded("frmBatStats"));
     EXPECT_EQ(state().DataChanged, 1);
 }
 
 TEST_F(MainWindowTest, MainScreenClosesEveryOtherWindow) {
     useFullTeam();
-    click("mnuStats");
+    ui.menu("mnuStats");
     app().windows.show("frmCal");
     state().DataChanged = 1;
     state().HelpContextId = HelpTopic::StatsManager;
-    f.platform.expectMessage(MsgResult::No).withText(kSaveQuestion);
-    click("mnumain");
+    f.expect(kSaveQuestion, MsgResult::No);
+    ui.menu("mnumain");
     EXPECT_EQ(app().windows.loadedNames(), QStringList{"MDIForm1"});
     EXPECT_EQ(log("frmBatStats").saves, 0);
     EXPECT_FALSE(htmlMenuShown());
@@ -377,7 +364,7 @@ TEST_F(MainWindowTest, MainScreenClosesEveryOtherWindow) {
     EXPECT_EQ(state().HelpContextId, HelpTopic::MainScreen);
     EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
     // Choosing it again while it is checked keeps it checked.
-    click("mnumain");
+    ui.menu("mnumain");
     EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
 }
 
@@ -395,7 +382,7 @@ TEST_F(MainWindowTest, SwitchHelpersCloseWindowsOnlyAsTheyShould) {
     // main window and the named dialog stay.
     app().windows.show("copydat");
     state().DataChanged = 1;
-    f.platform.expectMessage(MsgResult::No).withText(kSaveQuestion).withTitle("Korvane....Save Warning");
+    f.expect(kSaveQuestion, MsgResult::No);
     UnloadOtherForms(app(), "copydat");
     f.platform.verify();
     EXPECT_EQ(f.platform.beeps(), 1);
@@ -407,11 +394,11 @@ TEST_F(MainWindowTest, SwitchHelpersCloseWindowsOnlyAsTheyShould) {
 
 TEST_F(MainWindowTest, TeamsAddWithUnsavedChangesClosesTheManagerThenOpensTheDialog) {
     useFullTeam();
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     ASSERT_TRUE(htmlMenuShown());
     state().DataChanged = 1;
-    f.platform.expectMessage(MsgResult::Yes).withText(kSaveQuestion).withTitle("Korvane....Save Warning");
-    click("mnuat");
+    f.expect(kSaveQuestion, MsgResult::Yes);
+    ui.menu("mnuat");
     f.platform.verify();
     EXPECT_EQ(f.platform.beeps(), 1);
     EXPECT_FALSE(isLoaded("frmSchedule"));
@@ -423,7 +410,7 @@ TEST_F(MainWindowTest, TeamsAddWithUnsavedChangesClosesTheManagerThenOpensTheDia
     auto* timer = main->findChild<QTimer*>("Timer2");
     EXPECT_TRUE(timer->isActive());
     EXPECT_FALSE(isLoaded("filefrm"));
-    main->Timer2_Timer();
+    ui.fireTimer("Timer2");
     EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
     EXPECT_FALSE(timer->isActive());
 }
@@ -439,11 +426,11 @@ TEST_F(MainWindowTest, TeamsCommandsCloseEveryManagerAndSetTheMode) {
         for (const char* w : {"frmSchedule", "frmTeam", "frmLSummary", "frmLineup", "frmBatStats"})
             app().windows.reach(w);
         app().windows.reach("frmCal");
-        click(c.command);
+        ui.menu(c.command);
         // The managers go; other windows stay.
         EXPECT_EQ(app().windows.loadedNames(), (QStringList{"MDIForm1", "frmCal"}));
         EXPECT_EQ(state().TeamsDialogMode, c.mode);
-        main->Timer2_Timer();
+        ui.fireTimer("Timer2");
         EXPECT_TRUE(isLoaded("filefrm"));
         app().windows.unload("filefrm");
         app().windows.unload("frmCal");
@@ -452,12 +439,11 @@ TEST_F(MainWindowTest, TeamsCommandsCloseEveryManagerAndSetTheMode) {
 }
 
 TEST_F(MainWindowTest, TheTeamsDialogReallyOpensAfterTheDelay) {
-    click("mnuts");
+    ui.menu("mnuts");
     EXPECT_FALSE(isLoaded("filefrm"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return isLoaded("filefrm"); }, 5000));
     EXPECT_TRUE(app().windows.reach("filefrm").isVisible());
-    EXPECT_FALSE(main->findChild<QTimer*>("Timer2")->isActive());
-    QTest::qWait(1200);  // it does not fire again
+    EXPECT_FALSE(main->findChild<QTimer*>("Timer2")->isActive());  // it does not fire again
     EXPECT_EQ(log("filefrm").loads, 1);
 }
 
@@ -465,10 +451,10 @@ TEST_F(MainWindowTest, BackupAndRestoreShowTheirDialogFromTheMainScreen) {
     for (const auto& [command, dialog] : {std::pair{"mnubt", "copydat"}, std::pair{"mnuit", "restore"}}) {
         SCOPED_TRACE(command);
         useFullTeam();
-        click("mnuSchedule");
+        ui.menu("mnuSchedule");
         state().DataChanged = 1;
-        f.platform.expectMessage(MsgResult::No).withText(kSaveQuestion);
-        click(command);
+        f.expect(kSaveQuestion, MsgResult::No);
+        ui.menu(command);
         f.platform.verify();
         EXPECT_FALSE(isLoaded("frmSchedule"));
         EXPECT_TRUE(app().windows.reach(dialog).isVisible());
@@ -484,9 +470,9 @@ TEST_F(MainWindowTest, TeamsBackupAndRestoreHideTheReportsMenu) {
     useFullTeam();
     for (const char* command : {"mnuts", "mnuat", "mnudt", "mnubt", "mnuit"}) {
         SCOPED_TRACE(command);
-        click("mnuStats");
+        ui.menu("mnuStats");
         ASSERT_TRUE(htmlMenuShown());
-        click(command);
+        ui.menu(command);
         EXPECT_FALSE(htmlMenuShown());
         main->findChild<QTimer*>("Timer2")->stop();
         UnloadOtherForms(app(), win::Main);
@@ -498,7 +484,7 @@ TEST_F(MainWindowTest, TeamsBackupAndRestoreHideTheReportsMenu) {
 
 TEST_F(MainWindowTest, PrintScheduleOpensTheCalendarInPrintMode) {
     state().ManagerState = ManagerView::Fielding;
-    click("mnupsche");
+    ui.menu("mnupsche");
     EXPECT_EQ(state().SavedManagerState, ManagerView::Fielding);
     EXPECT_EQ(state().ManagerState, ManagerView::PrintSchedule);
     EXPECT_TRUE(app().windows.reach("frmCal").isVisible());
@@ -510,7 +496,7 @@ TEST_F(MainWindowTest, PrintStatDefinitionsSaysItIsNotAvailable) {
         .withTitle("")
         .withButtons(MsgButtons::OK)
         .withIcon(MsgIcon::None);
-    click("mnupstat");
+    ui.menu("mnupstat");
     EXPECT_EQ(f.platform.printDialogs(), 0);
 }
 
@@ -521,15 +507,15 @@ TEST_F(MainWindowTest, ExitAsksOnceForUnsavedChangesAndEndsWhateverTheAnswer) {
         SCOPED_TRACE(toString(answer).toStdString());
         main = &app().windows.reach<MainWindow>("MDIForm1");
         const int saved = log("frmSchedule").saves;
-        const int endsBefore = quits;
+        const int endsBefore = f.quits;
         useFullTeam();
-        click("mnuSchedule");
+        ui.menu("mnuSchedule");
         app().windows.show("frmCal");
         state().DataChanged = 1;
-        f.platform.expectMessage(answer).withText(kSaveQuestion);
-        click("mnuExit");
+        f.expect(kSaveQuestion, answer);
+        ui.menu("mnuExit");
         f.platform.verify();
-        EXPECT_EQ(quits, endsBefore + 1);
+        EXPECT_EQ(f.quits, endsBefore + 1);
         EXPECT_TRUE(app().windows.loadedNames().isEmpty());
         EXPECT_EQ(log("frmSchedule").saves - saved, answer == MsgResult::Yes ? 1 : 0);
     }
@@ -540,7 +526,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgram) {
     app().windows.reach("frmTeam");
     main->show();
     main->close();
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(f.quits, 1);
     EXPECT_TRUE(app().windows.loadedNames().isEmpty());
 }
 
@@ -548,18 +534,18 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgram) {
 
 TEST_F(MainWindowTest, HelpCommandsOpenTheirContexts) {
     state().HelpContextId = HelpTopic::ScheduleManager;
-    click("mnuContents");
-    click("mnuScreen");
+    ui.menu("mnuContents");
+    ui.menu("mnuScreen");
     EXPECT_EQ(f.platform.helpContexts(), (std::vector<int>{405, 415}));
 
     f.platform.setShellResult(false);  // a failure shows nothing
-    click("mnuweb");
+    ui.menu("mnuweb");
     ASSERT_EQ(f.platform.openedUrls().size(), 1u);
     EXPECT_EQ(f.platform.openedUrls()[0], QUrl(kHomePageUrl));
     EXPECT_TRUE(f.platform.startedPrograms().empty());
     EXPECT_TRUE(f.platform.shownMessages().empty());
 
-    click("mnuAbout");
+    ui.menu("mnuAbout");
     EXPECT_TRUE(app().windows.reach("Osmerk").isVisible());
 }
 
@@ -577,37 +563,37 @@ TEST_F(MainWindowTest, F1OnAHighlightedWindowItemOpensItsContext) {
 
 TEST_F(MainWindowTest, EmailScheduleWithAnEmptyListSaysSoAndSkipsTheView) {
     useFullTeam();
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     f.platform.expectMessage(MsgResult::OK)
         .withText("No games or practices in the Schedule.")
         .withTitle("")
         .withButtons(MsgButtons::OK)
         .withIcon(MsgIcon::None);
-    click("mnuemailsch");
+    ui.menu("mnuemailsch");
     EXPECT_EQ(state().EmailSkipView, 1);
     f.platform.expectMessage(MsgResult::OK).withText("No games or practices in the Schedule.");
-    click("mnusshtm");
+    ui.menu("mnusshtm");
     EXPECT_TRUE(log("frmSchedule").bumps.empty());
 }
 
 TEST_F(MainWindowTest, HtmlCommandsBumpTheOpenManagersTriggers) {
     useFullTeam();
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     app().windows.loaded("frmSchedule")->findChild<QListWidget*>("lstSchedule")->addItem("15-May-01 Bears");
-    click("mnusshtm");
+    ui.menu("mnusshtm");
     EXPECT_EQ(state().EmailSkipView, 0);
-    click("mnuemailsch");
+    ui.menu("mnuemailsch");
     EXPECT_EQ(state().EmailSkipView, 1);
     EXPECT_EQ(log("frmSchedule").bumps, (std::vector<QString>{"Label14", "Label12"}));
 
-    click("mnuStats");
+    ui.menu("mnuStats");
     state().EmailSkipView = 0;
-    click("mnusshtm");
+    ui.menu("mnusshtm");
     f.platform.expectMessage(MsgResult::OK).withText("No Stats Selected.").withTitle("").withIcon(MsgIcon::None);
-    click("mnuemailsch");  // no game chosen yet
+    ui.menu("mnuemailsch");  // no game chosen yet
     EXPECT_EQ(state().EmailSkipView, 1);
     app().windows.loaded("frmBatStats")->findChild<QLineEdit*>("tclick")->hide();
-    click("mnuemailsch");
+    ui.menu("mnuemailsch");
     EXPECT_EQ(log("frmBatStats").bumps, (std::vector<QString>{"Label9", "Label10"}));
 }
 
@@ -615,19 +601,19 @@ TEST_F(MainWindowTest, HtmlCommandsNeverOpenAClosedManager) {
     for (qint16 mode : {EmailTarget::Schedule, EmailTarget::Stats}) {
         SCOPED_TRACE(mode);
         state().EmailMode = mode;
-        click("mnusshtm");
-        click("mnuemailsch");
+        ui.menu("mnusshtm");
+        ui.menu("mnuemailsch");
         EXPECT_EQ(app().windows.loadedNames(), QStringList{"MDIForm1"});
         EXPECT_EQ(state().EmailSkipView, 1);
     }
     // Team and Lineup modes: nothing at all, even with the manager open.
     useFullTeam();
-    click("mnuSchedule");
+    ui.menu("mnuSchedule");
     app().windows.loaded("frmSchedule")->findChild<QListWidget*>("lstSchedule")->addItem("x");
     for (qint16 mode : {EmailTarget::None, EmailTarget::Team, EmailTarget::Lineup}) {
         state().EmailMode = mode;
-        click("mnusshtm");
-        click("mnuemailsch");
+        ui.menu("mnusshtm");
+        ui.menu("mnuemailsch");
     }
     EXPECT_TRUE(log("frmSchedule").bumps.empty());
     EXPECT_TRUE(f.platform.shownMessages().empty());

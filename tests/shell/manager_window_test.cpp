@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "shell/manager_window.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;
@@ -121,7 +121,7 @@ TEST(ManagerWindow, UnloadAsksOnlyWithChangesRunsTheVisibleSaveOnYesAndClearsThe
         TestManager& m = s.manager();
         m.saveFails = c.saveFails;
         s.state().DataChanged = c.changed;
-        if (c.answer) s.f.expectSaveQuestion(*c.answer);
+        if (c.answer) s.f.expect(kv::test::kSaveQuestion, *c.answer);
         m.unloadSelf();  // the window itself goes later
         EXPECT_EQ(m.calls, c.calls);
         EXPECT_EQ(s.state().DataChanged, 0);  // even after a failed save

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +17,7 @@
 #include "shell/placeholder_window.h"
 #include "shell/placeholders.h"
 #include "shell/trigger_label.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;
@@ -105,9 +106,8 @@ TEST(PlaceholderWindows, EachLoadsWhereItBelongsSaysItIsNotBuiltAndItsOkButtonUn
             EXPECT_TRUE(w.isVisible());
         }
 
-        auto* ok = w.findChild<QPushButton*>("cmdPlaceholderOk");
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_NE(w.findChild<QPushButton*>("cmdPlaceholderOk"), nullptr);
+        s.f.ui(c.name).click("cmdPlaceholderOk");
         EXPECT_FALSE(s.windows().isLoaded(c.name));
         EXPECT_EQ(s.windows().loadedNames(), QStringList{win::Main});
 
@@ -219,7 +219,7 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
         EXPECT_EQ(timer->interval(), 500);
         EXPECT_EQ(s.windows().loadedNames().size(), 6);
 
-        m.Timer1_Timer();
+        s.f.ui(name).fireTimer("Timer1");
         EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, name}));
         EXPECT_FALSE(timer->isActive());  // once only
     }
@@ -230,10 +230,12 @@ TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     s.windows().reach("frmFilter");
     s.windows().reach("frmBatStats");
     s.windows().reach("frmLineup");
+    QPointer<QTimer> lineupTimer = s.f.ui("frmLineup").find<QTimer>("Timer1");
     // The Stats Manager's timer is due first and closes the Lineup Manager, whose own timer, due a
     // moment later, must not then close the Stats Manager from a window that is already gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("frmFilter"); }, 5000));
-    QTest::qWait(200);
+    // Then until the Lineup Manager's timer can fire no more: stopped, or gone with its window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineupTimer || !lineupTimer->isActive(); }, 5000));
     EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmBatStats"}));
 }
 
@@ -256,7 +258,7 @@ TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
     AppFixture f;
     f.app->windows.reach("frmLineup");
     f.app->windows.reach("frmFilter");
-    f.app->windows.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
+    f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
     f.app->windows.unload("frmLineup");
     EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
@@ -296,17 +298,17 @@ TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     st.ScheduleCount = 1;
     r.reach("frmFilter");
 
-    main->findChild<QAction*>("mnuLineup")->trigger();
+    f.ui().menu("mnuLineup");
     ASSERT_TRUE(r.isLoaded("frmLineup"));
     ASSERT_NE(r.subWindowOf("frmLineup"), nullptr);
     EXPECT_EQ(r.subWindowOf("frmLineup")->mdiArea(), main->findChild<QMdiArea*>());
     EXPECT_TRUE(main->findChild<QAction*>("mnuLineup")->isChecked());
     EXPECT_FALSE(main->findChild<QMenu*>("mnuhtm")->menuAction()->isVisible());
 
-    r.reach<PlaceholderManager>("frmLineup").Timer1_Timer();
+    f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(r.loadedNames(), (QStringList{win::Main, "frmLineup"}));
 
-    QTest::mouseClick(r.loaded("frmLineup")->findChild<QPushButton*>("cmdPlaceholderOk"), Qt::LeftButton);
+    f.ui("frmLineup").click("cmdPlaceholderOk");
     EXPECT_FALSE(r.isLoaded("frmLineup"));
     EXPECT_FALSE(main->findChild<QAction*>("mnuLineup")->isChecked());
 }

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "shell/trigger_label.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 
 using namespace kv;
 using kv::test::AppFixture;

@@ -13,19 +13,13 @@
 #include "shell/main_window.h"
 #include "shell/report_viewer.h"
 #include "shell/startup.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 #include "teamdata/ini.h"
 
 using namespace kv;
 using kv::test::AppFixture;
 
 namespace {
-
-// Windows unloaded during a test are destroyed later; they go before their App does, so that
-// no late window event reaches them once it is gone.
-struct DestroyUnloadedWindows {
-    ~DestroyUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
 
 // The graph viewer as the report viewer sees it: a window with an image control.
 class ImageViewerProbe : public Window {
@@ -65,7 +59,6 @@ protected:
     }
 
     AppFixture f;
-    DestroyUnloadedWindows cleanup;
     QTemporaryDir reports;
 };
 
@@ -160,7 +153,6 @@ TEST(ReportViewer, FolderPartKeepsTheLastSeparator) {
 
 TEST(AboutBox, ShowsThePictureAndTheNotice) {
     AppFixture f;
-    DestroyUnloadedWindows cleanup;
     Window& box = f.app->windows.reach("Osmerk");
     EXPECT_EQ(box.windowTitle(), "About Korvane2000");
     auto* image = box.findChild<QLabel*>("Image1");
@@ -180,18 +172,16 @@ TEST(AboutBox, ShowsThePictureAndTheNotice) {
 
 TEST(AboutBox, OkEnablesTheMainWindowAndCloses) {
     AppFixture f;
-    DestroyUnloadedWindows cleanup;
     Window& main = f.app->windows.reach(win::Main);
     main.setEnabled(false);
     f.app->windows.show("Osmerk");
-    QTest::mouseClick(f.app->windows.loaded("Osmerk")->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    f.ui("Osmerk").click("Command1");
     EXPECT_FALSE(f.app->windows.isLoaded("Osmerk"));
     EXPECT_TRUE(main.isEnabled());
 }
 
 TEST(AboutBox, ClosesWhenAnotherWindowBecomesActiveButNotForOurOwnDialogs) {
     AppFixture f;
-    DestroyUnloadedWindows cleanup;
     Window& main = f.app->windows.reach(win::Main);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));

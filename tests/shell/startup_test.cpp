@@ -9,26 +9,20 @@
 #include <QTimer>
 
 #include "shell/startup.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
+#include "support/team_folder.h"
+#include "teamdata/ini.h"
 
 using namespace kv;
 using kv::test::AppFixture;
 using kv::test::bytesOf;
+using kv::test::entriesOf;
+using kv::test::readFile;
+using kv::test::writeFile;
 
 namespace {
 
 const QString kInitialCaption = QStringLiteral("Baseball Korvane Version 5.08");
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-    f.write(bytes);
-}
 
 // An admin.dax record naming the team; a null name leaves the field never written (NULs).
 QByteArray adminRecord(const QString& teamName) {
@@ -40,23 +34,9 @@ QByteArray adminRecord(const QString& teamName) {
 // QStrings compared as std::string, so that a failure prints them as text.
 std::string str(const QString& q) { return q.toStdString(); }
 
-// The names in a folder, in name order, one blank between (readable in a failure).
-std::string entriesOf(const QString& folder) {
-    return QDir(folder)
-        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)
-        .join(' ')
-        .toStdString();
-}
-
 // One start of the program on the fixture's folders, driven through the timer handlers.
 class Startup {
 public:
-    Startup() = default;
-    ~Startup() {
-        // Windows unloaded by the hand-over are deleted later; let that happen here.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     StartupSplash& splash() { return f.app->windows.reach<StartupSplash>(QStringLiteral("Form2")); }
     TeamState& state() { return f.app->state; }
     QString program() const { return f.programFolder(); }
@@ -72,11 +52,8 @@ public:
         return ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir"));
     }
 
-    // Timer2, then Timer1, as the running program does.
-    void run() {
-        splash().Timer2_Timer();
-        splash().Timer1_Timer();
-    }
+    // The whole start, as the running program does it.
+    void run() { f.start(); }
 
     AppFixture f;
 };
@@ -240,7 +217,7 @@ TEST(Startup, RealTimersShowTheSplashThenTheMainWindow) {
     s.f.app->windows.show("Form2");
     EXPECT_TRUE(s.splash().isVisible());
     EXPECT_EQ(s.mainWindow(), nullptr);
-    for (int i = 0; i < 100 && s.f.app->windows.isLoaded("Form2"); ++i) QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.f.app->windows.isLoaded("Form2"); }, 10000));
 
     EXPECT_FALSE(s.f.app->windows.isLoaded("Form2"));
     ASSERT_NE(s.mainWindow(), nullptr);
@@ -260,20 +237,20 @@ TEST(OldLayout, DataFilesMoveIntoAFolderNamedAfterTheTeam) {
     const QByteArray schedule(393 * 2, '\x07');
     const QByteArray roster(708, 'r');
     const QByteArray lineup(3447, 'l');
-    writeAll(p + "admin.dax", admin);
-    writeAll(p + "schedule.dax", schedule);
-    writeAll(p + "teammem.dax", roster);
-    writeAll(p + "12.dax", lineup);
-    writeAll(p + "notes.txt", "keep");
-    writeAll(p + "OLD.DAX", "keep");  // only names ending in exactly "dax" move
+    ASSERT_TRUE(writeFile(p + "admin.dax", admin));
+    ASSERT_TRUE(writeFile(p + "schedule.dax", schedule));
+    ASSERT_TRUE(writeFile(p + "teammem.dax", roster));
+    ASSERT_TRUE(writeFile(p + "12.dax", lineup));
+    ASSERT_TRUE(writeFile(p + "notes.txt", "keep"));
+    ASSERT_TRUE(writeFile(p + "OLD.DAX", "keep"));  // only names ending in exactly "dax" move
 
     s.splash().Timer2_Timer();
 
     const QString tigers = p + "Tigers/";
-    EXPECT_EQ(readAll(tigers + "admin.dax"), admin);
-    EXPECT_EQ(readAll(tigers + "schedule.dax"), schedule);
-    EXPECT_EQ(readAll(tigers + "teammem.dax"), roster);
-    EXPECT_EQ(readAll(tigers + "12.dax"), lineup);
+    EXPECT_EQ(readFile(tigers + "admin.dax"), admin);
+    EXPECT_EQ(readFile(tigers + "schedule.dax"), schedule);
+    EXPECT_EQ(readFile(tigers + "teammem.dax"), roster);
+    EXPECT_EQ(readFile(tigers + "12.dax"), lineup);
     EXPECT_EQ(entriesOf(tigers), "12.dax admin.dax schedule.dax teammem.dax");
     EXPECT_EQ(entriesOf(p), "Lions OLD.DAX Teams.ini Tigers notes.txt");
     EXPECT_TRUE(s.state().MigrationTeamName.startsWith("Tigers "));
@@ -288,14 +265,14 @@ TEST(OldLayout, AFileWhoseCopyFailsStaysWhereItWas) {
     Startup s;
     const QString p = s.program();
     const QByteArray schedule(393, 's');
-    writeAll(p + "admin.dax", adminRecord("Tigers"));
-    writeAll(p + "schedule.dax", schedule);
-    writeAll(p + "teammem.dax", QByteArray(708, 'r'));
+    ASSERT_TRUE(writeFile(p + "admin.dax", adminRecord("Tigers")));
+    ASSERT_TRUE(writeFile(p + "schedule.dax", schedule));
+    ASSERT_TRUE(writeFile(p + "teammem.dax", QByteArray(708, 'r')));
     ASSERT_TRUE(QDir().mkpath(p + "Tigers/schedule.dax"));  // the copy cannot land there
 
     s.splash().Timer2_Timer();
 
-    EXPECT_EQ(readAll(p + "schedule.dax"), schedule);
+    EXPECT_EQ(readFile(p + "schedule.dax"), schedule);
     EXPECT_TRUE(QFileInfo(p + "Tigers/schedule.dax").isDir());
     EXPECT_FALSE(QFile::exists(p + "admin.dax"));
     EXPECT_FALSE(QFile::exists(p + "teammem.dax"));
@@ -311,16 +288,16 @@ TEST(OldLayout, AnExistingTeamOfTheSameNameKeepsItsFiles) {
     const QString p = s.program();
     ASSERT_TRUE(QDir().mkpath(p + "Tigers"));
     const QByteArray kept(393 * 2, 'k');
-    writeAll(p + "Tigers/schedule.dax", kept);
-    writeAll(p + "admin.dax", adminRecord("Tigers"));
-    writeAll(p + "schedule.dax", QByteArray(393, 'o'));
-    writeAll(p + "teammem.dax", QByteArray(708, 'r'));
+    ASSERT_TRUE(writeFile(p + "Tigers/schedule.dax", kept));
+    ASSERT_TRUE(writeFile(p + "admin.dax", adminRecord("Tigers")));
+    ASSERT_TRUE(writeFile(p + "schedule.dax", QByteArray(393, 'o')));
+    ASSERT_TRUE(writeFile(p + "teammem.dax", QByteArray(708, 'r')));
 
     s.splash().Timer2_Timer();
 
-    EXPECT_EQ(readAll(p + "Tigers/schedule.dax"), kept);
-    EXPECT_EQ(readAll(p + "schedule.dax"), QByteArray(393, 'o'));  // not moved, not lost
-    EXPECT_EQ(readAll(p + "Tigers/teammem.dax"), QByteArray(708, 'r'));
+    EXPECT_EQ(readFile(p + "Tigers/schedule.dax"), kept);
+    EXPECT_EQ(readFile(p + "schedule.dax"), QByteArray(393, 'o'));  // not moved, not lost
+    EXPECT_EQ(readFile(p + "Tigers/teammem.dax"), QByteArray(708, 'r'));
     EXPECT_FALSE(QFile::exists(p + "teammem.dax"));
 }
 
@@ -334,13 +311,13 @@ TEST(OldLayout, ATeamNameThatIsNoPlainFolderNameKeepsTheFiles) {
         Startup s;
         const QString p = s.program();
         const QByteArray admin = adminRecord(name);
-        writeAll(p + "admin.dax", admin);
-        writeAll(p + "schedule.dax", QByteArray(393, 's'));
+        ASSERT_TRUE(writeFile(p + "admin.dax", admin));
+        ASSERT_TRUE(writeFile(p + "schedule.dax", QByteArray(393, 's')));
 
         s.splash().Timer2_Timer();
 
         EXPECT_EQ(entriesOf(p), "admin.dax schedule.dax");
-        EXPECT_EQ(readAll(p + "admin.dax"), admin);
+        EXPECT_EQ(readFile(p + "admin.dax"), admin);
         EXPECT_EQ(entriesOf(outside.path()), "");
     }
 }
@@ -350,8 +327,10 @@ TEST(OldLayout, WithoutADataFileThereNoAdminFileIsLeftBehind) {
         SCOPED_TRACE(emptyAdmin ? "empty admin.dax" : "no admin.dax");
         Startup s;
         const QString p = s.program();
-        writeAll(p + "schedule.dax", QByteArray(393, 's'));
-        if (emptyAdmin) writeAll(p + "admin.dax", QByteArray());
+        ASSERT_TRUE(writeFile(p + "schedule.dax", QByteArray(393, 's')));
+        if (emptyAdmin) {
+            ASSERT_TRUE(writeFile(p + "admin.dax", QByteArray()));
+        }
 
         s.splash().Timer2_Timer();
 
@@ -379,7 +358,7 @@ TEST(SingleCopy, TheLockOfACopyThatIsGoneIsTakenOver) {
     {
         auto lock = acquireSingleCopyLock(model.path());
         ASSERT_NE(lock, nullptr);
-        text = readAll(QDir(model.path()).filePath("korvane.lock"));
+        text = readFile(QDir(model.path()).filePath("korvane.lock"));
     }
     QProcess ended;
     ended.start("true", {});
@@ -388,7 +367,8 @@ TEST(SingleCopy, TheLockOfACopyThatIsGoneIsTakenOver) {
     ASSERT_TRUE(ended.waitForFinished());
     const qsizetype firstLineEnd = text.indexOf('\n');
     ASSERT_GT(firstLineEnd, 0);
-    writeAll(QDir(dir.path()).filePath("korvane.lock"), QByteArray::number(endedPid) + text.mid(firstLineEnd));
+    ASSERT_TRUE(
+        writeFile(QDir(dir.path()).filePath("korvane.lock"), QByteArray::number(endedPid) + text.mid(firstLineEnd)));
 
     EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
 }

@@ -13,11 +13,12 @@
 
 #include "shell/teams_dialog.h"
 #include "shell/teams_logic.h"
-#include "support/app_fixture.h"
+#include "support/journey.h"
 #include "support/team_folder.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::WindowDriver;
 
 namespace {
 
@@ -44,8 +45,7 @@ public:
 
 struct Teams {
     AppFixture f;
-    // Unloaded windows wait for deletion; they must not outlive this test's application.
-    ~Teams() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    WindowDriver ui = f.ui(QStringLiteral("filefrm"));
     Teams() {
         TeamStandIn::loads = 0;
         f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
@@ -63,41 +63,12 @@ struct Teams {
         return windows().reach<TeamsDialog>(QStringLiteral("filefrm"));
     }
     bool dialogOpen() const { return f.app->windows.isLoaded(QStringLiteral("filefrm")); }
-    template <class T>
-    T* ctl(const char* name) {
-        return windows().loaded(QStringLiteral("filefrm"))->findChild<T*>(QLatin1String(name));
-    }
-    QListWidget* list() { return ctl<QListWidget>("filelist"); }
-    QStringList listed() {
-        QStringList names;
-        for (int i = 0; i < list()->count(); ++i) names << list()->item(i)->text();
-        return names;
-    }
-    bool shown(const char* name) { return !ctl<QWidget>(name)->isHidden(); }
-    void click(const char* name) { QTest::mouseClick(ctl<QPushButton>(name), Qt::LeftButton); }
-    void pick(const QString& team) {
-        QListWidgetItem* item = list()->findItems(team, Qt::MatchExactly).value(0);
-        ASSERT_NE(item, nullptr) << qPrintable(team);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
-    }
-    void doubleClick(const QString& team) {
-        QListWidgetItem* item = list()->findItems(team, Qt::MatchExactly).value(0);
-        ASSERT_NE(item, nullptr) << qPrintable(team);
-        // A double-click starts as a click, as the mouse gives it.
-        const QPoint at = list()->visualItemRect(item).center();
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
-    }
+    QListWidget* list() { return ui.find<QListWidget>(QStringLiteral("filelist")); }
+    QStringList listed() { return ui.rows(QStringLiteral("filelist")); }
+    bool shown(const char* name) { return !ui.find(QLatin1String(name))->isHidden(); }
     QString caption() { return windows().reach(win::Main).windowTitle(); }
-    QByteArray teamsIni() const {
-        QFile file(f.app->teamsIni());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void writeFile(const QString& path, const QByteArray& bytes = "x") {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QByteArray teamsIni() const { return test::readFile(f.app->teamsIni()); }
+    void writeFile(const QString& path, const QByteArray& bytes = "x") { ASSERT_TRUE(test::writeFile(path, bytes)); }
     QStringList programEntries() const {
         return QDir(f.programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -141,7 +112,7 @@ TEST(TeamsDialogList, EachModeShowsItsButtonAndPrompt) {
             EXPECT_EQ(t.shown(b), qstrcmp(b, c.button) == 0) << b;
         EXPECT_EQ(t.shown("Text1"), c.nameBox);
         EXPECT_FALSE(t.shown("lblfile"));
-        EXPECT_EQ(t.ctl<QLabel>("Label1")->text(), c.prompt);
+        EXPECT_EQ(t.ui.find<QLabel>("Label1")->text(), c.prompt);
     }
 }
 
@@ -155,7 +126,7 @@ TEST(TeamsDialogList, NoTeamForcesAddModeAndClosingThenRequiresATeam) {
         EXPECT_TRUE(t.shown("Command1"));
         EXPECT_FALSE(t.shown("Command4"));
         EXPECT_FALSE(t.shown("Command3"));
-        EXPECT_EQ(t.ctl<QLabel>("Label1")->text(), "Type in Team Name then Click Add");
+        EXPECT_EQ(t.ui.find<QLabel>("Label1")->text(), "Type in Team Name then Click Add");
 
         t.state().TeamSelectRequired = 0;
         t.windows().unload(QStringLiteral("filefrm"));
@@ -173,10 +144,10 @@ TEST(TeamsDialogApply, LoadsTheTeamStoresItsNameAndShowsTheTeamManager) {
     t.f.platform.setNow(QDateTime(QDate(2003, 4, 2), QTime(9, 15)));
 
     t.open(TeamsDialogAction::Select);
-    t.pick(QStringLiteral("Tigers"));
+    t.ui.pickRow("filelist", "Tigers");
     EXPECT_EQ(t.state().TeamPickedName, "Tigers");
-    EXPECT_EQ(t.ctl<QLabel>("lblfile")->text(), t.program() + "Tigers");
-    t.click("Command4");
+    EXPECT_EQ(t.ui.find<QLabel>("lblfile")->text(), t.program() + "Tigers");
+    t.ui.click("Command4");
 
     const TeamState& s = t.state();
     EXPECT_EQ(s.TeamFolder, t.program() + "Tigers/");
@@ -196,7 +167,7 @@ TEST(TeamsDialogApply, DoesNothingWithoutAPickedTeam) {
     Teams t;
     t.f.makeTeam(QStringLiteral("Tigers"));
     t.open(TeamsDialogAction::Select);
-    t.click("Command4");
+    t.ui.click("Command4");
     EXPECT_TRUE(t.dialogOpen());
     EXPECT_TRUE(t.state().TeamFolder.isEmpty());
     EXPECT_TRUE(t.teamsIni().isEmpty());
@@ -207,9 +178,9 @@ TEST(TeamsDialogApply, AFolderThatIsGoneLeavesNoTeamAndKeepsTheDialog) {
     Teams t;
     const QString folder = t.f.makeTeam(QStringLiteral("Tigers"));
     t.open(TeamsDialogAction::Select);
-    t.pick(QStringLiteral("Tigers"));
+    t.ui.pickRow("filelist", "Tigers");
     QDir(folder).removeRecursively();
-    t.click("Command4");
+    t.ui.click("Command4");
 
     EXPECT_TRUE(t.state().TeamFolder.isEmpty());
     EXPECT_EQ(t.state().TeamSelectRequired, 1);
@@ -226,7 +197,7 @@ TEST(TeamsDialogApply, DoubleClickAppliesInEveryMode) {
         t.f.makeTeam(QStringLiteral("Bears"));
         t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
         t.open(mode);
-        t.doubleClick(QStringLiteral("Tigers"));
+        t.ui.doubleClickRow("filelist", "Tigers");
         EXPECT_EQ(t.state().TeamFolder, t.program() + "Tigers/");
         EXPECT_EQ(t.state().TeamName, "Tigers");
         EXPECT_EQ(t.caption(), kCaption + "\\Tigers\\");
@@ -251,8 +222,8 @@ TEST(TeamsDialogAdd, CreatesTheFolderWithAnEmptyAdminDaxAndAppliesIt) {
         Teams t;
         t.f.makeTeam(QStringLiteral("Tigers"));
         t.open(TeamsDialogAction::Add);
-        QTest::keyClicks(t.ctl<QLineEdit>("Text1"), c.typed);
-        t.click("Command1");
+        t.ui.type("Text1", c.typed);
+        t.ui.click("Command1");
 
         const QString admin = t.program() + c.folder + "/admin.dax";
         ASSERT_TRUE(QFileInfo::exists(admin));
@@ -277,8 +248,8 @@ TEST(TeamsDialogAdd, AnExistingFolderKeepsItsFilesAndBecomesTheTeam) {
     t.writeFile(t.program() + "Misc/notes.txt", "keep");
 
     t.open(TeamsDialogAction::Add);
-    QTest::keyClicks(t.ctl<QLineEdit>("Text1"), QStringLiteral("Tigers"));
-    t.click("Command1");
+    t.ui.type("Text1", QStringLiteral("Tigers"));
+    t.ui.click("Command1");
     QFile admin(tigers + "admin.dax");
     ASSERT_TRUE(admin.open(QIODevice::ReadOnly));
     EXPECT_EQ(admin.readAll(), adminBefore);
@@ -286,8 +257,8 @@ TEST(TeamsDialogAdd, AnExistingFolderKeepsItsFilesAndBecomesTheTeam) {
 
     // A folder without admin.dax becomes a team.
     t.open(TeamsDialogAction::Add);
-    QTest::keyClicks(t.ctl<QLineEdit>("Text1"), QStringLiteral("Misc"));
-    t.click("Command1");
+    t.ui.type("Text1", QStringLiteral("Misc"));
+    t.ui.click("Command1");
     EXPECT_EQ(QFileInfo(t.program() + "Misc/admin.dax").size(), 0);
     EXPECT_TRUE(QFileInfo::exists(t.program() + "Misc/notes.txt"));
     EXPECT_EQ(t.state().TeamFolder, t.program() + "Misc/");
@@ -304,9 +275,9 @@ TEST(TeamsDialogAdd, RefusesNamesThatAreNoPlainFolderName) {
         Teams t;
         t.open(TeamsDialogAction::Add);
         const QStringList before = t.programEntries();
-        t.ctl<QLineEdit>("Text1")->setText(name);
+        t.ui.find<QLineEdit>("Text1")->setText(name);
         t.f.platform.expectMessage(MsgResult::OK).withTitle(QString()).withButtons(MsgButtons::OK);
-        t.click("Command1");
+        t.ui.click("Command1");
         t.f.platform.verify();
 
         EXPECT_EQ(t.programEntries(), before);
@@ -319,8 +290,8 @@ TEST(TeamsDialogAdd, RefusesNamesThatAreNoPlainFolderName) {
 TEST(TeamsDialogAdd, ABlankNameDoesNothing) {
     Teams t;
     t.open(TeamsDialogAction::Add);
-    QTest::keyClicks(t.ctl<QLineEdit>("Text1"), QStringLiteral("   "));
-    t.click("Command1");
+    t.ui.type("Text1", QStringLiteral("   "));
+    t.ui.click("Command1");
     EXPECT_TRUE(t.programEntries().isEmpty());
     EXPECT_TRUE(t.dialogOpen());
 }
@@ -336,10 +307,10 @@ TEST(TeamsDialogDelete, AsksThenDeletesOnlyTheDaxFilesAndLeavesNoTeamCurrent) {
     t.state().TeamFolder = tigers;
 
     t.open(TeamsDialogAction::Delete);
-    t.pick(QStringLiteral("Tigers"));
+    t.ui.pickRow("filelist", "Tigers");
     // Cancel: nothing happens.
     t.f.platform.expectMessage(MsgResult::Cancel);
-    t.click("Command3");
+    t.ui.click("Command3");
     EXPECT_TRUE(QFileInfo::exists(tigers + "admin.dax"));
     EXPECT_EQ(t.state().TeamFolder, tigers);
 
@@ -349,14 +320,14 @@ TEST(TeamsDialogDelete, AsksThenDeletesOnlyTheDaxFilesAndLeavesNoTeamCurrent) {
         .withTitle(QStringLiteral("Delete Team"))
         .withButtons(MsgButtons::OKCancel)
         .withIcon(MsgIcon::Question);
-    t.click("Command3");
+    t.ui.click("Command3");
     t.f.platform.verify();
     EXPECT_EQ(t.f.platform.beeps(), beeps + 1);
 
     EXPECT_EQ(QDir(tigers).entryList(QDir::Files, QDir::Name), (QStringList{"admin.dax.bak", "notes.txt"}));
     EXPECT_EQ(t.listed(), QStringList{"Bears"});
     EXPECT_EQ(t.list()->currentRow(), 0);
-    EXPECT_EQ(t.ctl<QLabel>("lblfile")->text(), t.program() + "Bears");
+    EXPECT_EQ(t.ui.find<QLabel>("lblfile")->text(), t.program() + "Bears");
     EXPECT_EQ(t.state().TeamPickedName, "Bears");
     EXPECT_TRUE(t.state().TeamFolder.isEmpty());
     EXPECT_EQ(t.state().TeamSelectRequired, 1);
@@ -371,17 +342,17 @@ TEST(TeamsDialogDelete, TheLastTeamGoesWithItsFolderAndLeavesAddMode) {
     const QString bears = t.f.makeTeam(QStringLiteral("Bears"), QStringLiteral("Bears"));
     t.writeFile(bears + "teammem.dax");
     t.open(TeamsDialogAction::Delete);
-    t.pick(QStringLiteral("Bears"));
+    t.ui.pickRow("filelist", "Bears");
     t.f.platform.expectMessage(MsgResult::OK);
-    t.click("Command3");
+    t.ui.click("Command3");
 
     EXPECT_FALSE(QFileInfo::exists(bears));
     EXPECT_TRUE(t.listed().isEmpty());
     EXPECT_TRUE(t.shown("Text1"));
     EXPECT_TRUE(t.shown("Command1"));
     EXPECT_FALSE(t.shown("Command3"));
-    // A second click has nothing to act on.
-    t.click("Command3");
+    // A second click on the hidden button has nothing to act on.
+    QTest::mouseClick(t.ui.find<QPushButton>("Command3"), Qt::LeftButton);
     EXPECT_TRUE(t.dialogOpen());
 }
 
@@ -390,7 +361,7 @@ TEST(TeamsDialogDelete, NothingPickedAsksNothingAndRemovesNothing) {
     const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"));
     t.state().TeamFolder = tigers;
     t.open(TeamsDialogAction::Delete);
-    t.click("Command3");
+    t.ui.click("Command3");
     EXPECT_TRUE(t.f.platform.shownMessages().empty());
     EXPECT_TRUE(QFileInfo::exists(tigers + "admin.dax"));
     EXPECT_EQ(t.state().TeamFolder, tigers);
@@ -405,10 +376,10 @@ TEST(TeamsDialogDelete, NeverDeletesOutsideTheProgramFolder) {
 
     t.open(TeamsDialogAction::Delete);
     ASSERT_EQ(t.listed(), QStringList{"Linked"});
-    t.pick(QStringLiteral("Linked"));
+    t.ui.pickRow("filelist", "Linked");
     t.f.platform.expectMessage(MsgResult::OK);  // the question
     t.f.platform.expectMessage(MsgResult::OK);  // some files stayed
-    t.click("Command3");
+    t.ui.click("Command3");
     t.f.platform.verify();
 
     EXPECT_TRUE(QFileInfo::exists(outside.path() + "/admin.dax"));
@@ -461,8 +432,7 @@ TEST(TeamsDialogApply, WorksWithTheProgramsOwnWindows) {
     f.app->windows.show(QStringLiteral("filefrm"));
     auto* list = f.app->windows.control<QListWidget>(QStringLiteral("filefrm"), QStringLiteral("filelist"));
     list->setCurrentRow(0);
-    QTest::mouseClick(f.app->windows.control<QPushButton>(QStringLiteral("filefrm"), QStringLiteral("Command4")),
-                      Qt::LeftButton);
+    f.ui(QStringLiteral("filefrm")).click("Command4");
     EXPECT_EQ(f.app->state.TeamName, "Tigers");
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
     EXPECT_EQ(f.app->windows.reach(win::Main).windowTitle(), kCaption + "\\Tigers\\");

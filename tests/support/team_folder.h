@@ -1,12 +1,34 @@
 #pragma once
-// A temporary team folder for tests, with helpers to put bytes in and read them back.
+// Files for tests: whole files read and written, folder listings, and a temporary team folder.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
 
 namespace kv::test {
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Replaces the file; false when it cannot be written.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The names in a folder, hidden ones included, in name order, one blank between (readable in a
+// failure).
+inline std::string entriesOf(const QString& folder) {
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)
+        .join(QLatin1Char(' '))
+        .toStdString();
+}
 
 class TeamFolder {
 public:
@@ -14,14 +36,8 @@ public:
     // The folder path, ending in "/" as TeamFolder does.
     const QString& path() const { return path_; }
     QString file(const QString& name) const { return path_ + name; }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile f(file(name));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-    }
-    QByteArray read(const QString& name) const {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void write(const QString& name, const QByteArray& bytes) const { writeFile(file(name), bytes); }
+    QByteArray read(const QString& name) const { return readFile(file(name)); }
     bool exists(const QString& name) const { return QFile::exists(file(name)); }
     QStringList entries() const { return QDir(path_).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
