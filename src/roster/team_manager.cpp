@@ -36,8 +36,8 @@ constexpr qsizetype kTypedNameLength = 12;  // first and last name boxes
 QLabel* caption(const QString& text) { return new QLabel(text); }
 
 // Notes keep the stored line breaks (CR LF); the box works with LF.
-QString notesForBox(const QString& stored) {
-    QString t = boxText(stored);
+QString notesForBox(const QString& shown) {
+    QString t = shown;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return t;
 }
@@ -321,8 +321,9 @@ TeamManagerVars& TeamManager::vars() { return app.windows.vars<TeamManagerVars>(
 void TeamManager::markChanged() { app.state.DataChanged = 1; }
 
 void TeamManager::setBox(QLineEdit* box, const QString& text) {
-    // Writing the text a box already holds runs nothing.
-    const QString shown = boxText(text);
+    // Writing the text a box already holds runs nothing. A box's text ends at its first NUL;
+    // blanks stay, for the team boxes that show their fields padded.
+    const QString shown = shownText(text, NulTail::Cut, OuterBlanks::Keep);
     if (box->text() == shown) return;
     if (const auto* limit = dynamic_cast<const TypedLengthLimit*>(box->validator())) limit->allow(shown.size());
     box->setText(shown);
@@ -369,7 +370,7 @@ void TeamManager::Form_Load() {
 
     s.TeamInfoIndex = 1;
     const TeamInfoRecord& team = s.TeamInfo(1);
-    s.TeamName = team.trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
     showStoredTeam(false);
     if (isBlankName(Textteamname->text())) setBox(Textteamname, s.TeamPickedName);
@@ -435,7 +436,8 @@ void TeamManager::clearAllBoxes() {
 
 void TeamManager::showStoredTeam(bool untrimmed) {
     const TeamInfoRecord& team = app.state.TeamInfo(1);
-    for (const TeamBox& t : teamBoxes_) setBox(t.box, untrimmed ? team.get(t.field) : team.trimmed(t.field));
+    const OuterBlanks blanks = untrimmed ? OuterBlanks::Keep : OuterBlanks::Trim;
+    for (const TeamBox& t : teamBoxes_) setBox(t.box, team.shown(t.field, NulTail::Cut, blanks));
 }
 
 void TeamManager::showStoredFloat() {
@@ -549,7 +551,7 @@ void TeamManager::lstTeam_Click() {
         } else {
             s.TeamInfoIndex = 1;
             const TeamInfoRecord& team = s.TeamInfo(1);
-            s.TeamName = team.trimmed(TeamInfoRecord::TeamName);
+            s.TeamName = s.storedTeamName();
             setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
             showStoredTeam(false);
             showStoredFloat();
@@ -563,20 +565,20 @@ void TeamManager::lstTeam_Click() {
     if (v.ShownPlayerRow <= s.PlayerCount && v.ShownPlayerRow <= s.Roster.size()) {
         const PlayerRecord& p = s.Roster(v.ShownPlayerRow);
         using P = PlayerRecord;
-        setBox(Textnamefirst, p.trimmed(P::FirstName));
-        setBox(Textnamelast, p.trimmed(P::LastName));
-        setBox(Textjerseynum, p.trimmed(P::JerseyNumber));
-        setBox(Textconfirst, p.trimmed(P::ContactName));
-        setBox(Textphone1, p.trimmed(P::Phone1));
-        setBox(Textaddress, p.trimmed(P::Address));
-        setBox(Textzip, p.trimmed(P::PostalCode));
-        setBox(Textcity, p.trimmed(P::City));
-        setCaption(Lblbirth, boxText(p.trimmed(P::BirthDate)));
-        setCaption(lblage, boxText(p.trimmed(P::Age)));
-        setBox(Textaltcon, p.trimmed(P::AltContact));
-        setBox(Textphone2, p.trimmed(P::AltPhone));
-        setNotes(notesForBox(p.trimmed(P::Notes)));
-        setBox(textemail, p.trimmed(P::Email));
+        setBox(Textnamefirst, p.shown(P::FirstName));
+        setBox(Textnamelast, p.shown(P::LastName));
+        setBox(Textjerseynum, p.shown(P::JerseyNumber));
+        setBox(Textconfirst, p.shown(P::ContactName));
+        setBox(Textphone1, p.shown(P::Phone1));
+        setBox(Textaddress, p.shown(P::Address));
+        setBox(Textzip, p.shown(P::PostalCode));
+        setBox(Textcity, p.shown(P::City));
+        setCaption(Lblbirth, p.shown(P::BirthDate));
+        setCaption(lblage, p.shown(P::Age));
+        setBox(Textaltcon, p.shown(P::AltContact));
+        setBox(Textphone2, p.shown(P::AltPhone));
+        setNotes(notesForBox(p.shown(P::Notes)));
+        setBox(textemail, p.shown(P::Email));
         setTick(Chjersey, p.get(P::EquipJersey));
         setTick(Chpants, p.get(P::EquipPants));
         setTick(Chsocks, p.get(P::EquipSocks));
@@ -707,7 +709,7 @@ bool TeamManager::addModeSave() {
     setCaption(Lblbirth, QString());
     s.TeamInfoIndex = 1;
     showStoredTeam(false);
-    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     showStoredFloat();
     fillList(rosterRowOfId(s, s.LastPlayerId) - 1);
 
@@ -800,7 +802,7 @@ void TeamManager::Command4_Click() {
     setCaption(Lblbirth, QString());
     s.TeamInfoIndex = 1;
     showStoredTeam(true);
-    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     setBox(txtinnings, inningsStoredText(s.TeamInfo(1).get(TeamInfoRecord::InningsPerGame)));
     showStoredFloat();
 

@@ -33,13 +33,6 @@ const QString kSaveTitle = QStringLiteral("Korvane....Save Warning");
 const QString kNotSaved = QStringLiteral("The schedule could not be saved.");
 const QString kNotDeleted = QStringLiteral("The game or practice could not be deleted.");
 
-// A stored text field as the editor shows it: without the padding (and never-written NULs).
-QString fieldText(const ScheduleEntry& e, TextField f) {
-    QString s = e.get(f);
-    while (!s.isEmpty() && (s.back() == u' ' || s.back() == QChar(0))) s.chop(1);
-    return s;
-}
-
 // A caption label that starts empty and shows (a trigger label is hidden with "1").
 TriggerLabel* captionLabel(const QString& name) {
     auto* l = new TriggerLabel(name);
@@ -264,7 +257,7 @@ void ScheduleManager::Form_Load() {
             w->setEnabled(false);
     }
     s.ManagerState = ManagerView::Schedule;
-    s.TeamName = s.TeamInfo.size() >= 1 ? s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName) : QString();
+    s.TeamName = s.storedTeamName();
     txtaway->setText(s.TeamName);
     Label5->setText(QStringLiteral("Schedule for ") + s.TeamName);
     if (s.ScheduleCount > 0) {
@@ -400,7 +393,7 @@ void ScheduleManager::showEntry(int t) {
     txtAScore->setText(noScore ? QString() : QString::number(ours));
     txtHScore->setText(noScore ? QString() : QString::number(theirs));
     l11->setText(QString::number(e.get(ScheduleEntry::GameId)));
-    comteam->setEditText(fieldText(e, ScheduleEntry::Opponent));
+    comteam->setEditText(e.shown(ScheduleEntry::Opponent));
     const bool home = e.get(ScheduleEntry::HomeGame) == 1;
     homeopt->setChecked(home);
     awayopt->setChecked(!home);
@@ -411,10 +404,10 @@ void ScheduleManager::showEntry(int t) {
         cloose->setChecked(false);
     }
     txtdate->setCaption(formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::MonthDayYear));
-    fieldname->setEditText(fieldText(e, ScheduleEntry::Location));
+    fieldname->setEditText(e.shown(ScheduleEntry::Location));
     const qint16 type = e.get(ScheduleEntry::GameType);
     if (type >= GameType::Practice && type <= GameType::Tournament) gstate[type]->setChecked(true);
-    ctim->setEditText(fieldText(e, ScheduleEntry::GameTime));
+    ctim->setEditText(e.shown(ScheduleEntry::GameTime));
 }
 
 bool ScheduleManager::teamFolderReady() {
@@ -721,7 +714,7 @@ void ScheduleManager::FillPickLists() {
     for (const auto& [box, field] : lists) {
         QStringList items;
         for (const ScheduleEntry& e : entries) {
-            const QString t = e.trimmed(field);
+            const QString t = e.shown(field);
             if (!t.isEmpty() && !items.contains(t, Qt::CaseSensitive)) items << t;
         }
         // Only the item list changes: the text in the box stays and nothing counts as an edit.

@@ -31,7 +31,7 @@ void clearTables(TeamState& s) {
 void recomputeAges(TeamState& s, const QDate& today) {
     for (int i = 1; i <= s.PlayerCount; ++i) {
         PlayerRecord& p = s.Roster(i);
-        const QString birth = p.trimmed(PlayerRecord::BirthDate);
+        const QString birth = p.shown(PlayerRecord::BirthDate);
         if (birth.isEmpty()) continue;
         const std::optional<QDate> d = parseDateText(birth);
         if (!d) continue;  // an unreadable birth date keeps the stored age
@@ -73,7 +73,7 @@ void LoadTeamData(TeamState& s, const QDateTime& now) {
         for (std::size_t i = 0; i < recs->size(); ++i) s.TeamInfo(static_cast<int>(i) + 1) = (*recs)[i];
         s.TeamInfoIndex = static_cast<qint16>(recs->size());
     }
-    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     if (auto recs = readRecords<PlayerIdCounterRecord>(s.teamFile(TeamFile::PlayerIdCounter), CountRule::Whole, 2)) {
         for (std::size_t i = 0; i < recs->size(); ++i) s.PlayerIdCounter(static_cast<int>(i) + 1) = (*recs)[i];
     }

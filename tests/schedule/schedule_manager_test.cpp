@@ -317,7 +317,7 @@ TEST_F(ScheduleManagerTest, CancelAddNewOnAnEmptyScheduleKeepsTheNewEntrySave) {
     expectAddAnother(MsgResult::No);
     click("Command1");
     EXPECT_EQ(fileIds(), std::vector<int>{1});
-    EXPECT_EQ(s().ScheduleEntries(1).trimmed(ScheduleEntry::Opponent), "Hawks");
+    EXPECT_EQ(s().ScheduleEntries(1).shown(ScheduleEntry::Opponent), "Hawks");
 }
 
 TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {
