@@ -17,7 +17,6 @@ class QTimer;
 namespace kv {
 
 class CaptionLabel;
-struct WriteResult;
 
 // Values of the window that outlive its unloads.
 struct TeamManagerVars {
@@ -81,7 +80,6 @@ private:
     void selectRow(int row);
     void storeControls(PlayerRecord& p, bool postalAsTyped) const;
     void enterEmptyRosterState();
-    bool reportWrite(const WriteResult& r, const QString& what);
     bool visibleAndEnabled(QPushButton* b) const;
 
     // Team details.
