@@ -78,4 +78,19 @@ FolderCopyResult LocalFileOps::copyFolder(const QString& from, const QString& to
     return result;
 }
 
+bool LocalFileOps::copyFile(const QString& from, const QString& to) { return copyFileReplacing(from, to); }
+
+bool LocalFileOps::removeFile(const QString& path) {
+    const QFileInfo info(path);
+    // A link whose target is gone still stands at the path.
+    if (!info.exists() && !info.isSymLink()) return true;
+    return QFile::remove(path);
+}
+
+bool LocalFileOps::removeEmptyFolder(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink()) return false;
+    return QDir().rmdir(path);
+}
+
 }  // namespace kv

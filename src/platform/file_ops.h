@@ -1,5 +1,6 @@
 #pragma once
-// Copying a team folder's files for backup and restore.
+// Copying and removing files: a team folder's files for backup and restore, and single files.
+// Every delete and copy of the program goes through FileOps, so tests can make one fail.
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,15 @@ public:
     // which files; empty copies all. Files of the same name are replaced; other files there stay.
     // Stops at the first failure; the source is never changed.
     virtual FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern = QString()) = 0;
+
+    // Copies one file over another, as copyFileReplacing does.
+    virtual bool copyFile(const QString& from, const QString& to) = 0;
+
+    // Removes a file. True when none is left at the path: a file already missing counts as removed.
+    virtual bool removeFile(const QString& path) = 0;
+
+    // Removes a folder that holds nothing. False while anything is left in it.
+    virtual bool removeEmptyFolder(const QString& path) = 0;
 };
 
 // The files copyFolder takes, in name order.
@@ -34,6 +44,9 @@ bool copyFileReplacing(const QString& from, const QString& to, QString* error = 
 class LocalFileOps final : public FileOps {
 public:
     FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern = QString()) override;
+    bool copyFile(const QString& from, const QString& to) override;
+    bool removeFile(const QString& path) override;
+    bool removeEmptyFolder(const QString& path) override;
 };
 
 }  // namespace kv

@@ -55,14 +55,8 @@ bool IssuePlayerId(TeamState& s) {
     return true;
 }
 
-QString boxText(const QString& text) {
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
-}
-
 QString playerListRow(const PlayerRecord& p) {
-    return boxText(p.trimmed(PlayerRecord::FirstName)) + QStringLiteral("  ") +
-           boxText(p.trimmed(PlayerRecord::LastName));
+    return p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName);
 }
 
 QChar inningsKeyDigit(QChar typed) {

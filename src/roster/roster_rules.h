@@ -33,10 +33,6 @@ bool IssuePlayerId(TeamState& s);
 // A list row: first name, two blanks, last name, each without surrounding blanks.
 QString playerListRow(const PlayerRecord& p);
 
-// Text as a text box or list row holds it: a box ends at its first NUL character, so a
-// never-written field shows as empty.
-QString boxText(const QString& text);
-
 // The innings box after any character key: codes below '5' give '5', above '9' give '9'.
 QChar inningsKeyDigit(QChar typed);
 

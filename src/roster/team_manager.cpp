@@ -20,9 +20,11 @@
 #include <QValidator>
 
 #include "roster/caption_label.h"
+#include "roster/roster_ops.h"
 #include "roster/roster_rules.h"
 #include "shell/app.h"
 #include "teamdata/numbers.h"
+#include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"
 
@@ -36,8 +38,8 @@ constexpr qsizetype kTypedNameLength = 12;  // first and last name boxes
 QLabel* caption(const QString& text) { return new QLabel(text); }
 
 // Notes keep the stored line breaks (CR LF); the box works with LF.
-QString notesForBox(const QString& stored) {
-    QString t = boxText(stored);
+QString notesForBox(const QString& shown) {
+    QString t = shown;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return t;
 }
@@ -48,12 +50,6 @@ QString notesForRecord(const QString& shown) {
     return t;
 }
 
-// A team file write, refused while no team folder is set.
-template <class F>
-WriteResult teamWrite(const TeamState& s, F write) {
-    if (s.TeamFolder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
-    return write(s);
-}
 
 }  // namespace
 
@@ -323,7 +319,10 @@ TeamManagerVars& TeamManager::vars() { return app.windows.vars<TeamManagerVars>(
 
 void TeamManager::markChanged() { app.state.DataChanged = 1; }
 
-void TeamManager::setBox(QLineEdit* box, const QString& text) { setBoxText(box, boxText(text)); }
+void TeamManager::setBox(QLineEdit* box, const QString& text) {
+    // A box's text ends at its first NUL; blanks stay, for the team boxes that show their fields padded.
+    setBoxText(box, shownText(text, NulTail::Cut, OuterBlanks::Keep));
+}
 
 void TeamManager::setNotes(const QString& text) {
     if (Textplayernotes->toPlainText() != text) Textplayernotes->setPlainText(text);
@@ -343,12 +342,6 @@ void TeamManager::catchUpCaptions() {
 
 bool TeamManager::visibleAndEnabled(QPushButton* b) const { return !b->isHidden() && b->isEnabled(); }
 
-bool TeamManager::reportWrite(const WriteResult& r, const QString& what) {
-    if (r.ok) return true;
-    app.messages().message(what + QLatin1Char('\n') + r.error, QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    return false;
-}
-
 // ---- opening and closing ----
 
 void TeamManager::loadManager() {
@@ -360,7 +353,7 @@ void TeamManager::loadManager() {
 
     s.TeamInfoIndex = 1;
     const TeamInfoRecord& team = s.TeamInfo(1);
-    s.TeamName = team.trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
     showStoredTeam(false);
     if (isBlankName(Textteamname->text())) setBox(Textteamname, s.TeamPickedName);
@@ -420,20 +413,16 @@ void TeamManager::Command5_Click() { saveAdmin(); }
 bool TeamManager::saveAdmin() {
     TeamState& s = app.state;
     s.TeamInfoIndex = 1;
-    TeamInfoRecord& team = s.TeamInfo(1);
-    const TeamInfoRecord before = team;
-    const qint16 inningsBefore = s.InningsPerGame;
-
-    const qint16 innings = toInt16HalfEven(valOf(txtinnings->text()));
-    team.set(TeamInfoRecord::InningsPerGame, innings);
-    s.InningsPerGame = innings;
-    teamBinding_.store(team);
-
-    if (s.TeamFolder.isEmpty()) return true;  // no team: nothing to write to
-    if (reportWrite(WriteTeamRecord(s), QStringLiteral("The team details were not saved."))) return true;
-    team = before;
-    s.InningsPerGame = inningsBefore;
-    return false;
+    const WriteResult saved = TeamInfoRollback::attempt(s, [&] {
+        TeamInfoRecord& team = s.TeamInfo(1);
+        const qint16 innings = toInt16HalfEven(valOf(txtinnings->text()));
+        team.set(TeamInfoRecord::InningsPerGame, innings);
+        s.InningsPerGame = innings;
+        teamBinding_.store(team);
+        if (s.TeamFolder.isEmpty()) return WriteResult{};  // no team: nothing to write to
+        return WriteTeamRecord(s);
+    });
+    return ReportWrite(app, saved, QStringLiteral("The team details were not saved."));
 }
 
 bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
@@ -519,7 +508,7 @@ void TeamManager::lstTeam_Click() {
         } else {
             s.TeamInfoIndex = 1;
             const TeamInfoRecord& team = s.TeamInfo(1);
-            s.TeamName = team.trimmed(TeamInfoRecord::TeamName);
+            s.TeamName = s.storedTeamName();
             setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
             showStoredTeam(false);
             showStoredFloat();
@@ -593,36 +582,9 @@ bool TeamManager::addModeSave() {
         return false;
     }
 
-    const QString notSaved = QStringLiteral("The player was not saved.");
-    const qint16 lastIdBefore = s.LastPlayerId;
-    const PlayerIdCounterRecord counterBefore = s.PlayerIdCounter(1);
-    if (!IssuePlayerId(s)) {
-        app.messages().message(notSaved + QStringLiteral("\nNo more player ids can be issued for this team."),
-                               QString(), MsgButtons::OK, MsgIcon::Exclamation);
-        s.DataChanged = 1;
-        return false;
-    }
-    // The counter is stored before the player, so an id is never issued twice.
-    if (!reportWrite(teamWrite(s, WritePlayerIdCounter), notSaved)) {
-        s.LastPlayerId = lastIdBefore;
-        s.PlayerIdCounter(1) = counterBefore;
-        s.DataChanged = 1;
-        return false;
-    }
-
-    const Table<PlayerRecord> rosterBefore = s.Roster;
-    const qint16 countBefore = s.PlayerCount;
-    s.PlayerCount = static_cast<qint16>(s.PlayerCount + 1);
-    if (s.Roster.size() < s.PlayerCount + 1) s.Roster.resize(s.PlayerCount + 1);
     PlayerRecord added;
     storeControls(added, false);
-    added.set(PlayerRecord::PlayerId, s.LastPlayerId);
-    s.Roster(s.PlayerCount) = added;
-    SortRoster(s);
-    if (!reportWrite(teamWrite(s, WriteRoster), notSaved)) {
-        // The id stays used: its counter is on disk already.
-        s.Roster = rosterBefore;
-        s.PlayerCount = countBefore;
+    if (!ReportWrite(app, AddPlayer(s, added), QStringLiteral("The player was not saved."))) {
         s.DataChanged = 1;
         return false;
     }
@@ -636,7 +598,7 @@ bool TeamManager::addModeSave() {
     setCaption(Lblbirth, QString());
     s.TeamInfoIndex = 1;
     showStoredTeam(false);
-    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     showStoredFloat();
     fillList(rosterRowOfId(s, s.LastPlayerId) - 1);
 
@@ -673,13 +635,13 @@ bool TeamManager::editSave(bool forListQuestion) {
     const int row = forListQuestion ? vars().PreviousPlayerRow : lstTeam->currentRow() + 1;
     if (row <= 0 || row > s.PlayerCount || row > s.Roster.size()) return true;
 
-    const Table<PlayerRecord> rosterBefore = s.Roster;
-    PlayerRecord& p = s.Roster(row);
-    storeControls(p, true);
-    const qint16 id = p.get(PlayerRecord::PlayerId);
-    SortRoster(s);
-    if (!reportWrite(teamWrite(s, WriteRoster), QStringLiteral("The player was not saved."))) {
-        s.Roster = rosterBefore;
+    const qint16 id = s.Roster(row).get(PlayerRecord::PlayerId);
+    const WriteResult saved = RosterRollback::attempt(s, [&] {
+        storeControls(s.Roster(row), true);
+        SortRoster(s);
+        return WriteRoster(s);
+    });
+    if (!ReportWrite(app, saved, QStringLiteral("The player was not saved."))) {
         s.DataChanged = 1;
         return false;
     }
@@ -707,17 +669,14 @@ void TeamManager::Command4_Click() {
 
     const int selected = lstTeam->currentRow() + 1;
     if (s.PlayerCount > 0 && selected >= 1 && selected <= s.PlayerCount) {
-        const Table<PlayerRecord> rosterBefore = s.Roster;
-        const qint16 countBefore = s.PlayerCount;
-        // The last player moves into the gap; the sort puts it in its place.
-        s.Roster(selected) = s.Roster(s.PlayerCount);
-        s.PlayerCount = static_cast<qint16>(s.PlayerCount - 1);
-        SortRoster(s);
-        if (!reportWrite(teamWrite(s, ShrinkRoster), QStringLiteral("The player was not removed."))) {
-            s.Roster = rosterBefore;
-            s.PlayerCount = countBefore;
-            return;
-        }
+        const WriteResult removed = RosterRollback::attempt(s, [&] {
+            // The last player moves into the gap; the sort puts it in its place.
+            s.Roster(selected) = s.Roster(s.PlayerCount);
+            s.PlayerCount = static_cast<qint16>(s.PlayerCount - 1);
+            SortRoster(s);
+            return ShrinkRoster(s);
+        });
+        if (!ReportWrite(app, removed, QStringLiteral("The player was not removed."))) return;
     }
 
     {
@@ -729,7 +688,7 @@ void TeamManager::Command4_Click() {
     setCaption(Lblbirth, QString());
     s.TeamInfoIndex = 1;
     showStoredTeam(true);
-    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     setBox(txtinnings, inningsStoredText(s.TeamInfo(1).get(TeamInfoRecord::InningsPerGame)));
     showStoredFloat();
 

@@ -17,7 +17,6 @@ class QPushButton;
 namespace kv {
 
 class CaptionLabel;
-struct WriteResult;
 
 // Values of the window that outlive its unloads.
 struct TeamManagerVars {
@@ -73,7 +72,6 @@ private:
     void selectRow(int row);
     void storeControls(PlayerRecord& p, bool postalAsTyped) const;
     void enterEmptyRosterState();
-    bool reportWrite(const WriteResult& r, const QString& what);
     bool visibleAndEnabled(QPushButton* b) const;
 
     // Team details and the player shown: which control shows which stored field.

@@ -40,8 +40,8 @@ QString FormatColumns(const QString& astring, QChar delimiter, const QString& /*
 
 QString TeamsText(const ScheduleEntry& e) {
     if (e.get(ScheduleEntry::GameType) == GameType::Practice) return QStringLiteral("Practice");
-    const QString ours = e.trimmed(ScheduleEntry::TeamName);
-    const QString theirs = e.trimmed(ScheduleEntry::Opponent);
+    const QString ours = e.shown(ScheduleEntry::TeamName);
+    const QString theirs = e.shown(ScheduleEntry::Opponent);
     const bool home = e.get(ScheduleEntry::HomeGame) == 1;
     return (home ? theirs : ours) + QStringLiteral(" at ") + (home ? ours : theirs);
 }
@@ -70,12 +70,12 @@ ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries) {
         const QString word = practice ? QString() : ResultWord(result);
         const QString score = trimBlanks(ScoreText(e));
         const QString teams = TeamsText(e);
-        const QString location = e.trimmed(ScheduleEntry::Location);
+        const QString location = e.shown(ScheduleEntry::Location);
         out.teams << teams;
         out.locations << location;
         out.results << score + QStringLiteral("  ") + word;
         const QString joined = formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2) +
-                               kColumnDelimiter + e.trimmed(ScheduleEntry::GameTime) + kColumnDelimiter + teams +
+                               kColumnDelimiter + e.shown(ScheduleEntry::GameTime) + kColumnDelimiter + teams +
                                kColumnDelimiter + location + kColumnDelimiter + score + kColumnDelimiter + word +
                                kColumnDelimiter;
         out.rows << FormatColumns(joined, kColumnDelimiter, QString(), kScheduleColumnWidths);

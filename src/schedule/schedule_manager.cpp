@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,10 +16,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "schedule/schedule_ops.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
+#include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"
 
@@ -40,20 +41,6 @@ TriggerLabel* captionLabel(const QString& name) {
     l->show();
     return l;
 }
-
-// Snapshot of the schedule table, to put back when a write fails.
-struct ScheduleSnapshot {
-    std::vector<ScheduleEntry> entries;
-    qint16 count = 0;
-    qint16 lastGameId = 0;
-    explicit ScheduleSnapshot(const TeamState& s)
-        : entries(s.ScheduleEntries.items()), count(s.ScheduleCount), lastGameId(s.LastGameId) {}
-    void restore(TeamState& s) const {
-        s.ScheduleEntries.items() = entries;
-        s.ScheduleCount = count;
-        s.LastGameId = lastGameId;
-    }
-};
 
 }  // namespace
 
@@ -257,7 +244,7 @@ void ScheduleManager::loadManager() {
         for (QWidget* w : std::initializer_list<QWidget*>{Command7, lstSchedule, Command4, Command2, cmdPrint, ccancel})
             w->setEnabled(false);
     }
-    s.TeamName = s.TeamInfo.size() >= 1 ? s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName) : QString();
+    s.TeamName = s.storedTeamName();
     txtaway->setText(s.TeamName);
     Label5->setText(QStringLiteral("Schedule for ") + s.TeamName);
     if (s.ScheduleCount > 0) {
@@ -389,10 +376,6 @@ bool ScheduleManager::teamFolderReady() {
     return false;
 }
 
-void ScheduleManager::reportFailure(const QString& what, const QString& error) {
-    app.messages().message(what + u'\n' + error, kSaveTitle, MsgButtons::OK, MsgIcon::Exclamation);
-}
-
 std::optional<ScheduleEntry> ScheduleManager::entryFromControls(const ScheduleEntry& base) {
     const auto date = parseDateText(txtdate->text());
     if (!date) {
@@ -461,16 +444,16 @@ void ScheduleManager::Command1_Click() {
         return;
     }
 
-    const ScheduleSnapshot before(s);
-    s.LastGameId = static_cast<qint16>(s.LastGameId + 1);
-    s.ScheduleCount = static_cast<qint16>(s.ScheduleCount + 1);
-    s.ScheduleEntries.resize(s.ScheduleCount + 1);
-    s.ScheduleEntries(s.ScheduleCount) = *entry;
-    s.ScheduleEntries(s.ScheduleCount).set(ScheduleEntry::GameId, s.LastGameId);
-    if (const WriteResult w = RewriteSchedule(s); !w) {
-        // The file kept its old entries; so does the table. The new entry stays in the editor.
-        before.restore(s);
-        reportFailure(kNotSaved, w.error);
+    const WriteResult added = ScheduleRollback::attempt(s, [&] {
+        s.LastGameId = static_cast<qint16>(s.LastGameId + 1);
+        s.ScheduleCount = static_cast<qint16>(s.ScheduleCount + 1);
+        s.ScheduleEntries.resize(s.ScheduleCount + 1);
+        s.ScheduleEntries(s.ScheduleCount) = *entry;
+        s.ScheduleEntries(s.ScheduleCount).set(ScheduleEntry::GameId, s.LastGameId);
+        return RewriteSchedule(s);
+    });
+    // On failure the file kept its old entries, and so did the table. The new entry stays in the editor.
+    if (!ReportWrite(app, added, kNotSaved, kSaveTitle)) {
         v.SkipAddAnother = 0;
         return;
     }
@@ -520,13 +503,11 @@ void ScheduleManager::Command7_Click() {
     const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
     const auto entry = entryFromControls(s.ScheduleEntries(r));
     if (!entry || !teamFolderReady()) return;
-    const ScheduleSnapshot before(s);
-    s.ScheduleEntries(r) = *entry;
-    if (const WriteResult w = RewriteSchedule(s); !w) {
-        before.restore(s);
-        reportFailure(kNotSaved, w.error);
-        return;
-    }
+    const WriteResult saved = ScheduleRollback::attempt(s, [&] {
+        s.ScheduleEntries(r) = *entry;
+        return RewriteSchedule(s);
+    });
+    if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return;
     FillPickLists();
     const int row = rowOfGame(s, id);
     FillScheduleList();
@@ -543,55 +524,9 @@ void ScheduleManager::Command4_Click() {
     if (sure != MsgResult::OK) return;
     const int k = lstSchedule->currentRow() + 1;
     if (k < 1 || k > s.ScheduleCount || !teamFolderReady()) return;
-    const qint16 id = s.ScheduleEntries(k).get(ScheduleEntry::GameId);
-    const bool last = s.ScheduleCount == 1;
-    const QString statsFile = s.teamFile(TeamFile::Stats);
-    const QString scheduleFile = s.teamFile(TeamFile::Schedule);
-
-    // Stats first: a stats record left behind would pass to a game that gets this id again.
-    if (last) {
-        if (QFile::exists(statsFile) && !QFile::remove(statsFile)) {
-            reportFailure(kNotDeleted, QStringLiteral("Cannot delete %1").arg(statsFile));
-            return;
-        }
-        s.GameStats.clear();
-        s.GameStatsCount = 0;
-    } else {
-        for (int i = 1; i <= s.GameStatsCount && i <= s.GameStats.size(); ++i) {
-            if (s.GameStats(i).get(GameStatsRecord::GameId) != id) continue;
-            const std::vector<GameStatsRecord> keep = s.GameStats.items();
-            const qint16 keepCount = s.GameStatsCount;
-            s.GameStats(i) = s.GameStats(s.GameStatsCount);
-            s.GameStatsCount = static_cast<qint16>(s.GameStatsCount - 1);
-            if (const WriteResult w = ShrinkGameStats(s); !w) {
-                s.GameStats.items() = keep;
-                s.GameStatsCount = keepCount;
-                reportFailure(kNotDeleted, w.error);
-                return;
-            }
-            break;
-        }
-    }
-
-    const QString lineup = GameLineupFile(s.TeamFolder, id);
-    if (QFile::exists(lineup) && !QFile::remove(lineup))
-        reportFailure(QStringLiteral("The game's lineup file could not be deleted."),
-                      QStringLiteral("Cannot delete %1").arg(lineup));
-
-    const ScheduleSnapshot before(s);
-    s.ScheduleEntries(k) = s.ScheduleEntries(s.ScheduleCount);
-    s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
-    if (last) {
-        if (QFile::exists(scheduleFile) && !QFile::remove(scheduleFile)) {
-            before.restore(s);
-            reportFailure(kNotDeleted, QStringLiteral("Cannot delete %1").arg(scheduleFile));
-            return;
-        }
-    } else if (const WriteResult w = ShrinkSchedule(s); !w) {
-        before.restore(s);
-        reportFailure(kNotDeleted, w.error);
-        return;
-    }
+    const EntryDeleteResult deleted = DeleteScheduleEntry(s, app.platform.files(), k);
+    ReportWrite(app, deleted.lineup, QStringLiteral("The game's lineup file could not be deleted."), kSaveTitle);
+    if (!ReportWrite(app, deleted.entry, kNotDeleted, kSaveTitle)) return;
     {
         const QSignalBlocker block(lstSchedule);
         lstSchedule->clear();
@@ -683,7 +618,7 @@ void ScheduleManager::FillPickLists() {
     for (const auto& [box, field] : lists) {
         QStringList items;
         for (const ScheduleEntry& e : entries) {
-            const QString t = e.trimmed(field);
+            const QString t = e.shown(field);
             if (!t.isEmpty() && !items.contains(t, Qt::CaseSensitive)) items << t;
         }
         // Only the item list changes: the text in the box stays and nothing counts as an edit.

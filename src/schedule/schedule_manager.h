@@ -86,7 +86,6 @@ private:
     // The editor's values into an entry; a message and nullopt when they cannot be stored.
     std::optional<ScheduleEntry> entryFromControls(const ScheduleEntry& base);
     bool teamFolderReady();
-    void reportFailure(const QString& what, const QString& error);
     void enterEmptyState();
 
     QListWidget* lstSchedule = nullptr;

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "shell/window.h"
+#include "teamdata/recordfile.h"
 
 namespace kv {
 
@@ -16,6 +17,12 @@ bool SaveChangesPrompt(App& app, bool beep) {
                                                text::SaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
     app.state.DataChanged = 0;
     return r == MsgResult::Yes;
+}
+
+bool ReportWrite(App& app, const WriteResult& result, const QString& what, const QString& title) {
+    if (result.ok) return true;
+    app.messages().message(what + QLatin1Char('\n') + result.error, title, MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
 }
 
 void PrepareManagerSwitch(App& app) {

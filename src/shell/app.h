@@ -10,6 +10,8 @@
 
 namespace kv {
 
+struct WriteResult;
+
 struct AppFolders {
     QString program;  // team folders and Teams.ini; ends with "/"
     QString config;   // where bare settings-file names (pelmora.ini) live
@@ -36,6 +38,10 @@ public:
 // The unsaved-changes question of the managers. Beeps first when asked to; DataChanged is 0
 // afterwards. True when the answer was Yes (the caller runs its Save).
 bool SaveChangesPrompt(App& app, bool beep);
+
+// How a window reports a failed write: a warning box saying what was not done and, on the next
+// line, why. Shows nothing for a write that succeeded. Returns whether it succeeded.
+bool ReportWrite(App& app, const WriteResult& result, const QString& what, const QString& title = QString());
 
 // Before another manager opens: with unsaved changes every window but the main one unloads
 // (each asking its own question); the Window menu's check marks are cleared either way.

@@ -3,9 +3,7 @@
 namespace kv {
 
 QString shownField(const QString& stored, Shown shown) {
-    const qsizetype nul = stored.indexOf(QChar(0));
-    const QString cut = nul < 0 ? stored : stored.left(nul);
-    return shown == Shown::Trimmed ? trimBlanks(cut) : cut;
+    return shownText(stored, NulTail::Cut, shown == Shown::Trimmed ? OuterBlanks::Trim : OuterBlanks::Keep);
 }
 
 TypedLengthLimit::TypedLengthLimit(qsizetype limit, QLineEdit* box) : QValidator(box), limit_(limit) {

@@ -207,9 +207,9 @@ bool MainWindow::teamCheck() {
 }
 
 bool MainWindow::teamNameEntered() const {
-    // A record that was never written holds NULs, which count as no name.
+    // A record that was never written holds NULs, which show as no name.
     if (app.state.TeamInfo.size() < 1) return false;
-    return !isBlankName(app.state.TeamInfo(1).trimmed(TeamInfoRecord::TeamName));
+    return !app.state.TeamInfo(1).shown(TeamInfoRecord::TeamName).isEmpty();
 }
 
 bool MainWindow::hasGame() const {

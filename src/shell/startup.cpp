@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,9 +37,9 @@ void emptyTeamInfo(TeamState& s) {
 
 // Never replaces anything already in the team folder: a team of the same name keeps its
 // data, and the old file stays where it was.
-bool copyOldFile(const QString& from, const QString& to) {
+bool copyOldFile(FileOps& files, const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) return false;
-    return copyFileReplacing(from, to);
+    return files.copyFile(from, to);
 }
 
 void drawBall(QPainter& p, const QPointF& centre, qreal r) {
@@ -247,8 +246,9 @@ void StartupSplash::moveOldLayout() {
     const QString admin = here + TeamFile::TeamInfo;
     const QFileInfo info(admin);
     if (!info.isFile()) return;
+    FileOps& files = app.platform.files();
     if (info.size() == 0) {
-        QFile::remove(admin);
+        files.removeFile(admin);
         return;
     }
 
@@ -269,7 +269,7 @@ void StartupSplash::moveOldLayout() {
         for (int i = 0; i < filelist->count(); ++i) {
             const QString file = filelist->item(i)->text();
             // The original goes only once its copy is safely in place.
-            if (copyOldFile(here + file, target + file)) QFile::remove(here + file);
+            if (copyOldFile(files, here + file, target + file)) files.removeFile(here + file);
         }
     }
     emptyTeamInfo(s);

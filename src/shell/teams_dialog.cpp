@@ -157,7 +157,7 @@ void TeamsDialog::Command3_Click() {
                     MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)
         return;
 
-    const TeamDeleteResult removed = deleteTeamDataFiles(app.folders.program, SelectedTeamPath);
+    const TeamDeleteResult removed = deleteTeamDataFiles(app.platform.files(), app.folders.program, SelectedTeamPath);
     SelectedTeamPath.clear();
     ListTeams();
     lblfile->setText(app.folders.program);

@@ -1,9 +1,9 @@
 #include "shell/teams_logic.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "platform/file_ops.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/text.h"
 
@@ -50,7 +50,7 @@ bool createTeamFolder(const QString& programFolder, const QString& name) {
     return touchFile(folder + QStringLiteral("/admin.dax"));
 }
 
-TeamDeleteResult deleteTeamDataFiles(const QString& programFolder, const QString& teamPath) {
+TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolder, const QString& teamPath) {
     TeamDeleteResult result;
     const QFileInfo team(teamPath);
     const QString program = QFileInfo(programFolder).canonicalFilePath();
@@ -60,14 +60,14 @@ TeamDeleteResult deleteTeamDataFiles(const QString& programFolder, const QString
         result.allRemoved = false;
         return result;
     }
-    QDir dir(team.canonicalFilePath());
-    const QStringList files = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    for (const QString& file : files) {
-        if (!file.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive)) continue;
-        if (!QFile::remove(dir.filePath(file))) result.allRemoved = false;
+    const QDir dir(team.canonicalFilePath());
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive)) continue;
+        if (!files.removeFile(dir.filePath(name))) result.allRemoved = false;
     }
     // Fails, as it should, while other files are still in it.
-    result.folderRemoved = QDir(program).rmdir(dir.dirName());
+    result.folderRemoved = files.removeEmptyFolder(dir.path());
     return result;
 }
 

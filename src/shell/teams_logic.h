@@ -6,6 +6,8 @@
 
 namespace kv {
 
+class FileOps;
+
 // The team folders directly under the program folder (those holding admin.dax), by name,
 // in the folder list's order; each name is the folder's own name without outer blanks.
 QStringList listTeamNames(const QString& programFolder);
@@ -25,6 +27,6 @@ struct TeamDeleteResult {
 
 // Deletes the .dax files of a team folder, then the folder when nothing else is left in it.
 // Acts only on a real folder directly under the program folder; anything else is left alone.
-TeamDeleteResult deleteTeamDataFiles(const QString& programFolder, const QString& teamPath);
+TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolder, const QString& teamPath);
 
 }  // namespace kv

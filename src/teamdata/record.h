@@ -96,8 +96,10 @@ public:
 
     // The whole field (blanks and never-written NULs included).
     QString get(TextField f) const { return readFixedText(span(f.off, f.width)); }
-    // The field as shown: leading and trailing blanks removed.
-    QString trimmed(TextField f) const { return trimBlanks(get(f)); }
+    // The field as shown (shownText): up to its first NUL, without the blanks around it.
+    QString shown(TextField f, NulTail nuls = NulTail::Cut, OuterBlanks blanks = OuterBlanks::Trim) const {
+        return shownText(get(f), nuls, blanks);
+    }
     void set(TextField f, const QString& v) { writeFixedText(span(f.off, f.width), v); }
 
     qint16 get(I16Array a, int i) const { return readI16(elem(a, i)); }
@@ -105,7 +107,7 @@ public:
     float get(F32Array a, int i) const { return readF32(elem(a, i)); }
     void set(F32Array a, int i, float v) { writeF32(elem(a, i), v); }
     QString get(TextArray a, int i) const { return readFixedText(span(elem(a, i), a.width)); }
-    QString trimmed(TextArray a, int i) const { return trimBlanks(get(a, i)); }
+    QString shown(TextArray a, int i) const { return shownText(get(a, i)); }
     void set(TextArray a, int i, const QString& v) { writeFixedText(span(elem(a, i), a.width), v); }
 
 private:

@@ -127,6 +127,12 @@ struct TeamState {
         PlayerIdCounter.resize(2);
     }
 
+    // TeamInfo(1)'s name as the windows hold it in TeamName. A name never written keeps its NULs:
+    // they tell a team never named from one named blank, and entries store the name as held.
+    QString storedTeamName() const {
+        return TeamInfo.size() >= 1 ? TeamInfo(1).shown(TeamInfoRecord::TeamName, NulTail::Keep) : QString();
+    }
+
     // Path of a data file of the current team.
     QString teamFile(const QString& name) const { return TeamFolder + name; }
 

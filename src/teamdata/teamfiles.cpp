@@ -28,10 +28,22 @@ void clearTables(TeamState& s) {
     s.InningsPerGame = 9;
 }
 
+enum class Extent {
+    InPlace,  // records 1..n over the file, a longer old tail kept
+    Exact,    // the file holds these records and nothing else (a removal)
+};
+
+template <class R>
+WriteResult writeTeamFile(const TeamState& s, const QString& name, std::span<const R> records, Extent extent) {
+    if (WriteResult team = requireTeam(s); !team) return team;
+    return extent == Extent::InPlace ? writeRecordsInPlace(s.teamFile(name), records)
+                                     : writeRecordsExact(s.teamFile(name), records);
+}
+
 void recomputeAges(TeamState& s, const QDate& today) {
     for (int i = 1; i <= s.PlayerCount; ++i) {
         PlayerRecord& p = s.Roster(i);
-        const QString birth = p.trimmed(PlayerRecord::BirthDate);
+        const QString birth = p.shown(PlayerRecord::BirthDate);
         if (birth.isEmpty()) continue;
         const std::optional<QDate> d = parseDateText(birth);
         if (!d) continue;  // an unreadable birth date keeps the stored age
@@ -42,6 +54,11 @@ void recomputeAges(TeamState& s, const QDate& today) {
 }  // namespace
 
 QString ageFieldText(int age) { return QString::number(age).left(2); }
+
+WriteResult requireTeam(const TeamState& s) {
+    if (s.TeamFolder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
+    return {};
+}
 
 void LoadTeamData(TeamState& s, const QDateTime& now) {
     clearTables(s);
@@ -73,7 +90,7 @@ void LoadTeamData(TeamState& s, const QDateTime& now) {
         for (std::size_t i = 0; i < recs->size(); ++i) s.TeamInfo(static_cast<int>(i) + 1) = (*recs)[i];
         s.TeamInfoIndex = static_cast<qint16>(recs->size());
     }
-    s.TeamName = s.TeamInfo(1).trimmed(TeamInfoRecord::TeamName);
+    s.TeamName = s.storedTeamName();
     if (auto recs = readRecords<PlayerIdCounterRecord>(s.teamFile(TeamFile::PlayerIdCounter), CountRule::Whole, 2)) {
         for (std::size_t i = 0; i < recs->size(); ++i) s.PlayerIdCounter(static_cast<int>(i) + 1) = (*recs)[i];
     }
@@ -83,19 +100,19 @@ void LoadTeamData(TeamState& s, const QDateTime& now) {
 }
 
 WriteResult WriteTeamRecord(const TeamState& s) {
-    return writeRecordsInPlace(s.teamFile(TeamFile::TeamInfo), std::span(&s.TeamInfo(1), 1));
+    return writeTeamFile(s, TeamFile::TeamInfo, std::span(&s.TeamInfo(1), 1), Extent::InPlace);
 }
 
 WriteResult WriteRoster(const TeamState& s) {
-    return writeRecordsInPlace(s.teamFile(TeamFile::Roster), s.rosterRecords());
+    return writeTeamFile(s, TeamFile::Roster, s.rosterRecords(), Extent::InPlace);
 }
 
 WriteResult ShrinkRoster(const TeamState& s) {
-    return writeRecordsExact(s.teamFile(TeamFile::Roster), s.rosterRecords());
+    return writeTeamFile(s, TeamFile::Roster, s.rosterRecords(), Extent::Exact);
 }
 
 WriteResult WritePlayerIdCounter(const TeamState& s) {
-    return writeRecordsInPlace(s.teamFile(TeamFile::PlayerIdCounter), std::span(&s.PlayerIdCounter(1), 1));
+    return writeTeamFile(s, TeamFile::PlayerIdCounter, std::span(&s.PlayerIdCounter(1), 1), Extent::InPlace);
 }
 
 std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
@@ -128,21 +145,23 @@ void SortScheduleByDate(TeamState& s) {
 }
 
 WriteResult RewriteSchedule(TeamState& s) {
+    if (WriteResult team = requireTeam(s); !team) return team;
     SortScheduleByDate(s);
-    return writeRecordsInPlace(s.teamFile(TeamFile::Schedule), s.scheduleRecords());
+    return writeTeamFile(s, TeamFile::Schedule, s.scheduleRecords(), Extent::InPlace);
 }
 
 WriteResult ShrinkSchedule(TeamState& s) {
+    if (WriteResult team = requireTeam(s); !team) return team;
     SortScheduleByDate(s);
-    return writeRecordsExact(s.teamFile(TeamFile::Schedule), s.scheduleRecords());
+    return writeTeamFile(s, TeamFile::Schedule, s.scheduleRecords(), Extent::Exact);
 }
 
 WriteResult WriteGameStats(const TeamState& s) {
-    return writeRecordsInPlace(s.teamFile(TeamFile::Stats), s.gameStatsRecords());
+    return writeTeamFile(s, TeamFile::Stats, s.gameStatsRecords(), Extent::InPlace);
 }
 
 WriteResult ShrinkGameStats(const TeamState& s) {
-    return writeRecordsExact(s.teamFile(TeamFile::Stats), s.gameStatsRecords());
+    return writeTeamFile(s, TeamFile::Stats, s.gameStatsRecords(), Extent::Exact);
 }
 
 }  // namespace kv

@@ -15,6 +15,10 @@ void LoadTeamData(TeamState& s, const QDateTime& now);
 // Age text as stored: decimal, cut to the field's two characters.
 QString ageFieldText(int age);
 
+// Team files are written and removed only while a team is selected: with no team folder the
+// file would land in the working folder. Every write below refuses then, with this result.
+WriteResult requireTeam(const TeamState& s);
+
 // admin.dax: TeamInfo(1) as record 1; the rest of the file stays.
 WriteResult WriteTeamRecord(const TeamState& s);
 // teammem.dax: Roster(1..PlayerCount) in place (for a roster that kept its size or grew).

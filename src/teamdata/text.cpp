@@ -64,6 +64,15 @@ QString trimBlanks(const QString& text) {
     return text.mid(a, b - a);
 }
 
+QString shownText(const QString& stored, NulTail nuls, OuterBlanks blanks) {
+    QString text = stored;
+    if (nuls == NulTail::Cut) {
+        const qsizetype nul = text.indexOf(QChar(0));
+        if (nul >= 0) text.truncate(nul);
+    }
+    return blanks == OuterBlanks::Trim ? trimBlanks(text) : text;
+}
+
 bool isBlankName(const QString& text) { return text.isEmpty() || text[0] == QChar(0); }
 
 }  // namespace kv

@@ -14,11 +14,20 @@ QByteArray toCp1252(const QString& text);
 
 // Fixed-width text field: the text cut to the width, then blank-padded.
 void writeFixedText(std::span<unsigned char> field, const QString& text);
-// The whole field as text (NULs and blanks included, as the old program held it).
+// The whole field as text, NULs and blanks included.
 QString readFixedText(std::span<const unsigned char> field);
 
-// Leading and trailing blanks removed (blanks only: NUL characters stay, as the old Trim did).
+// Leading and trailing blanks removed (blanks only: NUL characters stay).
 QString trimBlanks(const QString& text);
+
+// What shownText keeps of a stored text besides its words.
+enum class NulTail { Cut, Keep };       // Keep: the NULs of a never-written field stay
+enum class OuterBlanks { Trim, Keep };  // Keep: the blank padding stays
+
+// A stored text field as shown: it ends at its first NUL (a field never written holds NULs, and
+// a box or list row ends its text there), and the blanks around it are trimmed. A caller keeps
+// a part only where something relies on it, and says what at the call.
+QString shownText(const QString& stored, NulTail nuls = NulTail::Cut, OuterBlanks blanks = OuterBlanks::Trim);
 
 // A text whose first character is NUL counts as empty (a never-written field).
 bool isBlankName(const QString& text);

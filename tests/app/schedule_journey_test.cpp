@@ -80,8 +80,8 @@ std::string describeSchedule(const QByteArray& bytes) {
                    .arg(e.get(ScheduleEntry::OpponentScore))
                    .arg(e.get(ScheduleEntry::DefaultWin))
                    .arg(e.get(ScheduleEntry::DefaultLoss))
-                   .arg(e.trimmed(ScheduleEntry::Opponent), e.trimmed(ScheduleEntry::GameTime),
-                        e.trimmed(ScheduleEntry::Location))
+                   .arg(e.shown(ScheduleEntry::Opponent), e.shown(ScheduleEntry::GameTime),
+                        e.shown(ScheduleEntry::Location))
                    .toStdString();
     }
     if (bytes.size() % qsizetype(ScheduleEntry::Length) != 0) out += "(a partial record at the end)";

@@ -250,11 +250,11 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     {
         QStringList order;
         for (const PlayerRecord& p : s.state().rosterRecords())
-            order << p.trimmed(PlayerRecord::LastName) + "#" + QString::number(p.get(PlayerRecord::PlayerId));
+            order << p.shown(PlayerRecord::LastName) + "#" + QString::number(p.get(PlayerRecord::PlayerId));
         EXPECT_EQ(order, (QStringList{"Adams#2", "lowe#4", "Young#1"}));
     }
     // The birthday is today: the age is counted up at load, the file keeps what was saved.
-    EXPECT_EQ(str(s.state().Roster(3).trimmed(PlayerRecord::Age)), "13");
+    EXPECT_EQ(str(s.state().Roster(3).shown(PlayerRecord::Age)), "13");
     EXPECT_EQ(readFile(team + "teammem.dax"), roster);
     EXPECT_EQ(entriesOf(team), "admin.dax fields.dax playercnt.dax schedule.dax stats.dax teammem.dax");
     EXPECT_EQ(entriesOf(s.programFolder()), "Teams.ini Tigers");

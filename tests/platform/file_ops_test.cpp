@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/file_ops.h"
@@ -101,6 +102,30 @@ TEST_F(PlatformFolderCopy, AFailedSingleCopyLeavesTheTargetAsItWas) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(read(dest + "/admin.dax"), "old admin, longer than the new one");
     EXPECT_EQ(entries(dest), QStringList({"admin.dax", "keep.dax"}));  // no temporary left behind
+}
+
+TEST_F(PlatformFolderCopy, RemovesFilesAndEmptyFoldersOnly) {
+    EXPECT_TRUE(ops.removeFile(source + "/admin.dax"));
+    EXPECT_FALSE(QFileInfo::exists(source + "/admin.dax"));
+    EXPECT_TRUE(ops.removeFile(source + "/admin.dax"));  // already gone counts as removed
+    ASSERT_TRUE(QFile::link(source + "/nowhere", source + "/link.dax"));
+    EXPECT_TRUE(ops.removeFile(source + "/link.dax"));  // a link to nothing still goes
+    EXPECT_FALSE(QFileInfo(source + "/link.dax").isSymLink());
+
+    EXPECT_FALSE(ops.removeFile(source + "/sub"));
+    EXPECT_FALSE(ops.removeEmptyFolder(source + "/sub"));  // it holds inner.dax
+    EXPECT_FALSE(ops.removeEmptyFolder(source + "/notes.txt"));
+    EXPECT_EQ(entries(source), QStringList({".hidden.dax", "SCHEDULE.DAX", "notes.txt", "sub"}));
+    ASSERT_TRUE(ops.removeFile(source + "/sub/inner.dax"));
+    EXPECT_TRUE(ops.removeEmptyFolder(source + "/sub"));
+    EXPECT_FALSE(QFileInfo::exists(source + "/sub"));
+}
+
+TEST_F(PlatformFolderCopy, CopiesOneFileOverAnother) {
+    EXPECT_TRUE(ops.copyFile(source + "/SCHEDULE.DAX", dest + "/admin.dax"));
+    EXPECT_EQ(read(dest + "/admin.dax"), "schedule");
+    EXPECT_FALSE(ops.copyFile(source + "/missing.dax", dest + "/keep.dax"));
+    EXPECT_EQ(read(dest + "/keep.dax"), "keep");
 }
 
 }  // namespace

@@ -222,5 +222,27 @@ TEST(ScriptedFolderCopy, CopiesForRealUnlessAFailureIsScheduled) {
     EXPECT_EQ(p.folderCopies()[0].pattern, "*.dax");
 }
 
+TEST(ScriptedFileOps, RemovesAndCopiesForRealUnlessAFailureIsScheduled) {
+    QTemporaryDir root;
+    for (const char* name : {"a.dax", "b.dax"}) {
+        QFile f(root.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    ScriptedPlatform p;
+    p.failRemoveOf(root.filePath("a.dax"));
+    p.failCopyTo(root.filePath("c.dax"));
+
+    EXPECT_FALSE(p.files().removeFile(root.path() + "//a.dax"));  // the same file, however spelled
+    EXPECT_TRUE(QFile::exists(root.filePath("a.dax")));
+    EXPECT_TRUE(p.files().removeFile(root.filePath("b.dax")));
+    EXPECT_FALSE(QFile::exists(root.filePath("b.dax")));
+    EXPECT_FALSE(p.files().copyFile(root.filePath("a.dax"), root.filePath("c.dax")));
+    EXPECT_FALSE(QFile::exists(root.filePath("c.dax")));
+    EXPECT_TRUE(p.files().copyFile(root.filePath("a.dax"), root.filePath("d.dax")));
+    EXPECT_TRUE(QFile::exists(root.filePath("d.dax")));
+    EXPECT_EQ(p.log().filter("(failed)").size(), 2);
+}
+
 }  // namespace
 }  // namespace kv::test

@@ -20,7 +20,7 @@ QStringList sortedFirstNames(const std::vector<PlayerRecord>& players) {
     s.PlayerCount = static_cast<qint16>(players.size());
     SortRoster(s);
     QStringList out;
-    for (const PlayerRecord& p : s.rosterRecords()) out << p.trimmed(PlayerRecord::FirstName);
+    for (const PlayerRecord& p : s.rosterRecords()) out << p.shown(PlayerRecord::FirstName);
     return out;
 }
 
@@ -57,8 +57,8 @@ TEST(RosterSort, LeavesSpareElementsAlone) {
     s.Roster.push_back(player("spare", "Aaron"));
     s.PlayerCount = 2;
     SortRoster(s);
-    EXPECT_EQ(s.Roster(1).trimmed(PlayerRecord::FirstName), "a");
-    EXPECT_EQ(s.Roster(3).trimmed(PlayerRecord::FirstName), "spare");
+    EXPECT_EQ(s.Roster(1).shown(PlayerRecord::FirstName), "a");
+    EXPECT_EQ(s.Roster(3).shown(PlayerRecord::FirstName), "spare");
 }
 
 TEST(RosterPlayerIds, IssueTheNextIdAndKeepTheReservedField) {
@@ -84,12 +84,10 @@ TEST(RosterPlayerIds, RowOfAnIdCountsOnlyValidEntries) {
     EXPECT_EQ(rosterRowOfId(s, 7), 0);
 }
 
-TEST(RosterTexts, ListRowsAndBoxes) {
+TEST(RosterTexts, ListRows) {
     EXPECT_EQ(playerListRow(player("  Ann ", "Lee")), "Ann  Lee");
     EXPECT_EQ(playerListRow(player("", "")), "  ");
     EXPECT_EQ(playerListRow(PlayerRecord{}), "  ");
-    EXPECT_EQ(boxText(QString(3, QChar(0))), "");
-    EXPECT_EQ(boxText(QStringLiteral("ab") + QChar(0) + "c"), "ab");
 }
 
 TEST(RosterInnings, KeyFilterLeavesOneDigitFromFiveToNine) {

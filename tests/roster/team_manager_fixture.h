@@ -84,7 +84,7 @@ protected:
         for (qsizetype at = 0; at + 708 <= b.size(); at += 708) {
             PlayerRecord p;
             std::copy_n(b.constData() + at, 708, reinterpret_cast<char*>(p.bytes.data()));
-            out << p.trimmed(PlayerRecord::LastName);
+            out << p.shown(PlayerRecord::LastName);
         }
         return out;
     }

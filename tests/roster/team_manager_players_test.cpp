@@ -171,7 +171,7 @@ TEST_F(TeamManagerTest, NewPlayerWithoutBothNamesIsRefusedButTheTeamIsStored) {
         .withIcon(MsgIcon::Question);
     ui.click("cmdsavenew");
     EXPECT_TRUE(ui.find("cmdsavenew")->isVisible());
-    EXPECT_EQ(s().TeamInfo(1).trimmed(TeamInfoRecord::TeamName), "Hawks");
+    EXPECT_EQ(s().TeamInfo(1).shown(TeamInfoRecord::TeamName), "Hawks");
     EXPECT_EQ(read("admin.dax").mid(52, 5), "Hawks");
     EXPECT_EQ(read("teammem.dax").size(), 0);
     EXPECT_EQ(read("playercnt.dax").size(), 0);
@@ -217,7 +217,7 @@ TEST_F(TeamManagerTest, ClosingWithChangesAsksAndSavesOnlyOnYes) {
         EXPECT_EQ(f.platform.beeps(), beeps + 1);
         EXPECT_EQ(s().DataChanged, 0);
         if (answer == MsgResult::Yes) {
-            EXPECT_EQ(s().Roster(1).trimmed(PlayerRecord::Phone1), "555-1234");
+            EXPECT_EQ(s().Roster(1).shown(PlayerRecord::Phone1), "555-1234");
             EXPECT_EQ(read("teammem.dax").mid(104, 14), QByteArray("555-1234      "));
         } else {
             EXPECT_EQ(read("teammem.dax"), before);
@@ -297,7 +297,7 @@ TEST_F(TeamManagerTest, BirthdateAndAgeFromTheCalendarAreStored) {
     age->setText(QStringLiteral("11"));  // a plain caption write is noticed before the question
     f.expect(kSaveQuestion, MsgResult::Yes);
     close();
-    EXPECT_EQ(s().Roster(1).trimmed(PlayerRecord::BirthDate), "January 05, 1990");
+    EXPECT_EQ(s().Roster(1).shown(PlayerRecord::BirthDate), "January 05, 1990");
     EXPECT_EQ(read("teammem.dax").mid(238, 2), "11");
 }
 

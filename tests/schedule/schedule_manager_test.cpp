@@ -275,7 +275,7 @@ TEST_F(ScheduleManagerTest, CancelAddNewOnAnEmptyScheduleKeepsTheNewEntrySave) {
     f.expect(test::kAddAnotherGame, MsgResult::No);
     ui.click("Command1");
     EXPECT_EQ(fileIds(), std::vector<int>{1});
-    EXPECT_EQ(s().ScheduleEntries(1).trimmed(ScheduleEntry::Opponent), "Hawks");
+    EXPECT_EQ(s().ScheduleEntries(1).shown(ScheduleEntry::Opponent), "Hawks");
 }
 
 TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {

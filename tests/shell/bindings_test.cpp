@@ -41,7 +41,7 @@ TEST(RecordBinding, ShowsAndStoresEachFieldByItsControlsKind) {
     EXPECT_EQ(out.get(PlayerRecord::FirstName), QStringLiteral("Bea").leftJustified(25));
     EXPECT_EQ(out.get(PlayerRecord::PostalCode), QStringLiteral(" 0150 ").leftJustified(20));
     EXPECT_FALSE(out.get(PlayerRecord::EquipCap));
-    EXPECT_EQ(out.trimmed(PlayerRecord::City), "Oslo");
+    EXPECT_EQ(out.shown(PlayerRecord::City), "Oslo");
 }
 
 TEST(RecordBinding, ShowingTheTextABoxHoldsRunsNothingAndPaddedKeepsTheBlanks) {

@@ -283,6 +283,26 @@ TEST(OldLayout, AFileWhoseCopyFailsStaysWhereItWas) {
     EXPECT_EQ(bytesOf(s.state().TeamInfo(1)), bytesOf(TeamInfoRecord{}));
 }
 
+TEST(OldLayout, AnOriginalGoesOnlyOnceItsCopyIsInPlace) {
+    Startup s;
+    const QString p = s.program();
+    const QByteArray schedule(393, 's');
+    const QByteArray roster(708, 'r');
+    writeFile(p + "admin.dax", adminRecord("Tigers"));
+    writeFile(p + "schedule.dax", schedule);
+    writeFile(p + "teammem.dax", roster);
+    s.f.platform.failCopyTo(p + "Tigers/schedule.dax");  // a full disk
+    s.f.platform.failRemoveOf(p + "teammem.dax");        // held open elsewhere
+
+    s.splash().Timer2_Timer();
+
+    EXPECT_EQ(readFile(p + "schedule.dax"), schedule);
+    EXPECT_EQ(readFile(p + "teammem.dax"), roster);
+    EXPECT_EQ(entriesOf(p + "Tigers"), "admin.dax teammem.dax");
+    EXPECT_EQ(readFile(p + "Tigers/teammem.dax"), roster);
+    EXPECT_FALSE(QFile::exists(p + "admin.dax"));
+}
+
 TEST(OldLayout, AnExistingTeamOfTheSameNameKeepsItsFiles) {
     Startup s;
     const QString p = s.program();

@@ -356,6 +356,22 @@ TEST(TeamsDialogDelete, TheLastTeamGoesWithItsFolderAndLeavesAddMode) {
     EXPECT_TRUE(t.dialogOpen());
 }
 
+TEST(TeamsDialogDelete, AFileThatCannotBeDeletedKeepsTheFolderAndIsReported) {
+    Teams t;
+    const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    t.writeFile(tigers + "schedule.dax");
+    t.f.platform.failRemoveOf(QFileInfo(tigers + "schedule.dax").canonicalFilePath());
+    t.open(TeamsDialogAction::Delete);
+    t.ui.pickRow("filelist", "Tigers");
+    t.f.platform.expectMessage(MsgResult::OK);  // the question
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("Some files of Tigers could not be deleted."))
+        .withIcon(MsgIcon::Exclamation);
+    t.ui.click("Command3");
+    t.f.platform.verify();
+    EXPECT_EQ(QDir(tigers).entryList(QDir::Files), QStringList{"schedule.dax"});
+}
+
 TEST(TeamsDialogDelete, NothingPickedAsksNothingAndRemovesNothing) {
     Teams t;
     const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"));
@@ -396,7 +412,7 @@ TEST(TeamsDialogDelete, LogicRefusesPathsThatAreNoTeamFolder) {
     t.f.makeTeam(QStringLiteral("Tigers"));
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        const TeamDeleteResult r = deleteTeamDataFiles(t.program(), path);
+        const TeamDeleteResult r = deleteTeamDataFiles(t.f.platform.files(), t.program(), path);
         EXPECT_FALSE(r.allRemoved);
         EXPECT_FALSE(r.folderRemoved);
     }

@@ -128,6 +128,9 @@ struct ScriptedParts {
         FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern) override {
             return p_.copy(from, to, pattern);
         }
+        bool copyFile(const QString& from, const QString& to) override { return p_.copyOne(from, to); }
+        bool removeFile(const QString& path) override { return p_.remove(path, false); }
+        bool removeEmptyFolder(const QString& path) override { return p_.remove(path, true); }
 
     private:
         ScriptedPlatform& p_;
@@ -303,6 +306,24 @@ FolderCopyResult ScriptedPlatform::copy(const QString& from, const QString& to, 
     folderCopies_.push_back({from, to, pattern, result});
     log_ << QStringLiteral("copy folder: ") + from + QStringLiteral(" -> ") + to;
     return result;
+}
+
+bool ScriptedPlatform::copyOne(const QString& from, const QString& to) {
+    const bool ok = !failingCopies_.contains(QDir::cleanPath(to)) && LocalFileOps().copyFile(from, to);
+    log_ << QStringLiteral("copy file: ") + from + QStringLiteral(" -> ") + to +
+                (ok ? QString() : QStringLiteral(" (failed)"));
+    return ok;
+}
+
+bool ScriptedPlatform::remove(const QString& path, bool folder) {
+    bool ok = false;
+    if (!failingRemoves_.contains(QDir::cleanPath(path))) {
+        LocalFileOps local;
+        ok = folder ? local.removeEmptyFolder(path) : local.removeFile(path);
+    }
+    log_ << (folder ? QStringLiteral("remove folder: ") : QStringLiteral("remove file: ")) + path +
+                (ok ? QString() : QStringLiteral(" (failed)"));
+    return ok;
 }
 
 }  // namespace kv::test

@@ -11,8 +11,10 @@
 // A dialog nobody expected fails the test (with its text) and is answered with Cancel, No or
 // its only button; an expectation that is still queued when the platform is destroyed (or at
 // verify()) fails the test as well. Answers are checked against the buttons the box offers.
-// Folder copies are real (tests use temporary folders) unless a failure is scheduled.
+// Folder copies, file copies and removals are real (tests use temporary folders) unless a
+// failure is scheduled.
 #include <QDateTime>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -176,6 +178,10 @@ public:
     void setMailResult(bool ok) { mailResult_ = ok; }
     // The next folder copy copies this many files for real, then fails (a full disk).
     void failNextCopyAfter(int files) { copyFailure_ = files; }
+    // Removing this file or folder fails and leaves it, every time (a file held open elsewhere).
+    void failRemoveOf(const QString& path) { failingRemoves_ << QDir::cleanPath(path); }
+    // Copying a file onto this path fails and leaves the target as it was, every time.
+    void failCopyTo(const QString& path) { failingCopies_ << QDir::cleanPath(path); }
 
     // The clock starts at 15 May 2001 14:30:00 and stays there until set.
     void setNow(const QDateTime& now) { now_ = now; }
@@ -188,6 +194,8 @@ private:
     std::optional<QString> showFileDialog(FileDialogKind kind, const FileDialogRequest& request);
     std::unique_ptr<PrintSurface> showPrintDialog(const PrintRequest& request);
     FolderCopyResult copy(const QString& from, const QString& to, const QString& pattern);
+    bool copyOne(const QString& from, const QString& to);
+    bool remove(const QString& path, bool folder);
 
     std::unique_ptr<ScriptedParts> parts_;
     std::deque<MessageExpectation> messageQueue_;
@@ -211,6 +219,7 @@ private:
     bool shellResult_ = true;
     bool mailResult_ = true;
     int copyFailure_ = -1;
+    QStringList failingRemoves_, failingCopies_;
     QDateTime now_;
 };
 

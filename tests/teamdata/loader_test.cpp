@@ -75,7 +75,7 @@ TEST(LoadTeamData, ReadsEveryTableWithItsCountingRule) {
     EXPECT_EQ(s.ScheduleEntries(2).get(ScheduleEntry::GameId), 9);  // file order kept
     EXPECT_EQ(s.GameStatsCount, 2);
     EXPECT_EQ(s.PlayerCount, 2);
-    EXPECT_EQ(s.Roster(2).trimmed(PlayerRecord::LastName), "Ng");
+    EXPECT_EQ(s.Roster(2).shown(PlayerRecord::LastName), "Ng");
     EXPECT_EQ(s.FieldNameCount, 3);
     EXPECT_EQ(s.FieldNames(0).get(FieldNameRecord::FieldName), QString(50, 'f'));
     EXPECT_EQ(s.TeamInfoIndex, 1);
@@ -134,7 +134,7 @@ TEST(LoadTeamData, AgesAreRecomputedFromTheBirthDate) {
         LoadTeamData(s, QDateTime(c.today, QTime(8, 0)));
         EXPECT_EQ(s.Roster(1).get(PlayerRecord::Age), c.age)
             << c.birth.toStdString() << " on " << c.today.toString().toStdString();
-        EXPECT_EQ(s.Roster(1).trimmed(PlayerRecord::BirthDate), c.birth.trimmed());
+        EXPECT_EQ(s.Roster(1).shown(PlayerRecord::BirthDate), c.birth.trimmed());
     }
 }
 

@@ -35,11 +35,11 @@ TEST(RecordFields, TextIsBlankPaddedCutAndNeverWrittenStaysNul) {
     EXPECT_EQ(p.bytes[3], 0xE9);  // Windows-1252, one byte a character
     EXPECT_EQ(p.bytes[4], ' ');
     EXPECT_EQ(p.bytes[24], ' ');
-    EXPECT_EQ(p.trimmed(PlayerRecord::FirstName), QString::fromUtf8("Jos\u00e9"));
+    EXPECT_EQ(p.shown(PlayerRecord::FirstName), QString::fromUtf8("Jos\u00e9"));
     // The next field was never written: NULs, not blanks.
     EXPECT_EQ(p.bytes[25], 0);
     EXPECT_EQ(p.get(PlayerRecord::LastName), QString(25, QChar(0)));
-    EXPECT_TRUE(isBlankName(p.trimmed(PlayerRecord::LastName)));
+    EXPECT_TRUE(isBlankName(p.shown(PlayerRecord::LastName)));
     p.set(PlayerRecord::Notes, QString(230, 'n'));
     EXPECT_EQ(p.get(PlayerRecord::Notes).size(), 200);
     EXPECT_EQ(p.bytes[518], 0);  // the note stops at its width
@@ -50,7 +50,7 @@ TEST(RecordFields, EuroSignAndUnmappableCharacters) {
     t.set(TeamInfoRecord::League, QString::fromUtf8("\u20ac \u4e2d"));
     EXPECT_EQ(t.bytes[2], 0x80);
     EXPECT_EQ(t.bytes[4], '?');
-    EXPECT_EQ(t.trimmed(TeamInfoRecord::League), QString::fromUtf8("\u20ac ?"));
+    EXPECT_EQ(t.shown(TeamInfoRecord::League), QString::fromUtf8("\u20ac ?"));
 }
 
 TEST(RecordFields, DateIsTypeCodeSevenThenDoubleDays) {

@@ -18,7 +18,7 @@ ScheduleEntry entry(const QString& name, const QDate& date) {
 
 QStringList opponents(const TeamState& s) {
     QStringList out;
-    for (const ScheduleEntry& e : s.scheduleRecords()) out << e.trimmed(ScheduleEntry::Opponent);
+    for (const ScheduleEntry& e : s.scheduleRecords()) out << e.shown(ScheduleEntry::Opponent);
     return out;
 }
 
