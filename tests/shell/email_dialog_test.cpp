@@ -214,7 +214,9 @@ TEST(EmailDialogCompose, OtherModesSendTheLastPageAttached) {
         e.open(c.mode);
         EXPECT_EQ(e.button("cmdPrint")->text(), c.compose);
         EXPECT_EQ(e.button("Command3")->isHidden(), c.preview == nullptr);
-        if (c.preview) EXPECT_EQ(e.button("Command3")->text(), c.preview);
+        if (c.preview) {
+            EXPECT_EQ(e.button("Command3")->text(), c.preview);
+        }
 
         e.click("Command1");
         e.click("cmdPrint");
