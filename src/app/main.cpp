@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/catalog.h"
-#include "platform/platform.h"
+#include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "shell/startup.h"
 #include "teamdata/ini.h"
