@@ -11,7 +11,7 @@ namespace kv {
 
 struct AppFolders {
     QString program;  // team folders and Teams.ini; ends with "/"
-    QString config;   // where bare settings-file names (pelmora.ini) live
+    QString config;   // the settings folder: pelmora.ini; ends with "/"
 };
 
 class App {
@@ -28,6 +28,8 @@ public:
 
     // Teams.ini in the program folder.
     QString teamsIni() const { return folders.program + QStringLiteral("Teams.ini"); }
+    // pelmora.ini in the settings folder.
+    QString settingsIni() const { return folders.config + QStringLiteral("pelmora.ini"); }
 
     MessageService& messages() { return platform.messages(); }
 };

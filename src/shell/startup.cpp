@@ -24,7 +24,6 @@
 namespace kv {
 namespace {
 
-const QString kSettingsFile = QStringLiteral("pelmora.ini");
 const QString kIniMissing = QStringLiteral("600");  // what ReadIniValue gives for a missing key
 const QString kCaptionStart = QStringLiteral("Baseball Korvane Version 5.08 ");
 constexpr int kPictureWidth = 443;
@@ -189,9 +188,9 @@ void StartupSplash::Timer2_Timer() {
     TeamState& s = app.state;
     const QString& program = app.folders.program;
 
-    if (ReadIniValue(kSettingsFile, QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
+    if (ReadIniValue(app.settingsIni(), QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
         WriteIniValue(QStringLiteral("vUDAR"), QStringLiteral("ddir"), program + QStringLiteral("Reports/"),
-                      kSettingsFile);
+                      app.settingsIni());
 
     show();
 

@@ -158,14 +158,8 @@ QByteArray lineupOf(qint16 gameId) {
 
 class ScheduleJourney : public ::testing::Test {
 protected:
-    ScheduleJourney() {
-        setIniWindowsDir(configDir_.path());
-        platform.setNow(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-    }
-    ~ScheduleJourney() override {
-        stop();
-        setIniWindowsDir(QString());
-    }
+    ScheduleJourney() { platform.setNow(QDateTime(QDate(2026, 4, 1), QTime(9, 0))); }
+    ~ScheduleJourney() override { stop(); }
 
     QString program() const { return programDir_.path() + "/"; }
     QString team() const { return program() + "Tigers/"; }

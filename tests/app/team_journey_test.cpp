@@ -61,12 +61,10 @@ public:
         // The program folder sits one level down, so that a name leading out of it would land
         // in a folder of ours.
         QDir(baseDir_.path()).mkdir(QStringLiteral("program"));
-        setIniWindowsDir(configDir_.path());
     }
     ~Session() {
         app.reset();
         flush();
-        setIniWindowsDir(QString());
     }
 
     QString program() const { return baseDir_.path() + "/program/"; }

@@ -69,7 +69,7 @@ public:
         return ReadIniValue(f.app->teamsIni(), QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"));
     }
     QString ddir() const {
-        return ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir"));
+        return ReadIniValue(f.configFolder() + "pelmora.ini", QStringLiteral("vUDAR"), QStringLiteral("ddir"));
     }
 
     // Timer2, then Timer1, as the running program does.
@@ -117,7 +117,7 @@ TEST(Startup, FreshInstallStoresTheReportsFolderAndWaitsForATeam) {
 
 TEST(Startup, AStoredReportsFolderIsKept) {
     Startup s;
-    WriteIniValue("vUDAR", "ddir", "/home/coach/pages/", "pelmora.ini");
+    WriteIniValue("vUDAR", "ddir", "/home/coach/pages/", s.f.configFolder() + "pelmora.ini");
     s.splash().Timer2_Timer();
     EXPECT_EQ(str(s.ddir()), "/home/coach/pages/");
 }

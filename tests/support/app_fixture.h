@@ -17,14 +17,12 @@ namespace kv::test {
 class AppFixture {
 public:
     AppFixture() {
-        setIniWindowsDir(configDir_.path());
         app = std::make_unique<App>(platform, AppFolders{programDir_.path() + "/", configDir_.path() + "/"});
         registerWindows(*app);
     }
     ~AppFixture() {
         // Windows go without their handlers: no question may be asked after the test.
         app.reset();
-        setIniWindowsDir(QString());
     }
 
     QString programFolder() const { return programDir_.path() + "/"; }
