@@ -23,10 +23,6 @@ struct PrintFont {
     bool operator==(const PrintFont&) const = default;
 };
 
-// A number printed as a number rather than as text: a blank where a minus sign would stand,
-// the digits, and a trailing blank (" 4 ", "-4 ").
-QString numberItem(long long value);
-
 class PrintSurface {
 public:
     static constexpr int Portrait = 1;
