@@ -16,8 +16,8 @@ namespace kv {
 class PrintService;
 
 // Counts the program's own modal dialogs (message boxes, file and print dialogs) that are up.
-// Windows that close themselves when they lose activation ask it first: the old platform did not
-// deactivate a window for these dialogs.
+// Windows that close themselves when they lose activation ask it first: one of the program's own
+// dialogs taking the focus must not close the window behind it.
 class DialogState {
 public:
     bool showing() const { return depth_ > 0; }

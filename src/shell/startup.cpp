@@ -36,7 +36,7 @@ void emptyTeamInfo(TeamState& s) {
 }
 
 // Never replaces anything already in the team folder: a team of the same name keeps its
-// data, and the old file stays where it was.
+// data, and the file in the program folder stays where it was.
 bool copyOldFile(const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) return false;
     return copyFileReplacing(from, to);
@@ -165,7 +165,7 @@ StartupSplash::StartupSplash(App& a) : Window(a, QStringLiteral("Form2")) {
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &StartupSplash::Timer1_Timer);
 
-    // Working lists of the old-layout move; never shown.
+    // Working lists of the single-team layout's move; never shown.
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->hide();

@@ -53,7 +53,8 @@ QByteArray joinLines(const std::vector<Line>& lines) {
     return out;
 }
 
-// New lines follow the file's own line ending; a new file gets CRLF, as the old files have.
+// New lines follow the file's own line ending; a new file gets CRLF, which settings files
+// written elsewhere use.
 QByteArray lineEnding(const std::vector<Line>& lines) {
     for (const Line& l : lines)
         if (!l.ending.isEmpty()) return l.ending;

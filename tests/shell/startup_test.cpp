@@ -249,7 +249,7 @@ TEST(Startup, RealTimersShowTheSplashThenTheMainWindow) {
     EXPECT_EQ(str(s.state().TeamName), "Tigers");
 }
 
-// ---- the old single-team layout ----
+// ---- the single-team layout: data files directly in the program folder ----
 
 TEST(OldLayout, DataFilesMoveIntoAFolderNamedAfterTheTeam) {
     Startup s;
