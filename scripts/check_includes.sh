@@ -48,11 +48,11 @@ while IFS= read -r -d '' file; do
     where="src/$rel:$line"
     if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
       header=${BASH_REMATCH[1]}
+      [[ $header == */* ]] || header=$folder/$header  # a bare name is a header of the same folder
       other=${header%%/*}
-      if [[ $other != "$header" && $other != "$folder" && " $allowed " != *" * "* &&
-            " $allowed " != *" $other "* ]]; then
+      if [[ $other != "$folder" && " $allowed " != *" * "* && " $allowed " != *" $other "* ]]; then
         offence "$where" "$folder may not include $header (it may use: ${allowed:-no other folder})"
-      elif [[ -n $in_core && $other != "$header" ]] && ! is_core_header "$header"; then
+      elif [[ -n $in_core ]] && ! is_core_header "$header"; then
         offence "$where" "logic file includes $header, which is not a logic file"
       fi
     elif [[ -n $in_core && $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(Q[^>]*)\> ]]; then
