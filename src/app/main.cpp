@@ -4,10 +4,9 @@
 #include <cstdio>
 
 #include "app/catalog.h"
-#include "platform/platform.h"
+#include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "shell/startup.h"
-#include "teamdata/ini.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QLockFile> singleCopy = kv::acquireSingleCopyLock(program);
     if (!singleCopy) return 0;
 
-    kv::setIniWindowsDir(config);
     kv::QtPlatformOptions options;
     options.helpFolders = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"))};
     const std::unique_ptr<kv::Platform> platform = kv::makeQtPlatform(options);

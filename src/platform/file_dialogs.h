@@ -1,12 +1,12 @@
 #pragma once
-// Open, save and folder dialogs. A cancelled dialog gives no file (the old cancel error).
+// Open, save and folder dialogs. A cancelled dialog gives no file, and the caller does nothing.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace kv {
 
-// Flag bits, with the values of the old dialog's flags so a stored number (524802) reads as it did.
+// Flag bits with fixed values, so a number written as a whole (524802) keeps its meaning.
 namespace FileDialogFlag {
 enum : int {
     ReadOnly = 0x1,
@@ -23,7 +23,7 @@ enum : int {
 
 struct FileDialogRequest {
     QString title;
-    // "Description|*.a;*.b|Description|*.c" as the old dialog took it; a trailing "|" is fine.
+    // "Description|*.a;*.b|Description|*.c", the form every caller writes; a trailing "|" is fine.
     QString filter;
     int filterIndex = 1;  // 1-based
     QString initialDir;
@@ -32,7 +32,7 @@ struct FileDialogRequest {
     QString defaultExt;  // appended by the save dialog when the typed name has none; empty: none
 };
 
-// The old filter text as Qt name filters ("Text (*.txt)"). "*.*" becomes "*" so that files without
+// A filter text as Qt name filters ("Text (*.txt)"). "*.*" becomes "*" so that files without
 // a dot still show; a description without a pattern shows every file; empty entries are dropped.
 QStringList toQtNameFilters(const QString& filter);
 

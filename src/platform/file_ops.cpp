@@ -12,7 +12,7 @@ QStringList folderFiles(const QString& folder, const QString& pattern) {
     const QDir dir(folder);
     QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     if (pattern.isEmpty()) return names;
-    // Backups made on the old platform carry names such as ADMIN.DAX.
+    // A team folder written elsewhere may hold names such as ADMIN.DAX.
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
                                 QRegularExpression::CaseInsensitiveOption);
     QStringList matching;

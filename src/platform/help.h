@@ -1,6 +1,6 @@
 #pragma once
-// Help at a context number. Local HTML pages stand in for the old help file: the page
-// help/index.html shipped with the program, with one anchor "ctx<number>" per screen.
+// Help at a context number, as local HTML: the page help/index.html shipped with the program,
+// with one anchor "ctx<number>" per screen.
 #include <QString>
 #include <QStringList>
 #include <QUrl>

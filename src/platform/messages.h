@@ -1,15 +1,16 @@
 #pragma once
-// Message boxes with the button sets, icons and answer codes the old program used.
+// Message boxes. Button sets, icons and answers are numbers: callers build style values from
+// them and compare answers against them.
 #include <QString>
 
 namespace kv {
 
-// Button sets, numbered as the old style constants (the low bits of a style value).
+// Button sets, numbered as the low bits of a style value.
 enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 
-// The answer codes of the old message box.
+// The answer codes.
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 // A style value such as 4 + 32 + 256 (YesNo, question, second button default), split up.
@@ -42,7 +43,7 @@ public:
                               int defaultButton = 1) = 0;
     virtual void beep() = 0;
 
-    // The old call shape: text, style value, title.
+    // The short call shape: text, style value (buttons + icon + default button), title.
     MsgResult msgBox(const QString& text, int style = 0, const QString& title = QString());
 };
 

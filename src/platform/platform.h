@@ -1,25 +1,23 @@
 #pragma once
 // The platform services the program uses, bundled. The application gets one Platform, built in
-// main() by makeQtPlatform() and in tests by the scripted platform; no window calls QMessageBox,
-// QFileDialog, QPrinter or QDesktopServices itself.
-#include <QString>
-#include <QStringList>
-#include <memory>
-
+// main() by makeQtPlatform() (qt_platform.h) and in tests by the scripted platform; no window calls
+// QMessageBox, QFileDialog, QPrinter or QDesktopServices itself. Widget-free: printing is only
+// named here, so logic that takes the platform needs no Qt Gui (print_service.h declares it).
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_ops.h"
 #include "platform/help.h"
 #include "platform/mail.h"
 #include "platform/messages.h"
-#include "platform/print_service.h"
 #include "platform/shell.h"
 
 namespace kv {
 
+class PrintService;
+
 // Counts the program's own modal dialogs (message boxes, file and print dialogs) that are up.
-// Windows that close themselves when they lose activation ask it first: the old platform did not
-// deactivate a window for these dialogs.
+// Windows that close themselves when they lose activation ask it first: one of the program's own
+// dialogs taking the focus must not close the window behind it.
 class DialogState {
 public:
     bool showing() const { return depth_ > 0; }
@@ -76,14 +74,5 @@ private:
     Services services_;
     DialogState dialogs_;
 };
-
-struct QtPlatformOptions {
-    // Folders searched for help/index.html; empty: defaultHelpFolders().
-    QStringList helpFolders;
-    // When set, printing writes this PDF file and shows no print dialog (headless runs).
-    QString pdfOutput;
-};
-
-std::unique_ptr<Platform> makeQtPlatform(const QtPlatformOptions& options = {});
 
 }  // namespace kv

@@ -15,7 +15,7 @@ class PrintService {
 public:
     virtual ~PrintService() = default;
 
-    // Shows the print dialog. nullptr when cancelled (the old cancel error). The copies entered
+    // Shows the print dialog. nullptr when cancelled: the caller prints nothing. The copies entered
     // in the dialog are not used: every printout sends its pages once.
     virtual std::unique_ptr<PrintSurface> begin(const PrintRequest& request) = 0;
 };

@@ -7,12 +7,6 @@
 
 namespace kv {
 
-QString numberItem(long long value) {
-    const QString digits =
-        QString::number(value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
-    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
-}
-
 double PrintSurface::twipsPerUnit() const {
     switch (mode_) {
         case ScaleMode::Twips: return 1.0;

@@ -12,7 +12,7 @@
 
 namespace kv {
 
-// Units, numbered as the old scale modes.
+// Units, numbered as the scale-mode codes the printouts pass.
 enum class ScaleMode { Twips = 1, Points = 2, Pixels = 3, Inches = 5, Millimeters = 6, Centimeters = 7 };
 
 struct PrintFont {
@@ -22,10 +22,6 @@ struct PrintFont {
     bool italic = false;
     bool operator==(const PrintFont&) const = default;
 };
-
-// A number printed as a number rather than as text: a blank where a minus sign would stand,
-// the digits, and a trailing blank (" 4 ", "-4 ").
-QString numberItem(long long value);
 
 class PrintSurface {
 public:
@@ -78,7 +74,7 @@ public:
     double textWidth(const QString& text) const;                          // the widest line of text
     double textHeight(const QString& text = QStringLiteral("Ag")) const;  // line height times lines
 
-    // Line width in device pixels, as the old drawing width (1 and up).
+    // Line width in device pixels, 1 and up.
     void setLineWidth(int pixels) { lineWidth_ = pixels < 1 ? 1 : pixels; }
     int lineWidth() const { return lineWidth_; }
     void line(double x1, double y1, double x2, double y2, const QColor& colour = Qt::black);

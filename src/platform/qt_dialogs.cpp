@@ -44,7 +44,7 @@ QString boxTitle(const QString& title) {
 MsgResult QtMessageService::message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
                                     int defaultButton) {
     QMessageBox box(qtIcon(icon), boxTitle(title), text, QMessageBox::NoButton, QApplication::activeWindow());
-    // Buttons in the old order, so that the default button counts from the left as it did.
+    // Buttons in their set's order, left to right: callers count the default button that way.
     std::vector<std::pair<QAbstractButton*, MsgResult>> added;
     for (int i = 1; i <= buttonCount(buttons); ++i) {
         const MsgResult answer = buttonAnswer(buttons, i);
@@ -69,7 +69,7 @@ void QtMessageService::beep() { QApplication::beep(); }
 std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The old descriptions usually name their patterns already.
+    // The callers' descriptions usually name their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = toQtNameFilters(request.filter);
     if (!filters.isEmpty()) {

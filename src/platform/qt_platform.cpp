@@ -1,6 +1,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 
+#include "platform/qt_platform.h"
 #include "platform/qt_services.h"
 
 namespace kv {

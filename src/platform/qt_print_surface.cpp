@@ -74,7 +74,8 @@ bool QtPrintSurface::ensurePainter() {
 }
 
 void QtPrintSurface::clipToPage() {
-    // Text past the right edge is cut off at the printable area, as the old printer did.
+    // Text past the right edge is cut off at the printable area, never wrapped: a printout's
+    // lines keep their places.
     const QRectF area(QPointF(0, 0), printer_->pageRect(QPrinter::DevicePixel).size());
     painter_.setClipRect(area);
 }

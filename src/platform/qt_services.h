@@ -1,6 +1,7 @@
 #pragma once
 // The Qt implementations of the dialog, print and shell services.
 #include "platform/platform.h"
+#include "platform/print_service.h"
 
 namespace kv {
 

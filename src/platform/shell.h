@@ -10,7 +10,8 @@ class ShellService {
 public:
     virtual ~ShellService() = default;
 
-    // False when nothing could be started; the callers mostly ignore it, as the old program did.
+    // False when nothing could be started. Most callers carry on regardless: no team data
+    // depends on it.
     virtual bool openUrl(const QUrl& url) = 0;
     virtual bool openFile(const QString& path) = 0;
     // Starts a program with an argument list, never through a command shell, and does not wait.

@@ -1,5 +1,5 @@
 #pragma once
-// A visible label whose caption change runs a handler, as the old labels' Change event did.
+// A visible label whose caption change runs a handler, so its window reacts to another's write.
 // Other windows write it with setCaption (inherited), which runs the handler at once and only
 // on a real change. A caption written with plain setText is noticed by catchUp().
 #include "shell/trigger_label.h"

@@ -17,8 +17,8 @@ inline constexpr int kMaxPlayers = 25;
 QString rosterSortKey(const PlayerRecord& p);
 
 // The roster's exchange sort: for i = 1..n, for j = 1..i, exchange i and j when key(i) < key(j),
-// keys compared by character code. Returns the new order as 0-based indices into the old one.
-// Equal keys may trade places, as they always have.
+// keys compared by character code. Returns the new order as 0-based indices into the unsorted one.
+// Equal keys may trade places: the sort is not stable, and stored rosters are in its order.
 std::vector<int> RosterSortOrder(std::span<const PlayerRecord> players);
 // Puts Roster(1..PlayerCount) in that order; spare elements past the count stay where they are.
 void SortRoster(TeamState& s);

@@ -26,7 +26,7 @@ constexpr int kClientHeightWithPrint = 3030;
 
 QColor textNavy() { return toQColor(kDayTextRgb); }
 
-// Writes another window's caption the way the old controls did: the owner's change handler runs
+// Writes another window's caption so that its owner notices: the owner's change handler runs
 // at once, and only when the text really changes.
 void writeCaption(QWidget* control, const QString& text) {
     if (auto* watched = qobject_cast<TriggerLabel*>(control)) {

@@ -84,7 +84,7 @@ ScheduleManager::ScheduleManager(App& a)
     for (QComboBox* c : {ctim, comteam, fieldname}) c->setInsertPolicy(QComboBox::NoInsert);
     homeopt = named(new QCheckBox(QStringLiteral("Home")), QStringLiteral("homeopt"));
     awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
-    // The boxes' own captions were always too narrow to read; the labels beside them say it.
+    // The boxes carry no caption of their own (too narrow to read); the labels beside them say it.
     cwin = named(new QCheckBox, QStringLiteral("cwin"));
     cwin->setAccessibleName(QStringLiteral("Default Win"));
     cloose = named(new QCheckBox, QStringLiteral("cloose"));

@@ -60,7 +60,7 @@ AboutBox::AboutBox(App& a) : Window(a, win::About) {
 
 void AboutBox::Form_Load() {
     setWindowState(Qt::WindowNoState);
-    // Set a little left of centre, as it always was.
+    // A little left of centre: 40 % of the spare width lies to the picture's left.
     Image1->move(static_cast<int>((width() - Image1->width()) / 2.5), Image1->y());
 }
 

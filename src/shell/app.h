@@ -14,7 +14,7 @@ struct WriteResult;
 
 struct AppFolders {
     QString program;  // team folders and Teams.ini; ends with "/"
-    QString config;   // where bare settings-file names (pelmora.ini) live
+    QString config;   // the settings folder: pelmora.ini; ends with "/"
 };
 
 class App {
@@ -31,6 +31,8 @@ public:
 
     // Teams.ini in the program folder.
     QString teamsIni() const { return folders.program + QStringLiteral("Teams.ini"); }
+    // pelmora.ini in the settings folder.
+    QString settingsIni() const { return folders.config + text::SettingsFile; }
 
     MessageService& messages() { return platform.messages(); }
 };

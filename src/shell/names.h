@@ -3,6 +3,8 @@
 // windows goes through these, so a misspelt name fails to compile instead of finding nothing.
 #include <QString>
 
+#include "teamdata/ini.h"
+
 namespace kv {
 
 // Window names, as the registry knows them.
@@ -64,7 +66,7 @@ inline const QString CaptionStart = QStringLiteral("Baseball Korvane Version 5.0
 // The settings file in the config folder.
 inline const QString SettingsFile = QStringLiteral("pelmora.ini");
 // What a settings read gives for a missing file, section or key.
-inline const QString IniMissing = QStringLiteral("600");
+inline const QString& IniMissing = kIniMissing;
 inline const QString SaveWarningTitle = QStringLiteral("Korvane....Save Warning");
 }  // namespace text
 

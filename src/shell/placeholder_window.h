@@ -24,8 +24,8 @@ template <class Base>
 class Placeholder : public Base {
 public:
     template <class... BaseArgs>
-    Placeholder(App& app, const QString& name, const QString& caption, const QString& purpose, BaseArgs&&... args)
-        : Base(app, name, std::forward<BaseArgs>(args)...), body_(buildPlaceholder(*this, caption, purpose)) {}
+    Placeholder(App& a, const QString& name, const QString& caption, const QString& purpose, BaseArgs&&... args)
+        : Base(a, name, std::forward<BaseArgs>(args)...), body_(buildPlaceholder(*this, caption, purpose)) {}
 
     // Puts a control below the notice; the window takes ownership.
     template <class T>

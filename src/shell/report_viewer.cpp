@@ -13,7 +13,6 @@ namespace kv {
 
 namespace {
 
-const QString kSettingsFile = text::SettingsFile;
 const QString kSection = QStringLiteral("vUDAR");
 const QString kKey = QStringLiteral("ddir");
 
@@ -59,12 +58,13 @@ QString folderPartOf(const QString& path) {
 
 void ViewReports(App& app) {
     BusyPointer busy(app);
+    const QString settings = app.settingsIni();
 
-    QString start = ReadIniValue(kSettingsFile, kSection, kKey);
-    if (start == QLatin1String("600")) {
+    QString start = ReadIniValue(settings, kSection, kKey);
+    if (start == text::IniMissing) {
         start = app.folders.program;
         if (start.endsWith(QLatin1Char('/'))) start.chop(1);
-        WriteIniValue(kSection, kKey, start, kSettingsFile);
+        WriteIniValue(kSection, kKey, start, settings);
     }
 
     // What the e-mail dialog attaches next: the team's default schedule page, not the pick.
@@ -82,7 +82,7 @@ void ViewReports(App& app) {
     if (const std::optional<QString> picked = app.platform.fileDialogs().openFile(request);
         picked && !picked->isEmpty()) {
         const QString& f = *picked;
-        WriteIniValue(kSection, kKey, folderPartOf(f), kSettingsFile);
+        WriteIniValue(kSection, kKey, folderPartOf(f), settings);
         // Only a lower-case "jpg" goes to the image viewer.
         if (!f.endsWith(QLatin1String("jpg"), Qt::CaseSensitive)) {
             app.platform.shell().openFile(f);
@@ -92,7 +92,7 @@ void ViewReports(App& app) {
         }
     }
     // A cancel or a picture that would not load: the start folder's own folder part is kept.
-    if (!ok) WriteIniValue(kSection, kKey, folderPartOf(start), kSettingsFile);
+    if (!ok) WriteIniValue(kSection, kKey, folderPartOf(start), settings);
 }
 
 }  // namespace kv

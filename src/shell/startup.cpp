@@ -23,8 +23,6 @@
 namespace kv {
 namespace {
 
-const QString kSettingsFile = text::SettingsFile;
-const QString kIniMissing = QStringLiteral("600");  // what ReadIniValue gives for a missing key
 const QString kCaptionStart = text::CaptionStart;
 constexpr int kPictureWidth = 443;
 constexpr int kPictureHeight = 237;
@@ -36,7 +34,7 @@ void emptyTeamInfo(TeamState& s) {
 }
 
 // Never replaces anything already in the team folder: a team of the same name keeps its
-// data, and the old file stays where it was.
+// data, and the file in the program folder stays where it was.
 bool copyOldFile(FileOps& files, const QString& from, const QString& to) {
     if (QFileInfo::exists(to)) return false;
     return files.copyFile(from, to);
@@ -165,7 +163,7 @@ StartupSplash::StartupSplash(App& a) : Window(a, win::Splash) {
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &StartupSplash::Timer1_Timer);
 
-    // Working lists of the old-layout move; never shown.
+    // Working lists of the single-team layout's move; never shown.
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->hide();
@@ -188,9 +186,9 @@ void StartupSplash::Timer2_Timer() {
     TeamState& s = app.state;
     const QString& program = app.folders.program;
 
-    if (ReadIniValue(kSettingsFile, QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
+    if (ReadIniValue(app.settingsIni(), QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
         WriteIniValue(QStringLiteral("vUDAR"), QStringLiteral("ddir"), program + QStringLiteral("Reports/"),
-                      kSettingsFile);
+                      app.settingsIni());
 
     show();
 

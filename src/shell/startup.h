@@ -1,7 +1,7 @@
 #pragma once
 // The start-up splash `Form2`: stores the default reports folder, finds the team that was
-// current last time, moves an old single-team layout into a team folder, loads the team, and
-// then hands over to the main window.
+// current last time, moves a single-team layout (data files directly in the program folder)
+// into a team folder, loads the team, and then hands over to the main window.
 #include <QLockFile>
 #include <QPixmap>
 #include <QString>
@@ -42,7 +42,7 @@ public:
     void Timer2_Timer();
     // Shows the main window and unloads the splash; never before the work has finished.
     void Timer1_Timer();
-    // Fills `filelist` with the data file names of the old layout's folder.
+    // Fills `filelist` with the data file names of the single-team layout's folder.
     void ListDataFiles();
 
     bool workDone() const { return workDone_; }

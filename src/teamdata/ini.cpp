@@ -3,10 +3,8 @@
 #include "teamdata/recordfile.h"
 #include "teamdata/text.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <vector>
 
 namespace kv {
@@ -14,11 +12,6 @@ namespace {
 
 // A settings file larger than this is not one of ours: it reads as missing and is not rewritten.
 constexpr qint64 kMaxIniBytes = 8 * 1024 * 1024;
-
-QString& windowsDirSetting() {
-    static QString dir;
-    return dir;
-}
 
 bool isTrimmedChar(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f'; }
 
@@ -60,7 +53,8 @@ QByteArray joinLines(const std::vector<Line>& lines) {
     return out;
 }
 
-// New lines follow the file's own line ending; a new file gets CRLF, as the old files have.
+// New lines follow the file's own line ending; a new file gets CRLF, which settings files
+// written elsewhere use.
 QByteArray lineEnding(const std::vector<Line>& lines) {
     for (const Line& l : lines)
         if (!l.ending.isEmpty()) return l.ending;
@@ -141,26 +135,9 @@ bool holdsLineBreakOrNul(const QString& s) { return s.contains(u'\r') || s.conta
 
 bool hasCp1252Form(const QString& s) { return fromCp1252(toCp1252(s)) == s; }
 
-bool isBareName(const QString& file) { return !file.contains(u'/') && !file.contains(u'\\'); }
-
 }  // namespace
 
-void setIniWindowsDir(const QString& dir) { windowsDirSetting() = dir; }
-
-QString iniWindowsDir() {
-    const QString& dir = windowsDirSetting();
-    return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : dir;
-}
-
-QString iniFilePath(const QString& file) {
-    if (file.isEmpty()) return QString();
-    if (!isBareName(file)) return file;
-    const QString dir = iniWindowsDir();
-    return dir.isEmpty() ? QString() : dir + u'/' + file;
-}
-
-std::optional<QString> readIniKey(const QString& file, const QString& section, const QString& key) {
-    const QString path = iniFilePath(file);
+std::optional<QString> readIniKey(const QString& path, const QString& section, const QString& key) {
     if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
     const std::optional<QByteArray> content = readContent(path);
     if (!content) return std::nullopt;
@@ -169,16 +146,16 @@ std::optional<QString> readIniKey(const QString& file, const QString& section, c
     return unquoted(loc.key.value);
 }
 
-QString ReadIniValue(const QString& file, const QString& section, const QString& key) {
-    const QString notFound = QStringLiteral("600");
-    const std::optional<QString> value = readIniKey(file, section, key);
+QString ReadIniValue(const QString& path, const QString& section, const QString& key) {
+    const QString& notFound = kIniMissing;
+    const std::optional<QString> value = readIniKey(path, section, key);
     if (!value) return notFound;
     const qsizetype nul = value->indexOf(QChar(0));
     const QString text = nul < 0 ? *value : value->left(nul);
     return text.isEmpty() ? notFound : text.left(127);
 }
 
-bool writeIniKey(const QString& section, const QString& key, const QString& value, const QString& file) {
+bool writeIniKey(const QString& section, const QString& key, const QString& value, const QString& path) {
     const QString sec = trimmedName(section), k = trimmedName(key);
     if (sec.isEmpty() || k.isEmpty()) return false;
     // Anything that would break the line layout, or come back as other text, is refused.
@@ -186,11 +163,9 @@ bool writeIniKey(const QString& section, const QString& key, const QString& valu
     if (sec.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';')) return false;
     if (!hasCp1252Form(sec) || !hasCp1252Form(k) || !hasCp1252Form(value)) return false;
 
-    const QString path = iniFilePath(file);
     if (path.isEmpty()) return false;
     const std::optional<QByteArray> content = readContent(path);
     if (!content) return false;
-    if (isBareName(file) && !QDir().mkpath(QFileInfo(path).absolutePath())) return false;
 
     std::vector<Line> lines = splitLines(*content);
     const QByteArray nl = lineEnding(lines);
@@ -214,8 +189,8 @@ bool writeIniKey(const QString& section, const QString& key, const QString& valu
     return static_cast<bool>(writeFileAtomic(path, out));
 }
 
-int WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& file) {
-    writeIniKey(section, key, value, file);
+int WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& path) {
+    writeIniKey(section, key, value, path);
     return 0;
 }
 

@@ -72,8 +72,8 @@ double roundedHalfEven(double v) {
 }
 
 // |value| x 10^decimals rounded half away from zero, as decimal digits without leading
-// zeros ("0" for zero). Taken from the value's 15 significant digits, as the old formatting
-// saw it, so a double just below a half still rounds up.
+// zeros ("0" for zero). Taken from the value's 15 significant digits, the number as a user
+// reads it, so a double just below a half still rounds up.
 std::string scaledDigits(double absValue, int decimals) {
     if (absValue == 0) return "0";
     char buf[40];
@@ -211,8 +211,8 @@ double thousandthsWhole(double ratio) {
     if (!std::isfinite(ratio)) return 0;
     const double t = std::floor(ratio * 10000.0) / 10.0;
     QString s = shortestNumberText(t);
-    // Stepped through the text as the averages always were: a ten-thousandths digit of
-    // 5 to 9 carries into the thousandths.
+    // Stepped through the decimal text, not the double, so the digits shown decide: a
+    // ten-thousandths digit of 5 to 9 carries into the thousandths.
     if (valOf(s.right(2)) < 1 && valOf(s.right(1)) > 4.9) s = shortestNumberText(valOf(s) + 1);
     return std::trunc(valOf(s));
 }

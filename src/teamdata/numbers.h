@@ -1,7 +1,7 @@
 #pragma once
-// Numbers read from and shown as text, by the rules the old program's users know: a cell
-// reads as its leading number, averages round in thousandths, display patterns round halves
-// away from zero. "." is the decimal point whatever the locale.
+// Numbers read from and shown as text: a cell reads as its leading number, averages round in
+// thousandths, display patterns round halves away from zero. Stored texts and printed figures
+// depend on these rules, so they hold whatever the locale: "." is always the decimal point.
 #include <QString>
 #include <QtGlobal>
 
@@ -51,8 +51,9 @@ QString shortestNumberText(double value);
 // The same for a 32-bit float, within 7 significant digits ("0.1" for 0.1f).
 QString shortestFloatText(float value);
 
-// A number printed as a number: a blank where a minus sign would stand, the number (no
-// leading zero before the point) and a trailing blank: " 5 ", "-5 ", " .5 ".
+// A number printed as a number rather than as text, the form every printout uses: a blank where
+// a minus sign would stand, the number (no leading zero before the point) and a trailing blank:
+// " 5 ", "-5 ", " .5 ".
 QString printedNumberText(double value);
 
 }  // namespace kv

@@ -32,7 +32,7 @@ std::optional<QByteArray> readRecordBlock(const QString& path, int recordLength,
 bool touchFile(const QString& path);
 
 // Replaces the file with exactly these bytes: written to a temporary file in the same folder,
-// flushed and synced, then renamed over the original. On failure the old file is untouched.
+// flushed and synced, then renamed over the original. On failure the file is left as it was.
 WriteResult writeFileAtomic(const QString& path, const QByteArray& content);
 
 // The bytes of records written from record 1 on into the file as it stands: an old tail past

@@ -52,14 +52,6 @@ namespace DatePickNotice {
 enum : qint16 { None = 0, FromPicked = 5, ToPicked = 10 };
 }
 
-// One game that has statistics, for the dated game lists.
-struct StatsGameEntry {
-    qint16 GameId = 0;
-    QString Opponent;
-    qint16 GameType = 0;
-    double GameDate = 0;
-};
-
 struct TeamState {
     // Team folder and identity. TeamFolder ends with "/"; empty means no team is loaded.
     QString TeamFolder;
@@ -72,25 +64,19 @@ struct TeamState {
     // Shared tables (indexed from 1 unless said) and their counts.
     Table<ScheduleEntry> ScheduleEntries;
     qint16 ScheduleCount = 0;
-    ScheduleEntry ScheduleSwap;
     qint16 LastGameId = 0;
     Table<GameStatsRecord> GameStats;
     qint16 GameStatsCount = 0;
-    GameStatsRecord GameStatsBuffer;
     Table<PlayerRecord> Roster;
     qint16 PlayerCount = 0;
-    PlayerRecord RosterSwap;
     qint16 LastPlayerId = 0;
     Table<PlayerIdCounterRecord> PlayerIdCounter;  // 2 slots, slot 1 used
-    PlayerIdCounterRecord PlayerIdCounterBuffer;
-    Table<TeamInfoRecord> TeamInfo;  // 2 slots, slot 1 used
+    Table<TeamInfoRecord> TeamInfo;                // 2 slots, slot 1 used
     qint16 TeamInfoIndex = 0;
-    TeamInfoRecord TeamInfoBuffer;
     qint16 InningsPerGame = 0;
     qint16 UseFloat = 0;
     Table<FieldNameRecord, 0> FieldNames;
     qint16 FieldNameCount = 0;
-    FieldNameRecord FieldNameBuffer;
 
     // Window coordination.
     qint16 DataChanged = 0;
@@ -106,21 +92,6 @@ struct TeamState {
     QString EmailSubject;  // nothing assigns it
     qint16 DatePickTarget = 0;
     qint16 DatePickChange = 0;
-
-    // Shared between the game stats and graph windows.
-    Table<StatsGameEntry> StatsGames;
-    StatsGameEntry StatsGameSwap;
-    qint16 StatsGameCount = 0;
-    Table<QString, 0> GameListNames;
-    qint16 GraphStatIndex = 0;
-    qint16 GraphPlayerIndex = 0;
-    qint16 GraphSwitchPending = 0;
-    qint16 SavedGameListIndex = 0;
-    qint16 FilterMatchCount = 0;
-    qint16 FilterSavedGameIndex = 0;
-    QString FilterDescription;
-    qint16 TeamGraphKeepOpen = 0;
-    qint16 TeamGraphLoaded = 0;
 
     TeamState() {
         TeamInfo.resize(2);

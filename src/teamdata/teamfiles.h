@@ -28,8 +28,9 @@ WriteResult ShrinkRoster(const TeamState& s);
 // playercnt.dax: PlayerIdCounter(1) as record 1.
 WriteResult WritePlayerIdCounter(const TeamState& s);
 
-// The schedule's date sort: the exact exchange order the schedule file has always had.
-// Returns the new order as 0-based indices into the old table.
+// The schedule's date sort, exchange for exchange: entries of one date end in the order it
+// leaves them, and stored schedule files are in that order.
+// Returns the new order as 0-based indices into the unsorted table.
 std::vector<int> ScheduleSortOrder(std::span<const double> gameDates);
 void SortScheduleByDate(TeamState& s);
 // Sort, then write schedule.dax in place (an add or an edit).

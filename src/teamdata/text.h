@@ -14,10 +14,11 @@ QByteArray toCp1252(const QString& text);
 
 // Fixed-width text field: the text cut to the width, then blank-padded.
 void writeFixedText(std::span<unsigned char> field, const QString& text);
-// The whole field as text, NULs and blanks included.
+// The whole field as text (NULs and blanks included, so nothing of the stored bytes is lost).
 QString readFixedText(std::span<const unsigned char> field);
 
-// Leading and trailing blanks removed (blanks only: NUL characters stay).
+// Leading and trailing blanks removed (blanks only: NUL characters stay; the cut at a NUL is a rule
+// of its own).
 QString trimBlanks(const QString& text);
 
 // What shownText keeps of a stored text besides its words.

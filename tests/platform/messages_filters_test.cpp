@@ -63,7 +63,7 @@ TEST(PlatformMsgButtons, AnswersAndDismissalFollowTheButtonSet) {
     }
     EXPECT_FALSE(offers(MsgButtons::YesNo, MsgResult::OK));
     EXPECT_FALSE(offers(MsgButtons::OK, MsgResult::Cancel));
-    // The answer codes are the old numbers, which callers compare against.
+    // The answer codes are fixed numbers, which callers compare against.
     EXPECT_EQ(static_cast<int>(MsgResult::Yes), 6);
     EXPECT_EQ(static_cast<int>(MsgResult::No), 7);
     EXPECT_EQ(static_cast<int>(MsgResult::Cancel), 2);

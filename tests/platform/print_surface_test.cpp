@@ -182,12 +182,5 @@ TEST_F(PrintSurfaceRules, MeasuresAndFontSettings) {
     EXPECT_EQ(surface.fontName(), "Arial");
 }
 
-TEST(PrintNumberItem, ABlankStandsWhereTheSignWouldBe) {
-    EXPECT_EQ(numberItem(4), " 4 ");
-    EXPECT_EQ(numberItem(0), " 0 ");
-    EXPECT_EQ(numberItem(-12), "-12 ");
-    EXPECT_EQ(numberItem(25), " 25 ");
-}
-
 }  // namespace
 }  // namespace kv::test

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "platform/platform.h"
+#include "platform/print_service.h"
+#include "platform/qt_platform.h"
 #include "platform/qt_services.h"
 
 namespace kv {

@@ -185,7 +185,7 @@ TEST_F(ScheduleManagerTest, ANewEntryNeedsADateAndEmptyScoresStoreNoScore) {
 }
 
 TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
-    // A (1 May), B (3 May), C (3 May); D (2 May) added: the old sort gives A, D, C, B.
+    // A (1 May), B (3 May), C (3 May); D (2 May) added: the exchange sort gives A, D, C, B.
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 3), "B"), entry(3, QDate(2026, 5, 3), "C")});
     EXPECT_EQ(ui.find<QComboBox>("comteam")->count(), 3);
     ui.click("Cmdadd");

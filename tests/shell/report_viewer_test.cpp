@@ -39,8 +39,8 @@ protected:
         f.app->windows.reach("MDIForm1");
         f.app->state.TeamName = QStringLiteral("  Tigers ");
     }
-    QString ddir() const { return ReadIniValue("pelmora.ini", "vUDAR", "ddir"); }
-    void setDdir(const QString& v) { WriteIniValue("vUDAR", "ddir", v, "pelmora.ini"); }
+    QString ddir() const { return ReadIniValue(f.configFolder() + "pelmora.ini", "vUDAR", "ddir"); }
+    void setDdir(const QString& v) { WriteIniValue("vUDAR", "ddir", v, f.configFolder() + "pelmora.ini"); }
     QString programWithoutSlash() const { return f.programFolder().chopped(1); }
     QString parentOfProgram() const { return folderPartOf(programWithoutSlash()); }
     // A real picture file (or damaged bytes) in the reports folder.

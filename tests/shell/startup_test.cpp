@@ -49,7 +49,7 @@ public:
         return ReadIniValue(f.app->teamsIni(), QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"));
     }
     QString ddir() const {
-        return ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir"));
+        return ReadIniValue(f.configFolder() + "pelmora.ini", QStringLiteral("vUDAR"), QStringLiteral("ddir"));
     }
 
     // The whole start, as the running program does it.
@@ -94,7 +94,7 @@ TEST(Startup, FreshInstallStoresTheReportsFolderAndWaitsForATeam) {
 
 TEST(Startup, AStoredReportsFolderIsKept) {
     Startup s;
-    WriteIniValue("vUDAR", "ddir", "/home/coach/pages/", "pelmora.ini");
+    WriteIniValue("vUDAR", "ddir", "/home/coach/pages/", s.f.configFolder() + "pelmora.ini");
     s.splash().Timer2_Timer();
     EXPECT_EQ(str(s.ddir()), "/home/coach/pages/");
 }
@@ -226,7 +226,7 @@ TEST(Startup, RealTimersShowTheSplashThenTheMainWindow) {
     EXPECT_EQ(str(s.state().TeamName), "Tigers");
 }
 
-// ---- the old single-team layout ----
+// ---- the single-team layout: data files directly in the program folder ----
 
 TEST(OldLayout, DataFilesMoveIntoAFolderNamedAfterTheTeam) {
     Startup s;

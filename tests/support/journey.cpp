@@ -13,12 +13,10 @@ namespace kv::test {
 
 Journey::Journey() {
     QDir(base_.path()).mkdir(QStringLiteral("program"));
-    setIniWindowsDir(config_.path());
 }
 
 Journey::~Journey() {
     stop();
-    setIniWindowsDir(QString());
 }
 
 QString Journey::makeTeam(const QString& folderName, const QString& teamName) const {

@@ -17,20 +17,20 @@ QStringList PrintRecord::pageLines(int page) const {
     std::vector<PrintedText> items = textsOn(page);
     std::stable_sort(items.begin(), items.end(),
                      [](const PrintedText& a, const PrintedText& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    QStringList lines;
+    QStringList out;
     double lineY = 0;
     double end = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& t = items[i];
         if (i == 0 || std::fabs(t.y - lineY) > 0.5) {
-            lines << t.text;
+            out << t.text;
             lineY = t.y;
         } else {
-            lines.last() += (std::fabs(t.x - end) < 0.5 ? QString() : QStringLiteral("\t")) + t.text;
+            out.last() += (std::fabs(t.x - end) < 0.5 ? QString() : QStringLiteral("\t")) + t.text;
         }
         end = t.x + t.width;
     }
-    return lines;
+    return out;
 }
 
 const PrintedText* PrintRecord::find(const QString& text) const {

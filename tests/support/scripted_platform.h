@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/print_service.h"
 #include "support/recording_surface.h"
 
 namespace kv::test {

@@ -54,7 +54,7 @@ TEST(DatesFormat, GeneralDateAndTimeOfTheStampLine) {
     EXPECT_EQ(generalDateTime(QDateTime(QDate(2026, 1, 5), QTime(15, 4, 5))), QStringLiteral("1/5/2026 3:04:05 PM"));
     EXPECT_EQ(generalDateTime(QDateTime(QDate(2026, 11, 25), QTime(9, 30, 0))),
               QStringLiteral("11/25/2026 9:30:00 AM"));
-    // At midnight the old general form shows the date alone.
+    // At midnight the general form shows the date alone.
     EXPECT_EQ(generalDateTime(QDateTime(QDate(2026, 1, 5), QTime(0, 0, 0))), QStringLiteral("1/5/2026"));
 }
 

@@ -10,12 +10,7 @@ namespace {
 
 class IniFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp_.isValid());
-        windowsDir_ = tmp_.filePath(QStringLiteral("config"));
-        setIniWindowsDir(windowsDir_);
-    }
-    void TearDown() override { setIniWindowsDir(QString()); }
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
 
     QString path(const QString& name) const { return tmp_.filePath(name); }
 
@@ -30,7 +25,6 @@ protected:
     }
 
     QTemporaryDir tmp_;
-    QString windowsDir_;
 };
 
 TEST_F(IniFiles, MissingOrEmptyReadsAsTheMarker) {
@@ -125,18 +119,14 @@ TEST_F(IniFiles, ValuesAreCutAt127Characters) {
     EXPECT_EQ(readIniKey(file, QStringLiteral("S"), QStringLiteral("k300")), QString(300, u'd'));
 }
 
-TEST_F(IniFiles, BareNamesLieInTheWindowsFolder) {
-    // The folder is created on the first write.
-    EXPECT_EQ(iniFilePath(QStringLiteral("pelmora.ini")), windowsDir_ + QStringLiteral("/pelmora.ini"));
-    EXPECT_EQ(ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir")),
-              QStringLiteral("600"));
-    ASSERT_TRUE(writeIniKey(QStringLiteral("vUDAR"), QStringLiteral("ddir"), QStringLiteral("/r/"),
-                            QStringLiteral("pelmora.ini")));
-    EXPECT_EQ(bytes(windowsDir_ + QStringLiteral("/pelmora.ini")), QByteArray("[vUDAR]\r\nddir=/r/\r\n"));
-    EXPECT_EQ(ReadIniValue(QStringLiteral("pelmora.ini"), QStringLiteral("vUDAR"), QStringLiteral("ddir")),
-              QStringLiteral("/r/"));
+TEST_F(IniFiles, TheFileIsCreatedButNotItsFolder) {
+    const QString settings = path(QStringLiteral("pelmora.ini"));
+    EXPECT_EQ(ReadIniValue(settings, QStringLiteral("vUDAR"), QStringLiteral("ddir")), QStringLiteral("600"));
+    ASSERT_TRUE(writeIniKey(QStringLiteral("vUDAR"), QStringLiteral("ddir"), QStringLiteral("/r/"), settings));
+    EXPECT_EQ(bytes(settings), QByteArray("[vUDAR]\r\nddir=/r/\r\n"));
+    EXPECT_EQ(ReadIniValue(settings, QStringLiteral("vUDAR"), QStringLiteral("ddir")), QStringLiteral("/r/"));
 
-    // A path is used as it is: a missing folder is not created for it.
+    // A missing folder is not created: the program makes its folders at start.
     const QString elsewhere = path(QStringLiteral("nofolder/Teams.ini"));
     EXPECT_FALSE(writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("x"), elsewhere));
     EXPECT_FALSE(QFile::exists(elsewhere));

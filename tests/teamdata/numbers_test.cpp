@@ -197,6 +197,9 @@ TEST(NumbersPrintedText, NumbersPrintWithASignPlaceAndATrailingBlank) {
     EXPECT_EQ(printedNumberText(5), QStringLiteral(" 5 "));
     EXPECT_EQ(printedNumberText(-5), QStringLiteral("-5 "));
     EXPECT_EQ(printedNumberText(0), QStringLiteral(" 0 "));
+    EXPECT_EQ(printedNumberText(4), QStringLiteral(" 4 "));
+    EXPECT_EQ(printedNumberText(-12), QStringLiteral("-12 "));
+    EXPECT_EQ(printedNumberText(25), QStringLiteral(" 25 "));
     EXPECT_EQ(printedNumberText(0.5), QStringLiteral(" .5 "));
     EXPECT_EQ(printedNumberText(-0.5), QStringLiteral("-.5 "));
 }
