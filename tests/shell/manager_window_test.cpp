@@ -11,28 +11,13 @@
 
 #include "shell/manager_window.h"
 #include "support/journey.h"
+#include "support/main_stand_in.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::MainStandIn;
 
 namespace {
-
-class MainStandIn : public Window {
-public:
-    explicit MainStandIn(App& a) : Window(a, win::Main) {
-        auto* area = new QMdiArea(this);
-        (new QVBoxLayout(this))->addWidget(area);
-        a.windows.setMdiArea(area);
-        for (const QString& n : {ctl::TeamItem, ctl::ScheduleItem}) {
-            auto* item = new QAction(n, this);
-            item->setObjectName(n);
-            item->setCheckable(true);
-            item->setChecked(true);
-        }
-        (new QMenu(this))->setObjectName(ctl::HtmlMenu);
-    }
-    QAction* item(const QString& n) const { return findChild<QAction*>(n); }
-};
 
 // A manager whose Save either works or fails.
 class TestManager : public ManagerWindow {
@@ -55,12 +40,12 @@ struct Shell {
     AppFixture f;
     ManagerTraits traits{HelpTopic::ScheduleManager, ManagerView::Schedule, EmailTarget::Team, true, ctl::ScheduleItem};
     Shell() {
-        f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
         f.app->windows.add(QStringLiteral("frmTest"), WindowKind::Child,
                            [this](App& a) { return new TestManager(a, traits); });
         f.app->windows.add(QStringLiteral("other"), WindowKind::TopLevel,
                            [](App& a) { return new Window(a, QStringLiteral("other")); });
-        f.app->windows.show(win::Main);
+        MainStandIn::install(*f.app);
+        for (const QString& item : {ctl::TeamItem, ctl::ScheduleItem}) main().item(item)->setChecked(true);
     }
     MainStandIn& main() { return f.app->windows.reach<MainStandIn>(win::Main); }
     TestManager& manager() { return f.app->windows.reach<TestManager>(QStringLiteral("frmTest")); }
@@ -77,7 +62,7 @@ TEST(ManagerWindow, LoadAppliesTheTraitsThenTheManagersLoadAndStartsTheCloseOthe
     EXPECT_EQ(s.state().HelpContextId, HelpTopic::ScheduleManager);
     EXPECT_EQ(s.state().ManagerState, ManagerView::Schedule);
     EXPECT_EQ(s.state().EmailMode, EmailTarget::Team);
-    EXPECT_FALSE(s.main().findChild<QMenu*>(ctl::HtmlMenu)->menuAction()->isVisible());
+    EXPECT_FALSE(s.main().htmlMenuShown());
     EXPECT_EQ(m.calls, QStringList{"load"});
 
     auto* timer = m.findChild<QTimer*>(ctl::CloseOthersTimer);
@@ -100,7 +85,7 @@ TEST(ManagerWindow, EmptyTraitsLeaveTheSharedCodesAlone) {
     EXPECT_EQ(s.state().HelpContextId, HelpTopic::LineupManager);
     EXPECT_EQ(s.state().ManagerState, ManagerView::Team);
     EXPECT_EQ(s.state().EmailMode, EmailTarget::Stats);
-    EXPECT_TRUE(s.main().findChild<QMenu*>(ctl::HtmlMenu)->menuAction()->isVisible());
+    EXPECT_TRUE(s.main().htmlMenuShown());
 }
 
 TEST(ManagerWindow, UnloadAsksOnlyWithChangesRunsTheVisibleSaveOnYesAndClearsTheFlagAndItsCheckMark) {

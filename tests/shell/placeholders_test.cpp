@@ -18,41 +18,20 @@
 #include "shell/placeholders.h"
 #include "shell/trigger_label.h"
 #include "support/journey.h"
+#include "support/main_stand_in.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::MainStandIn;
 
 namespace {
-
-// Just what the stand-ins touch on the main window: the MDI area, the Window menu's check
-// marks and the HTML menu. Keeps these tests independent of the real main window.
-class MainStandIn : public Window {
-public:
-    explicit MainStandIn(App& a) : Window(a, win::Main) {
-        auto* area = new QMdiArea(this);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(area);
-        a.windows.setMdiArea(area);
-        for (const char* n : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"}) {
-            auto* item = new QAction(QString::fromLatin1(n), this);
-            item->setObjectName(QString::fromLatin1(n));
-            item->setCheckable(true);
-        }
-        auto* html = new QMenu(QStringLiteral("HTML Reports/Graphs"), this);
-        html->setObjectName(QStringLiteral("mnuhtm"));
-    }
-    QAction* item(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
-    bool htmlMenuShown() const { return findChild<QMenu*>(QStringLiteral("mnuhtm"))->menuAction()->isVisible(); }
-};
 
 struct Shell {
     AppFixture f;
     MainStandIn* main = nullptr;
     Shell() {
         registerPlaceholderWindows(*f.app);  // the stand-ins themselves, whatever the catalogue holds
-        f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
-        main = &f.app->windows.reach<MainStandIn>(win::Main);
-        f.app->windows.show(win::Main);  // as after start-up
+        main = &MainStandIn::install(*f.app);
     }
     WindowRegistry& windows() { return f.app->windows; }
     TeamState& state() { return f.app->state; }

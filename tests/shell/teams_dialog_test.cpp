@@ -14,26 +14,17 @@
 #include "shell/teams_dialog.h"
 #include "shell/teams_logic.h"
 #include "support/journey.h"
+#include "support/main_stand_in.h"
 #include "support/team_folder.h"
 
 using namespace kv;
 using kv::test::AppFixture;
+using kv::test::MainStandIn;
 using kv::test::WindowDriver;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Baseball Korvane Version 5.08 ");
-
-// The main window as far as the dialog touches it: its caption and the area for the managers.
-class MainStandIn : public Window {
-public:
-    explicit MainStandIn(App& a) : Window(a, win::Main) {
-        auto* area = new QMdiArea(this);
-        (new QVBoxLayout(this))->addWidget(area);
-        a.windows.setMdiArea(area);
-        setWindowTitle(QStringLiteral("Baseball Korvane Version 5.08"));
-    }
-};
 
 // The Team Manager, counting its loads.
 class TeamStandIn : public Window {
@@ -48,10 +39,9 @@ struct Teams {
     WindowDriver ui = f.ui(QStringLiteral("filefrm"));
     Teams() {
         TeamStandIn::loads = 0;
-        f.app->windows.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainStandIn(a); });
         f.app->windows.add(QStringLiteral("frmTeam"), WindowKind::Child, [](App& a) { return new TeamStandIn(a); });
         f.app->windows.add(QStringLiteral("filefrm"), WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
-        f.app->windows.show(win::Main);
+        MainStandIn::install(*f.app);
     }
     TeamState& state() { return f.app->state; }
     WindowRegistry& windows() { return f.app->windows; }
