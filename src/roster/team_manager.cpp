@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include "roster/caption_label.h"
+#include "shell/caption_label.h"
 #include "roster/roster_ops.h"
 #include "roster/roster_rules.h"
 #include "shell/app.h"

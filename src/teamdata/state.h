@@ -12,6 +12,8 @@
 
 namespace kv {
 
+inline qint16 EffectiveInnings(qint16 stored) { return stored < 1 ? qint16(9) : stored; }
+
 // Values of ManagerState.
 namespace ManagerView {
 enum : qint16 {
@@ -74,6 +76,9 @@ struct TeamState {
     Table<TeamInfoRecord> TeamInfo;                // 2 slots, slot 1 used
     qint16 TeamInfoIndex = 0;
     qint16 InningsPerGame = 0;
+    // The innings per game every reader uses: a value below 1 (an emptied innings box saved) reads
+    // as 9, as the team load takes a stored 0.
+    qint16 effectiveInnings() const { return EffectiveInnings(InningsPerGame); }
     qint16 UseFloat = 0;
     Table<FieldNameRecord, 0> FieldNames;
     qint16 FieldNameCount = 0;

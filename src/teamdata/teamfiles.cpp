@@ -96,7 +96,7 @@ void LoadTeamData(TeamState& s, const QDateTime& now) {
     }
     s.LastPlayerId = s.PlayerIdCounter(1).get(PlayerIdCounterRecord::LastPlayerId);
     const qint16 innings = s.TeamInfo(1).get(TeamInfoRecord::InningsPerGame);
-    s.InningsPerGame = innings == 0 ? qint16(9) : innings;
+    s.InningsPerGame = EffectiveInnings(innings);
 }
 
 WriteResult WriteTeamRecord(const TeamState& s) {

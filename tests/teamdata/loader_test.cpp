@@ -157,3 +157,13 @@ TEST(LoadTeamData, RandomBytesLoadWithoutHarm) {
         EXPECT_EQ(t.read("teammem.dax"), before);  // loading never writes a file
     }
 }
+
+TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {
+    const std::pair<qint16, qint16> cases[] = {{-3, 9}, {0, 9}, {1, 1}, {5, 5}, {9, 9}, {12, 12}};
+    for (const auto& [stored, read] : cases) {
+        EXPECT_EQ(kv::EffectiveInnings(stored), read) << stored;
+        kv::TeamState s;
+        s.InningsPerGame = stored;
+        EXPECT_EQ(s.effectiveInnings(), read) << stored;
+    }
+}

@@ -1,4 +1,4 @@
-#include "roster/caption_label.h"
+#include "shell/caption_label.h"
 
 namespace kv {
 
