@@ -6,6 +6,7 @@
 #include "shell/about_box.h"
 #include "shell/app.h"
 #include "shell/email_dialog.h"
+#include "shell/image_viewer.h"
 #include "shell/main_window.h"
 #include "shell/placeholders.h"
 #include "shell/startup.h"
@@ -26,6 +27,7 @@ void registerWindows(App& app) {
     r.add(win::ScheduleManager, WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
     r.add(win::Teams, WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
     r.add(win::Email, WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
+    r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new ImageViewer(a); });
 }
 
 }  // namespace kv

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -15,8 +14,6 @@ namespace kv {
 
 namespace {
 
-// The main window bumps these to have the schedule page written or mailed; with no schedule
-// list to write from, there is nothing to do yet.
 // No game can be picked yet, so the prompt stays up and the game list stays empty.
 class StatsManagerStandIn : public PlaceholderManager {
 public:
@@ -51,32 +48,6 @@ public:
         app.state.HelpContextId = HelpTopic::BackupRestore;
         UnloadOtherForms(app, formName());
     }
-};
-
-// The report viewer loads a picture into Image1 and centres it by setting its left edge, so the
-// picture sits outside the layout; the notice moves below it when the window is shown.
-class GraphImageStandIn : public PlaceholderWindow {
-public:
-    explicit GraphImageStandIn(App& a)
-        : PlaceholderWindow(a, win::ImageViewer, QStringLiteral("Graph Image"),
-                            QStringLiteral("It will show a saved graph image and let you pick another one.")) {
-        image_ = named(new QLabel(this), "Image1");
-        image_->move(0, 0);
-        topMargin_ = layout()->contentsMargins().top();
-    }
-
-protected:
-    void showEvent(QShowEvent* e) override {
-        const int below = image_->pixmap().isNull() ? 0 : image_->geometry().bottom() + 1;
-        QMargins m = layout()->contentsMargins();
-        m.setTop(below + topMargin_);
-        layout()->setContentsMargins(m);
-        PlaceholderWindow::showEvent(e);
-    }
-
-private:
-    QLabel* image_ = nullptr;
-    int topMargin_ = 0;
 };
 
 void addTopLevel(App& app, const QString& name, const QString& caption, const QString& purpose) {
@@ -134,7 +105,6 @@ void registerPlaceholderWindows(App& app) {
                                "statistics."));
     addTopLevel(app, win::SaveGraph, QStringLiteral("Print Graph"),
                 QStringLiteral("It will print the shown graph or save it as an image file."));
-    r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new GraphImageStandIn(a); });
 }
 
 }  // namespace kv

@@ -1,13 +1,8 @@
 #include "shell/report_viewer.h"
 
-#include <QLabel>
-#include <QPixmap>
-#include <QPointer>
-#include <algorithm>
-
 #include "shell/app.h"
+#include "shell/image_viewer.h"
 #include "teamdata/ini.h"
-#include "teamdata/text.h"
 
 namespace kv {
 
@@ -16,64 +11,36 @@ namespace {
 const QString kSection = QStringLiteral("vUDAR");
 const QString kKey = QStringLiteral("ddir");
 
-// The main window's hourglass while the viewer works, whatever way it ends.
-class BusyPointer {
-public:
-    explicit BusyPointer(App& app) : window_(app.windows.loaded(win::Main)) {
-        if (window_) window_->setCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer() {
-        if (window_) window_->unsetCursor();
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-};
-
-// Shows a graph in the image viewer; false when the picture cannot be read (the viewer then
-// stays as it was).
-bool showGraph(App& app, const QString& file) {
-    const QString path = trimBlanks(file);
-    QPixmap picture;
-    if (!picture.load(path)) return false;
-    Window& viewer = app.windows.reach(win::ImageViewer);
-    viewer.setWindowTitle(path);
-    if (auto* image = viewer.findChild<QLabel*>(QStringLiteral("Image1"))) {
-        image->setPixmap(picture);
-        image->resize(picture.size());
-        image->move((viewer.width() - image->width()) / 2, image->y());
-    }
-    app.windows.show(win::ImageViewer);
-    return true;
-}
-
 }  // namespace
 
-QString folderPartOf(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? QString() : path.left(cut + 1);
+BusyPointer::BusyPointer(QWidget* window) : window_(window) {
+    if (window_) window_->setCursor(Qt::WaitCursor);
 }
 
-void ViewReports(App& app) {
-    BusyPointer busy(app);
-    const QString settings = app.settingsIni();
+BusyPointer::~BusyPointer() {
+    if (window_) window_->unsetCursor();
+}
 
-    QString start = ReadIniValue(settings, kSection, kKey);
+QString ReportsStartFolder(App& app) {
+    QString start = ReadIniValue(app.settingsIni(), kSection, kKey);
     if (start == text::IniMissing) {
         start = app.folders.program;
         if (start.endsWith(QLatin1Char('/'))) start.chop(1);
-        WriteIniValue(kSection, kKey, start, settings);
+        RememberReportsFolder(app, start);
     }
+    return start;
+}
 
-    // What the e-mail dialog attaches next: the team's default schedule page, not the pick.
-    app.state.LastHtmlFile = app.folders.program + trimBlanks(app.state.TeamName) + QStringLiteral("-Schedule.htm");
+void RememberReportsFolder(App& app, const QString& folder) {
+    WriteIniValue(kSection, kKey, folder, app.settingsIni());
+}
+
+void OpenReportFile(App& app, const QString& filter) {
+    const QString start = ReportsStartFolder(app);
 
     FileDialogRequest request;
     request.title = QStringLiteral("View htm");
-    request.filter = QStringLiteral(
-        "Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|Graph Files (*.jpg)|*.jpg|");
+    request.filter = filter;
     request.filterIndex = 1;
     request.initialDir = start;
     request.flags = FileDialogFlag::Explorer | FileDialogFlag::AllowMultiSelect | FileDialogFlag::OverwritePrompt;
@@ -82,17 +49,25 @@ void ViewReports(App& app) {
     if (const std::optional<QString> picked = app.platform.fileDialogs().openFile(request);
         picked && !picked->isEmpty()) {
         const QString& f = *picked;
-        WriteIniValue(kSection, kKey, folderPartOf(f), settings);
+        RememberReportsFolder(app, folderPartOf(f));
         // Only a lower-case "jpg" goes to the image viewer.
         if (!f.endsWith(QLatin1String("jpg"), Qt::CaseSensitive)) {
             app.platform.shell().openFile(f);
             ok = true;
         } else {
-            ok = showGraph(app, f);
+            ok = ShowGraphImage(app, f);
         }
     }
     // A cancel or a picture that would not load: the start folder's own folder part is kept.
-    if (!ok) WriteIniValue(kSection, kKey, folderPartOf(start), settings);
+    if (!ok) RememberReportsFolder(app, folderPartOf(start));
+}
+
+void ViewReports(App& app) {
+    BusyPointer busy(app.windows.loaded(win::Main));
+    // What the e-mail dialog attaches next: the team's default schedule page, not the pick.
+    app.state.LastHtmlFile = DefaultSchedulePage(app.folders.program, app.state.TeamName);
+    OpenReportFile(app, QStringLiteral("Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|"
+                                       "Graph Files (*.jpg)|*.jpg|"));
 }
 
 }  // namespace kv

@@ -1,8 +1,13 @@
 #pragma once
-// HTML Reports/Graphs > "View Reports/Graphs": pick a saved page or graph in the reports folder
-// and open it. Pages (and anything not named "*.jpg") go to the desktop's associated program,
-// graphs to the program's own image viewer. The folder is remembered in pelmora.ini's ddir.
+// HTML Reports/Graphs > "View Reports/Graphs" and what the report commands share: pick a saved
+// page or graph in the reports folder and open it. Pages (and anything not named "*.jpg") go to
+// the desktop's associated program, graphs to the program's own image viewer. The folder is
+// remembered in pelmora.ini's ddir.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include "shell/report_paths.h"
 
 namespace kv {
 
@@ -10,7 +15,27 @@ class App;
 
 void ViewReports(App& app);
 
-// The folder part of a path: up to and including its last separator; empty when it has none.
-QString folderPartOf(const QString& path);
+// The window's hourglass while a report command runs, whatever way the command ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget* window);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+// The folder the report dialogs start in: ddir, or the program folder (without its trailing
+// separator), stored in ddir at once, when none is stored.
+QString ReportsStartFolder(App& app);
+// Stores the reports folder in ddir.
+void RememberReportsFolder(App& app, const QString& folder);
+
+// The open dialog ("View htm") in the reports folder with this filter, then the pick opened as
+// ViewReports opens it. ddir becomes the pick's folder; after a cancel or a picture that cannot
+// be read, the folder part of the start folder.
+void OpenReportFile(App& app, const QString& filter);
 
 }  // namespace kv

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -50,7 +49,6 @@ const WindowCase kWindows[] = {
     {"copydat", "Backup", WindowKind::TopLevel},           {"restore", "Import/Restore", WindowKind::TopLevel},
     {"statprint", "Print Stats", WindowKind::TopLevel},    {"frmGDif", "Team Graph", WindowKind::TopLevel},
     {"playergraph", "Player Graph", WindowKind::TopLevel}, {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
-    {"frmimage", "Graph Image", WindowKind::TopLevel},
 };
 
 }  // namespace
@@ -116,7 +114,6 @@ TEST(PlaceholderWindows, CarryTheControlsOtherWindowsReachInto) {
         ASSERT_NE(date, nullptr) << n;
         EXPECT_TRUE(date->text().isEmpty()) << n;
     }
-    ASSERT_NE(r.control<QLabel>("frmimage", "Image1"), nullptr);
 
     // Bumping the trigger labels the main window uses runs nothing that asks or changes anything.
     const TeamState before = s.state();
@@ -148,7 +145,6 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
         {"restore", 515, kUntouched, kUntouched, false},
         {"frmLSummary", kUntouched, kUntouched, kUntouched, false},
         {"frmFilter", kUntouched, kUntouched, kUntouched, false},
-        {"frmimage", kUntouched, kUntouched, kUntouched, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,23 +237,6 @@ TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
     EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
     f.app->windows.unload("frmLineup");
     EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
-}
-
-TEST(GraphImageWindow, KeepsThePictureWhereTheViewerPutsItAndTheNoticeBelowIt) {
-    Shell s;
-    Window& w = s.windows().reach("frmimage");
-    auto* image = w.findChild<QLabel*>("Image1");
-    QPixmap picture(200, 120);
-    picture.fill(Qt::darkGreen);
-    image->setPixmap(picture);
-    image->adjustSize();
-    image->move((w.width() - image->width()) / 2, image->y());
-    const QPoint placed = image->pos();
-    s.windows().show("frmimage");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(image->pos(), placed);
-    EXPECT_EQ(image->size(), picture.size());
-    EXPECT_GT(w.findChild<QLabel*>("lblNotBuilt")->y(), image->geometry().bottom());
 }
 
 TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {

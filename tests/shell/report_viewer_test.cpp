@@ -21,21 +21,9 @@ using kv::test::AppFixture;
 
 namespace {
 
-// The graph viewer as the report viewer sees it: a window with an image control.
-class ImageViewerProbe : public Window {
-public:
-    explicit ImageViewerProbe(App& a) : Window(a, QStringLiteral("frmimage")) {
-        resize(600, 400);
-        auto* image = new QLabel(this);
-        image->setObjectName("Image1");
-        image->setGeometry(0, 10, 50, 50);
-    }
-};
-
 class ReportViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.app->windows.add("frmimage", WindowKind::TopLevel, [](App& a) { return new ImageViewerProbe(a); });
         f.app->windows.reach("MDIForm1");
         f.app->state.TeamName = QStringLiteral("  Tigers ");
     }
@@ -127,7 +115,7 @@ TEST_F(ReportViewerTest, AGraphShowsInTheImageViewer) {
     EXPECT_EQ(viewer->windowTitle(), graph);
     auto* image = viewer->findChild<QLabel*>("Image1");
     EXPECT_EQ(image->pixmap().size(), QSize(120, 80));
-    EXPECT_EQ(image->x(), (600 - 120) / 2);
+    EXPECT_EQ(image->pos(), QPoint((viewer->width() - 120) / 2, 0));
     EXPECT_EQ(ddir(), reports.path() + "/");
 }
 
