@@ -17,10 +17,13 @@
 #include <QVBoxLayout>
 
 #include "schedule/schedule_ops.h"
+#include "schedule/schedule_page.h"
 #include "shell/app.h"
+#include "shell/report_viewer.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
+#include "teamdata/recordfile.h"
 #include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"
@@ -119,6 +122,8 @@ ScheduleManager::ScheduleManager(App& a)
     l11->hide();
     Label12 = new TriggerLabel(ctl::SchedulePageEmail);
     Label14 = new TriggerLabel(ctl::SchedulePage);
+    Command8 = named(new QPushButton(QStringLiteral("Command8"), this), QStringLiteral("Command8"));
+    Command8->hide();
 
     // Layout: title, list, editor, record, buttons.
     auto* editor = new QGridLayout;
@@ -228,6 +233,7 @@ ScheduleManager::ScheduleManager(App& a)
     connect(Ltie, &TriggerLabel::changed, this, &ScheduleManager::Ltie_Change);
     connect(Label12, &TriggerLabel::changed, this, &ScheduleManager::Label12_Change);
     connect(Label14, &TriggerLabel::changed, this, &ScheduleManager::Label14_Change);
+    connect(Command8, &QPushButton::clicked, this, &ScheduleManager::Command8_Click);
 }
 
 ScheduleManagerVars& ScheduleManager::vars() const { return app.windows.vars<ScheduleManagerVars>(kWindowName); }
@@ -280,12 +286,58 @@ void ScheduleManager::cmdPrint_Click() {
     // The schedule printout is not part of this window yet.
 }
 
-void ScheduleManager::Label12_Change() {
-    // The schedule page and its e-mail are written by a later addition; nothing to do yet.
+void ScheduleManager::Label12_Change() { Command8_Click(); }
+
+void ScheduleManager::Label14_Change() { ExportScheduleHtml(); }
+
+void ScheduleManager::Command8_Click() {
+    ExportScheduleHtml();
+    TeamState& s = app.state;
+    if (s.LastHtmlFile.isEmpty()) return;
+    s.EmailMode = EmailTarget::Schedule;
+    // Built anew, so that it serves this page with the addresses as they are now.
+    app.windows.unload(win::Email);
+    app.windows.show(win::Email);
 }
 
-void ScheduleManager::Label14_Change() {
-    // The schedule page writer comes later; nothing to do yet.
+void ScheduleManager::ExportScheduleHtml() {
+    TeamState& s = app.state;
+    BusyPointer busy(this);
+    // Only a seed for the suggested name: the command ends with the written path or nothing.
+    s.LastHtmlFile = DefaultSchedulePage(app.folders.program, s.TeamName);
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save Schedule As");
+    request.filter = QStringLiteral(" Files (*.htm)|*.htm");
+    request.initialDir = ReportsStartFolder(app);
+    request.fileName = SuggestedPageName(s.LastHtmlFile);
+    request.flags = FileDialogFlag::OverwritePrompt;
+    // A page saved without the extension would open in no browser and hide from the viewer's filter.
+    request.defaultExt = QStringLiteral("htm");
+    const std::optional<QString> picked = app.platform.fileDialogs().saveFile(request);
+    if (!picked || picked->isEmpty()) {
+        s.LastHtmlFile.clear();
+        return;
+    }
+
+    const QString path = *picked;
+    const QByteArray page =
+        SchedulePage({s.TeamName, txtaway->text(), Lwin->text(), Lloss->text(), Ltie->text(), lwinper->text()},
+                     s.scheduleRecords(), vars().listing);
+    // Nothing to view, mail or remember when the page is not there.
+    if (!ReportWrite(app, writeFileAtomic(path, page), QStringLiteral("The schedule page could not be saved."))) {
+        s.LastHtmlFile.clear();
+        return;
+    }
+    s.LastHtmlFile = path;
+
+    if (s.EmailSkipView != 0) {
+        s.EmailSkipView = 0;
+    } else if (app.messages().message(QStringLiteral("Would you like to view ") + path + u'?', QStringLiteral("View"),
+                                      MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
+        app.platform.shell().openFile(path);
+    }
+    RememberReportsFolder(app, folderPartOf(path));
 }
 
 void ScheduleManager::markChanged() { app.state.DataChanged = 1; }

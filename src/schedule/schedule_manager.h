@@ -57,6 +57,7 @@ public:
     void Ltie_Change() { ShowWinPercent(); }
     void Label12_Change();
     void Label14_Change();
+    void Command8_Click();  // the schedule page, then the e-mail dialog
 
     // Empties the editor.
     void clean();
@@ -87,6 +88,8 @@ private:
     std::optional<ScheduleEntry> entryFromControls(const ScheduleEntry& base);
     bool teamFolderReady();
     void enterEmptyState();
+    // Asks for a file name, writes the schedule page there and offers to view it.
+    void ExportScheduleHtml();
 
     QListWidget* lstSchedule = nullptr;
     TriggerLabel* txtdate = nullptr;
@@ -123,6 +126,7 @@ private:
     RecordBinding<ScheduleEntry> entryBinding_;
     TriggerLabel* Label12 = nullptr;
     TriggerLabel* Label14 = nullptr;
+    QPushButton* Command8 = nullptr;  // never shown: Label12 runs it
 };
 
 }  // namespace kv

@@ -503,11 +503,6 @@ TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
     ui.fireTimer("Timer1");
     EXPECT_FALSE(f.app->windows.isLoaded("frmCal"));
     EXPECT_TRUE(f.app->windows.isLoaded("frmSchedule"));
-
-    // The page triggers do nothing harmful yet.
-    ui.find<TriggerLabel>("Label12")->bump();
-    ui.find<TriggerLabel>("Label14")->bump();
-    EXPECT_TRUE(f.platform.shownMessages().empty());
 }
 
 TEST_F(ScheduleManagerTest, UnloadClearsTheMenuCheckMark) {

@@ -1,0 +1,197 @@
+// The Schedule Manager's page commands as the main window's menu runs them: through the trigger
+// labels Label14 (save and view) and Label12 (save, then the e-mail dialog).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "schedule/schedule_manager.h"
+#include "shell/app.h"
+#include "shell/trigger_label.h"
+#include "support/journey.h"
+#include "support/team_folder.h"
+#include "teamdata/ini.h"
+#include "teamdata/teamfiles.h"
+
+namespace kv {
+namespace {
+
+using test::AppFixture;
+
+const QString kNotWritten = QStringLiteral("The schedule page could not be saved.");
+
+ScheduleEntry game(const QDate& date, const QString& opponent, int ours, int theirs) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, qint16{1});
+    e.set(ScheduleEntry::TeamName, QStringLiteral("St. Mary's Jr."));
+    e.set(ScheduleEntry::Opponent, opponent);
+    e.set(ScheduleEntry::GameDate, date);
+    e.set(ScheduleEntry::GameType, GameType::Game);
+    e.set(ScheduleEntry::HomeGame, qint16{1});
+    e.set(ScheduleEntry::TeamScore, static_cast<qint16>(ours));
+    e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(theirs));
+    return e;
+}
+
+class SchedulePageCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString folder = f.makeTeam("Saints", "St. Mary's Jr.");
+        ASSERT_TRUE(
+            test::writeFile(folder + TeamFile::Schedule, test::bytesOf(game(QDate(2026, 5, 3), "Hawks", 5, 3)) +
+                                                             test::bytesOf(game(QDate(2026, 5, 9), "Bears", 1, 2))));
+        state().TeamFolder = folder;
+        LoadTeamData(state(), f.platform.now());
+        manager = &f.app->windows.reach<ScheduleManager>(win::ScheduleManager);
+    }
+
+    TeamState& state() { return f.app->state; }
+    QString settings() const { return f.configFolder() + "pelmora.ini"; }
+    QString ddir() const { return ReadIniValue(settings(), "vUDAR", "ddir"); }
+    void setDdir(const QString& v) { WriteIniValue("vUDAR", "ddir", v, settings()); }
+    QString page(const QString& name = "Saints Schedule.htm") const { return reports.path() + "/" + name; }
+    void bump(const QString& label) { manager->findChild<TriggerLabel*>(label)->bump(); }
+    Qt::CursorShape pointer() const { return manager->cursor().shape(); }
+    void expectViewQuestion(const QString& path, MsgResult answer) {
+        f.platform.expectMessage(answer)
+            .withText("Would you like to view " + path + "?")
+            .withTitle("View")
+            .withButtons(MsgButtons::YesNo)
+            .withIcon(MsgIcon::Question);
+    }
+
+    AppFixture f;
+    ScheduleManager* manager = nullptr;
+    QTemporaryDir reports;  // the folder name holds a blank
+};
+
+TEST_F(SchedulePageCommand, SavesThePageWhereTheCoachSaysAndOffersToViewIt) {
+    ASSERT_EQ(ddir(), "600");
+    const QString program = f.programFolder().chopped(1);
+    f.platform.expectSaveFile(page()).onShow([&] {
+        // Busy, the seed path held, and the program folder stored before the dialog shows.
+        EXPECT_EQ(pointer(), Qt::WaitCursor);
+        EXPECT_EQ(state().LastHtmlFile, f.programFolder() + "St. Mary's Jr.-Schedule.htm");
+        EXPECT_EQ(ddir(), program);
+    });
+    expectViewQuestion(page(), MsgResult::Yes);
+    bump("Label14");
+
+    const FileDialogRequest& r = f.platform.fileDialogCalls().at(0).request;
+    EXPECT_EQ(r.title, "Save Schedule As");
+    EXPECT_EQ(r.filter, " Files (*.htm)|*.htm");
+    EXPECT_EQ(r.flags, FileDialogFlag::OverwritePrompt);
+    EXPECT_EQ(r.fileName, "St Marys Jr-Schedule");
+    EXPECT_EQ(r.defaultExt, "htm");
+    EXPECT_EQ(r.initialDir, program);
+
+    const QByteArray written = test::readFile(page());
+    EXPECT_TRUE(written.startsWith("<!doctype html public "));
+    EXPECT_TRUE(written.contains("<title>\"St. Mary's Jr.-Schedule\"</title>\r\n"));
+    EXPECT_TRUE(
+        written.contains("<td ALIGN=CENTER><font size=+1>Wins 1</font></td>\r\n"
+                         "<td ALIGN=CENTER><font size=+1>Losses 1</font></td>\r\n"
+                         "<td ALIGN=CENTER><font size=+1>Ties 0</font></td>\r\n"
+                         "<td ALIGN=CENTER><font size=+1>Win%  500</font></td>\r\n"));
+    EXPECT_EQ(written.count("<td>Hawks at St. Mary's Jr.</td>"), 1);
+    EXPECT_EQ(written.count("<td>Bears at St. Mary's Jr.</td>"), 1);
+    EXPECT_EQ(f.platform.openedFiles(), QStringList{page()});
+    EXPECT_EQ(state().LastHtmlFile, page());
+    EXPECT_EQ(ddir(), reports.path() + "/");
+    EXPECT_EQ(pointer(), Qt::ArrowCursor);
+    EXPECT_EQ(test::entriesOf(reports.path()), "Saints Schedule.htm") << "no temporary file is left";
+
+    // The next page starts in that folder; No opens nothing; an older page is replaced whole.
+    ASSERT_TRUE(test::writeFile(page("Old.htm"), QByteArray(100000, 'x')));
+    f.platform.expectSaveFile(page("Old.htm"));
+    expectViewQuestion(page("Old.htm"), MsgResult::No);
+    bump("Label14");
+    EXPECT_EQ(f.platform.fileDialogCalls().at(1).request.initialDir, reports.path() + "/");
+    EXPECT_EQ(test::readFile(page("Old.htm")), written);
+    EXPECT_EQ(f.platform.openedFiles().size(), 1);
+    EXPECT_EQ(state().LastHtmlFile, page("Old.htm"));
+}
+
+TEST_F(SchedulePageCommand, APageMadeForMailSkipsTheQuestionOnce) {
+    state().EmailSkipView = 1;
+    f.platform.expectSaveFile(page());
+    bump("Label14");
+    EXPECT_EQ(state().EmailSkipView, 0);
+    EXPECT_EQ(state().LastHtmlFile, page());
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+
+    // The next page asks again.
+    f.platform.expectSaveFile(page());
+    expectViewQuestion(page(), MsgResult::No);
+    bump("Label14");
+}
+
+TEST_F(SchedulePageCommand, ACancelWritesNothingAndLeavesNoPage) {
+    setDdir(reports.path() + "/");
+    state().EmailSkipView = 1;
+    for (const char* label : {"Label14", "Label12"}) {
+        SCOPED_TRACE(label);
+        f.platform.expectSaveFile(std::nullopt);
+        bump(label);
+        EXPECT_EQ(state().LastHtmlFile, "");
+        EXPECT_EQ(state().EmailSkipView, 1) << "the next page written still skips its question";
+        EXPECT_EQ(ddir(), reports.path() + "/");
+        EXPECT_EQ(pointer(), Qt::ArrowCursor);
+    }
+    EXPECT_EQ(test::entriesOf(reports.path()), "");
+    EXPECT_FALSE(f.app->windows.isLoaded(win::Email));
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+TEST_F(SchedulePageCommand, APageThatCannotBeWrittenIsReportedOnceAndNothingFollows) {
+    ASSERT_TRUE(QDir(reports.path()).mkdir("Schedule.htm"));
+    const std::pair<const char*, QString> cases[] = {
+        {"a folder of that name", page("Schedule.htm")},
+        {"a folder that is gone", reports.path() + "/gone/Saints.htm"},
+    };
+    setDdir(f.programFolder());
+    for (const auto& [what, path] : cases) {
+        for (const char* label : {"Label14", "Label12"}) {
+            SCOPED_TRACE(std::string(what) + " " + label);
+            state().EmailSkipView = 0;
+            state().EmailMode = EmailTarget::Schedule;
+            state().LastHtmlFile = "/elsewhere/old.htm";
+            f.platform.expectSaveFile(path);
+            f.platform.expectMessage(MsgResult::OK).withTitle("").withIcon(MsgIcon::Exclamation);
+            bump(label);
+            EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith(kNotWritten + "\n"));
+            EXPECT_EQ(state().LastHtmlFile, "");
+            EXPECT_EQ(ddir(), f.programFolder());
+            EXPECT_FALSE(f.app->windows.isLoaded(win::Email));
+            EXPECT_EQ(pointer(), Qt::ArrowCursor);
+        }
+    }
+    EXPECT_EQ(f.platform.shownMessages().size(), 4u) << "one message each, no view question";
+    EXPECT_TRUE(f.platform.openedFiles().isEmpty());
+    EXPECT_EQ(test::entriesOf(reports.path()), "Schedule.htm");
+}
+
+TEST_F(SchedulePageCommand, TheMailCommandOpensTheEmailDialogForThePage) {
+    // An e-mail dialog left open from the Team Manager is built again for the page.
+    state().EmailMode = EmailTarget::Team;
+    f.app->windows.show(win::Email);
+    ASSERT_EQ(f.app->windows.loaded(win::Email)->findChild<QPushButton*>("cmdPrint")->text(), "&Compose email");
+
+    state().EmailSkipView = 1;  // as the main window's command sets it
+    f.platform.expectSaveFile(page());
+    bump("Label12");
+    test::WindowDriver::flush();
+    EXPECT_EQ(state().LastHtmlFile, page());
+    EXPECT_EQ(state().EmailMode, EmailTarget::Schedule);
+    EXPECT_EQ(state().EmailSkipView, 0);
+    Window* email = f.app->windows.loaded(win::Email);
+    ASSERT_NE(email, nullptr);
+    EXPECT_TRUE(email->isVisible());
+    EXPECT_EQ(email->findChild<QPushButton*>("cmdPrint")->text(), "email Schedule");
+    EXPECT_EQ(email->findChild<QPushButton*>("Command3")->text(), "Preview Schedule");
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+}
+
+}  // namespace
+}  // namespace kv
