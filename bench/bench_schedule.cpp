@@ -1,11 +1,17 @@
-// Filling the schedule list rows and the season record for the largest schedule a file can hold.
+// Filling the schedule list rows and the season record, and writing the schedule page, for the
+// largest schedule a file can hold.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
+#include <chrono>
 #include <vector>
 
 #include "schedule/schedule_list.h"
+#include "schedule/schedule_page.h"
 #include "schedule/season_record.h"
+#include "teamdata/recordfile.h"
 
 using namespace kv;
 
@@ -48,6 +54,42 @@ void BM_ScheduleListingAndRecord(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLarge);
 }
 BENCHMARK(BM_ScheduleListingAndRecord)->Unit(benchmark::kMillisecond);
+
+// The page composed and written whole (temporary file, sync, rename) against one plain write of
+// as many bytes; the counter "vs_plain_write" is the ratio of the two times.
+void BM_SchedulePageWrite(benchmark::State& state) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::vector<ScheduleEntry> entries = largeSchedule();
+    const ScheduleListing listing = BuildScheduleListing(entries);
+    const SchedulePageTexts texts{QStringLiteral("Tigers"), QStringLiteral("Tigers"), QStringLiteral("12"),
+                                  QStringLiteral("7"),      QStringLiteral("1"),      QStringLiteral("600")};
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Tigers-Schedule.htm"));
+    const QByteArray same(SchedulePage(texts, entries, listing).size(), 'x');
+    using Clock = std::chrono::steady_clock;
+    Clock::duration pageTime{}, plainTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const WriteResult written = writeFileAtomic(page, SchedulePage(texts, entries, listing));
+        const auto t1 = Clock::now();
+        pageTime += t1 - t0;
+        if (!written) state.SkipWithError("the page could not be written");
+
+        state.PauseTiming();
+        const auto p0 = Clock::now();
+        QFile plain(dir.filePath(QStringLiteral("plain.htm")));
+        if (!plain.open(QIODevice::WriteOnly | QIODevice::Truncate) || plain.write(same) != same.size())
+            state.SkipWithError("the plain write failed");
+        plain.close();
+        plainTime += Clock::now() - p0;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * same.size());
+    if (plainTime.count() > 0)
+        state.counters["vs_plain_write"] =
+            std::chrono::duration<double>(pageTime).count() / std::chrono::duration<double>(plainTime).count();
+}
+BENCHMARK(BM_SchedulePageWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

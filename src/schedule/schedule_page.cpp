@@ -49,7 +49,11 @@ public:
     void lines(const char* const (&texts)[N]) {
         for (const char* t : texts) line(t);
     }
-    void cell(const QString& text) { line(QLatin1String("<td>") + text + QLatin1String("</td>")); }
+    void cell(const QString& text) {
+        out_ += QLatin1String("<td>");
+        out_ += text;
+        out_ += QLatin1String("</td>\r\n");
+    }
     void reserve(qsizetype n) { out_.reserve(n); }
     QByteArray bytes() const { return toCp1252(out_); }
 

@@ -146,13 +146,14 @@ struct ScriptedParts {
     };
 
     explicit ScriptedParts(ScriptedPlatform& p)
-        : messages(p), files(p), printing(p), shell(p), mail(p), help(p), ops(p), clock(p) {}
+        : messages(p), files(p), printing(p), shell(p), mail(p), desktopMail(shell), help(p), ops(p), clock(p) {}
 
     Messages messages;
     Files files;
     Printing printing;
     Shell shell;
     Mail mail;
+    DesktopMailService desktopMail;
     Help help;
     Ops ops;
     TestClock clock;
@@ -160,9 +161,15 @@ struct ScriptedParts {
 
 ScriptedPlatform::ScriptedPlatform()
     : parts_(std::make_unique<ScriptedParts>(*this)), now_(QDate(2001, 5, 15), QTime(14, 30, 0)) {
-    setServices({&parts_->messages, &parts_->files, &parts_->printing, &parts_->shell, &parts_->mail, &parts_->help,
+    installServices(parts_->mail);
+}
+
+void ScriptedPlatform::installServices(MailService& mail) {
+    setServices({&parts_->messages, &parts_->files, &parts_->printing, &parts_->shell, &mail, &parts_->help,
                  &parts_->ops, &parts_->clock});
 }
+
+void ScriptedPlatform::useDesktopMail() { installServices(parts_->desktopMail); }
 
 ScriptedPlatform::~ScriptedPlatform() { verify(); }
 

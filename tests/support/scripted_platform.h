@@ -174,6 +174,10 @@ public:
     // Every call above as one line ("message: text", "print dialog", "help: 405", ...), in order.
     const QStringList& log() const { return log_; }
 
+    // Mail goes through the desktop's mail service over this platform's shell from now on, so the
+    // program it would start and the arguments show in startedPrograms() instead of sentMails().
+    void useDesktopMail();
+
     // Results of the calls that are not dialogs.
     void setShellResult(bool ok) { shellResult_ = ok; }
     void setMailResult(bool ok) { mailResult_ = ok; }
@@ -190,6 +194,7 @@ public:
 
 private:
     friend struct ScriptedParts;
+    void installServices(MailService& mail);
     MsgResult showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
                           int defaultButton);
     std::optional<QString> showFileDialog(FileDialogKind kind, const FileDialogRequest& request);
