@@ -1,5 +1,8 @@
 #include "platform/file_dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kv {
 
 namespace {
@@ -32,6 +35,17 @@ QStringList toQtNameFilters(const QString& filter) {
         result << shown + QStringLiteral(" (") + qtPatterns + QLatin1Char(')');
     }
     return result;
+}
+
+QString existingStartFolder(const QString& folder) {
+    if (folder.isEmpty()) return QString();
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) return QString();
+        path = parent;
+    }
+    return path;
 }
 
 }  // namespace kv

@@ -36,6 +36,10 @@ struct FileDialogRequest {
 // a dot still show; a description without a pattern shows every file; empty entries are dropped.
 QStringList toQtNameFilters(const QString& filter);
 
+// Where a dialog asked to start in this folder opens: the folder, or its nearest parent that
+// exists (a remembered folder may be gone, and a default one never made); empty when none does.
+QString existingStartFolder(const QString& folder);
+
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;

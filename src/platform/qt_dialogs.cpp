@@ -67,7 +67,7 @@ MsgResult QtMessageService::message(const QString& text, const QString& title, M
 void QtMessageService::beep() { QApplication::beep(); }
 
 std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, existingStartFolder(request.initialDir));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The callers' descriptions usually name their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -102,7 +102,7 @@ std::optional<QString> QtFileDialogService::openFile(const FileDialogRequest& re
 std::optional<QString> QtFileDialogService::saveFile(const FileDialogRequest& request) { return run(request, true); }
 
 std::optional<QString> QtFileDialogService::pickFolder(const QString& title, const QString& startFolder) {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(QApplication::activeWindow(), title, existingStartFolder(startFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);

@@ -23,7 +23,7 @@ ImageViewer::ImageViewer(App& a) : Window(a, win::ImageViewer) {
     // Leaving the program for a page opened elsewhere keeps it open.
     setCloseRule(CloseRule::CloseForOtherWindow);
     setWindowTitle(QStringLiteral("Graph Image"));
-    resize(kWidth, kHeight);
+    resize(sizeHint());
 
     // Not stretched and outside any layout: the picture keeps its size and may run past the edges.
     Image1 = named(new QLabel(this), QStringLiteral("Image1"));
@@ -40,6 +40,8 @@ ImageViewer::ImageViewer(App& a) : Window(a, win::ImageViewer) {
     connect(Command1, &QPushButton::clicked, this, &ImageViewer::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &ImageViewer::Command2_Click);
 }
+
+QSize ImageViewer::sizeHint() const { return {kWidth, kHeight}; }
 
 void ImageViewer::resizeEvent(QResizeEvent* event) {
     // The buttons stay in the bottom right corner, over any picture.
@@ -71,8 +73,9 @@ bool ShowGraphImage(App& app, const QString& file) {
     const QString path = trimBlanks(file);
     QPixmap picture;
     if (!picture.load(path)) return false;
-    app.windows.reach<ImageViewer>(win::ImageViewer).showPicture(path, picture);
+    // Shown first: opening may still settle the window's size, which the centring needs.
     app.windows.show(win::ImageViewer);
+    app.windows.reach<ImageViewer>(win::ImageViewer).showPicture(path, picture);
     return true;
 }
 

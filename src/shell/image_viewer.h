@@ -22,6 +22,9 @@ public:
     // caption its path.
     void showPicture(const QString& path, const QPixmap& picture);
 
+    // The design size, whatever the picture: it opens at that size and is never fitted to it.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 
@@ -90,6 +93,16 @@ TEST(PlatformFileFilter, OldFilterTextBecomesQtNameFilters) {
         {"||", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(toQtNameFilters(c.filter), c.expected) << c.filter.toStdString();
+}
+
+TEST(PlatformFileDialogStart, AFolderThatIsGoneStartsInItsNearestParent) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Reports"));
+    const QString base = QDir::cleanPath(dir.path());
+    EXPECT_EQ(existingStartFolder(base + "/Reports/"), base + "/Reports");
+    EXPECT_EQ(existingStartFolder(base + "/Program/Reports/"), base);
+    EXPECT_EQ(existingStartFolder(base + "/Reports/page.htm"), base + "/Reports");  // a file name: its folder
+    EXPECT_EQ(existingStartFolder(""), "");
 }
 
 }  // namespace

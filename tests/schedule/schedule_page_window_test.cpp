@@ -44,13 +44,15 @@ protected:
         state().TeamFolder = folder;
         LoadTeamData(state(), f.platform.now());
         manager = &f.app->windows.reach<ScheduleManager>(win::ScheduleManager);
+        ASSERT_TRUE(QDir(base.path()).mkdir("My Reports"));
     }
 
     TeamState& state() { return f.app->state; }
     QString settings() const { return f.configFolder() + "pelmora.ini"; }
     QString ddir() const { return ReadIniValue(settings(), "vUDAR", "ddir"); }
     void setDdir(const QString& v) { WriteIniValue("vUDAR", "ddir", v, settings()); }
-    QString page(const QString& name = "Saints Schedule.htm") const { return reports.path() + "/" + name; }
+    QString reports() const { return base.path() + "/My Reports"; }  // a folder name with a blank
+    QString page(const QString& name = "Saints Schedule.htm") const { return reports() + "/" + name; }
     void bump(const QString& label) { manager->findChild<TriggerLabel*>(label)->bump(); }
     Qt::CursorShape pointer() const { return manager->cursor().shape(); }
     void expectViewQuestion(const QString& path, MsgResult answer) {
@@ -63,7 +65,7 @@ protected:
 
     AppFixture f;
     ScheduleManager* manager = nullptr;
-    QTemporaryDir reports;  // the folder name holds a blank
+    QTemporaryDir base;
 };
 
 TEST_F(SchedulePageCommand, SavesThePageWhereTheCoachSaysAndOffersToViewIt) {
@@ -98,16 +100,16 @@ TEST_F(SchedulePageCommand, SavesThePageWhereTheCoachSaysAndOffersToViewIt) {
     EXPECT_EQ(written.count("<td>Bears at St. Mary's Jr.</td>"), 1);
     EXPECT_EQ(f.platform.openedFiles(), QStringList{page()});
     EXPECT_EQ(state().LastHtmlFile, page());
-    EXPECT_EQ(ddir(), reports.path() + "/");
+    EXPECT_EQ(ddir(), reports() + "/");
     EXPECT_EQ(pointer(), Qt::ArrowCursor);
-    EXPECT_EQ(test::entriesOf(reports.path()), "Saints Schedule.htm") << "no temporary file is left";
+    EXPECT_EQ(test::entriesOf(reports()), "Saints Schedule.htm") << "no temporary file is left";
 
     // The next page starts in that folder; No opens nothing; an older page is replaced whole.
     ASSERT_TRUE(test::writeFile(page("Old.htm"), QByteArray(100000, 'x')));
     f.platform.expectSaveFile(page("Old.htm"));
     expectViewQuestion(page("Old.htm"), MsgResult::No);
     bump("Label14");
-    EXPECT_EQ(f.platform.fileDialogCalls().at(1).request.initialDir, reports.path() + "/");
+    EXPECT_EQ(f.platform.fileDialogCalls().at(1).request.initialDir, reports() + "/");
     EXPECT_EQ(test::readFile(page("Old.htm")), written);
     EXPECT_EQ(f.platform.openedFiles().size(), 1);
     EXPECT_EQ(state().LastHtmlFile, page("Old.htm"));
@@ -128,7 +130,7 @@ TEST_F(SchedulePageCommand, APageMadeForMailSkipsTheQuestionOnce) {
 }
 
 TEST_F(SchedulePageCommand, ACancelWritesNothingAndLeavesNoPage) {
-    setDdir(reports.path() + "/");
+    setDdir(reports() + "/");
     state().EmailSkipView = 1;
     for (const char* label : {"Label14", "Label12"}) {
         SCOPED_TRACE(label);
@@ -136,19 +138,19 @@ TEST_F(SchedulePageCommand, ACancelWritesNothingAndLeavesNoPage) {
         bump(label);
         EXPECT_EQ(state().LastHtmlFile, "");
         EXPECT_EQ(state().EmailSkipView, 1) << "the next page written still skips its question";
-        EXPECT_EQ(ddir(), reports.path() + "/");
+        EXPECT_EQ(ddir(), reports() + "/");
         EXPECT_EQ(pointer(), Qt::ArrowCursor);
     }
-    EXPECT_EQ(test::entriesOf(reports.path()), "");
+    EXPECT_EQ(test::entriesOf(reports()), "");
     EXPECT_FALSE(f.app->windows.isLoaded(win::Email));
     EXPECT_TRUE(f.platform.shownMessages().empty());
 }
 
 TEST_F(SchedulePageCommand, APageThatCannotBeWrittenIsReportedOnceAndNothingFollows) {
-    ASSERT_TRUE(QDir(reports.path()).mkdir("Schedule.htm"));
+    ASSERT_TRUE(QDir(reports()).mkdir("Schedule.htm"));
     const std::pair<const char*, QString> cases[] = {
         {"a folder of that name", page("Schedule.htm")},
-        {"a folder that is gone", reports.path() + "/gone/Saints.htm"},
+        {"a folder that is gone", reports() + "/gone/Saints.htm"},
     };
     setDdir(f.programFolder());
     for (const auto& [what, path] : cases) {
@@ -169,7 +171,7 @@ TEST_F(SchedulePageCommand, APageThatCannotBeWrittenIsReportedOnceAndNothingFoll
     }
     EXPECT_EQ(f.platform.shownMessages().size(), 4u) << "one message each, no view question";
     EXPECT_TRUE(f.platform.openedFiles().isEmpty());
-    EXPECT_EQ(test::entriesOf(reports.path()), "Schedule.htm");
+    EXPECT_EQ(test::entriesOf(reports()), "Schedule.htm");
 }
 
 TEST_F(SchedulePageCommand, TheMailCommandOpensTheEmailDialogForThePage) {

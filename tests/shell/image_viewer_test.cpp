@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(GraphImage, ShowsAPictureAtItsOwnSizeCentredAndClippedWhenWider) {
+    f.app->windows.show(win::Main);  // the viewer opens over it
     Window& w = f.app->windows.reach("frmimage");
     EXPECT_EQ(w.windowTitle(), "Graph Image");
     EXPECT_EQ(image()->pos(), QPoint(0, 0));
@@ -66,13 +67,15 @@ TEST_F(GraphImage, ShowsAPictureAtItsOwnSizeCentredAndClippedWhenWider) {
     const QString small = graph("Batting.jpg");
     shown(small);
     expectShowing(small, QSize(120, 80));
+    EXPECT_EQ(w.height(), design.height()) << "not fitted to the picture";
+    const QSize opened = w.size();
 
     // Wider than the window: a negative left edge, and the window keeps its size.
-    const QString wide = graph("Wide.jpg", QSize(design.width() + 245, 60));
+    const QString wide = graph("Wide.jpg", QSize(opened.width() + 245, 60));
     shown(wide);
-    expectShowing(wide, QSize(design.width() + 245, 60));
+    expectShowing(wide, QSize(opened.width() + 245, 60));
     EXPECT_EQ(image()->x(), -122);
-    EXPECT_EQ(w.size(), design);
+    EXPECT_EQ(w.size(), opened);
     // The buttons stay where they can be clicked.
     for (const char* b : {"Command1", "Command2"})
         EXPECT_TRUE(w.rect().contains(f.ui("frmimage").find(b)->geometry())) << b;
