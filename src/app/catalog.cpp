@@ -5,9 +5,11 @@
 #include "schedule/schedule_manager.h"
 #include "shell/about_box.h"
 #include "shell/app.h"
+#include "shell/backup_dialog.h"
 #include "shell/email_dialog.h"
 #include "shell/main_window.h"
 #include "shell/placeholders.h"
+#include "shell/restore_dialog.h"
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
 
@@ -26,6 +28,8 @@ void registerWindows(App& app) {
     r.add(win::ScheduleManager, WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
     r.add(win::Teams, WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
     r.add(win::Email, WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
+    r.add(win::Backup, WindowKind::TopLevel, [](App& a) { return new BackupDialog(a); });
+    r.add(win::Restore, WindowKind::TopLevel, [](App& a) { return new RestoreDialog(a); });
 }
 
 }  // namespace kv
