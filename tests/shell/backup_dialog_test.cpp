@@ -232,30 +232,37 @@ TEST(BackupDialog, AFolderNamedAfterAListedTeamStandsForTheFolderAboveIt) {
 TEST(BackupDialog, TheFolderIsStoredHoweverTheDialogCloses) {
     struct Case {
         const char* how;
+        const char* dialog;
         std::function<void(Copying&, WindowDriver&)> close;
     };
+    const auto exitButton = [](Copying&, WindowDriver& ui) { ui.click("Command3"); };
+    const auto otherWindow = [](Copying& c, WindowDriver& ui) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ui.window()));
+        c.main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isOpen(ui.name()); }, 5000));
+    };
+    const auto programEnds = [](Copying& c, WindowDriver&) { UnloadOtherForms(*c.f.app, QString()); };
     const Case cases[] = {
-        {"Exit", [](Copying&, WindowDriver& ui) { ui.click("Command3"); }},
-        {"Backup with no team ticked", [](Copying&, WindowDriver& ui) { ui.click("Command1"); }},
-        {"another window of the program becomes active",
-         [](Copying& c, WindowDriver& ui) {
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&ui.window()));
-             c.main->activateWindow();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isOpen("copydat"); }, 5000));
-         }},
-        {"the program ends", [](Copying& c, WindowDriver&) { UnloadOtherForms(*c.f.app, QString()); }},
+        {"Exit", "copydat", exitButton},
+        {"Backup with no team ticked", "copydat", [](Copying&, WindowDriver& ui) { ui.click("Command1"); }},
+        {"another window of the program becomes active", "copydat", otherWindow},
+        {"the program ends", "copydat", programEnds},
+        {"Exit", "restore", exitButton},
+        {"another window of the program becomes active", "restore", otherWindow},
+        {"the program ends", "restore", programEnds},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.how);
+        SCOPED_TRACE(std::string(k.dialog) + ": " + k.how);
         Copying c;
         c.f.makeTeam("Tigers");
         c.write("stick/Backups/Tigers/admin.dax", "x");
-        WindowDriver ui = c.open("copydat");
+        WindowDriver ui = c.open(k.dialog);
+        const QString list = QLatin1String(k.dialog) == QLatin1String("copydat") ? "Dir2" : "Dir1";
         ui.pickRow("Drive1", 1);
-        Copying::enter(ui, "Dir2", "Backups");
-        Copying::enter(ui, "Dir2", "Tigers");  // no backup ran: the folder shown, as it is
+        Copying::enter(ui, list, "Backups");
+        Copying::enter(ui, list, "Tigers");  // no backup ran: the folder shown, as it is
         k.close(c, ui);
-        EXPECT_FALSE(c.isOpen("copydat"));
+        EXPECT_FALSE(c.isOpen(k.dialog));
         EXPECT_EQ(c.last(), c.stick + "/Backups/Tigers");
         EXPECT_EQ(test::entriesOf(c.stick + "/Backups/Tigers"), "admin.dax");  // nothing copied
     }
@@ -284,6 +291,7 @@ TEST(BackupDialog, AFailedCopyStopsTheRunWithTheDiskFullMessageAndLosesNothing) 
              });
          }},
         {"a file standing where the team's folder goes", [](Copying& c) { c.write("stick/Backups/Bears", "a file"); }},
+        {"the stick fills up", [](Copying& c) { c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax"); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -159,10 +159,12 @@ TEST(BackupCopy, StopsAtTheFirstFailureKeepingWhatWasCopiedAndTheOldFileItFailed
     EXPECT_EQ(snapshot(f.path("stick/Tigers")),
               (std::map<std::string, std::string>{{"a.dax", "new a.dax"}, {"b.dax", "old b.dax"}}));
 
-    // A destination that cannot be a folder (a file stands there): its first file fails.
+    // A destination that cannot be a folder (a file stands there), or one nobody may write to,
+    // whoever runs the tests: its first file fails.
     f.write("file/Tigers", "a file");
     EXPECT_FALSE(backupTeamFiles(p.files(), f.path("program/Tigers"), f.path("file/Tigers")));
     EXPECT_EQ(readFile(f.path("file/Tigers")), "a file");
+    EXPECT_FALSE(backupTeamFiles(p.files(), f.path("program/Tigers"), "/proc/Tigers"));
 }
 
 namespace {
@@ -251,6 +253,8 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
     EXPECT_EQ(f.program(), before);
     EXPECT_FALSE(restoreTeamFiles(f.p.files(), f.path("backup/Gone"), f.path("program/Gone")));
     EXPECT_EQ(f.program(), before);
+    // A program folder nobody may write to, whoever runs the tests.
+    EXPECT_FALSE(restoreTeamFiles(f.p.files(), f.path("backup/Tigers"), "/proc/Tigers"));
 }
 
 TEST(RestoreCopy, AnOldFileThatCannotBePutBackStaysInTheStagingFolder) {
