@@ -35,9 +35,15 @@ TEST(Places, AFolderBelongsToTheDeepestPlaceAboveIt) {
         qsizetype place;
     };
     const Case cases[] = {
-        {"/home/ann", 0},         {"/home/ann/Backups/Tigers", 0},       {"/home/anna", 1},  // a longer name, not a
-                                                                                             // folder below
-        {"/media/ann/STICK/", 2}, {"/media/ann/STICK/old/../Tigers", 2}, {"/media/ann", 1}, {"/", 1}, {"", -1},
+        {"/home/ann", 0},
+        {"/home/ann/Backups/Tigers", 0},
+        {"/home/anna", 1},  // a longer name, not a
+                            // folder below
+        {"/media/ann/STICK/", 2},
+        {"/media/ann/STICK/old/../Tigers", 2},
+        {"/media/ann", 1},
+        {"/", 1},
+        {"", -1},
         {"Backups", -1},  // relative: held by nothing
     };
     for (const Case& c : cases) EXPECT_EQ(placeIndexOf(places, c.folder), c.place) << c.folder;
