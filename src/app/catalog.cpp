@@ -5,10 +5,12 @@
 #include "schedule/schedule_manager.h"
 #include "shell/about_box.h"
 #include "shell/app.h"
+#include "shell/backup_dialog.h"
 #include "shell/email_dialog.h"
 #include "shell/image_viewer.h"
 #include "shell/main_window.h"
 #include "shell/placeholders.h"
+#include "shell/restore_dialog.h"
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
 
@@ -28,6 +30,8 @@ void registerWindows(App& app) {
     r.add(win::Teams, WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
     r.add(win::Email, WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });
     r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new ImageViewer(a); });
+    r.add(win::Backup, WindowKind::TopLevel, [](App& a) { return new BackupDialog(a); });
+    r.add(win::Restore, WindowKind::TopLevel, [](App& a) { return new RestoreDialog(a); });
 }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace kv {
 
@@ -91,6 +92,12 @@ bool LocalFileOps::removeEmptyFolder(const QString& path) {
     const QFileInfo info(path);
     if (!info.isDir() || info.isSymLink()) return false;
     return QDir().rmdir(path);
+}
+
+bool LocalFileOps::moveFile(const QString& from, const QString& to) {
+    // rename() replaces the target in one step, so no moment passes without a file there.
+    return !from.isEmpty() && !to.isEmpty() &&
+           std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 }  // namespace kv

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/places.h"
+
 namespace kv {
 
 struct FolderCopyResult {
@@ -32,6 +34,13 @@ public:
 
     // Removes a folder that holds nothing. False while anything is left in it.
     virtual bool removeEmptyFolder(const QString& path) = 0;
+
+    // Moves a file to another name on the same volume in one step, replacing a file there.
+    // False, with both left as they were, when it cannot (another volume included).
+    virtual bool moveFile(const QString& from, const QString& to) = 0;
+
+    // The places a folder may be chosen from, the home folder first (mountedPlaces).
+    virtual QList<Place> places() = 0;
 };
 
 // The files copyFolder takes, in name order.
@@ -47,6 +56,8 @@ public:
     bool copyFile(const QString& from, const QString& to) override;
     bool removeFile(const QString& path) override;
     bool removeEmptyFolder(const QString& path) override;
+    bool moveFile(const QString& from, const QString& to) override;
+    QList<Place> places() override { return mountedPlaces(); }
 };
 
 }  // namespace kv

@@ -39,17 +39,6 @@ public:
     void Label10_Change() {}
 };
 
-// The backup and restore dialogs take over the screen: every other window but the main one closes.
-class BackupRestoreStandIn : public PlaceholderWindow {
-public:
-    BackupRestoreStandIn(App& a, const QString& name, const QString& caption, const QString& purpose)
-        : PlaceholderWindow(a, name, caption, purpose) {}
-    void Form_Load() override {
-        app.state.HelpContextId = HelpTopic::BackupRestore;
-        UnloadOtherForms(app, formName());
-    }
-};
-
 void addTopLevel(App& app, const QString& name, const QString& caption, const QString& purpose) {
     app.windows.add(name, WindowKind::TopLevel,
                     [=](App& a) { return new PlaceholderWindow(a, name, caption, purpose); });
@@ -85,15 +74,6 @@ void registerPlaceholderWindows(App& app) {
         form->addRow(QStringLiteral("From:"), named(new QLabel, "pnlfrom"));
         form->addRow(QStringLiteral("To:"), named(new QLabel, "pnlto"));
         return w;
-    });
-    r.add(win::Backup, WindowKind::TopLevel, [](App& a) {
-        return new BackupRestoreStandIn(a, win::Backup, QStringLiteral("Backup"),
-                                        QStringLiteral("It will copy team folders to a folder you pick."));
-    });
-    r.add(win::Restore, WindowKind::TopLevel, [](App& a) {
-        return new BackupRestoreStandIn(a, win::Restore, QStringLiteral("Import/Restore"),
-                                        QStringLiteral("It will bring team folders in from a backup or from "
-                                                       "another copy of the program's data."));
     });
     addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
                 QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "

@@ -16,13 +16,20 @@ constexpr qsizetype kMaxNameBytes = 255;
 
 }  // namespace
 
+QList<TeamFolderEntry> listTeamFolders(const QString& folder) {
+    QList<TeamFolderEntry> teams;
+    const QDir dir(folder);
+    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : folders) {
+        if (QFileInfo(dir.filePath(name) + QStringLiteral("/admin.dax")).isFile())
+            teams << TeamFolderEntry{trimBlanks(name), name};
+    }
+    return teams;
+}
+
 QStringList listTeamNames(const QString& programFolder) {
     QStringList names;
-    const QDir dir(programFolder);
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& folder : folders) {
-        if (QFileInfo(dir.filePath(folder) + QStringLiteral("/admin.dax")).isFile()) names << trimBlanks(folder);
-    }
+    for (const TeamFolderEntry& team : listTeamFolders(programFolder)) names << team.name;
     return names;
 }
 

@@ -8,8 +8,15 @@ namespace kv {
 
 class FileOps;
 
-// The team folders directly under the program folder (those holding admin.dax), by name,
-// in the folder list's order; each name is the folder's own name without outer blanks.
+struct TeamFolderEntry {
+    QString name;    // the folder's name without outer blanks: the team's name
+    QString folder;  // the folder's own name
+};
+
+// The team folders directly under a folder (those holding admin.dax), in the folder list's order.
+QList<TeamFolderEntry> listTeamFolders(const QString& folder);
+
+// The names of the team folders directly under the program folder, in the folder list's order.
 QStringList listTeamNames(const QString& programFolder);
 
 // Why a typed name cannot be a team folder name, or an empty text when it can. The name is

@@ -46,7 +46,6 @@ struct WindowCase {
 const WindowCase kWindows[] = {
     {"frmLineup", "Lineup Manager", WindowKind::Child},    {"frmBatStats", "Stats Manager", WindowKind::Child},
     {"frmLSummary", "Lineup Summary", WindowKind::Child},  {"frmFilter", "Game Filter", WindowKind::TopLevel},
-    {"copydat", "Backup", WindowKind::TopLevel},           {"restore", "Import/Restore", WindowKind::TopLevel},
     {"statprint", "Print Stats", WindowKind::TopLevel},    {"frmGDif", "Team Graph", WindowKind::TopLevel},
     {"playergraph", "Player Graph", WindowKind::TopLevel}, {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
@@ -141,8 +140,6 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
     const Case cases[] = {
         {"frmLineup", 420, kUntouched, kUntouched, false},
         {"frmBatStats", 422, 490, kUntouched, false},
-        {"copydat", 515, kUntouched, kUntouched, false},
-        {"restore", 515, kUntouched, kUntouched, false},
         {"frmLSummary", kUntouched, kUntouched, kUntouched, false},
         {"frmFilter", kUntouched, kUntouched, kUntouched, false},
     };
@@ -164,18 +161,6 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
         s.windows().unload(c.name);
         EXPECT_EQ(st.DataChanged, 1);
         EXPECT_TRUE(s.f.platform.shownMessages().empty());
-    }
-}
-
-TEST(PlaceholderWindows, BackupAndRestoreCloseEveryOtherWindowButTheMainOneWhenTheyLoad) {
-    for (const char* dialog : {"copydat", "restore"}) {
-        SCOPED_TRACE(dialog);
-        Shell s;
-        for (const char* n : {"frmLineup", "frmLSummary", "frmFilter", "statprint", "frmimage"}) s.windows().reach(n);
-        s.main->item("mnuLineup")->setChecked(true);
-        s.windows().reach(dialog);
-        EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, dialog}));
-        EXPECT_FALSE(s.main->item("mnuLineup")->isChecked());  // the closed manager cleared it
     }
 }
 

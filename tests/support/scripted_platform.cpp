@@ -128,9 +128,11 @@ struct ScriptedParts {
         FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern) override {
             return p_.copy(from, to, pattern);
         }
-        bool copyFile(const QString& from, const QString& to) override { return p_.copyOne(from, to); }
+        bool copyFile(const QString& from, const QString& to) override { return p_.copyFileScripted(from, to); }
         bool removeFile(const QString& path) override { return p_.remove(path, false); }
         bool removeEmptyFolder(const QString& path) override { return p_.remove(path, true); }
+        bool moveFile(const QString& from, const QString& to) override { return p_.move(from, to); }
+        QList<Place> places() override { return p_.places(); }
 
     private:
         ScriptedPlatform& p_;
@@ -331,6 +333,28 @@ bool ScriptedPlatform::remove(const QString& path, bool folder) {
     log_ << (folder ? QStringLiteral("remove folder: ") : QStringLiteral("remove file: ")) + path +
                 (ok ? QString() : QStringLiteral(" (failed)"));
     return ok;
+}
+
+bool ScriptedPlatform::copyFileScripted(const QString& from, const QString& to) {
+    if (beforeFileCopy_) beforeFileCopy_(from, to);
+    if (failingReads_.contains(QDir::cleanPath(from))) {
+        log_ << QStringLiteral("copy file: ") + from + QStringLiteral(" -> ") + to + QStringLiteral(" (failed)");
+        return false;
+    }
+    return copyOne(from, to);
+}
+
+bool ScriptedPlatform::move(const QString& from, const QString& to) {
+    const bool ok = !failingMoves_.contains(QDir::cleanPath(to)) && LocalFileOps().moveFile(from, to);
+    log_ << QStringLiteral("move file: ") + from + QStringLiteral(" -> ") + to +
+                (ok ? QString() : QStringLiteral(" (failed)"));
+    return ok;
+}
+
+QList<Place> ScriptedPlatform::places() {
+    if (places_) return *places_;
+    if (!home_) home_ = std::make_unique<QTemporaryDir>();
+    return {Place{QStringLiteral("Home"), QDir::cleanPath(home_->path())}};
 }
 
 }  // namespace kv::test

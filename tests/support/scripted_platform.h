@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -187,6 +188,19 @@ public:
     void failRemoveOf(const QString& path) { failingRemoves_ << QDir::cleanPath(path); }
     // Copying a file onto this path fails and leaves the target as it was, every time.
     void failCopyTo(const QString& path) { failingCopies_ << QDir::cleanPath(path); }
+    // Copying a file from this path fails, every time (a file nobody may read).
+    void failCopyFrom(const QString& path) { failingReads_ << QDir::cleanPath(path); }
+    // Runs before each file copy, say to pull a stick out halfway.
+    void beforeFileCopy(std::function<void(const QString& from, const QString& to)> f) {
+        beforeFileCopy_ = std::move(f);
+    }
+    // Moving a file onto this path fails and leaves both where they were, every time.
+    void failMoveTo(const QString& path) { failingMoves_ << QDir::cleanPath(path); }
+
+    // The places a folder can be chosen from. Until set: one, "Home", an empty temporary folder of
+    // the platform's own, so no test lists the real home folder.
+    void setPlaces(QList<Place> places) { places_ = std::move(places); }
+    QList<Place> places();
 
     // The clock starts at 15 May 2001 14:30:00 and stays there until set.
     void setNow(const QDateTime& now) { now_ = now; }
@@ -201,6 +215,8 @@ private:
     std::unique_ptr<PrintSurface> showPrintDialog(const PrintRequest& request);
     FolderCopyResult copy(const QString& from, const QString& to, const QString& pattern);
     bool copyOne(const QString& from, const QString& to);
+    bool copyFileScripted(const QString& from, const QString& to);
+    bool move(const QString& from, const QString& to);
     bool remove(const QString& path, bool folder);
 
     std::unique_ptr<ScriptedParts> parts_;
@@ -226,6 +242,10 @@ private:
     bool mailResult_ = true;
     int copyFailure_ = -1;
     QStringList failingRemoves_, failingCopies_;
+    QStringList failingReads_, failingMoves_;
+    std::function<void(const QString&, const QString&)> beforeFileCopy_;
+    std::optional<QList<Place>> places_;
+    std::unique_ptr<QTemporaryDir> home_;
     QDateTime now_;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+#include "shell/team_copy_dialog.h"
+
+namespace kv {
+
+// The "Backup Data" dialog `copydat`: copies the ticked team folders into a folder the user picks,
+// one folder per team, and closes. It closes when another window of the program becomes active.
+class BackupDialog : public TeamCopyDialog {
+    Q_OBJECT
+public:
+    explicit BackupDialog(App& app);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    void ListLocalTeams();
+    void Command1_Click();  // Backup
+    void Dir2_Click(int row);
+
+private:
+    QPushButton* Command1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QStringList LocalTeamNames;
+    QString BackupDestination;
+};
+
+}  // namespace kv

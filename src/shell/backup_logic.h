@@ -1,0 +1,65 @@
+#pragma once
+// Backing team folders up and bringing them back: which folders are listed as teams, where a backup
+// goes, which files a copy takes, and the copies themselves. No widgets here.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+class FileOps;
+
+// "BACKUP" and "Long" are never listed as teams, whatever they hold (letter case counts).
+bool isReservedFolderName(const QString& name);
+
+struct LocalTeams {
+    QStringList listed;          // the backup list, in the folder list's order
+    QStringList localTeamNames;  // the names the destination rule knows as the program's teams
+};
+
+// The teams of the program folder a backup offers: the team folders but "BACKUP" and "Long".
+// With the program folder at the file system's root, every folder there is listed and none is
+// known as a team.
+LocalTeams listLocalTeams(const QString& programFolder);
+
+// The folder a backup puts its team folders in, for the folder chosen: the folder above it when
+// its own name is one of the program's teams (a team's backup folder was chosen), else itself.
+QString backupBase(const QString& chosen, const QStringList& localTeamNames);
+
+// A folder's path inside another: "base/name", with a single "/" after the root.
+QString subfolder(const QString& base, const QString& name);
+
+// The files a team copy takes, in name order: plain files only, no hidden files, links or
+// subfolders (a link could lead anywhere). pattern ("*.dax", any letter case) limits them.
+QStringList teamCopyFiles(const QString& folder, const QString& pattern = QString());
+
+// Copies a team folder's files into its backup folder, which is made when missing. Each file
+// replaces one of its name there, whole or not at all; other files there stay. Stops at the first
+// file that cannot be copied (and fails when the team folder cannot be read); the copies made
+// before stay.
+bool backupTeamFiles(FileOps& files, const QString& team, const QString& destination);
+
+struct SourceTeam {
+    QString name;            // as listed: the folder's name without outer blanks
+    bool plainName = false;  // the folder's own name can be a team's name, as it stands
+};
+
+// The team folders a restore offers from a folder: those holding admin.dax but "BACKUP" and
+// "Long", in the folder list's order.
+QList<SourceTeam> listSourceTeams(const QString& folder);
+
+// Brings a team's .dax files into its folder, which is made when missing. The files are copied
+// into a staging folder beside it first and moved in only when every copy succeeded; a failure
+// at any step leaves the folder as it was. Its other files stay.
+bool restoreTeamFiles(FileOps& files, const QString& source, const QString& destination);
+
+// The last folder of the backup and restore dialogs (Teams.ini, LOCO, LASE); empty when none.
+QString lastCopyFolder(const QString& teamsIni);
+void storeLastCopyFolder(const QString& teamsIni, const QString& folder);
+
+// The one message for the teams left alone because their copy would land on their own folder.
+QString selfCopyNotice(const QStringList& teams);
+// The one message for the folders left out because their names cannot be team names.
+QString folderNameNotice(const QStringList& names);
+
+}  // namespace kv

@@ -1,0 +1,32 @@
+#pragma once
+#include "shell/team_copy_dialog.h"
+
+namespace kv {
+
+// The "Restore/Import Teams" dialog `restore`: lists the team folders of a folder the user picks
+// and, after a question, brings the ticked ones into the program folder. Nothing is loaded: the
+// next manager command asks for a team. It closes when another window of the program becomes
+// active.
+class RestoreDialog : public TeamCopyDialog {
+    Q_OBJECT
+public:
+    explicit RestoreDialog(App& app);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    void ListSourceTeams();
+    void Command2_Click();  // Restore/Import
+    void Dir1_Click(int row);
+    void Dir1_Change();
+
+protected:
+    void folderChanged() override { Dir1_Change(); }
+
+private:
+    QPushButton* Command2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+};
+
+}  // namespace kv

@@ -1,0 +1,168 @@
+// A coach keeps two teams, backs both up to a stick, loses a player and changes the other team,
+// brings the first team back from the stick and finds it as it was; then backs up into a team
+// folder and restores from the program folder by mistake, and loses nothing.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QListWidget>
+
+#include "shell/backup_logic.h"
+#include "support/journey.h"
+#include "support/team_folder.h"
+#include "teamdata/ini.h"
+#include "teamdata/records.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+PlayerRecord player(const QString& first, const QString& last, qint16 id) {
+    PlayerRecord p;
+    p.set(PlayerRecord::FirstName, first);
+    p.set(PlayerRecord::LastName, last);
+    p.set(PlayerRecord::PlayerId, id);
+    return p;
+}
+
+// A team folder as the program leaves it: the team record, the roster and the id counter.
+void writeTeam(const Journey& s, const QString& name, const QString& league, const std::vector<PlayerRecord>& roster) {
+    const QString folder = s.makeTeam(name, name);
+    TeamInfoRecord team;
+    team.set(TeamInfoRecord::TeamName, name);
+    team.set(TeamInfoRecord::League, league);
+    team.set(TeamInfoRecord::InningsPerGame, qint16(7));
+    ASSERT_TRUE(writeFile(folder + "admin.dax", bytesOf(team)));
+    QByteArray players;
+    for (const PlayerRecord& p : roster) players += bytesOf(p);
+    ASSERT_TRUE(writeFile(folder + "teammem.dax", players));
+    PlayerIdCounterRecord counter;
+    counter.set(PlayerIdCounterRecord::LastPlayerId, static_cast<qint16>(roster.size()));
+    ASSERT_TRUE(writeFile(folder + "playercnt.dax", bytesOf(counter)));
+}
+
+// Every file of the program's team folders with its bytes.
+std::map<QString, QByteArray> teamFiles(const QString& program) {
+    std::map<QString, QByteArray> all;
+    QDirIterator it(program, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(program).relativeFilePath(path);
+        if (name.contains('/')) all[name] = readFile(path);
+    }
+    return all;
+}
+
+// The program's folder list row of a folder, by its name as shown.
+void enterFolder(const WindowDriver& ui, const QString& list, const QString& name) {
+    const QStringList rows = ui.rows(list);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].trimmed() != name) continue;
+        ui.pickRow(list, i);
+        return;
+    }
+    ui.fail("no folder " + name + " in " + list);
+}
+
+// The Teams dialog, as the next manager command opens it after a restore, applies a team.
+void chooseTeam(Journey& s, const QString& team) {
+    WindowDriver teams = s.ui("filefrm");
+    s.ui().menu("Window/Team Manager");
+    ASSERT_TRUE(teams.isOpen()) << "no team was asked for";
+    teams.pickRow("filelist", team);
+    teams.click("Command4");
+    s.ui("frmTeam").fireTimer("Timer1");
+}
+
+}  // namespace
+
+TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
+    Journey s;
+    WindowDriver main = s.ui(), backup = s.ui("copydat"), restore = s.ui("restore"), tm = s.ui("frmTeam");
+    const QString stick = s.outsideFolder() + "stick";
+    QDir().mkpath(stick);
+    s.platform.setPlaces({{"Home", QDir::cleanPath(s.outsideFolder())}, {"STICK", stick}});
+    writeTeam(s, "Tigers", "Valley League", {player("Ann", "Adams", 1), player("Sam", "Young", 2)});
+    writeTeam(s, "Bears", "Hill League", {player("Bo", "Brown", 1)});
+    ASSERT_TRUE(writeIniKey("TEAMS", "TEAMNAME", "\\Tigers\\", s.programFolder() + "Teams.ini"));
+    s.start();
+    ASSERT_EQ(s.state().PlayerCount, 2);
+
+    // ---- Teams > Backup: both teams onto the stick ----
+    main.menu("Teams/Backup");
+    ASSERT_TRUE(backup.isOpen());
+    EXPECT_EQ(backup.rows("filelist"), QStringList({"Bears", "Tigers"}));
+    backup.pickRow("Drive1", 1);
+    backup.click("Command4");
+    backup.click("Command1");
+    EXPECT_FALSE(backup.isOpen());
+    EXPECT_TRUE(s.platform.shownMessages().empty());
+    const auto backedUp = teamFiles(stick);
+    EXPECT_EQ(backedUp, teamFiles(s.programFolder()));
+    EXPECT_EQ(ReadIniValue(s.programFolder() + "Teams.ini", "LOCO", "LASE"), stick);
+
+    // ---- a player of the Tigers is deleted, and the Bears change league ----
+    main.menu("Window/Team Manager");
+    tm.fireTimer("Timer1");
+    ASSERT_EQ(tm.rows("lstTeam"), (QStringList{"Ann  Adams", "Sam  Young"}));
+    tm.pickRow("lstTeam", "Sam  Young");
+    s.expect(kDeletePlayer, MsgResult::OK);
+    tm.click("Command4");
+    ASSERT_EQ(tm.rows("lstTeam"), QStringList{"Ann  Adams"});
+
+    main.menu("Teams/Select");
+    main.fireTimer("Timer2");
+    s.ui("filefrm").pickRow("filelist", "Bears");
+    s.ui("filefrm").click("Command4");
+    tm.fireTimer("Timer1");
+    tm.type("Textleague", "Lake League");
+    s.expect(kSaveQuestion, MsgResult::Yes);
+    main.menu("Window/Main Screen");
+    s.platform.verify();
+    const QByteArray bearsChanged = readFile(s.programFolder() + "Bears/admin.dax");
+    ASSERT_NE(bearsChanged, backedUp.at("Bears/admin.dax"));
+
+    // ---- Teams > Import/Restore: the Tigers from the stick ----
+    main.menu("mnuit");  // Teams > Import/Restore
+    ASSERT_TRUE(restore.isOpen());
+    EXPECT_EQ(restore.rows("filelist"), QStringList({"Bears", "Tigers"}));  // it starts where the backup went
+    restore.pickRow("filelist", "Tigers");
+    s.platform.expectMessage(MsgResult::Yes).withText("Are you sure you want to restore from " + stick);
+    restore.click("Command2");
+    s.platform.verify();
+    EXPECT_FALSE(restore.isOpen());
+    EXPECT_EQ(s.state().TeamSelectRequired, 1);
+
+    // The next manager command asks for a team; the Tigers open with both players.
+    chooseTeam(s, "Tigers");
+    EXPECT_EQ(tm.rows("lstTeam"), (QStringList{"Ann  Adams", "Sam  Young"}));
+    EXPECT_EQ(tm.text("Textleague"), "Valley League");
+    // The Bears were not touched.
+    EXPECT_EQ(readFile(s.programFolder() + "Bears/admin.dax"), bearsChanged);
+    main.menu("Window/Main Screen");
+
+    // ---- a backup into a team folder, then a restore from the program folder ----
+    const auto before = teamFiles(s.programFolder());
+    main.menu("Teams/Backup");
+    backup.pickRow("Drive1", 0);
+    enterFolder(backup, "Dir2", "program");
+    enterFolder(backup, "Dir2", "Tigers");
+    backup.click("Command4");
+    s.platform.expectMessage(MsgResult::OK).withText(selfCopyNotice({"Bears", "Tigers"}));
+    backup.click("Command1");
+    s.platform.verify();
+    EXPECT_EQ(teamFiles(s.programFolder()), before);
+
+    main.menu("mnuit");  // it starts in the program folder, where the backup "went"
+    EXPECT_EQ(restore.rows("filelist"), QStringList({"Bears", "Tigers"}));
+    restore.click("Command4");
+    s.platform.expectMessage(MsgResult::Yes)
+        .withText("Are you sure you want to restore from " + QDir::cleanPath(s.programFolder()));
+    s.platform.expectMessage(MsgResult::OK).withText(selfCopyNotice({"Bears", "Tigers"}));
+    restore.click("Command2");
+    s.platform.verify();
+    EXPECT_EQ(teamFiles(s.programFolder()), before);
+
+    chooseTeam(s, "Tigers");
+    EXPECT_EQ(tm.rows("lstTeam"), (QStringList{"Ann  Adams", "Sam  Young"}));
+}

@@ -1,0 +1,618 @@
+// The Backup and Restore/Import dialogs on real folders: a home place holding the program folder,
+// and a stick of its own.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "shell/backup_logic.h"
+#include "shell/team_copy_dialog.h"
+#include "support/journey.h"
+#include "support/main_stand_in.h"
+#include "support/team_folder.h"
+#include "teamdata/ini.h"
+
+using namespace kv;
+using kv::test::AppFixture;
+using kv::test::MainStandIn;
+using kv::test::readFile;
+using kv::test::WindowDriver;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// Every file in the folders below a folder (hidden ones too) with its bytes; the folder's own files
+// (Teams.ini in the program folder) are left out.
+Files filesIn(const QString& folder) {
+    Files all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (name.contains('/')) all[name.toStdString()] = readFile(path).toStdString();
+    }
+    return all;
+}
+
+const QString kDiskFull =
+    QStringLiteral("Disk Full - Please insert a blank formatted disk into Drive A: and try again..");
+const QString kInsertDisk = QStringLiteral("Please insert disk in Drive A:..");
+
+struct Copying {
+    AppFixture f;
+    MainStandIn* main = nullptr;
+    const QString home = QDir::cleanPath(f.outsideFolder());
+    const QString stick = f.outsideFolder() + "stick";
+    const QString program = QDir::cleanPath(f.programFolder());
+
+    Copying() {
+        QDir().mkpath(stick);
+        f.platform.setPlaces({{"Home", home}, {"STICK", stick}});
+        main = &MainStandIn::install(*f.app);
+    }
+    ~Copying() { f.platform.verify(); }
+
+    // Writes a file below the outside folder, making its folders.
+    void write(const QString& relative, const QByteArray& bytes = "x") const {
+        const QString path = f.outsideFolder() + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(test::writeFile(path, bytes)) << relative.toStdString();
+    }
+    void storeLast(const QString& folder) const { storeLastCopyFolder(f.app->teamsIni(), folder); }
+    QString last() const { return ReadIniValue(f.app->teamsIni(), "LOCO", "LASE"); }
+
+    WindowDriver open(const QString& dialog) {
+        f.app->windows.show(dialog);
+        return f.ui(dialog);
+    }
+    bool isOpen(const QString& dialog) const { return f.app->windows.isLoaded(dialog); }
+    TeamState& state() { return f.app->state; }
+
+    // The folder list's row of a folder, by its name as shown.
+    static int folderRow(const WindowDriver& ui, const QString& list, const QString& name) {
+        const QStringList rows = ui.rows(list);
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].trimmed() == name) return i;
+        ADD_FAILURE() << "no folder " << name.toStdString() << " in " << rows.join('|').toStdString();
+        return 0;
+    }
+    static void enter(const WindowDriver& ui, const QString& list, const QString& name) {
+        ui.pickRow(list, folderRow(ui, list, name));
+    }
+    static QString shownFolder(const WindowDriver& ui) {
+        return dynamic_cast<TeamCopyDialog&>(ui.window()).currentFolder();
+    }
+    static void tick(const WindowDriver& ui, const QStringList& teams) {
+        for (const QString& t : teams) ui.pickRow("filelist", t);
+    }
+    static QStringList ticked(const WindowDriver& ui) {
+        QStringList names;
+        for (const QListWidgetItem* item : ui.find<QListWidget>("filelist")->selectedItems()) names << item->text();
+        names.sort();
+        return names;
+    }
+};
+
+}  // namespace
+
+// ---- Backup ----
+
+TEST(BackupDialog, OpensOnTheLastFolderWithTheTeamsListedAndEveryOtherWindowClosed) {
+    Copying c;
+    for (const char* team : {"Tigers", "Bears", "BACKUP", "Long", "Backup"}) c.f.makeTeam(team);
+    c.write("program/Misc/schedule.dax");
+    c.write("stick/Backups/Old/admin.dax");
+    c.storeLast(c.stick + "/Backups");
+    c.f.app->windows.reach("frmFilter");
+    c.f.app->windows.show("frmCal");
+    c.state().HelpContextId = 405;
+
+    WindowDriver ui = c.open("copydat");
+    EXPECT_EQ(ui.window().windowTitle(), "Backup Data");
+    EXPECT_EQ(ui.rows("filelist"), QStringList({"Backup", "Bears", "Tigers"}));
+    EXPECT_TRUE(Copying::ticked(ui).isEmpty());
+    EXPECT_EQ(ui.find<QComboBox>("Drive1")->currentText(), "STICK");
+    EXPECT_EQ(ui.rows("Drive1"), QStringList({"Home", "STICK"}));
+    EXPECT_EQ(Copying::shownFolder(ui), c.stick + "/Backups");
+    EXPECT_EQ(ui.rows("Dir2").size(), 3);  // the stick, Backups, and Old in it
+    EXPECT_EQ(c.state().HelpContextId, 515);
+    EXPECT_EQ(c.f.app->windows.loadedNames(), (QStringList{"MDIForm1", "copydat"}));
+    EXPECT_TRUE(ui.find("l11")->isHidden());
+    EXPECT_TRUE(ui.find("l12")->isHidden());
+    EXPECT_EQ(ui.text("l13"), "");
+    EXPECT_TRUE(c.f.platform.shownMessages().empty());
+}
+
+TEST(BackupDialog, StartsInTheHomeFolderWhenNothingUsableIsStored) {
+    for (const char* stored : {"", "stick/gone", "program/../../elsewhere", "Backups"}) {
+        SCOPED_TRACE(stored);
+        Copying c;
+        if (*stored) c.storeLast(QString(stored).contains('/') ? c.f.outsideFolder() + stored : QString(stored));
+        for (const char* name : {"copydat", "restore"}) {
+            WindowDriver ui = c.open(name);
+            EXPECT_EQ(ui.find<QComboBox>("Drive1")->currentText(), "Home");
+            EXPECT_EQ(Copying::shownFolder(ui), c.home);
+            c.f.app->windows.unload(name);
+        }
+        EXPECT_TRUE(c.f.platform.shownMessages().empty());
+    }
+}
+
+TEST(BackupDialog, ClicksAndTheSpaceBarTickTeamsOneByOneAndTheButtonsTickThemAll) {
+    Copying c;
+    for (const char* team : {"Bears", "Cubs", "Tigers"}) c.f.makeTeam(team);
+    WindowDriver ui = c.open("copydat");
+    Copying::tick(ui, {"Tigers", "Bears", "Tigers"});
+    EXPECT_EQ(Copying::ticked(ui), QStringList({"Bears"}));
+    auto* list = ui.find<QListWidget>("filelist");
+    list->setFocus();
+    list->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(Copying::ticked(ui), QStringList({"Bears", "Cubs"}));
+    ui.click("Command4");
+    EXPECT_EQ(Copying::ticked(ui), QStringList({"Bears", "Cubs", "Tigers"}));
+    ui.click("Command5");
+    EXPECT_TRUE(Copying::ticked(ui).isEmpty());
+}
+
+TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
+    Copying c;
+    c.write("program/Tigers/admin.dax", "tigers admin");
+    c.write("program/Tigers/schedule.dax", "tigers schedule");
+    c.write("program/Tigers/notes.txt", "notes");
+    c.write("program/Tigers/.hidden", "hidden");
+    c.write("program/Tigers/sub/inner.dax", "inner");
+    c.write("program/Bears/admin.dax", "bears");
+    c.write("program/Cubs/admin.dax", "cubs");
+    c.write("stick/Backups/Tigers/admin.dax", "older tigers admin");
+    c.write("stick/Backups/Tigers/extra.dax", "kept");
+    const Files programBefore = filesIn(c.program);
+
+    WindowDriver ui = c.open("copydat");
+    ui.pickRow("Drive1", 1);
+    Copying::enter(ui, "Dir2", "Backups");
+    Copying::tick(ui, {"Tigers", "Cubs"});
+
+    // What the dialog shows as each team's first file is copied.
+    struct Seen {
+        int bar;
+        QString status;
+        int current;
+        bool buttonsHidden;
+    };
+    std::vector<Seen> seen;
+    c.f.platform.beforeFileCopy([&](const QString& from, const QString&) {
+        if (!from.endsWith("/admin.dax")) return;
+        seen.push_back({ui.find("l11")->width(), ui.text("l13"), ui.find<QListWidget>("filelist")->currentRow(),
+                        ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden()});
+    });
+    const int full = ui.find("l11")->width();
+    ui.click("Command1");
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].bar, qRound(full * 2 / 3.0));  // Bears, unticked, moved the bar too
+    EXPECT_EQ(seen[0].status, "  Copying  Cubs");
+    EXPECT_EQ(seen[0].current, 1);
+    EXPECT_EQ(seen[1].bar, full);
+    EXPECT_EQ(seen[1].status, "  Copying  Tigers");
+    EXPECT_EQ(seen[1].current, 2);
+    EXPECT_TRUE(seen[0].buttonsHidden);
+
+    EXPECT_EQ(filesIn(c.stick), (Files{{"Backups/Cubs/admin.dax", "cubs"},
+                                       {"Backups/Tigers/admin.dax", "tigers admin"},
+                                       {"Backups/Tigers/extra.dax", "kept"},
+                                       {"Backups/Tigers/notes.txt", "notes"},
+                                       {"Backups/Tigers/schedule.dax", "tigers schedule"}}));
+    EXPECT_EQ(filesIn(c.program), programBefore);
+    EXPECT_FALSE(c.isOpen("copydat"));
+    EXPECT_EQ(c.last(), c.stick + "/Backups");
+    EXPECT_TRUE(c.f.platform.shownMessages().empty());
+}
+
+TEST(BackupDialog, AFolderNamedAfterAListedTeamStandsForTheFolderAboveIt) {
+    Copying c;
+    c.write("program/Tigers/admin.dax", "tigers");
+    c.write("program/Bears/admin.dax", "bears");
+    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+    c.storeLast(c.stick + "/Backups/Tigers");
+    WindowDriver ui = c.open("copydat");
+    Copying::tick(ui, {"Bears", "Tigers"});
+    ui.click("Command1");
+    EXPECT_EQ(filesIn(c.stick), (Files{{"Backups/Bears/admin.dax", "bears"}, {"Backups/Tigers/admin.dax", "tigers"}}));
+    EXPECT_EQ(c.last(), c.stick + "/Backups");
+}
+
+TEST(BackupDialog, TheFolderIsStoredHoweverTheDialogCloses) {
+    struct Case {
+        const char* how;
+        const char* dialog;
+        std::function<void(Copying&, WindowDriver&)> close;
+    };
+    const auto exitButton = [](Copying&, WindowDriver& ui) { ui.click("Command3"); };
+    const auto otherWindow = [](Copying& c, WindowDriver& ui) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ui.window()));
+        c.main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.isOpen(ui.name()); }, 5000));
+    };
+    const auto programEnds = [](Copying& c, WindowDriver&) { UnloadOtherForms(*c.f.app, QString()); };
+    const Case cases[] = {
+        {"Exit", "copydat", exitButton},
+        {"Backup with no team ticked", "copydat", [](Copying&, WindowDriver& ui) { ui.click("Command1"); }},
+        {"another window of the program becomes active", "copydat", otherWindow},
+        {"the program ends", "copydat", programEnds},
+        {"Exit", "restore", exitButton},
+        {"another window of the program becomes active", "restore", otherWindow},
+        {"the program ends", "restore", programEnds},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.dialog) + ": " + k.how);
+        Copying c;
+        c.f.makeTeam("Tigers");
+        c.write("stick/Backups/Tigers/admin.dax", "x");
+        WindowDriver ui = c.open(k.dialog);
+        const QString list = QLatin1String(k.dialog) == QLatin1String("copydat") ? "Dir2" : "Dir1";
+        ui.pickRow("Drive1", 1);
+        Copying::enter(ui, list, "Backups");
+        Copying::enter(ui, list, "Tigers");  // no backup ran: the folder shown, as it is
+        k.close(c, ui);
+        EXPECT_FALSE(c.isOpen(k.dialog));
+        EXPECT_EQ(c.last(), c.stick + "/Backups/Tigers");
+        EXPECT_EQ(test::entriesOf(c.stick + "/Backups/Tigers"), "admin.dax");  // nothing copied
+    }
+}
+
+TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
+    Copying c;
+    WindowDriver ui = c.open("copydat");
+    EXPECT_TRUE(ui.rows("filelist").isEmpty());
+    ui.click("Command1");
+    EXPECT_FALSE(c.isOpen("copydat"));
+    EXPECT_EQ(c.last(), c.home);
+}
+
+TEST(BackupDialog, AFailedCopyStopsTheRunWithTheDiskFullMessageAndLosesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Copying&)> fail;
+    };
+    const Case cases[] = {
+        {"a file nobody may read", [](Copying& c) { c.f.platform.failCopyFrom(c.program + "/Bears/schedule.dax"); }},
+        {"the stick pulled out while copying",
+         [](Copying& c) {
+             c.f.platform.beforeFileCopy([&c](const QString& from, const QString&) {
+                 if (from.endsWith("Bears/schedule.dax")) QDir(c.stick + "/Backups").removeRecursively();
+             });
+         }},
+        {"a file standing where the team's folder goes", [](Copying& c) { c.write("stick/Backups/Bears", "a file"); }},
+        {"the stick fills up", [](Copying& c) { c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Copying c;
+        c.write("program/Bears/admin.dax", "bears");
+        c.write("program/Bears/schedule.dax", "bears schedule");
+        c.write("program/Tigers/admin.dax", "tigers");
+        c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+        const Files programBefore = filesIn(c.program);
+        c.storeLast(c.stick + "/Backups");
+        k.fail(c);
+
+        WindowDriver ui = c.open("copydat");
+        Copying::tick(ui, {"Bears", "Tigers"});
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText(kDiskFull)
+            .withTitle("Disk Full ")
+            .withButtons(MsgButtons::OK)
+            .withIcon(MsgIcon::Question);
+        ui.click("Command1");
+        c.f.platform.verify();
+        EXPECT_EQ(c.f.platform.beeps(), 1);
+        EXPECT_FALSE(c.isOpen("copydat"));
+        EXPECT_EQ(c.last(), c.stick + "/Backups");
+        EXPECT_EQ(filesIn(c.program), programBefore);
+        // The team after the failing one is not copied.
+        EXPECT_NE(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+    }
+}
+
+TEST(BackupDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
+    struct Case {
+        const char* destination;
+        const char* chosen;  // below the outside folder
+    };
+    const Case cases[] = {
+        {"the program folder", "program"},
+        {"a team folder in it", "program/Tigers"},
+        {"a link to the program folder", "link"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.destination);
+        Copying c;
+        c.write("program/Tigers/admin.dax", "tigers");
+        c.write("program/Tigers/stats.dax", "tigers stats");
+        c.write("program/Bears/admin.dax", "bears");
+        ASSERT_TRUE(QFile::link(c.program, c.f.outsideFolder() + "link"));
+        const Files before = filesIn(c.program);
+        c.storeLast(c.f.outsideFolder() + k.chosen);
+
+        WindowDriver ui = c.open("copydat");
+        ASSERT_EQ(Copying::shownFolder(ui), c.f.outsideFolder() + k.chosen);
+        ui.click("Command4");
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText(selfCopyNotice({"Bears", "Tigers"}))
+            .withButtons(MsgButtons::OK);
+        ui.click("Command1");
+        c.f.platform.verify();
+        EXPECT_EQ(filesIn(c.program), before);
+        EXPECT_FALSE(c.isOpen("copydat"));
+    }
+}
+
+// ---- The place and folder lists of both dialogs ----
+
+TEST(CopyDialogPlaces, AVolumeThatIsGoneGivesTheDiskMessageAndTheHomeFolder) {
+    for (const char* dialog : {"copydat", "restore"}) {
+        SCOPED_TRACE(dialog);
+        Copying c;
+        WindowDriver ui = c.open(dialog);
+        ASSERT_TRUE(QDir(c.stick).removeRecursively());
+        auto* places = ui.find<QComboBox>("Drive1");
+        places->setFocus();
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText(kInsertDisk)
+            .withTitle("")
+            .withButtons(MsgButtons::OK)
+            .withIcon(MsgIcon::None);
+        QTest::keyClick(places, Qt::Key_Down);
+        c.f.platform.verify();
+        EXPECT_EQ(places->currentIndex(), 0);
+        EXPECT_EQ(Copying::shownFolder(ui), c.home);
+    }
+}
+
+TEST(CopyDialogPlaces, OneClickEntersAFolderOrGoesUpAndTheKeyboardDoesTheSame) {
+    Copying c;
+    c.write("stick/a/b/file");
+    c.write("stick/a2/file");
+    WindowDriver ui = c.open("copydat");
+    ui.pickRow("Drive1", 1);
+    EXPECT_EQ(ui.rows("Dir2"), QStringList({c.stick, "  a", "  a2"}));
+    Copying::enter(ui, "Dir2", "a");
+    EXPECT_EQ(ui.rows("Dir2"), QStringList({c.stick, "  a", "    b"}));
+    Copying::enter(ui, "Dir2", "b");
+    EXPECT_EQ(Copying::shownFolder(ui), c.stick + "/a/b");
+    ui.pickRow("Dir2", 0);  // straight up to the stick
+    EXPECT_EQ(Copying::shownFolder(ui), c.stick);
+
+    auto* dirs = ui.find<QListWidget>("Dir2");
+    dirs->setFocus();
+    QTest::keyClick(dirs, Qt::Key_Down);  // moves the focus only
+    QTest::keyClick(dirs, Qt::Key_Down);
+    EXPECT_EQ(Copying::shownFolder(ui), c.stick);
+    QTest::keyClick(dirs, Qt::Key_Return);
+    EXPECT_EQ(Copying::shownFolder(ui), c.stick + "/a2");
+
+    // A folder removed after it was listed: the list shows what is there now.
+    Copying::enter(ui, "Dir2", c.stick);
+    QDir(c.stick + "/a").removeRecursively();
+    Copying::enter(ui, "Dir2", "a");
+    EXPECT_EQ(Copying::shownFolder(ui), c.stick);
+    EXPECT_EQ(ui.rows("Dir2"), QStringList({c.stick, "  a2"}));
+}
+
+TEST(CopyDialogPlaces, EveryControlHasAnAccessibleName) {
+    for (const char* dialog : {"copydat", "restore"}) {
+        SCOPED_TRACE(dialog);
+        Copying c;
+        WindowDriver ui = c.open(dialog);
+        for (QWidget* w : ui.window().findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() || !w->parentWidget() ||
+                w->parentWidget() != &ui.window())
+                continue;
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(ui.find<QPushButton>("Command3")->text(), "E&xit");
+    }
+}
+
+// ---- Restore/Import ----
+
+namespace {
+
+const QString kRestoreTitle = QStringLiteral("Korvane Restore Utility");
+
+// A backup on the stick (Tigers, Bears and Cubs) and a program folder with older Tigers and Cubs.
+struct Restoring : Copying {
+    const QString backup = stick + "/Backups";
+    Restoring() {
+        write("stick/Backups/Tigers/admin.dax", "tigers admin v2");
+        write("stick/Backups/Tigers/stats.dax", "tigers stats v2");
+        write("stick/Backups/Tigers/readme.txt", "not data");
+        write("stick/Backups/Bears/admin.dax", "bears admin");
+        write("stick/Backups/Bears/stats.dax", "bears stats");
+        write("stick/Backups/Cubs/admin.dax", "cubs admin v2");
+        write("stick/Backups/Long/admin.dax");
+        write("stick/Backups/BACKUP/admin.dax");
+        write("stick/Backups/Misc/stats.dax");
+        write("program/Tigers/admin.dax", "tigers admin v1");
+        write("program/Tigers/stats.dax", "tigers stats v1");
+        write("program/Tigers/7.dax", "lineup of game 7");
+        write("program/Tigers/notes.txt", "own notes");
+        write("program/Cubs/admin.dax", "cubs admin v1");
+        storeLast(backup);
+    }
+    void expectQuestion(MsgResult answer, const QString& from) {
+        f.platform.expectMessage(answer)
+            .withText("Are you sure you want to restore from " + from)
+            .withTitle(kRestoreTitle)
+            .withButtons(MsgButtons::YesNo)
+            .withIcon(MsgIcon::Critical)
+            .withDefaultButton(2);
+    }
+};
+
+}  // namespace
+
+TEST(RestoreDialog, ListsTheTeamsOfEveryFolderItOpens) {
+    Restoring c;
+    c.write("stick/Cobras/admin.dax");
+    c.f.app->windows.reach("frmFilter");
+    WindowDriver ui = c.open("restore");
+    EXPECT_EQ(ui.window().windowTitle(), "Restore/Import Teams");
+    EXPECT_EQ(ui.rows("filelist"), QStringList({"Bears", "Cubs", "Tigers"}));
+    EXPECT_TRUE(Copying::ticked(ui).isEmpty());
+    EXPECT_EQ(c.state().HelpContextId, 515);
+    EXPECT_EQ(c.f.app->windows.loadedNames(), (QStringList{"MDIForm1", "restore"}));
+
+    Copying::enter(ui, "Dir1", c.stick);
+    EXPECT_EQ(ui.rows("filelist"), QStringList({"Cobras"}));
+    Copying::enter(ui, "Dir1", "Backups");
+    Copying::enter(ui, "Dir1", "Tigers");
+    EXPECT_TRUE(ui.rows("filelist").isEmpty());
+    ui.pickRow("Drive1", 0);
+    EXPECT_TRUE(ui.rows("filelist").isEmpty());  // the home folder holds the program folder, no team
+}
+
+TEST(RestoreDialog, NoClosesTheDialogAndCopiesNothing) {
+    Restoring c;
+    const Files before = filesIn(c.program);
+    WindowDriver ui = c.open("restore");
+    ui.click("Command4");
+    c.expectQuestion(MsgResult::No, c.backup);
+    ui.click("Command2");
+    c.f.platform.verify();
+    EXPECT_FALSE(c.isOpen("restore"));
+    EXPECT_EQ(filesIn(c.program), before);
+    EXPECT_EQ(c.state().TeamSelectRequired, 0);
+    EXPECT_EQ(c.last(), c.backup);
+}
+
+TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
+    Restoring c;
+    c.state().TeamFolder = c.program + "/Tigers/";
+    c.state().PlayerCount = 3;
+    WindowDriver ui = c.open("restore");
+    Copying::tick(ui, {"Tigers", "Bears"});
+
+    std::vector<std::pair<int, QString>> seen;  // the bar and the status line as each team is copied
+    c.f.platform.beforeFileCopy([&](const QString& from, const QString&) {
+        if (from.endsWith("/admin.dax")) seen.emplace_back(ui.find("l11")->width(), ui.text("l13"));
+    });
+    const int full = ui.find("l11")->width();
+    c.expectQuestion(MsgResult::Yes, c.backup);
+    ui.click("Command2");
+    c.f.platform.verify();
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(qRound(full / 3.0), "  Copying from " + c.backup + " Bears"));
+    EXPECT_EQ(seen[1], std::make_pair(full, "  Copying from " + c.backup + " Tigers"));
+    EXPECT_EQ(filesIn(c.program), (Files{{"Bears/admin.dax", "bears admin"},
+                                         {"Bears/stats.dax", "bears stats"},
+                                         {"Cubs/admin.dax", "cubs admin v1"},
+                                         {"Tigers/7.dax", "lineup of game 7"},
+                                         {"Tigers/admin.dax", "tigers admin v2"},
+                                         {"Tigers/notes.txt", "own notes"},
+                                         {"Tigers/stats.dax", "tigers stats v2"}}));
+    EXPECT_FALSE(c.isOpen("restore"));
+    EXPECT_EQ(c.state().TeamSelectRequired, 1);
+    EXPECT_EQ(c.state().PlayerCount, 3);  // the old team stays in memory until one is chosen
+    EXPECT_EQ(c.last(), c.backup);
+    EXPECT_EQ(c.f.platform.shownMessages().size(), 1u);
+}
+
+TEST(RestoreDialog, NothingTickedOrNothingListed) {
+    {
+        SCOPED_TRACE("nothing ticked: the bar runs to its end, nothing is copied");
+        Restoring c;
+        const Files before = filesIn(c.program);
+        WindowDriver ui = c.open("restore");
+        c.expectQuestion(MsgResult::Yes, c.backup);
+        ui.click("Command2");
+        EXPECT_EQ(filesIn(c.program), before);
+        EXPECT_FALSE(c.isOpen("restore"));
+        EXPECT_EQ(c.state().TeamSelectRequired, 1);
+    }
+    {
+        SCOPED_TRACE("a folder without teams");
+        Restoring c;
+        const Files before = filesIn(c.program);
+        WindowDriver ui = c.open("restore");
+        Copying::enter(ui, "Dir1", "Misc");
+        ASSERT_TRUE(ui.rows("filelist").isEmpty());
+        c.expectQuestion(MsgResult::Yes, c.backup + "/Misc");
+        bool closedFirst = false;
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText("No Data Found..")
+            .withTitle("Registration ")
+            .withButtons(MsgButtons::OK)
+            .withIcon(MsgIcon::Question)
+            .onShow([&] { closedFirst = !c.isOpen("restore"); });
+        ui.click("Command2");
+        c.f.platform.verify();
+        EXPECT_TRUE(closedFirst);
+        EXPECT_EQ(c.f.platform.beeps(), 1);
+        EXPECT_EQ(filesIn(c.program), before);
+        EXPECT_EQ(c.state().TeamSelectRequired, 1);
+        EXPECT_EQ(c.last(), c.backup + "/Misc");
+    }
+}
+
+TEST(RestoreDialog, AFailedTeamSaysOperationFailedKeepsItsOldFilesAndTheOthersGoOn) {
+    Restoring c;
+    c.f.platform.failCopyFrom(c.backup + "/Cubs/admin.dax");
+    WindowDriver ui = c.open("restore");
+    Copying::tick(ui, {"Cubs", "Tigers"});
+    c.expectQuestion(MsgResult::Yes, c.backup);
+    c.f.platform.expectMessage(MsgResult::OK).withText("Operation Failed").withTitle("").withButtons(MsgButtons::OK);
+    ui.click("Command2");
+    c.f.platform.verify();
+    const Files after = filesIn(c.program);
+    EXPECT_EQ(after.at("Cubs/admin.dax"), "cubs admin v1");
+    EXPECT_EQ(after.at("Tigers/admin.dax"), "tigers admin v2");
+    EXPECT_EQ(after.size(), 5u);  // and nothing left over from the failed copy
+    EXPECT_EQ(c.state().TeamSelectRequired, 1);
+}
+
+TEST(RestoreDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
+    for (const char* from : {"program", "link"}) {
+        SCOPED_TRACE(from);
+        Restoring c;
+        ASSERT_TRUE(QFile::link(c.program, c.f.outsideFolder() + "link"));
+        const Files before = filesIn(c.program);
+        c.storeLast(c.f.outsideFolder() + from);
+        WindowDriver ui = c.open("restore");
+        ASSERT_EQ(ui.rows("filelist"), QStringList({"Cubs", "Tigers"}));
+        ui.click("Command4");
+        c.expectQuestion(MsgResult::Yes, c.f.outsideFolder() + from);
+        c.f.platform.expectMessage(MsgResult::OK).withText(selfCopyNotice({"Cubs", "Tigers"}));
+        ui.click("Command2");
+        c.f.platform.verify();
+        EXPECT_EQ(filesIn(c.program), before);
+        EXPECT_EQ(c.state().TeamSelectRequired, 1);
+    }
+}
+
+TEST(RestoreDialog, FoldersNamedAsNoTeamCouldBeAreLeftOutAndNamedOnce) {
+    Restoring c;
+    c.write("stick/Backups/ Lions/admin.dax", "lions");
+    c.write(QString("stick/Backups/Cubs") + QChar(1) + "/admin.dax", "odd");
+    WindowDriver ui = c.open("restore");
+    ASSERT_EQ(ui.rows("filelist"), QStringList({"Lions", "Bears", "Cubs", QString("Cubs") + QChar(1), "Tigers"}));
+    ui.click("Command4");
+    c.expectQuestion(MsgResult::Yes, c.backup);
+    c.f.platform.expectMessage(MsgResult::OK).withText(folderNameNotice({"Lions", QString("Cubs") + QChar(1)}));
+    ui.click("Command2");
+    c.f.platform.verify();
+    const Files after = filesIn(c.program);
+    EXPECT_EQ(after.count("Lions/admin.dax"), 0u);
+    EXPECT_EQ(after.at("Cubs/admin.dax"), "cubs admin v2");
+    EXPECT_EQ(after.at("Bears/admin.dax"), "bears admin");
+    EXPECT_FALSE(QFileInfo::exists(c.program + "/Lions"));
+}
