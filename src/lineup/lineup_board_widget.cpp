@@ -202,14 +202,13 @@ QLabel* LineupBoardWidget::label(const QString& name, const QString& text, QWidg
 }
 
 void LineupBoardWidget::buildRows() {
-    for (auto* list : {&l1, &ch2, &lb, &T1}) {
-        for (QLabel* l : *list) delete l;
-        list->clear();
-    }
-    for (auto& column : lf) {
-        for (QLabel* l : column) delete l;
-        column.clear();
-    }
+    // Out of the lists first: a label being deleted still passes its last events by the filter.
+    std::vector<QLabel*> old;
+    for (auto* list : {&l1, &ch2, &lb, &T1}) old.insert(old.end(), list->begin(), list->end());
+    for (auto& column : lf) old.insert(old.end(), column.begin(), column.end());
+    for (auto* list : {&l1, &ch2, &lb, &T1}) list->clear();
+    for (auto& column : lf) column.clear();
+    for (QLabel* l : old) delete l;
 
     const int rows = board_.rows();
     for (int r = 0; r <= rows; ++r) {
@@ -412,8 +411,8 @@ LineupBoardWidget::Role LineupBoardWidget::roleOf(QObject* o, int* index) const 
 bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
     int index = 0;
     const Role role = roleOf(watched, &index);
-    if (role == Role::None) return QWidget::eventFilter(watched, event);
-    auto* widget = static_cast<QLabel*>(watched);
+    auto* widget = qobject_cast<QLabel*>(watched);
+    if (role == Role::None || !widget) return QWidget::eventFilter(watched, event);
 
     const auto pickUp = [&] {
         if (watched == Label3)
@@ -436,6 +435,9 @@ bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
             controller_.T1_DblClick(index);
     };
 
+    // A disabled label takes nothing (its filter still sees the events).
+    if (!widget->isEnabled()) return QWidget::eventFilter(watched, event);
+
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (role != Role::Source) break;
@@ -450,7 +452,7 @@ bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
-            const bool takes = fromThisBoard(e->mimeData()) && widget->isEnabled() &&
+            const bool takes = fromThisBoard(e->mimeData()) &&
                                (role == Role::Slot || (role == Role::Position && controller_.positionTakesDrop()));
             if (takes)
                 e->acceptProposedAction();
