@@ -152,6 +152,7 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
     Sinning->setGeometry(px(4950), px(5370), px(255), px(495));
     Sinning->setSingleStep(1);
     Sinning->setPageStep(1);
+    Sinning->setFocusPolicy(Qt::StrongFocus);
     Sinning->setAccessibleName(QStringLiteral("Inning"));
     lopk->setBuddy(Sinning);
     connect(Sinning, &QScrollBar::valueChanged, this, &LineupBoardWidget::Sinning_valueChanged);

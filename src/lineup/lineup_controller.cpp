@@ -130,6 +130,7 @@ const GameListEntry* LineupController::selectedGame() const {
 // ---- Loading --------------------------------------------------------------------------------
 
 bool LineupController::pickGame(int index) {
+    if (index < 0 || index >= static_cast<int>(GameListNumbers.size())) return false;
     const int before = gameIndex_;
     gameIndex_ = index;
     emit listsChanged();

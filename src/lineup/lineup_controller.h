@@ -71,7 +71,8 @@ public:
     bool lineupUnreadable() const { return lineupUnreadable_; }
 
     // The user's pick in Combo1: the load. When a save it asked for fails, the load stops, the
-    // board keeps its edits and the pick is put back (false).
+    // board keeps its edits and the pick is put back (false; listsChanged tells the window, which
+    // shows the old selection again without running its handler).
     bool pickGame(int index);
     // The load of the game selected in Combo1 (also the reload after a copy or a delete); false
     // when a save of the question failed and the load stopped.
