@@ -116,7 +116,6 @@ void setPointSize(QLabel* l, double size, bool bold = false, bool underline = fa
 
 LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller), board_(controller.board()), mark_(QUuid::createUuid().toByteArray()) {
-    setObjectName(QStringLiteral("LineupBoard"));
     setMinimumSize(px(11500), px(8400));
 
     Image1 = named(new FieldPicture(this), QStringLiteral("Image1"));

@@ -55,6 +55,10 @@ LineupController::LineupController(TeamState& state, Platform& platform, LineupB
     board_.onInningChange = [this] { Sinning_Change(); };
 }
 
+void LineupController::tell(const WriteResult& result, const QString& what) {
+    if (report_) report_(result, what);
+}
+
 void LineupController::noteCaptionChange(BoardLabel label) {
     switch (label) {
         case BoardLabel::Position:
@@ -166,9 +170,9 @@ bool LineupController::Combo1_Click() {
         if (read.status == LineupRead::Status::Unreadable) {
             lineupUnreadable_ = true;
             unreadableReason_ = read.error;
-            report_({false, read.error},
-                    QStringLiteral("The lineup of %1 cannot be read. Nothing is saved over it until it can be read.")
-                        .arg(gameText()));
+            tell({false, read.error},
+                 QStringLiteral("The lineup of %1 cannot be read. Nothing is saved over it until it can be read.")
+                     .arg(gameText()));
         }
         const auto n = std::min<std::size_t>(read.records.size(), kMaxRecords);
         s_.LineupRecs.items().assign(read.records.begin(), read.records.begin() + static_cast<std::ptrdiff_t>(n));
@@ -344,7 +348,7 @@ bool LineupController::save(Half half) {
     // Nothing of this window's is on the board before a game is loaded.
     if (!gameLoaded_) return true;
     if (lineupUnreadable_) {
-        report_({false, unreadableReason_ + QStringLiteral(" It is kept as it is.")}, what);
+        tell({false, unreadableReason_ + QStringLiteral(" It is kept as it is.")}, what);
         return false;
     }
 
@@ -391,7 +395,7 @@ bool LineupController::save(Half half) {
     const WriteResult written = WriteLineupFile(s_);
     if (!written) {
         CurRecIndex = curBefore;
-        report_(written, what);
+        tell(written, what);
         return false;
     }
     undo.keep();
@@ -537,7 +541,7 @@ void LineupController::Cgamcopy_Click() {
         else if (!platform_.files().copyFile(from, to))
             why = QStringLiteral("%1 cannot be copied to %2.").arg(nativePath(from), nativePath(to));
         if (!why.isEmpty()) {
-            report_({false, why}, QStringLiteral("The lineup of %1 was not copied.").arg(copyText()));
+            tell({false, why}, QStringLiteral("The lineup of %1 was not copied.").arg(copyText()));
             FillCopyList();
             return;
         }
@@ -558,8 +562,8 @@ void LineupController::Command3_Click() {
     if (!s_.TeamFolder.isEmpty()) {
         const QString path = GameLineupFile(s_.TeamFolder, s_.CurrentGame);
         if (!platform_.files().removeFile(path))
-            report_({false, QStringLiteral("%1 cannot be deleted.").arg(nativePath(path))},
-                    QStringLiteral("The lineup of %1 was not deleted.").arg(gameText()));
+            tell({false, QStringLiteral("%1 cannot be deleted.").arg(nativePath(path))},
+                 QStringLiteral("The lineup of %1 was not deleted.").arg(gameText()));
     }
     Combo1_Click();
 }

@@ -140,7 +140,7 @@ private:
     void sizePositionFonts();
     void startDrag(const QString& caption);
     void noteCaptionChange(BoardLabel label);
-    bool copyFile(const QString& from, const QString& to);
+    void tell(const WriteResult& result, const QString& what);
     const GameListEntry* selectedGame() const;
 
     TeamState& s_;

@@ -91,7 +91,7 @@ TEST_F(LineupCopy, ASourceThatCannotBeCopiedLeavesTheCurrentLineup) {
     struct Case {
         const char* name;
         std::function<void()> breakIt;
-        std::function<void()> mendIt;
+        std::function<void()> repair;
     } cases[] = {
         {"the source was deleted after the list was filled", [&] { QFile::rename(lineupPath(7), lineupPath(70)); },
          [&] { QFile::rename(lineupPath(70), lineupPath(7)); }},
@@ -106,7 +106,7 @@ TEST_F(LineupCopy, ASourceThatCannotBeCopiedLeavesTheCurrentLineup) {
         expectCopyQuestion(MsgResult::OK);
         expectFailure(QStringLiteral("The lineup of Hawks at Tigers was not copied.\n"));
         c->Cgamcopy_Click();
-        k.mendIt();
+        k.repair();
         EXPECT_EQ(fileBytes(12), before);
         EXPECT_EQ(board.position(7), QStringLiteral("Cy  Fox"));  // the edits stay
         EXPECT_EQ(s().DataChanged, 1);
