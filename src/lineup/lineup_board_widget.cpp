@@ -122,7 +122,7 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
     Image1->setGeometry(px(210), px(810), px(5400), px(5400));
     Image1->setAccessibleName(QStringLiteral("Field"));
 
-    auto* title = label(QStringLiteral("Label17"), QStringLiteral("DEFENSIVE LINEUP"), this, 1890, 930, 2175, 255);
+    auto* title = label(QStringLiteral("Label17"), QStringLiteral("DEFENSIVE LINEUP"), this, 1190, 930, 3575, 255);
     setPointSize(title, 11.25, true);
     setColors(title, Qt::white);
     title->setAlignment(Qt::AlignCenter);
@@ -141,7 +141,8 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
         showLook(BoardLabel::Position, p);
     }
 
-    auto* lopk = label(QStringLiteral("lopk"), QStringLiteral("Inning"), this, 3570, 5340, 915, 345);
+    auto* lopk = label(QStringLiteral("lopk"), QStringLiteral("Inning"), this, 3070, 5340, 1415, 345);
+    lopk->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setPointSize(lopk, 14.25, true);
     setColors(lopk, Qt::white);
     Label1 = label(QStringLiteral("Label1"), board_.heading(kInningLabel), this, 4530, 5370, 300, 375);
@@ -171,8 +172,9 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
     Frame1->setFrameShape(QFrame::StyledPanel);
     f1 = named(new QFrame(this), QStringLiteral("f1"));
     f1->setFrameShape(QFrame::StyledPanel);
-    label(QStringLiteral("f1Heading"), QStringLiteral("   1    2    3    4    5    6    7    8    9 "), f1, 90, 0, 2700,
-          210);
+    // The column numbers, each over its column.
+    for (int n = 1; n <= kGridInnings; ++n)
+        label(QString(), QString::number(n), f1, 210 + kRowStep * (n - 1), 0, 225, 210)->setAlignment(Qt::AlignCenter);
 
     Label38 = label(QStringLiteral("Label38"), QStringLiteral("Drag player from bench into field/batting position"),
                     this, 6630, 7770, 4755, 255);
