@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -89,6 +90,13 @@ struct TeamState {
     qint16 SavedManagerState = 0;
     QDateTime CalendarDate;
     qint16 CurrentGame = 0;
+    // The lineup of game CurrentGame: its inning records in file order (entries 1 to
+    // LineupRecCount), the jersey beside each batting slot (1 to 28; index 0 unused) as the last
+    // match left it, and the inning asked for while the inning left is saved.
+    Table<LineupInningRecord> LineupRecs;
+    qint16 LineupRecCount = 0;
+    std::array<QString, 29> BatterJerseys{};
+    qint16 PendingInning = 0;
     qint16 HelpContextId = 0;
     qint16 EmailMode = 0;
     qint16 EmailSkipView = 0;

@@ -1,0 +1,234 @@
+// The board on screen, hosted in a test window and used with the mouse and the keyboard.
+#include "lineup/lineup_board_widget.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "lineup_fixture.h"
+
+namespace kv::test {
+namespace {
+
+class LineupBoardWidgetTest : public LineupTest {
+protected:
+    void SetUp() override {
+        LineupTest::SetUp();
+        open();
+        show();
+    }
+    void show() {
+        host = std::make_unique<QWidget>();
+        widget = new LineupBoardWidget(*c, host.get());
+        host->resize(widget->minimumSize());
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+    QLabel* labelOf(const QString& name) {
+        auto* l = widget->findChild<QLabel*>(name);
+        if (!l) ADD_FAILURE() << name.toStdString() << " is missing";
+        return l;
+    }
+    QScrollBar* bar() { return widget->findChild<QScrollBar*>(QStringLiteral("Sinning")); }
+
+    // A drag as a user makes it: the press on the source (which beeps and starts the drag), then
+    // the pointer entering the target and the release over it. The offscreen platform ends a
+    // drag the moment it starts, so its part (carrying the drag's data to the target) is played
+    // here with the data the board puts on its drags, or with data from elsewhere.
+    bool drag(QLabel* from, QWidget* to, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(from, button, {}, from->rect().center());
+        QTest::mouseRelease(from, button, {}, from->rect().center());
+        std::unique_ptr<QMimeData> data(widget->dragData(board.draggedName()));
+        return carry(data.get(), to, button);
+    }
+    static bool carry(const QMimeData* data, QWidget* to, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = to->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, data, button, {});
+        QApplication::sendEvent(to, &enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(at, Qt::MoveAction, data, button, {});
+        QApplication::sendEvent(to, &move);
+        if (!move.isAccepted()) return false;
+        QDropEvent drop(QPointF(at), Qt::MoveAction, data, button, {});
+        QApplication::sendEvent(to, &drop);
+        return drop.isAccepted();
+    }
+    // Where a user clicks one of the scroll bar's arrows.
+    QPoint arrow(QStyle::SubControl which) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar());
+        opt.orientation = Qt::Vertical;
+        opt.minimum = bar()->minimum();
+        opt.maximum = bar()->maximum();
+        opt.sliderPosition = bar()->sliderPosition();
+        opt.sliderValue = bar()->value();
+        opt.singleStep = bar()->singleStep();
+        opt.pageStep = bar()->pageStep();
+        opt.subControls = QStyle::SC_All;
+        return bar()->style()->subControlRect(QStyle::CC_ScrollBar, &opt, which, bar()).center();
+    }
+
+    std::unique_ptr<QWidget> host;
+    LineupBoardWidget* widget = nullptr;
+};
+
+TEST_F(LineupBoardWidgetTest, TheBenchTakesNoPressUntilAGameIsLoaded) {
+    QLabel* ann = labelOf("l1_1");
+    EXPECT_FALSE(ann->isEnabled());
+    EXPECT_FALSE(labelOf("lbl1_0")->isEnabled());
+    EXPECT_FALSE(bar()->isEnabled());
+    QTest::mousePress(ann, Qt::LeftButton);
+    EXPECT_EQ(f.platform.beeps(), 0);
+    EXPECT_EQ(board.draggedName(), QString());
+    EXPECT_FALSE(labelOf("Label38")->isVisible());
+
+    ASSERT_TRUE(load(7));
+    EXPECT_TRUE(ann->isEnabled());
+    EXPECT_TRUE(labelOf("lbl1_0")->isEnabled());
+    EXPECT_TRUE(bar()->isEnabled());
+    EXPECT_TRUE(labelOf("Label38")->isVisible());
+}
+
+TEST_F(LineupBoardWidgetTest, APressOfAnyButtonBeepsAndADropPlacesThePlayer) {
+    ASSERT_TRUE(load(7));
+    EXPECT_TRUE(drag(labelOf("l1_1"), labelOf("lbl1_0")));
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_EQ(labelOf("lbl1_0")->text(), QStringLiteral("Ann  Lee"));
+    EXPECT_EQ(labelOf("lbl1_0")->font().pointSize(), 8);
+    EXPECT_EQ(labelOf("ch2_1")->text(), QStringLiteral("Pi"));
+    EXPECT_EQ(labelOf("lf1_1")->text(), QStringLiteral("Pi"));
+    EXPECT_EQ(s().DataChanged, 1);
+
+    EXPECT_TRUE(labelOf("l1_2")->font().bold());
+    EXPECT_TRUE(drag(labelOf("l1_2"), labelOf("T1_3"), Qt::RightButton));
+    EXPECT_EQ(f.platform.beeps(), 2);
+    EXPECT_EQ(labelOf("T1_3")->text(), QStringLiteral("Bob  Roy"));
+    EXPECT_FALSE(labelOf("l1_2")->font().bold());
+    EXPECT_EQ(c->BattingChanged, 1);
+
+    // Ann onto Catcher: Pitcher shows its caption again, in size 12.
+    EXPECT_TRUE(drag(labelOf("l1_1"), labelOf("lbl1_5"), Qt::MiddleButton));
+    EXPECT_EQ(labelOf("lbl1_0")->text(), QStringLiteral("Pitcher"));
+    EXPECT_EQ(labelOf("lbl1_0")->font().pointSize(), 12);
+    EXPECT_EQ(labelOf("ch2_1")->text(), QStringLiteral("Ca"));
+}
+
+TEST_F(LineupBoardWidgetTest, OnlyThisBoardsDragsLandAndOnlyOnPositionsAndSlots) {
+    ASSERT_TRUE(load(7));
+    // Text from elsewhere, even a bench name.
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("Ann  Lee"));
+    QTest::mousePress(labelOf("l1_1"), Qt::LeftButton);
+    EXPECT_FALSE(carry(&foreign, labelOf("lbl1_0")));
+    EXPECT_FALSE(carry(&foreign, labelOf("T1_1")));
+    // A drag of another board.
+    LineupBoard otherBoard;
+    LineupController other(s(), f.platform, otherBoard, [](const WriteResult&, const QString&) {});
+    LineupBoardWidget otherWidget(other);
+    std::unique_ptr<QMimeData> theirs(otherWidget.dragData(QStringLiteral("Ann  Lee")));
+    EXPECT_FALSE(carry(theirs.get(), labelOf("lbl1_0")));
+    // Elsewhere on this board.
+    EXPECT_FALSE(drag(labelOf("l1_1"), labelOf("l1_3")));
+    EXPECT_FALSE(drag(labelOf("l1_1"), labelOf("ch2_2")));
+    EXPECT_FALSE(drag(labelOf("l1_1"), widget->findChild<QWidget*>("Image1")));
+    EXPECT_EQ(labelOf("lbl1_0")->text(), QStringLiteral("Pitcher"));
+    EXPECT_EQ(s().DataChanged, 0);
+
+    // A heading: refused by the positions, taken by a slot.
+    EXPECT_FALSE(drag(labelOf("Label3"), labelOf("lbl1_2")));
+    EXPECT_EQ(labelOf("lbl1_2")->text(), QStringLiteral("Second"));
+    EXPECT_TRUE(drag(labelOf("Label3"), labelOf("T1_2")));
+    EXPECT_EQ(labelOf("T1_2")->text(), QStringLiteral("Batting Order"));
+}
+
+TEST_F(LineupBoardWidgetTest, DoubleClicksEmptyAPositionAndASlot) {
+    ASSERT_TRUE(load(7));
+    ASSERT_TRUE(drag(labelOf("l1_3"), labelOf("lbl1_4")));
+    ASSERT_TRUE(drag(labelOf("l1_3"), labelOf("T1_1")));
+    QTest::mouseDClick(labelOf("lbl1_4"), Qt::LeftButton);
+    EXPECT_EQ(labelOf("lbl1_4")->text(), QStringLiteral("Short Stop"));
+    EXPECT_EQ(labelOf("ch2_3")->text(), QString());
+    EXPECT_EQ(labelOf("T1_1")->text(), QStringLiteral("Cy  Fox"));
+    QTest::mouseDClick(labelOf("T1_1"), Qt::LeftButton);
+    EXPECT_EQ(labelOf("T1_1")->text(), QString());
+    EXPECT_TRUE(labelOf("l1_3")->font().bold());
+}
+
+TEST_F(LineupBoardWidgetTest, TheUpArrowRaisesTheInning) {
+    writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {{12, "Pi"}})});
+    ASSERT_TRUE(load(7));
+    EXPECT_EQ(bar()->minimum(), -9);  // the top end is inning 9
+    EXPECT_EQ(bar()->value(), -1);
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, arrow(QStyle::SC_ScrollBarSubLine));
+    EXPECT_EQ(board.inning(), 2);
+    EXPECT_EQ(labelOf("Label1")->text(), QStringLiteral("2"));
+    EXPECT_EQ(labelOf("lbl1_0")->text(), QStringLiteral("Bob  Roy"));
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, arrow(QStyle::SC_ScrollBarAddLine));
+    EXPECT_EQ(board.inning(), 1);
+    EXPECT_EQ(labelOf("lbl1_0")->text(), QStringLiteral("Ann  Lee"));
+    bar()->setFocus();
+    QTest::keyClick(bar(), Qt::Key_Up);
+    EXPECT_EQ(board.inning(), 2);
+
+    // A change with the save question answered Yes scrolls back and on: the bar ends on the
+    // inning asked for.
+    ASSERT_TRUE(drag(labelOf("l1_3"), labelOf("lbl1_5")));
+    expectSaveQuestion(true, false, MsgResult::Yes);
+    expectFill(false, 2, 9, MsgResult::No);
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, arrow(QStyle::SC_ScrollBarSubLine));
+    EXPECT_EQ(board.inning(), 3);
+    EXPECT_EQ(bar()->value(), -3);
+    EXPECT_EQ(fileRecords(7)[1].get(LineupInningRecord::PositionCodes, 3), padded("Ca"));
+}
+
+TEST_F(LineupBoardWidgetTest, TheWidgetShowsTheModel) {
+    EXPECT_FALSE(labelOf("lbl1_9")->isVisible());
+    EXPECT_TRUE(labelOf("lbl1_8")->isVisible());
+    EXPECT_FALSE(labelOf("l1_0")->isVisible());  // the template row
+    EXPECT_TRUE(labelOf("l1_4")->isVisible());
+    EXPECT_EQ(widget->findChild<QLabel*>("l1_5"), nullptr);
+    EXPECT_EQ(labelOf("lb_2")->text(), QStringLiteral("2"));
+    EXPECT_EQ(labelOf("lbl1_6")->accessibleName(), QStringLiteral("Right Field"));
+    EXPECT_EQ(labelOf("T1_2")->accessibleName(), QStringLiteral("Batting slot 2"));
+    EXPECT_FALSE(labelOf("Label4")->isVisible());
+    EXPECT_FALSE(widget->findChild<QWidget*>("f1")->isVisible());
+    EXPECT_TRUE(labelOf("T1_1")->isVisible());
+
+    board.setGridShown(true);
+    EXPECT_TRUE(widget->findChild<QWidget*>("f1")->isVisible());
+    EXPECT_FALSE(labelOf("T1_1")->isVisible());
+    c->cmdcopy_Click();
+    EXPECT_TRUE(labelOf("Label4")->isVisible());
+    // A code never written (NULs) shows as nothing.
+    board.setCode(2, QString(25, QChar(0)));
+    EXPECT_EQ(labelOf("ch2_2")->text(), QString());
+
+    // With the Float option the tenth position is there.
+    s().UseFloat = 1;
+    open();
+    show();
+    EXPECT_TRUE(labelOf("lbl1_9")->isVisible());
+    EXPECT_EQ(labelOf("lbl1_9")->text(), QStringLiteral("Float"));
+}
+
+TEST_F(LineupBoardWidgetTest, TheKeyboardPicksUpAndPutsDown) {
+    ASSERT_TRUE(load(7));
+    labelOf("l1_2")->setFocus();
+    QTest::keyClick(labelOf("l1_2"), Qt::Key_Space);
+    EXPECT_EQ(f.platform.beeps(), 1);
+    EXPECT_EQ(board.draggedName(), QStringLiteral("Bob  Roy"));
+    QTest::keyClick(labelOf("T1_1"), Qt::Key_Return);
+    EXPECT_EQ(labelOf("T1_1")->text(), QStringLiteral("Bob  Roy"));
+    QTest::keyClick(labelOf("lbl1_1"), Qt::Key_Space);
+    EXPECT_EQ(labelOf("lbl1_1")->text(), QStringLiteral("Bob  Roy"));
+    QTest::keyClick(labelOf("lbl1_1"), Qt::Key_Delete);
+    EXPECT_EQ(labelOf("lbl1_1")->text(), QStringLiteral("First"));
+}
+
+}  // namespace
+}  // namespace kv::test
