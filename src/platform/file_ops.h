@@ -32,6 +32,10 @@ public:
 
     // Removes a folder that holds nothing. False while anything is left in it.
     virtual bool removeEmptyFolder(const QString& path) = 0;
+
+    // Why the last removeFile or removeEmptyFolder that failed did, in the system's words
+    // ("Permission denied").
+    virtual QString lastError() const = 0;
 };
 
 // The files copyFolder takes, in name order.
@@ -47,6 +51,10 @@ public:
     bool copyFile(const QString& from, const QString& to) override;
     bool removeFile(const QString& path) override;
     bool removeEmptyFolder(const QString& path) override;
+    QString lastError() const override { return lastError_; }
+
+private:
+    QString lastError_;
 };
 
 }  // namespace kv

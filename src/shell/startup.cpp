@@ -15,6 +15,7 @@
 
 #include "platform/file_ops.h"
 #include "shell/app.h"
+#include "shell/teams_logic.h"
 #include "teamdata/ini.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
@@ -207,7 +208,10 @@ void StartupSplash::Timer2_Timer() {
     if (s.TeamSelectRequired == 1) {
         s.TeamFolder.clear();
     } else {
-        LoadTeamData(s, now);
+        const QString folder = s.TeamFolder;
+        const TeamLoadResult loaded = LoadTeamData(s, now);
+        if (const QString problem = teamLoadProblem(folder, loaded); !problem.isEmpty())
+            app.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
         // The caption names the team only when its folder could be opened.
         if (!s.TeamFolder.isEmpty()) app.windows.reach(win::Main).setWindowTitle(kCaptionStart + t);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -152,6 +154,11 @@ TEST(Startup, AStoredTeamThatIsNoFolderOfOursLoadsNothing) {
         const QString cubs = s.f.makeTeam("Tigers/Cubs", "Cubs");
         s.f.makeTeam("St. Louis", "Louis");
         s.storeTeam(c.stored);
+        if (c.stored == "\\Gone\\") {
+            s.f.platform.expectMessage(MsgResult::OK)
+                .withText("The team folder " + s.program() + "Gone cannot be opened: No such file or directory")
+                .withIcon(MsgIcon::Exclamation);
+        }
         s.run();
 
         ASSERT_NE(s.mainWindow(), nullptr);
@@ -170,6 +177,25 @@ TEST(Startup, AStoredTeamThatIsNoFolderOfOursLoadsNothing) {
         EXPECT_EQ(entriesOf(outside.path()), "");
         EXPECT_FALSE(QDir(s.program() + "Gone").exists());
     }
+}
+
+// A named pipe in place of schedule.dax would wait for ever when read: the start goes on, with the
+// team loaded and the file named.
+TEST(Startup, ADataFileThatIsNoRegularFileIsNamedAndTheStartGoesOn) {
+    Startup s;
+    const QString tigers = s.f.makeTeam("Tigers", "Tigers");
+    QFile::remove(tigers + "schedule.dax");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tigers + "schedule.dax").constData(), 0644), 0);
+    s.storeTeam("\\Tigers\\");
+    s.f.platform.expectMessage(MsgResult::OK)
+        .withText("These files of the team folder " + s.program() +
+                  "Tigers could not be read. They are left as they are, and nothing is saved into them:\n"
+                  "schedule.dax: it is not a regular file")
+        .withIcon(MsgIcon::Exclamation);
+    s.run();
+    EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
+    EXPECT_EQ(str(s.state().TeamName), "Tigers");
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
 }
 
 // ---- the timers ----

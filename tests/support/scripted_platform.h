@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/print_service.h"
 #include "support/recording_surface.h"
+#include "teamdata/recordfile.h"
 
 namespace kv::test {
 
@@ -183,6 +184,9 @@ public:
     void failRemoveOf(const QString& path) { failingRemoves_ << QDir::cleanPath(path); }
     // Copying a file onto this path fails and leaves the target as it was, every time.
     void failCopyTo(const QString& path) { failingCopies_ << QDir::cleanPath(path); }
+    // This step of the data file reads and writes (teamdata/recordfile.h) fails on this path
+    // with this system error, every time, while the platform lives.
+    void failFileStep(FileStep step, const QString& path, int error);
 
     // The clock starts at 15 May 2001 14:30:00 and stays there until set.
     void setNow(const QDateTime& now) { now_ = now; }
@@ -221,6 +225,13 @@ private:
     bool mailResult_ = true;
     int copyFailure_ = -1;
     QStringList failingRemoves_, failingCopies_;
+    QString removeError_;
+    struct StepFailure {
+        FileStep step;
+        QString path;
+        int error;
+    };
+    std::vector<StepFailure> failingSteps_;
     QDateTime now_;
 };
 
