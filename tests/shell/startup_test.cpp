@@ -387,34 +387,87 @@ TEST(OldLayout, WithoutADataFileThereNoAdminFileIsLeftBehind) {
 
 // ---- one copy at a time ----
 
-TEST(SingleCopy, ASecondLockOnTheSameFolderFails) {
+TEST(SingleCopy, ASecondLockOnTheSameFolderIsHeldByARunningCopy) {
     QTemporaryDir dir;
-    auto first = acquireSingleCopyLock(dir.path());
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(acquireSingleCopyLock(dir.path()), nullptr);
-    first.reset();
-    EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
+    SingleCopyLock first = acquireSingleCopyLock(dir.path());
+    ASSERT_NE(first.lock, nullptr);
+    const SingleCopyLock second = acquireSingleCopyLock(dir.path());
+    EXPECT_EQ(second.lock, nullptr);
+    EXPECT_TRUE(second.heldByRunningCopy);  // ends silently
+    EXPECT_TRUE(second.problem.isEmpty());
+    first.lock.reset();
+    EXPECT_NE(acquireSingleCopyLock(dir.path()).lock, nullptr);
 }
+
+namespace {
+
+// The lock file text of this process, split into its lines (process id, program, host, ...).
+QList<QByteArray> ownLockLines() {
+    QTemporaryDir model;
+    const SingleCopyLock lock = acquireSingleCopyLock(model.path());
+    return readFile(QDir(model.path()).filePath("korvane.lock")).split('\n');
+}
+
+}  // namespace
 
 TEST(SingleCopy, TheLockOfACopyThatIsGoneIsTakenOver) {
     // A lock file as a copy that has ended without unlocking leaves it: this process's own
     // lock text, with the id of a process that is gone.
-    QTemporaryDir model, dir;
-    QByteArray text;
-    {
-        auto lock = acquireSingleCopyLock(model.path());
-        ASSERT_NE(lock, nullptr);
-        text = readFile(QDir(model.path()).filePath("korvane.lock"));
-    }
+    QTemporaryDir dir;
+    QList<QByteArray> lines = ownLockLines();
+    ASSERT_GE(lines.size(), 3);
     QProcess ended;
     ended.start("true", {});
     ASSERT_TRUE(ended.waitForStarted());
-    const qint64 endedPid = ended.processId();
+    lines[0] = QByteArray::number(ended.processId());
     ASSERT_TRUE(ended.waitForFinished());
-    const qsizetype firstLineEnd = text.indexOf('\n');
-    ASSERT_GT(firstLineEnd, 0);
-    ASSERT_TRUE(
-        writeFile(QDir(dir.path()).filePath("korvane.lock"), QByteArray::number(endedPid) + text.mid(firstLineEnd)));
+    ASSERT_TRUE(writeFile(QDir(dir.path()).filePath("korvane.lock"), lines.join('\n')));
 
-    EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
+    EXPECT_NE(acquireSingleCopyLock(dir.path()).lock, nullptr);
+}
+
+// A lock that cannot be taken for any other reason is no running copy: the user is told which
+// folder and why, and can mend it.
+TEST(SingleCopy, ALockThatCannotBeTakenOtherwiseSaysWhereAndWhy) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/program";
+    QList<QByteArray> otherHost = ownLockLines();
+    ASSERT_GE(otherHost.size(), 3);
+    otherHost[2] = "clubhouse-pc";
+    struct Case {
+        const char* what;
+        QByteArray lockFile;  // empty: none
+        bool folderIsAFile;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty lock file", QByteArray(""), false, "is empty or cannot be read"},
+        {"a damaged lock file", QByteArray("not a lock\n"), false, "is empty or cannot be read"},
+        {"a lock file of another computer", otherHost.join('\n'), false, "written on the computer \"clubhouse-pc\""},
+        {"a file where the folder should be", QByteArray(), true, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (c.folderIsAFile) {
+            ASSERT_TRUE(writeFile(folder, "x"));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(writeFile(folder + "/korvane.lock", c.lockFile));
+        }
+        const SingleCopyLock lock = acquireSingleCopyLock(folder);
+        EXPECT_EQ(lock.lock, nullptr);
+        EXPECT_FALSE(lock.heldByRunningCopy);
+        EXPECT_TRUE(
+            lock.problem.startsWith("Korvane cannot start: the lock that keeps a second copy from running "
+                                    "cannot be taken in the folder " +
+                                    folder + ".\n"))
+            << str(lock.problem);
+        EXPECT_TRUE(lock.problem.contains(c.reason)) << str(lock.problem);
+        if (!c.folderIsAFile) {
+            EXPECT_EQ(readFile(folder + "/korvane.lock"), c.lockFile);  // left for the user to judge
+            EXPECT_EQ(entriesOf(folder), "korvane.lock");
+        }
+    }
 }
