@@ -32,13 +32,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Another copy already running: end at once, showing nothing.
-    const std::unique_ptr<QLockFile> singleCopy = kv::acquireSingleCopyLock(program);
-    if (!singleCopy) return 0;
-
     kv::QtPlatformOptions options;
     options.helpFolders = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"))};
     const std::unique_ptr<kv::Platform> platform = kv::makeQtPlatform(options);
+
+    // Another copy already running: end at once, showing nothing. Any other reason the lock
+    // cannot be taken is said, since the user can mend it.
+    const kv::SingleCopyLock singleCopy = kv::acquireSingleCopyLock(program);
+    if (singleCopy.heldByRunningCopy) return 0;
+    if (!singleCopy.lock) {
+        platform->messages().message(singleCopy.problem, QStringLiteral("Korvane"), kv::MsgButtons::OK,
+                                     kv::MsgIcon::Critical);
+        return 1;
+    }
 
     kv::App app(*platform, kv::AppFolders{program, config});
     kv::registerWindows(app);

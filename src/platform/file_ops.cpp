@@ -1,5 +1,10 @@
 #include "platform/file_ops.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,16 +87,28 @@ FolderCopyResult LocalFileOps::copyFolder(const QString& from, const QString& to
 bool LocalFileOps::copyFile(const QString& from, const QString& to) { return copyFileReplacing(from, to); }
 
 bool LocalFileOps::removeFile(const QString& path) {
-    const QFileInfo info(path);
-    // A link whose target is gone still stands at the path.
-    if (!info.exists() && !info.isSymLink()) return true;
-    return QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // A link whose target is gone still stands at the path: lstat sees it.
+    if (::lstat(name.constData(), &st) != 0 && errno == ENOENT) return true;
+    if (S_ISDIR(st.st_mode)) {
+        lastError_ = QString::fromLocal8Bit(std::strerror(EISDIR));
+        return false;
+    }
+    if (::unlink(name.constData()) == 0 || errno == ENOENT) return true;
+    lastError_ = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 bool LocalFileOps::removeEmptyFolder(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isDir() || info.isSymLink()) return false;
-    return QDir().rmdir(path);
+    if (!info.isDir() || info.isSymLink()) {
+        lastError_ = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        return false;
+    }
+    if (::rmdir(QFile::encodeName(path).constData()) == 0) return true;
+    lastError_ = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 bool LocalFileOps::moveFile(const QString& from, const QString& to) {

@@ -41,6 +41,10 @@ public:
 
     // The places a folder may be chosen from, the home folder first (mountedPlaces).
     virtual QList<Place> places() = 0;
+
+    // Why the last removeFile or removeEmptyFolder that failed did, in the system's words
+    // ("Permission denied").
+    virtual QString lastError() const = 0;
 };
 
 // The files copyFolder takes, in name order.
@@ -58,6 +62,11 @@ public:
     bool removeEmptyFolder(const QString& path) override;
     bool moveFile(const QString& from, const QString& to) override;
     QList<Place> places() override { return mountedPlaces(); }
+
+    QString lastError() const override { return lastError_; }
+
+private:
+    QString lastError_;
 };
 
 }  // namespace kv

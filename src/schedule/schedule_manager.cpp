@@ -576,9 +576,7 @@ void ScheduleManager::Command4_Click() {
     if (sure != MsgResult::OK) return;
     const int k = lstSchedule->currentRow() + 1;
     if (k < 1 || k > s.ScheduleCount || !teamFolderReady()) return;
-    const EntryDeleteResult deleted = DeleteScheduleEntry(s, app.platform.files(), k);
-    ReportWrite(app, deleted.lineup, QStringLiteral("The game's lineup file could not be deleted."), kSaveTitle);
-    if (!ReportWrite(app, deleted.entry, kNotDeleted, kSaveTitle)) return;
+    if (!ReportWrite(app, DeleteScheduleEntry(s, app.platform.files(), k), kNotDeleted, kSaveTitle)) return;
     {
         const QSignalBlocker block(lstSchedule);
         lstSchedule->clear();

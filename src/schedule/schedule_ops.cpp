@@ -8,51 +8,82 @@ namespace kv {
 
 namespace {
 
-WriteResult removeTeamFile(FileOps& files, const QString& path) {
-    if (files.removeFile(path)) return {};
-    return {false, QStringLiteral("Cannot delete %1").arg(path)};
-}
-
-WriteResult deleteGameStats(TeamState& s, FileOps& files, qint16 gameId, bool lastEntry) {
-    if (lastEntry) {
-        const WriteResult removed = removeTeamFile(files, s.teamFile(TeamFile::Stats));
-        if (removed) {
-            s.GameStats.clear();
-            s.GameStatsCount = 0;
-        }
-        return removed;
-    }
-    for (int i = 1; i <= s.GameStatsCount && i <= s.GameStats.size(); ++i) {
-        if (s.GameStats(i).get(GameStatsRecord::GameId) != gameId) continue;
-        return GameStatsRollback::attempt(s, [&] {
+// The game's stats record leaves the table (the last record takes its place); the object puts it
+// back unless kept. Only the record and the count change, so nothing large is copied.
+class StatsRecordRemoval {
+public:
+    StatsRecordRemoval(TeamState& s, qint16 gameId) : s_(s), count_(s.GameStatsCount) {
+        for (int i = 1; i <= s.GameStatsCount && i <= s.GameStats.size(); ++i) {
+            if (s.GameStats(i).get(GameStatsRecord::GameId) != gameId) continue;
+            index_ = i;
+            removed_ = s.GameStats(i);
             s.GameStats(i) = s.GameStats(s.GameStatsCount);
             s.GameStatsCount = static_cast<qint16>(s.GameStatsCount - 1);
-            return ShrinkGameStats(s);
-        });
+            return;
+        }
+        // A game never played, or a practice: no record.
     }
-    return {};  // a game never played, or a practice: no stats
-}
+    ~StatsRecordRemoval() {
+        if (kept_ || index_ == 0) return;
+        s_.GameStats(index_) = removed_;
+        s_.GameStatsCount = count_;
+    }
+    StatsRecordRemoval(const StatsRecordRemoval&) = delete;
+    StatsRecordRemoval& operator=(const StatsRecordRemoval&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    TeamState& s_;
+    qint16 count_;
+    int index_ = 0;
+    GameStatsRecord removed_;
+    bool kept_ = false;
+};
 
 }  // namespace
 
-EntryDeleteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row) {
-    EntryDeleteResult result;
-    if (result.entry = requireTeam(s); !result.entry) return result;
-    if (row < 1 || row > s.ScheduleCount || row > s.ScheduleEntries.size()) {
-        result.entry = {false, QStringLiteral("The schedule has no entry %1.").arg(row)};
-        return result;
-    }
+WriteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row) {
+    if (WriteResult team = requireTeam(s); !team) return team;
+    if (row < 1 || row > s.ScheduleCount || row > s.ScheduleEntries.size())
+        return {false, QStringLiteral("The schedule has no entry %1.").arg(row)};
+    for (const QString& name : {TeamFile::Stats, TeamFile::Schedule})
+        if (WriteResult readable = requireTeamFile(s, name); !readable) return readable;
     const qint16 gameId = s.ScheduleEntries(row).get(ScheduleEntry::GameId);
     const bool lastEntry = s.ScheduleCount == 1;
+    const QString statsFile = s.teamFile(TeamFile::Stats);
+    const QString scheduleFile = s.teamFile(TeamFile::Schedule);
 
-    if (result.entry = deleteGameStats(s, files, gameId, lastEntry); !result.entry) return result;
-    result.lineup = removeTeamFile(files, GameLineupFile(s.TeamFolder, gameId));
-    result.entry = ScheduleRollback::attempt(s, [&] {
-        s.ScheduleEntries(row) = s.ScheduleEntries(s.ScheduleCount);
-        s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
-        return lastEntry ? removeTeamFile(files, s.teamFile(TeamFile::Schedule)) : ShrinkSchedule(s);
-    });
-    return result;
+    // The tables first, each able to go back.
+    StatsRecordRemoval stats(s, gameId);
+    ScheduleRollback schedule(s);
+    s.ScheduleEntries(row) = s.ScheduleEntries(s.ScheduleCount);
+    s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
+    SortScheduleByDate(s);
+
+    FileGroupChange change;
+    WriteResult w =
+        lastEntry ? change.stageRemoval(statsFile) : change.stage(statsFile, recordBytes(s.gameStatsRecords()));
+    if (w)
+        w = lastEntry ? change.stageRemoval(scheduleFile)
+                      : change.stage(scheduleFile, recordBytes(s.scheduleRecords()));
+    if (w) w = change.apply();
+    if (!w) return w;
+
+    const QString lineup = GameLineupFile(s.TeamFolder, gameId);
+    if (!files.removeFile(lineup)) {
+        w = {false, QStringLiteral("Cannot delete %1: %2").arg(lineup, files.lastError())};
+        if (const WriteResult back = change.restore(); !back) w.error += QLatin1Char('\n') + back.error;
+        return w;
+    }
+    change.finish();
+    stats.keep();
+    schedule.keep();
+    if (lastEntry) {
+        s.GameStats.clear();
+        s.GameStatsCount = 0;
+        s.ScheduleEntries.clear();
+    }
+    return {};
 }
 
 }  // namespace kv

@@ -8,19 +8,15 @@ namespace kv {
 
 class FileOps;
 
-struct EntryDeleteResult {
-    WriteResult entry;   // the entry and its stats; on failure the entry is still there
-    WriteResult lineup;  // the game's lineup file; when it could not go, the delete went on
-    explicit operator bool() const { return entry.ok; }
-};
-
-// Deletes schedule entry `row` (1-based) and what belongs to its game, in this order:
-// - its stats record (the last record takes its place), or the whole stats file with the last
-//   entry. Stats go first: a record left behind would pass to a game that gets this id again;
-// - its lineup file;
-// - the entry (the last entry takes its place, then the date sort), or the whole schedule file
-//   with the last entry.
-// A step that fails puts its own table back and stops; the steps before it stay done.
-EntryDeleteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row);
+// Deletes schedule entry `row` (1-based) and what belongs to its game, as one change:
+// - its stats record (the last record takes its place); stats.dax is written anew every time,
+//   holding exactly GameStats(1..GameStatsCount). A record left behind would pass to a game that
+//   gets this id again;
+// - the entry (the last entry takes its place, then the date sort); schedule.dax written anew;
+// - with the last entry, stats.dax and schedule.dax go instead and both tables are emptied;
+// - its lineup file, only once both files are in place.
+// The new files are written beside the old ones first. Should any step fail, the three files and
+// the tables are as they were, and the result says which step failed and why.
+WriteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row);
 
 }  // namespace kv

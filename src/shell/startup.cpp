@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,12 +12,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTimer>
 #include <QtMath>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/file_ops.h"
 #include "shell/app.h"
+#include "shell/teams_logic.h"
 #include "teamdata/ini.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
@@ -67,15 +74,80 @@ void drawBall(QPainter& p, const QPointF& centre, qreal r) {
     p.restore();
 }
 
+bool processRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Why a lock file cannot be made in the folder, in the system's words: found by making a file of
+// a lock file's size there, synced, and removing it again.
+QString folderWriteProblem(const QString& folder) {
+    const auto why = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(folder);
+    if (::stat(native.constData(), &st) != 0) return why(errno);
+    if (!S_ISDIR(st.st_mode)) return why(ENOTDIR);
+    QByteArray probe = native + "/korvane.lock.XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return why(errno);
+    const QByteArray bytes(128, 'x');
+    int error = 0;
+    errno = 0;
+    if (::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+        error = errno ? errno : ENOSPC;
+    if (::close(fd) != 0 && !error) error = errno;
+    ::unlink(probe.constData());
+    return error ? why(error) : QStringLiteral("The lock file cannot be made there.");
+}
+
 }  // namespace
 
-std::unique_ptr<QLockFile> acquireSingleCopyLock(const QString& programFolder) {
-    auto lock = std::make_unique<QLockFile>(QDir(programFolder).filePath(QStringLiteral("korvane.lock")));
-    // A lock left by a copy that crashed is taken over (its process is gone); a running copy's
-    // lock is never taken, however old.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return nullptr;
-    return lock;
+SingleCopyLock acquireSingleCopyLock(const QString& programFolder) {
+    SingleCopyLock result;
+    const QString path = QDir(programFolder).filePath(QStringLiteral("korvane.lock"));
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString cannot = QStringLiteral(
+                               "Korvane cannot start: the lock that keeps a second copy from running "
+                               "cannot be taken in the folder %1.\n")
+                               .arg(QDir::toNativeSeparators(programFolder));
+    // Twice: the copy holding it may end between the try and the look at its lock file.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto lock = std::make_unique<QLockFile>(path);
+        // A lock left by a copy that crashed is taken over (its process is gone); a running copy's
+        // lock is never taken, however old.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            result.lock = std::move(lock);
+            return result;
+        }
+        if (lock->error() != QLockFile::LockFailedError) {
+            result.problem = cannot + folderWriteProblem(programFolder);
+            return result;
+        }
+        qint64 pid = 0;
+        QString host, appName;
+        if (!lock->getLockInfo(&pid, &host, &appName)) {
+            if (!QFileInfo::exists(path)) continue;
+            result.problem = cannot + QStringLiteral(
+                                          "The lock file %1 is empty or cannot be read. Remove it if no "
+                                          "other copy of Korvane is running.")
+                                          .arg(shownPath);
+            return result;
+        }
+        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+            result.problem = cannot + QStringLiteral(
+                                          "The lock file %1 was written on the computer \"%2\". Remove it "
+                                          "if no copy of Korvane runs there.")
+                                          .arg(shownPath, host);
+            return result;
+        }
+        if (processRuns(pid)) {
+            result.heldByRunningCopy = true;
+            return result;
+        }
+        // Left by a copy that has ended, yet it could not be taken over.
+        result.problem = cannot + folderWriteProblem(programFolder);
+        return result;
+    }
+    result.problem = cannot + QStringLiteral("The lock file %1 keeps changing.").arg(shownPath);
+    return result;
 }
 
 bool isPlainFolderName(const QString& name) {
@@ -207,7 +279,10 @@ void StartupSplash::Timer2_Timer() {
     if (s.TeamSelectRequired == 1) {
         s.TeamFolder.clear();
     } else {
-        LoadTeamData(s, now);
+        const QString folder = s.TeamFolder;
+        const TeamLoadResult loaded = LoadTeamData(s, now);
+        if (const QString problem = teamLoadProblem(folder, loaded); !problem.isEmpty())
+            app.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
         // The caption names the team only when its folder could be opened.
         if (!s.TeamFolder.isEmpty()) app.windows.reach(win::Main).setWindowTitle(kCaptionStart + t);
     }

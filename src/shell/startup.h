@@ -16,9 +16,17 @@ class QTimer;
 
 namespace kv {
 
-// Held for the whole run: a second copy of the program finds the lock taken. nullptr when
-// another copy (or another lock in this process) holds it, or the lock file cannot be made.
-std::unique_ptr<QLockFile> acquireSingleCopyLock(const QString& programFolder);
+// The single-copy lock in the program folder, held for the whole run: a second copy of the
+// program finds it taken.
+struct SingleCopyLock {
+    std::unique_ptr<QLockFile> lock;  // set when taken
+    bool heldByRunningCopy = false;   // a copy running on this computer holds it: end silently
+    QString problem;                  // why it could not be taken otherwise, naming the folder
+};
+// A lock left by a copy that no longer runs on this computer is taken over. One that cannot be
+// taken for any other reason (the folder cannot be written, a lock file that is empty or
+// unreadable, or written on another computer) is a problem to show, not a copy running.
+SingleCopyLock acquireSingleCopyLock(const QString& programFolder);
 
 // One folder directly under the program folder: not empty after trimming blanks, not "." or
 // "..", no "/" or "\", no control characters.

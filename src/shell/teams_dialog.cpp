@@ -9,6 +9,7 @@
 #include "shell/app.h"
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
+#include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"
 
@@ -115,16 +116,37 @@ void TeamsDialog::Command4_Click() {
     QListWidgetItem* item = filelist->currentItem();
     if (!item || !item->isSelected()) return;
     TeamState& s = app.state;
+    const QString name = trimBlanks(item->text());
     s.TeamFolder = trimBlanks(lblfile->text()) + QLatin1Char('/');
-    const QString stored = QLatin1Char('\\') + trimBlanks(item->text()) + QLatin1Char('\\');
-    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), stored, app.teamsIni());
-    LoadTeamData(s, app.platform.clock().now());
+    const QString stored = QLatin1Char('\\') + name + QLatin1Char('\\');
+    rememberTeam(name, stored);
+    const QString folder = s.TeamFolder;
+    const TeamLoadResult loaded = LoadTeamData(s, app.platform.clock().now());
+    if (const QString problem = teamLoadProblem(folder, loaded); !problem.isEmpty())
+        app.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
     // The folder could not be opened: no team is current, and the dialog stays for another pick.
     if (s.TeamFolder.isEmpty()) return;
     app.windows.show(win::TeamManager);
     app.windows.reach(win::Main).setWindowTitle(kCaptionStart + stored);
     unloadSelf();
     s.TeamSelectRequired = 0;
+}
+
+// TEAMNAME names the applied team, so the next start opens it. A folder name Teams.ini cannot
+// hold back whole (made outside the program) is not stored: no team rather than another one
+// is opened next time, and the user is told.
+void TeamsDialog::rememberTeam(const QString& name, const QString& stored) {
+    const QString problem = teamNameStorageProblem(name);
+    const WriteResult written = writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"),
+                                            problem.isEmpty() ? stored : QString(), app.teamsIni());
+    const QString notRemembered = QStringLiteral("The team \"%1\" will not be remembered at the next start.").arg(name);
+    if (problem.isEmpty()) {
+        ReportWrite(app, written, notRemembered);
+        return;
+    }
+    QString text = notRemembered + QLatin1Char('\n') + problem;
+    if (!written) text += QLatin1Char('\n') + written.error;
+    app.messages().message(text, QString(), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void TeamsDialog::Command1_Click() {
@@ -134,12 +156,13 @@ void TeamsDialog::Command1_Click() {
         app.platform.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
-    const bool made = createTeamFolder(app.folders.program, name);
+    const QString notCreated = QStringLiteral("The team folder \"%1\" could not be created.").arg(name);
+    const WriteResult made = createTeamFolder(app.platform.files(), app.folders.program, name);
     ListTeams();
+    if (!ReportWrite(app, made, notCreated)) return;
     const QList<QListWidgetItem*> found = filelist->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!made || found.isEmpty()) {
-        app.platform.messages().message(QStringLiteral("The team folder \"%1\" could not be created.").arg(name),
-                                        QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (found.isEmpty()) {
+        app.platform.messages().message(notCreated, QString(), MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
     filelist->setCurrentItem(found.first());
@@ -164,13 +187,17 @@ void TeamsDialog::Command3_Click() {
     if (filelist->count() > 0) filelist->setCurrentRow(0);
 
     TeamState& s = app.state;
-    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QString(), app.teamsIni());
+    const WriteResult forgotten =
+        writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QString(), app.teamsIni());
     s.TeamSelectRequired = 1;
     s.TeamFolder.clear();
     app.windows.reach(win::Main).setWindowTitle(kCaptionStart);
-    if (!removed.allRemoved)
-        msg.message(QStringLiteral("Some files of %1 could not be deleted.").arg(name), QString(), MsgButtons::OK,
-                    MsgIcon::Exclamation);
+    if (!removed.allRemoved) {
+        QString text = QStringLiteral("Some files of %1 could not be deleted.").arg(name);
+        if (!removed.failures.isEmpty()) text += QLatin1Char('\n') + removed.failures.join(QLatin1Char('\n'));
+        msg.message(text, QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    }
+    ReportWrite(app, forgotten, QStringLiteral("The next start may still look for the team that was current before."));
 }
 
 void TeamsDialog::Form_Unload() {

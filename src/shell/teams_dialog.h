@@ -31,6 +31,7 @@ public:
 
 private:
     void showAddMode();
+    void rememberTeam(const QString& name, const QString& stored);
 
     QPushButton* Command4 = nullptr;
     QPushButton* Command3 = nullptr;

@@ -1,10 +1,13 @@
 #include "shell/teams_logic.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/file_ops.h"
-#include "teamdata/recordfile.h"
+#include "teamdata/ini.h"
 #include "teamdata/text.h"
 
 namespace kv {
@@ -33,28 +36,44 @@ QStringList listTeamNames(const QString& programFolder) {
     return names;
 }
 
+QString teamNameStorageProblem(const QString& name) {
+    // Teams.ini keeps the name in single-byte text; a name it cannot hold could not be found again.
+    if (fromCp1252(toCp1252(name)) != name)
+        return QStringLiteral("A team name can only use Western European letters and signs.");
+    // Read back, the value stops at its limit: the backslashes around the name count too.
+    if (name.size() + 2 > kIniValueLimit) return QStringLiteral("That team name is too long.");
+    return QString();
+}
+
 QString teamNameProblem(const QString& name) {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return QStringLiteral("A team name cannot contain \"/\" or \"\\\".");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("\"%1\" cannot be a team name.").arg(name);
+    // The folder would be hidden, so the team list would never show it.
+    if (name.startsWith(QLatin1Char('.'))) return QStringLiteral("A team name cannot start with \".\".");
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("A team name cannot contain control characters.");
     }
-    if (name.toUtf8().size() > kMaxNameBytes) return QStringLiteral("That team name is too long.");
-    // Teams.ini keeps the name in single-byte text; a name it cannot hold could not be found again.
-    if (fromCp1252(toCp1252(name)) != name)
-        return QStringLiteral("A team name can only use Western European letters and signs.");
-    return QString();
+    return teamNameStorageProblem(name);
 }
 
-bool createTeamFolder(const QString& programFolder, const QString& name) {
-    const QDir dir(programFolder);
-    if (!dir.exists(name) && !dir.mkdir(name)) return false;
-    const QString folder = dir.filePath(name);
-    if (!QFileInfo(folder).isDir()) return false;
-    return touchFile(folder + QStringLiteral("/admin.dax"));
+WriteResult createTeamFolder(FileOps& files, const QString& programFolder, const QString& name) {
+    const QString folder = QDir(programFolder).filePath(name);
+    const QByteArray native = QFile::encodeName(folder);
+    bool made = false;
+    if (::mkdir(native.constData(), 0777) == 0) {
+        made = true;
+    } else if (errno != EEXIST) {
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (!QFileInfo(folder).isDir()) return {false, QString::fromLocal8Bit(std::strerror(ENOTDIR))};
+    if (const ReadResult admin = touchFile(folder + QStringLiteral("/admin.dax")); !admin) {
+        if (made) files.removeEmptyFolder(folder);
+        return {false, admin.error};
+    }
+    return {};
 }
 
 TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolder, const QString& teamPath) {
@@ -70,12 +89,28 @@ TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolde
     const QDir dir(team.canonicalFilePath());
     const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
-        if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive)) continue;
-        if (!files.removeFile(dir.filePath(name))) result.allRemoved = false;
+        if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive) && !isWriteLeftoverName(name)) continue;
+        if (files.removeFile(dir.filePath(name))) continue;
+        result.allRemoved = false;
+        result.failures << name + QStringLiteral(": ") + files.lastError();
     }
     // Fails, as it should, while other files are still in it.
     result.folderRemoved = files.removeEmptyFolder(dir.path());
     return result;
+}
+
+QString teamLoadProblem(const QString& teamFolder, const TeamLoadResult& loaded) {
+    QString folder = teamFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    folder = QDir::toNativeSeparators(folder);
+    if (!loaded.opened())
+        return QStringLiteral("The team folder %1 cannot be opened: %2").arg(folder, loaded.folderProblem);
+    if (loaded.unreadFiles.isEmpty()) return QString();
+    return QStringLiteral(
+               "These files of the team folder %1 could not be read. They are left as they are, and "
+               "nothing is saved into them:\n")
+               .arg(folder) +
+           loaded.unreadFiles.join(QLatin1Char('\n'));
 }
 
 }  // namespace kv

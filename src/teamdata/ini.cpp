@@ -3,6 +3,7 @@
 #include "teamdata/recordfile.h"
 #include "teamdata/text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <vector>
@@ -119,15 +120,23 @@ QString unquoted(const QString& value) {
     return value;
 }
 
-// The file's bytes; nullopt when it exists and cannot be read as a settings file.
-std::optional<QByteArray> readContent(const QString& path) {
+// The file's bytes; nullopt, with the reason, when it exists and cannot be read as a settings
+// file.
+std::optional<QByteArray> readContent(const QString& path, QString* why = nullptr) {
+    const auto fail = [why](const QString& reason) -> std::optional<QByteArray> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     const QFileInfo info(path);
     if (!info.exists()) return QByteArray();
-    if (!info.isFile() || info.size() > kMaxIniBytes) return std::nullopt;
+    // Never opened: a named pipe would wait for ever.
+    if (!info.isFile()) return fail(QStringLiteral("it is not a regular file"));
+    if (info.size() > kMaxIniBytes)
+        return fail(QStringLiteral("it is larger than %1 MB, which no settings file is").arg(kMaxIniBytes >> 20));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
     QByteArray content = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    if (f.error() != QFileDevice::NoError) return fail(f.errorString());
     return content;
 }
 
@@ -152,20 +161,27 @@ QString ReadIniValue(const QString& path, const QString& section, const QString&
     if (!value) return notFound;
     const qsizetype nul = value->indexOf(QChar(0));
     const QString text = nul < 0 ? *value : value->left(nul);
-    return text.isEmpty() ? notFound : text.left(127);
+    return text.isEmpty() ? notFound : text.left(kIniValueLimit);
 }
 
-bool writeIniKey(const QString& section, const QString& key, const QString& value, const QString& path) {
+WriteResult writeIniKey(const QString& section, const QString& key, const QString& value, const QString& path) {
+    const auto refused = [&](const QString& why) {
+        return WriteResult{false, QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why)};
+    };
     const QString sec = trimmedName(section), k = trimmedName(key);
-    if (sec.isEmpty() || k.isEmpty()) return false;
+    if (sec.isEmpty() || k.isEmpty()) return refused(QStringLiteral("no section or key name"));
     // Anything that would break the line layout, or come back as other text, is refused.
-    if (holdsLineBreakOrNul(sec) || holdsLineBreakOrNul(k) || holdsLineBreakOrNul(value)) return false;
-    if (sec.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';')) return false;
-    if (!hasCp1252Form(sec) || !hasCp1252Form(k) || !hasCp1252Form(value)) return false;
+    if (holdsLineBreakOrNul(sec) || holdsLineBreakOrNul(k) || holdsLineBreakOrNul(value))
+        return refused(QStringLiteral("a line break or NUL cannot be stored"));
+    if (sec.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';'))
+        return refused(QStringLiteral("the section or key name cannot be stored"));
+    if (!hasCp1252Form(sec) || !hasCp1252Form(k) || !hasCp1252Form(value))
+        return refused(QStringLiteral("only Western European letters and signs can be stored"));
 
-    if (path.isEmpty()) return false;
-    const std::optional<QByteArray> content = readContent(path);
-    if (!content) return false;
+    if (path.isEmpty()) return refused(QStringLiteral("no file name"));
+    QString why;
+    const std::optional<QByteArray> content = readContent(path, &why);
+    if (!content) return refused(why);
 
     std::vector<Line> lines = splitLines(*content);
     const QByteArray nl = lineEnding(lines);
@@ -185,8 +201,8 @@ bool writeIniKey(const QString& section, const QString& key, const QString& valu
         }
     }
     const QByteArray out = joinLines(lines);
-    if (out == *content && QFileInfo::exists(path)) return true;
-    return static_cast<bool>(writeFileAtomic(path, out));
+    if (out == *content && QFileInfo::exists(path)) return {};
+    return writeFileAtomic(path, out);
 }
 
 int WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& path) {

@@ -3,6 +3,7 @@
 // files with their counts, and the codes by which windows tell each other what is going on.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <span>
@@ -83,6 +84,9 @@ struct TeamState {
     qint16 UseFloat = 0;
     Table<FieldNameRecord, 0> FieldNames;
     qint16 FieldNameCount = 0;
+    // Data files of the team (names, as TeamFile) that were there but could not be read at the
+    // load. Their tables are empty, not their files: they are never written, so nothing is lost.
+    QStringList UnreadableFiles;
 
     // Window coordination.
     qint16 DataChanged = 0;

@@ -1,17 +1,16 @@
 #include "teamdata/teamfiles.h"
 
+#include <sys/stat.h>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "teamdata/dates.h"
 
 namespace kv {
 namespace {
-
-template <class R, int First>
-qint16 fill(Table<R, First>& table, std::vector<R>&& records) {
-    table.items() = std::move(records);
-    return static_cast<qint16>(table.size());
-}
 
 void clearTables(TeamState& s) {
     s.ScheduleEntries.clear();
@@ -26,6 +25,7 @@ void clearTables(TeamState& s) {
     s.TeamInfoIndex = s.LastGameId = s.LastPlayerId = 0;
     s.TeamName.clear();
     s.InningsPerGame = 9;
+    s.UnreadableFiles.clear();
 }
 
 enum class Extent {
@@ -35,7 +35,7 @@ enum class Extent {
 
 template <class R>
 WriteResult writeTeamFile(const TeamState& s, const QString& name, std::span<const R> records, Extent extent) {
-    if (WriteResult team = requireTeam(s); !team) return team;
+    if (WriteResult team = requireTeamFile(s, name); !team) return team;
     return extent == Extent::InPlace ? writeRecordsInPlace(s.teamFile(name), records)
                                      : writeRecordsExact(s.teamFile(name), records);
 }
@@ -51,6 +51,20 @@ void recomputeAges(TeamState& s, const QDate& today) {
     }
 }
 
+// The folder test: the folder is there and schedule.dax in it opens (created empty when
+// missing). A schedule.dax that is no regular file is not opened: the folder still counts as
+// opened, and the load finds the file unreadable.
+ReadResult openTeamFolder(const QString& folder) {
+    if (folder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    if (!S_ISDIR(st.st_mode)) return {false, QString::fromLocal8Bit(std::strerror(ENOTDIR))};
+    const QFileInfo schedule(folder + TeamFile::Schedule);
+    if ((schedule.exists() || schedule.isSymLink()) && !schedule.isFile()) return {};
+    return touchFile(schedule.filePath());
+}
+
 }  // namespace
 
 QString ageFieldText(int age) { return QString::number(age).left(2); }
@@ -60,43 +74,56 @@ WriteResult requireTeam(const TeamState& s) {
     return {};
 }
 
-void LoadTeamData(TeamState& s, const QDateTime& now) {
+WriteResult requireTeamFile(const TeamState& s, const QString& name) {
+    if (WriteResult team = requireTeam(s); !team) return team;
+    if (s.UnreadableFiles.contains(name))
+        return {false,
+                QStringLiteral("%1 could not be read when the team was loaded, so it is left as it is.").arg(name)};
+    return {};
+}
+
+TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
+    TeamLoadResult result;
     clearTables(s);
     s.CalendarDate = now;
 
     // Folder test; an empty folder name would point at the working folder, never a team.
-    if (s.TeamFolder.isEmpty() || !touchFile(s.teamFile(TeamFile::Schedule))) {
+    if (const ReadResult opened = openTeamFolder(s.TeamFolder); !opened) {
+        result.folderProblem = opened.error;
         s.TeamSelectRequired = 1;
         s.TeamFolder.clear();
-        return;
+        return result;
     }
+    removeWriteLeftovers(s.TeamFolder);
 
-    if (auto recs = readRecords<ScheduleEntry>(s.teamFile(TeamFile::Schedule), CountRule::Whole)) {
-        s.ScheduleCount = fill(s.ScheduleEntries, std::move(*recs));
-        for (const ScheduleEntry& e : s.scheduleRecords())
-            s.LastGameId = std::max(s.LastGameId, e.get(ScheduleEntry::GameId));
-    }
-    if (auto recs = readRecords<GameStatsRecord>(s.teamFile(TeamFile::Stats), CountRule::Rounded)) {
-        s.GameStatsCount = fill(s.GameStats, std::move(*recs));
-    }
-    if (auto recs = readRecords<PlayerRecord>(s.teamFile(TeamFile::Roster), CountRule::Rounded)) {
-        s.PlayerCount = fill(s.Roster, std::move(*recs));
-    }
+    // Each file straight into its table; a file that cannot be read leaves the table empty.
+    const auto read = [&](const QString& name, auto& records, CountRule rule, int maxRecords = kMaxRecords) {
+        if (const ReadResult r = readRecordsInto(s.teamFile(name), rule, records, maxRecords); !r) {
+            s.UnreadableFiles << name;
+            result.unreadFiles << name + QStringLiteral(": ") + r.error;
+        }
+        return static_cast<qint16>(records.size());
+    };
+    s.ScheduleCount = read(TeamFile::Schedule, s.ScheduleEntries.items(), CountRule::Whole);
+    for (const ScheduleEntry& e : s.scheduleRecords())
+        s.LastGameId = std::max(s.LastGameId, e.get(ScheduleEntry::GameId));
+    s.GameStatsCount = read(TeamFile::Stats, s.GameStats.items(), CountRule::Rounded);
+    s.PlayerCount = read(TeamFile::Roster, s.Roster.items(), CountRule::Rounded);
     recomputeAges(s, now.date());
-    if (auto recs = readRecords<FieldNameRecord>(s.teamFile(TeamFile::FieldNames), CountRule::Rounded)) {
-        s.FieldNameCount = fill(s.FieldNames, std::move(*recs));
-    }
-    if (auto recs = readRecords<TeamInfoRecord>(s.teamFile(TeamFile::TeamInfo), CountRule::Whole, 2)) {
-        for (std::size_t i = 0; i < recs->size(); ++i) s.TeamInfo(static_cast<int>(i) + 1) = (*recs)[i];
-        s.TeamInfoIndex = static_cast<qint16>(recs->size());
-    }
+    s.FieldNameCount = read(TeamFile::FieldNames, s.FieldNames.items(), CountRule::Rounded);
+
+    // The two-slot tables keep both slots whatever the file holds.
+    std::vector<TeamInfoRecord> info;
+    s.TeamInfoIndex = read(TeamFile::TeamInfo, info, CountRule::Whole, 2);
+    std::copy(info.begin(), info.end(), s.TeamInfo.items().begin());
     s.TeamName = s.storedTeamName();
-    if (auto recs = readRecords<PlayerIdCounterRecord>(s.teamFile(TeamFile::PlayerIdCounter), CountRule::Whole, 2)) {
-        for (std::size_t i = 0; i < recs->size(); ++i) s.PlayerIdCounter(static_cast<int>(i) + 1) = (*recs)[i];
-    }
+    std::vector<PlayerIdCounterRecord> counter;
+    read(TeamFile::PlayerIdCounter, counter, CountRule::Whole, 2);
+    std::copy(counter.begin(), counter.end(), s.PlayerIdCounter.items().begin());
     s.LastPlayerId = s.PlayerIdCounter(1).get(PlayerIdCounterRecord::LastPlayerId);
     const qint16 innings = s.TeamInfo(1).get(TeamInfoRecord::InningsPerGame);
     s.InningsPerGame = EffectiveInnings(innings);
+    return result;
 }
 
 WriteResult WriteTeamRecord(const TeamState& s) {
@@ -145,13 +172,13 @@ void SortScheduleByDate(TeamState& s) {
 }
 
 WriteResult RewriteSchedule(TeamState& s) {
-    if (WriteResult team = requireTeam(s); !team) return team;
+    if (WriteResult team = requireTeamFile(s, TeamFile::Schedule); !team) return team;
     SortScheduleByDate(s);
     return writeTeamFile(s, TeamFile::Schedule, s.scheduleRecords(), Extent::InPlace);
 }
 
 WriteResult ShrinkSchedule(TeamState& s) {
-    if (WriteResult team = requireTeam(s); !team) return team;
+    if (WriteResult team = requireTeamFile(s, TeamFile::Schedule); !team) return team;
     SortScheduleByDate(s);
     return writeTeamFile(s, TeamFile::Schedule, s.scheduleRecords(), Extent::Exact);
 }

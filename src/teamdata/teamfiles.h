@@ -1,6 +1,7 @@
 #pragma once
 // Loading the current team's files into the shared state, and writing them back.
 #include <QDateTime>
+#include <QStringList>
 #include <vector>
 
 #include "teamdata/recordfile.h"
@@ -8,9 +9,19 @@
 
 namespace kv {
 
-// Reads every data file of s.TeamFolder into the shared tables (creating missing files empty).
-// When the folder cannot be opened: TeamSelectRequired = 1, TeamFolder empty, tables empty.
-void LoadTeamData(TeamState& s, const QDateTime& now);
+// What a load found, for the message the caller shows.
+struct TeamLoadResult {
+    QString folderProblem;    // why the folder could not be opened; then nothing was loaded
+    QStringList unreadFiles;  // "stats.dax: Permission denied": files there but not read
+    bool opened() const { return folderProblem.isEmpty(); }
+};
+
+// Reads every data file of s.TeamFolder into the shared tables (creating missing files empty),
+// after removing what interrupted saves left there. When the folder cannot be opened:
+// TeamSelectRequired = 1, TeamFolder empty, tables empty. A file that is there but cannot be
+// read (no regular file, no permission, a read error) leaves its table empty and is listed in
+// UnreadableFiles, which keeps every write off it.
+TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now);
 
 // Age text as stored: decimal, cut to the field's two characters.
 QString ageFieldText(int age);
@@ -18,6 +29,9 @@ QString ageFieldText(int age);
 // Team files are written and removed only while a team is selected: with no team folder the
 // file would land in the working folder. Every write below refuses then, with this result.
 WriteResult requireTeam(const TeamState& s);
+// requireTeam, and the file (a TeamFile name) was read at the load: a file that could not be
+// read is not written over, since its table does not hold what it holds.
+WriteResult requireTeamFile(const TeamState& s, const QString& name);
 
 // admin.dax: TeamInfo(1) as record 1; the rest of the file stays.
 WriteResult WriteTeamRecord(const TeamState& s);

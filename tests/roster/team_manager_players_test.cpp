@@ -368,6 +368,29 @@ TEST_F(TeamManagerTest, FailedCounterWriteIssuesNoId) {
     close();
 }
 
+TEST_F(TeamManagerTest, WhenEveryPlayerIdIsUsedANewPlayerIsRefusedWithAMessage) {
+    const TeamInfoRecord t = teamRecord(QStringLiteral("Tigers"));
+    makeTeam(&t, {player("Ann", "Adams", 32767)}, 32767);
+    const QByteArray roster = read("teammem.dax");
+    const QByteArray counter = read("playercnt.dax");
+    open();
+    ui.click("Command2");
+    ui.type("Textnamefirst", QStringLiteral("Bob"));
+    ui.type("Textnamelast", QStringLiteral("Baker"));
+    f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("The player was not saved.\nNo more player ids can be issued for this team."))
+        .withIcon(MsgIcon::Exclamation);
+    ui.click("cmdsavenew");
+    f.platform.verify();
+    EXPECT_EQ(s().PlayerCount, 1);
+    EXPECT_EQ(s().LastPlayerId, 32767);
+    EXPECT_EQ(read("teammem.dax"), roster);
+    EXPECT_EQ(read("playercnt.dax"), counter);
+    EXPECT_EQ(ui.text("Textnamelast"), "Baker");  // the typed player stays to be dealt with
+    f.expect(kSaveQuestion, MsgResult::No);
+    close();
+}
+
 }  // namespace
 }  // namespace kv::test
 

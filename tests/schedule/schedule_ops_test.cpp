@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 
 #include "support/scripted_platform.h"
@@ -44,7 +47,27 @@ public:
         LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     }
 
-    EntryDeleteResult deleteRow(int row) { return DeleteScheduleEntry(s, platform.files(), row); }
+    WriteResult deleteRow(int row) { return DeleteScheduleEntry(s, platform.files(), row); }
+
+    // Everything a delete may change: the three files and the two tables.
+    struct Snapshot {
+        QByteArray schedule, stats, lineup;
+        QStringList entries;
+        std::vector<ScheduleEntry> scheduleTable;
+        std::vector<GameStatsRecord> statsTable;
+        int scheduleCount, statsCount;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const {
+        return {folder.read(TeamFile::Schedule),
+                folder.read(TeamFile::Stats),
+                folder.read("1.dax"),
+                folder.entries(),
+                s.ScheduleEntries.items(),
+                {s.gameStatsRecords().begin(), s.gameStatsRecords().end()},
+                s.ScheduleCount,
+                s.GameStatsCount};
+    }
 
     // A folder in place of the file: it can no longer be replaced.
     void block(const QString& name) {
@@ -78,140 +101,144 @@ private:
 
 TEST(ScheduleDelete, AGameTakesItsStatsRecordAndLineupAlong) {
     Team t;
-    const EntryDeleteResult r = t.deleteRow(1);
-    ASSERT_TRUE(r) << r.entry.error.toStdString();
-    EXPECT_TRUE(r.lineup.ok);
+    const WriteResult r = t.deleteRow(1);
+    ASSERT_TRUE(r) << r.error.toStdString();
     // The last record fills the gap in both files; the schedule is sorted by date again.
     EXPECT_EQ(t.statsIds(), (std::vector<int>{7, 3}));
     EXPECT_EQ(t.s.GameStatsCount, 2);
     EXPECT_EQ(t.scheduleIds(), (std::vector<int>{2, 3}));
     EXPECT_EQ(t.tableIds(), (std::vector<int>{2, 3}));
     EXPECT_EQ(t.lineups(), QStringList{"3.dax"});
+    EXPECT_EQ(t.folder.entries(), (QStringList{"3.dax", "admin.dax", "fields.dax", "playercnt.dax", "schedule.dax",
+                                               "stats.dax", "teammem.dax"}));  // nothing left beside them
+}
 
-    // A game without stats or lineup (a practice) is no error.
-    const EntryDeleteResult practice = t.deleteRow(1);
-    EXPECT_TRUE(practice && practice.lineup.ok);
-    EXPECT_EQ(t.statsIds(), (std::vector<int>{7, 3}));
-    EXPECT_EQ(t.scheduleIds(), std::vector<int>{3});
+TEST(ScheduleDelete, StatsAreWrittenAnewEvenForAGameWithoutARecord) {
+    Team t;
+    // A part record too short to count: the file holds more than the table.
+    t.folder.write(TeamFile::Stats, t.folder.read(TeamFile::Stats) + QByteArray(100, 'p'));
+    LoadTeamData(t.s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    ASSERT_EQ(t.s.GameStatsCount, 3);
+    const WriteResult r = t.deleteRow(2);  // game 2 has no stats
+    ASSERT_TRUE(r) << r.error.toStdString();
+    EXPECT_EQ(t.folder.read(TeamFile::Stats).size(), 3 * qsizetype(GameStatsRecord::Length));
+    EXPECT_EQ(t.statsIds(), (std::vector<int>{1, 3, 7}));
+    EXPECT_EQ(t.scheduleIds(), (std::vector<int>{1, 3}));
 }
 
 TEST(ScheduleDelete, TheLastEntryTakesTheStatsAndScheduleFilesAlong) {
     Team t(true);
-    const EntryDeleteResult r = t.deleteRow(1);
-    ASSERT_TRUE(r) << r.entry.error.toStdString();
+    const WriteResult r = t.deleteRow(1);
+    ASSERT_TRUE(r) << r.error.toStdString();
     EXPECT_FALSE(t.folder.exists(TeamFile::Schedule));
     EXPECT_FALSE(t.folder.exists(TeamFile::Stats));
     EXPECT_EQ(t.lineups(), QStringList{"3.dax"});
     EXPECT_EQ(t.s.ScheduleCount, 0);
     EXPECT_EQ(t.s.GameStatsCount, 0);
     EXPECT_EQ(t.s.GameStats.size(), 0);
+    EXPECT_EQ(t.folder.entries(), (QStringList{"3.dax", "admin.dax", "fields.dax", "playercnt.dax", "teammem.dax"}));
 }
 
-TEST(ScheduleDelete, AFailedStepPutsBackItsTableAndStopsTheRest) {
+// One change: whichever step fails, the three files are as they were, byte for byte, and so are
+// the tables; the message says what failed and the system's reason.
+TEST(ScheduleDelete, AFailureAtAnyStepLeavesTheFilesAndTablesAsTheyWere) {
     struct Case {
-        const char* name;
         bool oneEntry;
-        std::function<void(Team&)> fail;
-        bool deleted, lineupDeleted;
-        const char* cannotDelete;  // the file the message names; nullptr: a failed write says why
-        std::vector<int> tableIds, scheduleIds, statsIds;
-        int statsCount;
-        QStringList lineups;
+        FileStep step;
+        const char* file;  // nullptr: the lineup file cannot be deleted
+        const char* message;
     };
     const Case cases[] = {
-        {"the stats file of the last entry stays",
-         true,
-         [](Team& t) { t.platform.failRemoveOf(t.folder.file(TeamFile::Stats)); },
-         false,
-         true,
-         "stats.dax",
-         {1},
-         {1},
-         {1, 3, 7},
-         3,
-         {"1.dax", "3.dax"}},
-        {"the stats file cannot be rewritten",
-         false,
-         [](Team& t) { t.block(TeamFile::Stats); },
-         false,
-         true,
-         nullptr,
-         {1, 2, 3},
-         {1, 2, 3},
-         {},
-         3,
-         {"1.dax", "3.dax"}},
-        {"the lineup file stays: the delete goes on",
-         false,
-         [](Team& t) { t.platform.failRemoveOf(t.folder.file("1.dax")); },
-         true,
-         false,
-         "1.dax",
-         {2, 3},
-         {2, 3},
-         {7, 3},
-         2,
-         {"1.dax", "3.dax"}},
-        {"the schedule file of the last entry stays; the stats and lineup are gone",
-         true,
-         [](Team& t) { t.platform.failRemoveOf(t.folder.file(TeamFile::Schedule)); },
-         false,
-         true,
-         "schedule.dax",
-         {1},
-         {1},
-         {},
-         0,
-         {"3.dax"}},
-        {"the schedule file cannot be rewritten; the game's stats and lineup are gone",
-         false,
-         [](Team& t) { t.block(TeamFile::Schedule); },
-         false,
-         true,
-         nullptr,
-         {1, 2, 3},
-         {},
-         {7, 3},
-         2,
-         {"3.dax"}},
+        {false, FileStep::CreateTemp, "stats.dax", "Cannot write {}stats.dax: No space left on device"},
+        {false, FileStep::WriteTemp, "stats.dax", "Cannot write {}stats.dax: No space left on device"},
+        {false, FileStep::SyncTemp, "stats.dax", "Cannot write {}stats.dax: No space left on device"},
+        {false, FileStep::CreateTemp, "schedule.dax", "Cannot write {}schedule.dax: No space left on device"},
+        {false, FileStep::WriteTemp, "schedule.dax", "Cannot write {}schedule.dax: No space left on device"},
+        {false, FileStep::SyncTemp, "schedule.dax", "Cannot write {}schedule.dax: No space left on device"},
+        {false, FileStep::KeepOld, "stats.dax", "Cannot replace {}stats.dax: No space left on device"},
+        {false, FileStep::Replace, "stats.dax", "Cannot replace {}stats.dax: No space left on device"},
+        {false, FileStep::KeepOld, "schedule.dax", "Cannot replace {}schedule.dax: No space left on device"},
+        {false, FileStep::Replace, "schedule.dax", "Cannot replace {}schedule.dax: No space left on device"},
+        {false, FileStep::Open, nullptr, "Cannot delete {}1.dax: Device or resource busy"},
+        {true, FileStep::Remove, "stats.dax", "Cannot delete {}stats.dax: No space left on device"},
+        {true, FileStep::Remove, "schedule.dax", "Cannot delete {}schedule.dax: No space left on device"},
+        {true, FileStep::Open, nullptr, "Cannot delete {}1.dax: Device or resource busy"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.oneEntry ? "last entry: " : "") + c.message);
         Team t(c.oneEntry);
-        const std::vector<ScheduleEntry> table = t.s.ScheduleEntries.items();
-        c.fail(t);
-        const EntryDeleteResult r = t.deleteRow(1);
-        EXPECT_EQ(r.entry.ok, c.deleted);
-        EXPECT_EQ(r.lineup.ok, c.lineupDeleted);
-        const QString& error = c.deleted ? r.lineup.error : r.entry.error;
-        EXPECT_FALSE(error.isEmpty());
-        if (c.cannotDelete) {
-            EXPECT_EQ(error, "Cannot delete " + t.folder.file(c.cannotDelete));
-        }
-        if (!c.deleted) {
-            EXPECT_EQ(t.s.ScheduleEntries.items(), table);  // the entry is back in its place
-        }
-        EXPECT_EQ(t.tableIds(), c.tableIds);
-        EXPECT_EQ(t.scheduleIds(), c.scheduleIds);
-        EXPECT_EQ(t.statsIds(), c.statsIds);
-        EXPECT_EQ(t.s.GameStatsCount, c.statsCount);
-        EXPECT_EQ(t.lineups(), c.lineups);
+        if (c.file)
+            t.platform.failFileStep(c.step, t.folder.file(c.file), ENOSPC);
+        else
+            t.platform.failRemoveOf(t.folder.file("1.dax"));
+        const Team::Snapshot before = t.snapshot();
+        const WriteResult r = t.deleteRow(1);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.toStdString(), QString(c.message).replace("{}", t.folder.path()).toStdString());
+        EXPECT_TRUE(t.snapshot() == before);
+        EXPECT_EQ(t.folder.entries(), before.entries);  // no temporary file left
     }
 }
 
-TEST(ScheduleDelete, NothingHappensWithoutATeamOrForARowNotInTheSchedule) {
+TEST(ScheduleDelete, ARestoreThatFailsIsSaidToo) {
     Team t;
-    const QByteArray schedule = t.folder.read(TeamFile::Schedule);
+    t.platform.failFileStep(FileStep::Replace, t.folder.file(TeamFile::Schedule), EIO);
+    t.platform.failFileStep(FileStep::Restore, t.folder.file(TeamFile::Stats), EROFS);
+    const std::vector<ScheduleEntry> table = t.s.ScheduleEntries.items();
+    const WriteResult r = t.deleteRow(1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.toStdString(),
+              ("Cannot replace " + t.folder.file("schedule.dax") + ": Input/output error\nCannot put back " +
+               t.folder.file("stats.dax") + ": Read-only file system")
+                  .toStdString());
+    EXPECT_EQ(t.s.ScheduleEntries.items(), table);
+    EXPECT_EQ(t.s.GameStatsCount, 3);
+}
+
+// Failures the file system gives on its own.
+TEST(ScheduleDelete, AReadOnlyOrBlockedScheduleFileStopsTheWholeDelete) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only schedule.dax" : "a folder in its place");
+        Team t;
+        if (readOnly)
+            QFile::setPermissions(t.folder.file(TeamFile::Schedule), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        else
+            t.block(TeamFile::Schedule);
+        const Team::Snapshot before = t.snapshot();
+        const WriteResult r = t.deleteRow(1);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.endsWith(readOnly ? "Permission denied" : "Is a directory")) << r.error.toStdString();
+        EXPECT_TRUE(t.snapshot() == before);
+    }
+}
+
+TEST(ScheduleDelete, ALinkedStatsFileIsWrittenThroughItsLink) {
+    Team t;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + "/stats-store.dax";
+    ASSERT_TRUE(QFile::rename(t.folder.file(TeamFile::Stats), target));
+    ASSERT_TRUE(QFile::link(target, t.folder.file(TeamFile::Stats)));
+    ASSERT_TRUE(t.deleteRow(1));
+    EXPECT_TRUE(QFileInfo(t.folder.file(TeamFile::Stats)).isSymLink());
+    EXPECT_EQ(t.statsIds(), (std::vector<int>{7, 3}));
+    EXPECT_EQ(test::readFile(target).size(), 2 * qsizetype(GameStatsRecord::Length));
+    EXPECT_EQ(test::entriesOf(elsewhere.path()), "stats-store.dax");
+}
+
+TEST(ScheduleDelete, NothingHappensWithoutATeamForARowNotInTheScheduleOrWithAnUnreadFile) {
+    Team t;
+    const Team::Snapshot before = t.snapshot();
     EXPECT_FALSE(t.deleteRow(0));
     EXPECT_FALSE(t.deleteRow(4));
+    t.s.UnreadableFiles << TeamFile::Stats;
+    WriteResult r = t.deleteRow(1);
+    EXPECT_EQ(r.error, "stats.dax could not be read when the team was loaded, so it is left as it is.");
+    t.s.UnreadableFiles.clear();
     t.s.TeamFolder.clear();
-    const EntryDeleteResult r = t.deleteRow(1);
+    r = t.deleteRow(1);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.entry.error, "No team is selected.");
-    EXPECT_EQ(t.s.ScheduleCount, 3);
-    EXPECT_EQ(t.s.GameStatsCount, 3);
-    EXPECT_EQ(t.folder.read(TeamFile::Schedule), schedule);
-    EXPECT_EQ(t.lineups(), (QStringList{"1.dax", "3.dax"}));
+    EXPECT_EQ(r.error, "No team is selected.");
+    EXPECT_TRUE(t.snapshot() == before);
     EXPECT_TRUE(t.platform.log().filter("remove").isEmpty());
 }
 

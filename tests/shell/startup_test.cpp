@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -152,6 +154,11 @@ TEST(Startup, AStoredTeamThatIsNoFolderOfOursLoadsNothing) {
         const QString cubs = s.f.makeTeam("Tigers/Cubs", "Cubs");
         s.f.makeTeam("St. Louis", "Louis");
         s.storeTeam(c.stored);
+        if (c.stored == "\\Gone\\") {
+            s.f.platform.expectMessage(MsgResult::OK)
+                .withText("The team folder " + s.program() + "Gone cannot be opened: No such file or directory")
+                .withIcon(MsgIcon::Exclamation);
+        }
         s.run();
 
         ASSERT_NE(s.mainWindow(), nullptr);
@@ -170,6 +177,25 @@ TEST(Startup, AStoredTeamThatIsNoFolderOfOursLoadsNothing) {
         EXPECT_EQ(entriesOf(outside.path()), "");
         EXPECT_FALSE(QDir(s.program() + "Gone").exists());
     }
+}
+
+// A named pipe in place of schedule.dax would wait for ever when read: the start goes on, with the
+// team loaded and the file named.
+TEST(Startup, ADataFileThatIsNoRegularFileIsNamedAndTheStartGoesOn) {
+    Startup s;
+    const QString tigers = s.f.makeTeam("Tigers", "Tigers");
+    QFile::remove(tigers + "schedule.dax");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tigers + "schedule.dax").constData(), 0644), 0);
+    s.storeTeam("\\Tigers\\");
+    s.f.platform.expectMessage(MsgResult::OK)
+        .withText("These files of the team folder " + s.program() +
+                  "Tigers could not be read. They are left as they are, and nothing is saved into them:\n"
+                  "schedule.dax: it is not a regular file")
+        .withIcon(MsgIcon::Exclamation);
+    s.run();
+    EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
+    EXPECT_EQ(str(s.state().TeamName), "Tigers");
+    EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
 }
 
 // ---- the timers ----
@@ -361,34 +387,87 @@ TEST(OldLayout, WithoutADataFileThereNoAdminFileIsLeftBehind) {
 
 // ---- one copy at a time ----
 
-TEST(SingleCopy, ASecondLockOnTheSameFolderFails) {
+TEST(SingleCopy, ASecondLockOnTheSameFolderIsHeldByARunningCopy) {
     QTemporaryDir dir;
-    auto first = acquireSingleCopyLock(dir.path());
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(acquireSingleCopyLock(dir.path()), nullptr);
-    first.reset();
-    EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
+    SingleCopyLock first = acquireSingleCopyLock(dir.path());
+    ASSERT_NE(first.lock, nullptr);
+    const SingleCopyLock second = acquireSingleCopyLock(dir.path());
+    EXPECT_EQ(second.lock, nullptr);
+    EXPECT_TRUE(second.heldByRunningCopy);  // ends silently
+    EXPECT_TRUE(second.problem.isEmpty());
+    first.lock.reset();
+    EXPECT_NE(acquireSingleCopyLock(dir.path()).lock, nullptr);
 }
+
+namespace {
+
+// The lock file text of this process, split into its lines (process id, program, host, ...).
+QList<QByteArray> ownLockLines() {
+    QTemporaryDir model;
+    const SingleCopyLock lock = acquireSingleCopyLock(model.path());
+    return readFile(QDir(model.path()).filePath("korvane.lock")).split('\n');
+}
+
+}  // namespace
 
 TEST(SingleCopy, TheLockOfACopyThatIsGoneIsTakenOver) {
     // A lock file as a copy that has ended without unlocking leaves it: this process's own
     // lock text, with the id of a process that is gone.
-    QTemporaryDir model, dir;
-    QByteArray text;
-    {
-        auto lock = acquireSingleCopyLock(model.path());
-        ASSERT_NE(lock, nullptr);
-        text = readFile(QDir(model.path()).filePath("korvane.lock"));
-    }
+    QTemporaryDir dir;
+    QList<QByteArray> lines = ownLockLines();
+    ASSERT_GE(lines.size(), 3);
     QProcess ended;
     ended.start("true", {});
     ASSERT_TRUE(ended.waitForStarted());
-    const qint64 endedPid = ended.processId();
+    lines[0] = QByteArray::number(ended.processId());
     ASSERT_TRUE(ended.waitForFinished());
-    const qsizetype firstLineEnd = text.indexOf('\n');
-    ASSERT_GT(firstLineEnd, 0);
-    ASSERT_TRUE(
-        writeFile(QDir(dir.path()).filePath("korvane.lock"), QByteArray::number(endedPid) + text.mid(firstLineEnd)));
+    ASSERT_TRUE(writeFile(QDir(dir.path()).filePath("korvane.lock"), lines.join('\n')));
 
-    EXPECT_NE(acquireSingleCopyLock(dir.path()), nullptr);
+    EXPECT_NE(acquireSingleCopyLock(dir.path()).lock, nullptr);
+}
+
+// A lock that cannot be taken for any other reason is no running copy: the user is told which
+// folder and why, and can mend it.
+TEST(SingleCopy, ALockThatCannotBeTakenOtherwiseSaysWhereAndWhy) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/program";
+    QList<QByteArray> otherHost = ownLockLines();
+    ASSERT_GE(otherHost.size(), 3);
+    otherHost[2] = "clubhouse-pc";
+    struct Case {
+        const char* what;
+        QByteArray lockFile;  // empty: none
+        bool folderIsAFile;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an empty lock file", QByteArray(""), false, "is empty or cannot be read"},
+        {"a damaged lock file", QByteArray("not a lock\n"), false, "is empty or cannot be read"},
+        {"a lock file of another computer", otherHost.join('\n'), false, "written on the computer \"clubhouse-pc\""},
+        {"a file where the folder should be", QByteArray(), true, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (c.folderIsAFile) {
+            ASSERT_TRUE(writeFile(folder, "x"));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(writeFile(folder + "/korvane.lock", c.lockFile));
+        }
+        const SingleCopyLock lock = acquireSingleCopyLock(folder);
+        EXPECT_EQ(lock.lock, nullptr);
+        EXPECT_FALSE(lock.heldByRunningCopy);
+        EXPECT_TRUE(
+            lock.problem.startsWith("Korvane cannot start: the lock that keeps a second copy from running "
+                                    "cannot be taken in the folder " +
+                                    folder + ".\n"))
+            << str(lock.problem);
+        EXPECT_TRUE(lock.problem.contains(c.reason)) << str(lock.problem);
+        if (!c.folderIsAFile) {
+            EXPECT_EQ(readFile(folder + "/korvane.lock"), c.lockFile);  // left for the user to judge
+            EXPECT_EQ(entriesOf(folder), "korvane.lock");
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cerrno>
 
 #include "shell/teams_dialog.h"
 #include "shell/teams_logic.h"
@@ -170,7 +171,11 @@ TEST(TeamsDialogApply, AFolderThatIsGoneLeavesNoTeamAndKeepsTheDialog) {
     t.open(TeamsDialogAction::Select);
     t.ui.pickRow("filelist", "Tigers");
     QDir(folder).removeRecursively();
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText("The team folder " + t.program() + "Tigers cannot be opened: No such file or directory")
+        .withIcon(MsgIcon::Exclamation);
     t.ui.click("Command4");
+    t.f.platform.verify();
 
     EXPECT_TRUE(t.state().TeamFolder.isEmpty());
     EXPECT_EQ(t.state().TeamSelectRequired, 1);
@@ -201,7 +206,8 @@ TEST(TeamsDialogAdd, CreatesTheFolderWithAnEmptyAdminDaxAndAppliesIt) {
         QString typed;
         QString folder;
     };
-    const QString longest(255, QLatin1Char('x'));
+    // Teams.ini reads back 127 characters: the name and its two backslashes.
+    const QString longest(125, QLatin1Char('x'));
     const Case cases[] = {
         {"new name, blanks trimmed", QStringLiteral("  Lions "), QStringLiteral("Lions")},
         {"longest name", longest, longest},
@@ -257,8 +263,9 @@ TEST(TeamsDialogAdd, AnExistingFolderKeepsItsFilesAndBecomesTheTeam) {
 TEST(TeamsDialogAdd, RefusesNamesThatAreNoPlainFolderName) {
     const QString names[] = {
         QStringLiteral("A/B"),       QStringLiteral("..\\Up"),       QStringLiteral("."),       QStringLiteral(".."),
-        QStringLiteral("Tab\there"), QString(256, QLatin1Char('x')), QString(128, QChar(0xE9)),  // 256 bytes as UTF-8
-        QStringLiteral("Ωmega"),  // Teams.ini could not hold it
+        QStringLiteral("Tab\there"), QString(126, QLatin1Char('x')), QString(128, QChar(0xE9)),
+        QStringLiteral("Ωmega"),    // Teams.ini could not hold it
+        QStringLiteral(".hidden"),  // never listed
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.left(20).toStdString());
@@ -355,7 +362,7 @@ TEST(TeamsDialogDelete, AFileThatCannotBeDeletedKeepsTheFolderAndIsReported) {
     t.ui.pickRow("filelist", "Tigers");
     t.f.platform.expectMessage(MsgResult::OK);  // the question
     t.f.platform.expectMessage(MsgResult::OK)
-        .withText(QStringLiteral("Some files of Tigers could not be deleted."))
+        .withText(QStringLiteral("Some files of Tigers could not be deleted.\nschedule.dax: Device or resource busy"))
         .withIcon(MsgIcon::Exclamation);
     t.ui.click("Command3");
     t.f.platform.verify();
@@ -443,4 +450,109 @@ TEST(TeamsDialogApply, WorksWithTheProgramsOwnWindows) {
     EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("frmTeam")));
     EXPECT_EQ(f.app->windows.reach(win::Main).windowTitle(), kCaption + "\\Tigers\\");
     EXPECT_FALSE(f.app->windows.isLoaded(QStringLiteral("filefrm")));
+}
+
+TEST(TeamsDialogAdd, AFolderThatCannotBeCompletedIsSaidAndLeftNoTrace) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Tigers"));
+    t.f.platform.failFileStep(FileStep::Open, t.program() + "Lions/admin.dax", ENOSPC);
+    t.open(TeamsDialogAction::Add);
+    t.ui.type("Text1", QStringLiteral("Lions"));
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("The team folder \"Lions\" could not be created.\nNo space left on device"))
+        .withIcon(MsgIcon::Exclamation);
+    t.ui.click("Command1");
+    t.f.platform.verify();
+    EXPECT_EQ(t.programEntries(), QStringList{"Tigers"});  // no empty folder left behind
+    EXPECT_EQ(t.listed(), QStringList{"Tigers"});
+    EXPECT_TRUE(t.state().TeamFolder.isEmpty());
+    EXPECT_TRUE(t.teamsIni().isEmpty());
+    EXPECT_TRUE(t.dialogOpen());
+}
+
+// A team folder made outside the program may have a name Teams.ini cannot hold back whole: the
+// team is applied, TEAMNAME names no team rather than the previous one, and the user is told.
+TEST(TeamsDialogApply, AFolderNameTeamsIniCannotHoldIsAppliedButNotRemembered) {
+    struct Case {
+        QString folder;
+        QString why;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ωmega"), QStringLiteral("A team name can only use Western European letters and signs.")},
+        {QString(126, QLatin1Char('y')), QStringLiteral("That team name is too long.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.left(10).toStdString());
+        Teams t;
+        t.f.makeTeam(c.folder, QStringLiteral("Far Away"));
+        ASSERT_TRUE(test::writeFile(t.f.app->teamsIni(), "[TEAMS]\r\nTEAMNAME=\\Before\\\r\n"));
+        t.open(TeamsDialogAction::Select);
+        t.ui.pickRow("filelist", c.folder);
+        t.f.platform.expectMessage(MsgResult::OK)
+            .withText("The team \"" + c.folder + "\" will not be remembered at the next start.\n" + c.why)
+            .withIcon(MsgIcon::Exclamation);
+        t.ui.click("Command4");
+        t.f.platform.verify();
+        EXPECT_EQ(t.state().TeamName, "Far Away");
+        EXPECT_FALSE(t.dialogOpen());
+        EXPECT_EQ(t.teamsIni(), "[TEAMS]\r\nTEAMNAME=\r\n");
+    }
+}
+
+TEST(TeamsDialogApply, AFailedTeamsIniWriteIsReportedAtApplyAndDelete) {
+    Teams t;
+    t.f.makeTeam(QStringLiteral("Bears"));
+    t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    t.f.platform.failFileStep(FileStep::CreateTemp, t.f.app->teamsIni(), EROFS);
+    const QString reason = "Cannot write " + t.f.app->teamsIni() + ": Read-only file system";
+
+    t.open(TeamsDialogAction::Select);
+    t.ui.pickRow("filelist", "Tigers");
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText("The team \"Tigers\" will not be remembered at the next start.\n" + reason)
+        .withIcon(MsgIcon::Exclamation);
+    t.ui.click("Command4");
+    t.f.platform.verify();
+    EXPECT_EQ(t.state().TeamName, "Tigers");  // applied all the same
+
+    t.open(TeamsDialogAction::Delete);
+    t.ui.pickRow("filelist", "Bears");
+    t.f.platform.expectMessage(MsgResult::OK);  // the question
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText("The next start may still look for the team that was current before.\n" + reason)
+        .withIcon(MsgIcon::Exclamation);
+    t.ui.click("Command3");
+    t.f.platform.verify();
+    EXPECT_EQ(t.listed(), QStringList{"Tigers"});
+    EXPECT_TRUE(t.teamsIni().isEmpty());
+}
+
+TEST(TeamsDialogApply, FilesThatCannotBeReadAreNamedAndTheTeamIsApplied) {
+    Teams t;
+    const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    QDir(tigers).mkdir(QStringLiteral("stats.dax"));
+    t.open(TeamsDialogAction::Select);
+    t.ui.pickRow("filelist", "Tigers");
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText("These files of the team folder " + t.program() +
+                  "Tigers could not be read. They are left as they are, and nothing is saved into them:\n"
+                  "stats.dax: it is not a regular file")
+        .withIcon(MsgIcon::Exclamation);
+    t.ui.click("Command4");
+    t.f.platform.verify();
+    EXPECT_EQ(t.state().TeamFolder, tigers);
+    EXPECT_EQ(t.state().UnreadableFiles, QStringList{"stats.dax"});
+    EXPECT_FALSE(t.dialogOpen());
+}
+
+TEST(TeamsDialogDelete, LeftoversOfAnInterruptedSaveGoWithTheTeam) {
+    Teams t;
+    const QString bears = t.f.makeTeam(QStringLiteral("Bears"));
+    t.writeFile(bears + "schedule.dax");
+    t.writeFile(bears + "schedule.dax.Qx81bZ.tmp");
+    t.open(TeamsDialogAction::Delete);
+    t.ui.pickRow("filelist", "Bears");
+    t.f.platform.expectMessage(MsgResult::OK);
+    t.ui.click("Command3");
+    EXPECT_FALSE(QFileInfo::exists(bears));
 }

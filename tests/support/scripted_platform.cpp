@@ -133,6 +133,7 @@ struct ScriptedParts {
         bool removeEmptyFolder(const QString& path) override { return p_.remove(path, true); }
         bool moveFile(const QString& from, const QString& to) override { return p_.move(from, to); }
         QList<Place> places() override { return p_.places(); }
+        QString lastError() const override { return p_.removeError_; }
 
     private:
         ScriptedPlatform& p_;
@@ -173,7 +174,20 @@ void ScriptedPlatform::installServices(MailService& mail) {
 
 void ScriptedPlatform::useDesktopMail() { installServices(parts_->desktopMail); }
 
-ScriptedPlatform::~ScriptedPlatform() { verify(); }
+ScriptedPlatform::~ScriptedPlatform() {
+    if (!failingSteps_.empty()) setFileFault({});
+    verify();
+}
+
+void ScriptedPlatform::failFileStep(FileStep step, const QString& path, int error) {
+    failingSteps_.push_back({step, QDir::cleanPath(path), error});
+    setFileFault([this](FileStep at, const QString& on) {
+        const QString clean = QDir::cleanPath(on);
+        for (const StepFailure& f : failingSteps_)
+            if (f.step == at && f.path == clean) return f.error;
+        return 0;
+    });
+}
 
 MessageExpectation& ScriptedPlatform::expectMessage(MsgResult answer) {
     messageQueue_.push_back(MessageExpectation{answer, {}, {}, {}, {}, {}, {}});
@@ -329,6 +343,9 @@ bool ScriptedPlatform::remove(const QString& path, bool folder) {
     if (!failingRemoves_.contains(QDir::cleanPath(path))) {
         LocalFileOps local;
         ok = folder ? local.removeEmptyFolder(path) : local.removeFile(path);
+        if (!ok) removeError_ = local.lastError();
+    } else {
+        removeError_ = QStringLiteral("Device or resource busy");  // held open elsewhere
     }
     log_ << (folder ? QStringLiteral("remove folder: ") : QStringLiteral("remove file: ")) + path +
                 (ok ? QString() : QStringLiteral(" (failed)"));

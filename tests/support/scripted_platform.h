@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/print_service.h"
 #include "support/recording_surface.h"
+#include "teamdata/recordfile.h"
 
 namespace kv::test {
 
@@ -202,6 +203,10 @@ public:
     void setPlaces(QList<Place> places) { places_ = std::move(places); }
     QList<Place> places();
 
+    // This step of the data file reads and writes (teamdata/recordfile.h) fails on this path
+    // with this system error, every time, while the platform lives.
+    void failFileStep(FileStep step, const QString& path, int error);
+
     // The clock starts at 15 May 2001 14:30:00 and stays there until set.
     void setNow(const QDateTime& now) { now_ = now; }
     QDateTime now() const { return now_; }
@@ -246,6 +251,14 @@ private:
     std::function<void(const QString&, const QString&)> beforeFileCopy_;
     std::optional<QList<Place>> places_;
     std::unique_ptr<QTemporaryDir> home_;
+
+    QString removeError_;
+    struct StepFailure {
+        FileStep step;
+        QString path;
+        int error;
+    };
+    std::vector<StepFailure> failingSteps_;
     QDateTime now_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kv {
@@ -212,6 +213,22 @@ TEST_F(IniFiles, AFileThatCannotBeReadKeepsItsBytes) {
     EXPECT_FALSE(writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("x"), locked));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(locked), QByteArray("[TEAMS]\r\nTEAMNAME=\\Tigers\\\r\n"));
+}
+
+// No settings file of ours is larger than 8 MB: a larger one is something else under that name,
+// read as missing and never rewritten (nor read whole into memory).
+TEST_F(IniFiles, AFileOverTheSizeCapReadsAsMissingAndIsNotRewritten) {
+    const QString file = path(QStringLiteral("Teams.ini"));
+    const QByteArray head("[TEAMS]\r\nTEAMNAME=\\Tigers\\\r\n");
+    const qint64 size = (qint64(8) << 20) + 1;
+    put(file, head);
+    ASSERT_TRUE(QFile::resize(file, size));
+    EXPECT_EQ(ReadIniValue(file, QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME")), QStringLiteral("600"));
+    const WriteResult w =
+        writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Lions\\"), file);
+    EXPECT_EQ(w.error, "Cannot write " + file + ": it is larger than 8 MB, which no settings file is");
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    EXPECT_TRUE(bytes(file).startsWith(head));
 }
 
 TEST_F(IniFiles, BinaryGarbageReadsAsMissingAndTakesANewKey) {

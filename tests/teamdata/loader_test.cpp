@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <cerrno>
 
 #include "support/team_folder.h"
 #include "teamdata/teamfiles.h"
@@ -156,6 +160,74 @@ TEST(LoadTeamData, RandomBytesLoadWithoutHarm) {
         EXPECT_EQ(s.ScheduleCount, t.read("schedule.dax").size() / 393);
         EXPECT_EQ(t.read("teammem.dax"), before);  // loading never writes a file
     }
+}
+
+TEST(LoadTeamData, AFolderThatCannotBeOpenedSaysWhy) {
+    TeamState s;
+    {
+        TeamFolder gone;
+        s.TeamFolder = gone.path();
+    }
+    EXPECT_EQ(LoadTeamData(s, kNow).folderProblem, "No such file or directory");
+    TeamFolder t;
+    t.write("file", "x");
+    s.TeamFolder = t.file("file") + "/";
+    EXPECT_EQ(LoadTeamData(s, kNow).folderProblem, "Not a directory");
+    s.TeamFolder.clear();
+    EXPECT_EQ(LoadTeamData(s, kNow).folderProblem, "No team is selected.");
+    EXPECT_EQ(s.TeamSelectRequired, 1);
+}
+
+// A file that is there but cannot be read (a named pipe, a folder, a read error) leaves its table
+// empty, is named, and is never written over: its table does not hold what it holds.
+TEST(LoadTeamData, AFileThatCannotBeReadIsNamedAndKeptFromWrites) {
+    TeamFolder t;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.file("schedule.dax")).constData(), 0644), 0);  // would hang a read
+    QDir(t.path()).mkdir("teammem.dax");
+    t.write("stats.dax", QByteArray(3962, 's'));
+    t.write("admin.dax", bytesOf(TeamInfoRecord{}));
+    setFileFault([&](FileStep step, const QString& path) {
+        return step == FileStep::Open && path == t.file("stats.dax") ? EIO : 0;
+    });
+    TeamState s;
+    s.TeamFolder = t.path();
+    const TeamLoadResult r = LoadTeamData(s, kNow);
+    setFileFault({});
+
+    EXPECT_TRUE(r.opened());
+    EXPECT_EQ(s.TeamFolder, t.path());
+    EXPECT_EQ(r.unreadFiles, (QStringList{"schedule.dax: it is not a regular file", "stats.dax: Input/output error",
+                                          "teammem.dax: it is not a regular file"}));
+    EXPECT_EQ(s.UnreadableFiles, (QStringList{"schedule.dax", "stats.dax", "teammem.dax"}));
+    EXPECT_EQ(s.ScheduleCount + s.GameStatsCount + s.PlayerCount, 0);
+    EXPECT_EQ(s.TeamInfoIndex, 1);
+
+    s.GameStatsCount = 0;
+    const WriteResult w = ShrinkGameStats(s);
+    EXPECT_EQ(w.error, "stats.dax could not be read when the team was loaded, so it is left as it is.");
+    EXPECT_FALSE(RewriteSchedule(s));
+    EXPECT_FALSE(WriteRoster(s));
+    EXPECT_TRUE(WriteTeamRecord(s));
+    EXPECT_EQ(t.read("stats.dax"), QByteArray(3962, 's'));
+
+    // The next load reads what can be read again.
+    QFile::remove(t.file("schedule.dax"));
+    LoadTeamData(s, kNow);
+    EXPECT_EQ(s.UnreadableFiles, QStringList{"teammem.dax"});
+    EXPECT_EQ(s.GameStatsCount, 1);
+}
+
+TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGo) {
+    TeamFolder t;
+    t.write("admin.dax", {});
+    t.write("stats.dax.Ab12Cd.tmp", QByteArray(3962, 'x'));
+    t.write("schedule.dax.zzzzzz.tmp", {});
+    t.write("notes.tmp", "mine");
+    TeamState s;
+    s.TeamFolder = t.path();
+    LoadTeamData(s, kNow);
+    EXPECT_EQ(t.entries(), (QStringList{"admin.dax", "fields.dax", "notes.tmp", "playercnt.dax", "schedule.dax",
+                                        "stats.dax", "teammem.dax"}));
 }
 
 TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {

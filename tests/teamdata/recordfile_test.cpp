@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "support/team_folder.h"
 #include "teamdata/recordfile.h"
@@ -67,7 +70,9 @@ TEST(RecordFileRead, MissingFileIsCreatedEmptyButNotInAMissingFolder) {
     ASSERT_TRUE(block);
     EXPECT_TRUE(block->isEmpty());
     EXPECT_TRUE(t.exists("new.dax"));
-    EXPECT_FALSE(readRecordBlock(t.file("gone/x.dax"), 4, CountRule::Whole));
+    // Nothing to read where nothing can be created: empty, and no folder is made.
+    EXPECT_EQ(readRecordBlock(t.file("gone/x.dax"), 4, CountRule::Whole), QByteArray());
+    EXPECT_FALSE(QFileInfo::exists(t.file("gone")));
     EXPECT_FALSE(readRecordBlock("", 4, CountRule::Whole));
 }
 
@@ -128,4 +133,149 @@ TEST(RecordFileWrite, KeepsPermissionsAndLeavesStaleTemporaryNamesAlone) {
     EXPECT_TRUE(perms & QFileDevice::WriteOwner);
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_EQ(t.read("teammem0.dax").size(), 708 * 5);  // never read, never reused
+}
+
+namespace {
+
+// Makes one step fail for the life of the object, as the scripted platform does.
+class StepFailure {
+public:
+    StepFailure(FileStep step, const QString& path, int error) {
+        setFileFault([=](FileStep at, const QString& on) { return at == step && on == path ? error : 0; });
+    }
+    ~StepFailure() { setFileFault({}); }
+};
+
+bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
+
+}  // namespace
+
+TEST(RecordFileWrite, AFailedStepNamesTheSystemsReason) {
+    const std::pair<FileStep, int> cases[] = {
+        {FileStep::CreateTemp, EACCES},
+        {FileStep::WriteTemp, ENOSPC},
+        {FileStep::SyncTemp, EIO},
+        {FileStep::Replace, EROFS},
+    };
+    for (const auto& [step, error] : cases) {
+        SCOPED_TRACE(std::strerror(error));
+        TeamFolder t;
+        t.write("stats.dax", "old bytes");
+        const StepFailure failing(step, t.file("stats.dax"), error);
+        const WriteResult r = writeFileAtomic(t.file("stats.dax"), "new bytes");
+        EXPECT_FALSE(r.ok);
+        const QString verb = step == FileStep::Replace ? "Cannot replace " : "Cannot write ";
+        EXPECT_EQ(r.error, verb + t.file("stats.dax") + ": " + QString::fromLocal8Bit(std::strerror(error)));
+        EXPECT_EQ(t.read("stats.dax"), "old bytes");
+        EXPECT_EQ(t.entries(), QStringList{"stats.dax"});
+    }
+}
+
+TEST(RecordFileWrite, AReadOnlyFileIsNotReplaced) {
+    TeamFolder t;
+    t.write("schedule.dax", "old bytes");
+    QFile::setPermissions(t.file("schedule.dax"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const WriteResult r = writeOverHead(t.file("schedule.dax"), "new");
+    EXPECT_EQ(r.error, "Cannot write " + t.file("schedule.dax") + ": Permission denied");
+    EXPECT_EQ(t.read("schedule.dax"), "old bytes");
+    EXPECT_EQ(t.entries(), QStringList{"schedule.dax"});
+}
+
+TEST(RecordFileWrite, ALinkIsWrittenThroughAndStays) {
+    TeamFolder team, store;
+    store.write("real.dax", "old bytes and a tail");
+    // A chain: stats.dax -> hop.dax (relative) -> the file in another folder.
+    ASSERT_TRUE(QFile::link(store.file("real.dax"), team.file("hop.dax")));
+    ASSERT_EQ(::symlink("hop.dax", QFile::encodeName(team.file("stats.dax")).constData()), 0);
+
+    ASSERT_TRUE(writeOverHead(team.file("stats.dax"), "NEW"));
+    EXPECT_TRUE(QFileInfo(team.file("stats.dax")).isSymLink());
+    EXPECT_TRUE(QFileInfo(team.file("hop.dax")).isSymLink());
+    EXPECT_EQ(store.read("real.dax"), "NEW bytes and a tail");
+    ASSERT_TRUE(writeFileAtomic(team.file("stats.dax"), "whole"));
+    EXPECT_EQ(store.read("real.dax"), "whole");
+    EXPECT_EQ(team.entries(), (QStringList{"hop.dax", "stats.dax"}));
+    EXPECT_EQ(store.entries(), QStringList{"real.dax"});
+}
+
+// A named pipe in place of a data file would wait for a writer for ever: it is never opened.
+TEST(RecordFileRead, WhatIsNoRegularFileIsNeverOpened) {
+    TeamFolder t;
+    ASSERT_TRUE(makeFifo(t.file("schedule.dax")));
+    QDir(t.path()).mkdir("stats.dax");
+    for (const char* name : {"schedule.dax", "stats.dax"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(readRecordBlock(t.file(name), 393, CountRule::Whole));
+        const ReadResult touched = touchFile(t.file(name));
+        EXPECT_FALSE(touched.ok);
+        EXPECT_EQ(touched.error, "it is not a regular file");
+    }
+    const StepFailure failing(FileStep::Open, t.file("admin.dax"), EIO);
+    const ReadResult r = touchFile(t.file("admin.dax"));
+    EXPECT_EQ(r.error, "Input/output error");
+    EXPECT_FALSE(t.exists("admin.dax"));
+}
+
+TEST(RecordFileWrite, LeftoversOfInterruptedWritesAreKnownByTheirNameOnly) {
+    TeamFolder t;
+    const QStringList ours = {"stats.dax.a1B2c3.tmp", "12.dax.ZZZZZZ.tmp", "SCHEDULE.DAX.abcdef.tmp"};
+    const QStringList others = {"stats.dax.tmp",        "stats.dax.a1B2c.tmp", "notes.txt.a1B2c3.tmp",
+                                "stats.dax.a1B2c3.bak", "teammem0.dax",        "x.a1B2c3.tmp"};
+    for (const QString& n : ours + others) t.write(n, "x");
+    QDir(t.path()).mkdir("admin.dax.abcdef.tmp");  // not a file: not ours
+    for (const QString& n : ours) EXPECT_TRUE(isWriteLeftoverName(n)) << n.toStdString();
+    EXPECT_EQ(removeWriteLeftovers(t.path()), ours.size());
+    QStringList left = others;
+    left.sort();
+    EXPECT_EQ(t.entries(), left);
+    EXPECT_TRUE(QFileInfo(t.file("admin.dax.abcdef.tmp")).isDir());
+}
+
+TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    t.write("gone.dax", "old gone");
+    const auto stageAll = [&](FileGroupChange& change) {
+        ASSERT_TRUE(change.stage(t.file("new.dax"), "new"));
+        ASSERT_TRUE(change.stageRemoval(t.file("gone.dax")));
+        ASSERT_TRUE(change.stage(t.file("a.dax"), "new a"));
+    };
+    const auto expectAsBefore = [&] {
+        EXPECT_EQ(t.read("a.dax"), "old a");
+        EXPECT_EQ(t.read("gone.dax"), "old gone");
+        EXPECT_FALSE(t.exists("new.dax"));
+    };
+    {
+        FileGroupChange change;
+        stageAll(change);
+        const StepFailure failing(FileStep::Replace, t.file("a.dax"), ENOSPC);
+        const WriteResult r = change.apply();
+        EXPECT_EQ(r.error, "Cannot replace " + t.file("a.dax") + ": No space left on device");
+        expectAsBefore();
+    }
+    EXPECT_EQ(t.entries(), (QStringList{"a.dax", "gone.dax"}));
+    {
+        // Applied, then a later step fails: restore.
+        FileGroupChange change;
+        stageAll(change);
+        ASSERT_TRUE(change.apply());
+        EXPECT_EQ(t.read("a.dax"), "new a");
+        EXPECT_FALSE(t.exists("gone.dax"));
+        ASSERT_TRUE(change.restore());
+        expectAsBefore();
+    }
+    {
+        FileGroupChange change;  // applied and gone without finish(): as restore()
+        stageAll(change);
+        ASSERT_TRUE(change.apply());
+    }
+    expectAsBefore();
+    EXPECT_EQ(t.entries(), (QStringList{"a.dax", "gone.dax"}));
+    FileGroupChange change;
+    stageAll(change);
+    ASSERT_TRUE(change.apply());
+    change.finish();
+    EXPECT_EQ(t.entries(), (QStringList{"a.dax", "new.dax"}));
+    EXPECT_EQ(t.read("new.dax"), "new");
+    EXPECT_EQ(t.read("a.dax"), "new a");
 }
