@@ -1,12 +1,7 @@
 #include "stats/grid_cell.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
-#include <memory>
+#include <algorithm>
 
 #include "stats/stats_grid.h"
 
@@ -14,7 +9,10 @@ namespace kv {
 
 GridCell::GridCell(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignCenter);
-    setAcceptDrops(false);  // a drop would pass the typing limit
+    // Connected before anything else: every other handler sees the text already held to the limit,
+    // and shown_ is the text before each edit.
+    connect(this, &QLineEdit::textEdited, this, &GridCell::holdToLimit);
+    connect(this, &QLineEdit::textChanged, this, [this] { shown_ = text(); });
 }
 
 int GridCell::keyCodeOf(const QKeyEvent* event) {
@@ -27,14 +25,21 @@ int GridCell::keyCodeOf(const QKeyEvent* event) {
     }
 }
 
-int GridCell::room() const { return limit_ - static_cast<int>(text().size() - selectedText().size()); }
-
-void GridCell::pasteWithinLimit() {
-    if (isReadOnly()) return;
-    QString pasted = QGuiApplication::clipboard()->text();
-    pasted = pasted.left(pasted.indexOf(u'\n') < 0 ? pasted.size() : pasted.indexOf(u'\n'));
-    const int fits = room();
-    if (fits > 0 && !pasted.isEmpty()) insert(pasted.left(fits));
+void GridCell::holdToLimit() {
+    const QString now = text();
+    if (limit_ <= 0 || now.size() <= limit_ || now.size() <= shown_.size()) return;  // fits, or no longer
+    // Every edit replaces one stretch of the old text by one of the new: what both share at
+    // either end is kept, and of the new stretch only as much as the limit leaves room for.
+    const qsizetype shorter = std::min(now.size(), shown_.size());
+    qsizetype head = 0;
+    while (head < shorter && now[head] == shown_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == shown_[shown_.size() - 1 - tail]) ++tail;
+    const QString added = now.mid(head, now.size() - head - tail);
+    const qsizetype room = std::max<qsizetype>(0, limit_ - (head + tail));
+    const QString kept = added.left(room);
+    setText(now.left(head) + kept + now.right(tail));
+    setCursorPosition(static_cast<int>(head + kept.size()));
 }
 
 void GridCell::keyPressEvent(QKeyEvent* event) {
@@ -42,20 +47,6 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
         event->accept();
         emit arrowPressed(code);
         return;
-    }
-    if (limit_ > 0) {
-        if (event->matches(QKeySequence::Paste)) {
-            event->accept();
-            pasteWithinLimit();
-            return;
-        }
-        const QString typed = event->text();
-        const bool inserts = !typed.isEmpty() && typed.at(0).isPrint() &&
-                             !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (inserts && !isReadOnly() && typed.size() > room()) {
-            event->accept();
-            return;
-        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -69,18 +60,6 @@ void GridCell::keyReleaseEvent(QKeyEvent* event) {
 void GridCell::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     emit gotFocus();
-}
-
-void GridCell::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    if (limit_ > 0) {
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() != QLatin1String("edit-paste")) continue;
-            disconnect(a, &QAction::triggered, nullptr, nullptr);
-            connect(a, &QAction::triggered, this, &GridCell::pasteWithinLimit);
-        }
-    }
-    menu->exec(event->globalPos());
 }
 
 }  // namespace kv

@@ -1,7 +1,7 @@
 #pragma once
 // One text cell of the stats grid or the line score: the arrow keys move between cells and never
 // the text cursor, a key release is reported once (not for each auto-repeat), and the typing
-// limit holds for what the user types or pastes only, never for what the program writes.
+// limit holds for what the user types, pastes or drops, never for what the program writes.
 #include <QLineEdit>
 
 namespace kv {
@@ -11,7 +11,8 @@ class GridCell : public QLineEdit {
 public:
     explicit GridCell(QWidget* parent = nullptr);
 
-    // The most characters a user can type; 0 for no limit.
+    // The most characters a user can type; 0 for no limit. (setMaxLength would also cut the
+    // totals and averages the program writes.)
     void setTypingLimit(int characters) { limit_ = characters; }
     int typingLimit() const { return limit_; }
 
@@ -27,14 +28,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // Characters that still fit when the selection is replaced.
-    int room() const;
-    void pasteWithinLimit();
+    // After a user's edit: of what the edit put in, only what fits stays.
+    void holdToLimit();
 
     int limit_ = 0;
+    QString shown_;  // the text before the edit under way
 };
 
 }  // namespace kv
