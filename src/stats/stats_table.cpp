@@ -1,6 +1,5 @@
 #include "stats/stats_table.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "teamdata/rollback.h"
@@ -47,7 +46,7 @@ WriteResult AppendGameStats(TeamState& s, const GameStatsRecord& record) {
     if (s.GameStatsCount >= kMaxRecords)
         return {false, QStringLiteral("The game statistics hold %1 games, as many as they can.").arg(kMaxRecords)};
     return changeTable(s, [&] {
-        s.GameStats.resize(std::max(0, static_cast<int>(s.GameStatsCount)));
+        s.GameStats.resize(s.GameStatsCount);
         s.GameStats.push_back(record);
         s.GameStatsCount = static_cast<qint16>(s.GameStatsCount + 1);
     });

@@ -178,6 +178,16 @@ TEST(StatsGridBadInput, AbsurdFiguresNeverShowInfOrNan) {
     }
 }
 
+TEST(StatsGridBadInput, ARosterPastTheLimitShowsItsFirstPlayers) {
+    GridFixture f(40);  // a team file written elsewhere
+    EXPECT_EQ(f.grid.playerRows(), kGridPlayerRows);
+    EXPECT_EQ(f.total(), 26);
+    f.type(b1, 25, "1");
+    EXPECT_EQ(f.at(b1, 26), "1");
+    EXPECT_EQ(f.type(b1, 27, "1"), QStringList{});
+    EXPECT_EQ(f.at(b1, 27), "");
+}
+
 // The 16-bit totals mend: absurd whole-number totals are shown as they are.
 TEST(StatsGridMend, HitAndAtBatTotalsDoNotWrap) {
     GridFixture f(4, ManagerView::Fielding);
