@@ -17,11 +17,14 @@ struct GridColumn {
     QString pattern;  // display pattern of the number ("##.00", "#0.000"); empty: the number as is
 };
 
-// A cell as the grid shows it.
+// A cell as the grid shows it: the stored number's own text (a float's within its 7 digits, so
+// 5.2 shows as 5.2), or the number that text reads as, formatted by the pattern.
 template <std::size_t N>
 QString cellText(const Record<N>& r, const GridColumn& c, int row) {
-    const double v = std::visit([&](auto f) { return static_cast<double>(r.get(f, row)); }, c.field);
-    return c.pattern.isEmpty() ? shortestNumberText(v) : formatPattern(v, c.pattern);
+    const QString plain = std::holds_alternative<F32Array>(c.field)
+                              ? shortestFloatText(r.get(std::get<F32Array>(c.field), row))
+                              : shortestNumberText(r.get(std::get<I16Array>(c.field), row));
+    return c.pattern.isEmpty() ? plain : formatPattern(valOf(plain), c.pattern);
 }
 
 // A typed cell into the record: its leading number, rounded to the field's kind.

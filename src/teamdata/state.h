@@ -56,6 +56,14 @@ namespace DatePickNotice {
 enum : qint16 { None = 0, FromPicked = 5, ToPicked = 10 };
 }
 
+// One game that has statistics, as the game filter and the filtered totals list them.
+struct StatsGameEntry {
+    qint16 GameId = 0;
+    QString Opponent;  // the schedule's whole 40-character field, not trimmed
+    qint16 GameType = 0;
+    double GameDate = 0;  // days since 30 Dec 1899
+};
+
 struct TeamState {
     // Team folder and identity. TeamFolder ends with "/"; empty means no team is loaded.
     QString TeamFolder;
@@ -110,6 +118,15 @@ struct TeamState {
     qint16 DatePickTarget = 0;
     qint16 DatePickChange = 0;
 
+    // The games that have statistics, in date order (rebuilt when a stats window loads), and the
+    // texts of the Stats Manager's game list (element k is item k, 50 characters; 0 is unused).
+    Table<StatsGameEntry> StatsGames;
+    qint16 StatsGameCount = 0;
+    Table<QString, 0> GameListNames;
+    // While a bulk fill of the stats grid runs, its cells' changes recompute nothing.
+    qint16 GridLoading = 0;
+    qint16 TotalsLoading = 0;
+
     TeamState() {
         TeamInfo.resize(2);
         PlayerIdCounter.resize(2);
@@ -119,6 +136,13 @@ struct TeamState {
     // they tell a team never named from one named blank, and entries store the name as held.
     QString storedTeamName() const {
         return TeamInfo.size() >= 1 ? TeamInfo(1).shown(TeamInfoRecord::TeamName, NulTail::Keep) : QString();
+    }
+
+    // Roster(row) as the stats grid and the lineup bench name a player: first name, two blanks,
+    // last name, each without the blanks around it.
+    QString rosterDisplayName(int row) const {
+        const PlayerRecord& p = Roster(row);
+        return p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName);
     }
 
     // Path of a data file of the current team.

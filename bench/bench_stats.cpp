@@ -1,0 +1,240 @@
+// The stats grid against a 16 ms frame (one typed figure with its whole ripple, and every
+// formula and total of a full grid), on the model and through the widgets on the offscreen
+// platform; and the list of games with statistics against the schedule's own date sort.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "stats/game_lists.h"
+#include "stats/grid_cell.h"
+#include "stats/stats_grid.h"
+#include "stats/stats_grid_view.h"
+#include "teamdata/teamfiles.h"
+
+using namespace kv;
+
+namespace {
+
+constexpr double kFrameSeconds = 0.016;
+constexpr int kPlayers = 25;
+
+// Times the measured step of each iteration; frame_ratio is its mean against one frame.
+class FrameClock {
+public:
+    template <class Step>
+    void time(Step&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    void report(benchmark::State& state) const {
+        state.counters["frame_ratio"] = seconds_ / static_cast<double>(state.iterations()) / kFrameSeconds;
+    }
+
+private:
+    double seconds_ = 0;
+};
+
+TeamState fullRoster(qint16 view) {
+    TeamState s;
+    for (int i = 1; i <= kPlayers; ++i) {
+        PlayerRecord p;
+        p.set(PlayerRecord::FirstName, QStringLiteral("Player"));
+        p.set(PlayerRecord::LastName, QString::number(i));
+        s.Roster.push_back(p);
+    }
+    s.PlayerCount = kPlayers;
+    s.ManagerState = view;
+    s.InningsPerGame = 7;
+    return s;
+}
+
+// Every formula and total of every row, as a recompute of the whole grid.
+void recomputeAll(StatsGrid& g) {
+    for (int c = 1; c <= kGridControls; ++c) g.TotalColumn(c);
+    for (int r = 1; r <= g.totalsRow(); ++r) {
+        g.CalcHits(r);
+        g.CalcAtBats(r);
+        g.CalcChances(r);
+        g.CalcBattingAvg(r);
+        g.CalcOnBaseAvg(r);
+        g.CalcFieldingAvg(r);
+        g.CalcSlugging(r);
+        g.CalcEra(r);
+    }
+}
+
+// The computed cells and the totals row emptied, as before a recompute that writes them all.
+void clearComputed(StatsGrid& g) {
+    g.state.GridLoading = 1;
+    const auto& columns = statsGridColumns(g.fieldingView());
+    for (int r = 1; r <= g.totalsRow(); ++r)
+        for (int c = 1; c <= kGridControls; ++c)
+            if (r == g.totalsRow() || columns[static_cast<std::size_t>(c)].kind == CellKind::Computed)
+                g.setText(c, r, QString());
+    g.state.GridLoading = 0;
+}
+
+// Every entry cell of every player row filled, then every computed cell and total.
+void fill(StatsGrid& g) {
+    g.state.GridLoading = 1;
+    const auto& columns = statsGridColumns(g.fieldingView());
+    for (int r = 1; r <= kPlayers; ++r) {
+        for (int c = 1; c <= kGridControls; ++c) {
+            const CellKind kind = columns[static_cast<std::size_t>(c)].kind;
+            if (kind != CellKind::Entry && kind != CellKind::Mark) continue;
+            const int figure = kind == CellKind::Mark ? (r + c) % 2 : (r * 7 + c) % 5 + 1;
+            g.setText(c, r, QString::number(figure));
+            if (keepsCellValue(c))
+                g.CellValues[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = static_cast<float>(figure);
+        }
+    }
+    g.state.GridLoading = 0;
+    recomputeAll(g);
+}
+
+// The entry cell with the longest ripple in each view: 1b (hits, at bats, three averages), asi
+// (chances, two averages).
+int rippleColumn(qint16 view) { return view == ManagerView::Fielding ? 3 : 8; }
+
+void BM_GridTypedFigure(benchmark::State& state) {
+    const auto view = static_cast<qint16>(state.range(0));
+    TeamState s = fullRoster(view);
+    StatsGrid g(s);
+    fill(g);
+    const int column = rippleColumn(view);
+    bool flip = false;
+    FrameClock clock;
+    for (auto _ : state) {
+        clock.time([&] { g.setText(column, 13, (flip = !flip) ? QStringLiteral("4") : QStringLiteral("2")); });
+        benchmark::DoNotOptimize(g.text(1, g.totalsRow()));
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_GridTypedFigure)->Arg(ManagerView::Batting)->Arg(ManagerView::Fielding)->Unit(benchmark::kMicrosecond);
+
+void BM_GridRecomputeAll(benchmark::State& state) {
+    const auto view = static_cast<qint16>(state.range(0));
+    TeamState s = fullRoster(view);
+    StatsGrid g(s);
+    fill(g);
+    FrameClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearComputed(g);
+        state.ResumeTiming();
+        clock.time([&] { recomputeAll(g); });
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_GridRecomputeAll)->Arg(ManagerView::Batting)->Arg(ManagerView::Fielding)->Unit(benchmark::kMicrosecond);
+
+struct ShownGrid {
+    TeamState s;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::unique_ptr<StatsGrid> grid;
+    std::unique_ptr<StatsGridView> view;
+    explicit ShownGrid(qint16 managerView) : s(fullRoster(managerView)) {
+        grid = std::make_unique<StatsGrid>(s);
+        view = std::make_unique<StatsGridView>(*grid, window.get());
+        view->setCellsEnabled(true);
+        window->show();
+        fill(*grid);
+    }
+};
+
+void BM_WidgetsTypedFigure(benchmark::State& state) {
+    const auto managerView = static_cast<qint16>(state.range(0));
+    ShownGrid shown(managerView);
+    GridCell* cell = shown.view->cell(rippleColumn(managerView), 13);
+    cell->setFocus();
+    bool flip = false;
+    FrameClock clock;
+    for (auto _ : state) {
+        cell->selectAll();
+        clock.time([&] { QTest::keyClick(cell, (flip = !flip) ? Qt::Key_4 : Qt::Key_2); });
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_WidgetsTypedFigure)->Arg(ManagerView::Batting)->Arg(ManagerView::Fielding)->Unit(benchmark::kMicrosecond);
+
+void BM_WidgetsRecomputeAll(benchmark::State& state) {
+    ShownGrid shown(static_cast<qint16>(state.range(0)));
+    FrameClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearComputed(*shown.grid);
+        state.ResumeTiming();
+        clock.time([&] { recomputeAll(*shown.grid); });
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_WidgetsRecomputeAll)->Arg(ManagerView::Batting)->Arg(ManagerView::Fielding)->Unit(benchmark::kMicrosecond);
+
+constexpr int kLarge = 32767;
+
+// The largest tables the files hold: a schedule in date order (three games a day) and a record
+// for every game, saved in an order of their own.
+TeamState largeSeason() {
+    TeamState s;
+    std::vector<qint16> ids(kLarge);
+    for (int i = 0; i < kLarge; ++i) ids[static_cast<std::size_t>(i)] = static_cast<qint16>(i + 1);
+    std::mt19937 random(12);
+    std::shuffle(ids.begin(), ids.end(), random);
+    for (int i = 0; i < kLarge; ++i) {
+        ScheduleEntry e;
+        e.set(ScheduleEntry::GameId, ids[static_cast<std::size_t>(i)]);
+        e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i % 40));
+        e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
+        e.set(ScheduleEntry::GameType, GameType::Game);
+        s.ScheduleEntries.push_back(e);
+    }
+    s.ScheduleCount = kLarge;
+    s.GameStats.resize(kLarge);
+    for (int i = 1; i <= kLarge; ++i) s.GameStats(i).set(GameStatsRecord::GameId, static_cast<qint16>(i));
+    s.GameStatsCount = kLarge;
+    return s;
+}
+
+void BM_BuildStatsGamesAgainstScheduleSort(benchmark::State& state) {
+    TeamState s = largeSeason();
+    // The schedule's sort over the same dates in the same order as the join gives them.
+    std::vector<double> dates(kLarge);
+    for (const ScheduleEntry& e : s.scheduleRecords())
+        dates[static_cast<std::size_t>(e.get(ScheduleEntry::GameId) - 1)] = e.get(ScheduleEntry::GameDate);
+    double build = 0, sort = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        BuildStatsGames(s);
+        const auto t1 = std::chrono::steady_clock::now();
+        std::vector<int> order = ScheduleSortOrder(dates);
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(order);
+        build += std::chrono::duration<double>(t1 - t0).count();
+        sort += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["build_ms"] = 1000 * build / static_cast<double>(state.iterations());
+    state.counters["sort_ms"] = 1000 * sort / static_cast<double>(state.iterations());
+    state.counters["vs_sort"] = build / sort;
+}
+BENCHMARK(BM_BuildStatsGamesAgainstScheduleSort)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One text cell of the stats grid or the line score: the arrow keys move between cells and never
+// the text cursor, a key release is reported once (not for each auto-repeat), and the typing
+// limit holds for what the user types, pastes or drops, never for what the program writes.
+#include <QLineEdit>
+
+namespace kv {
+
+class GridCell : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit GridCell(QWidget* parent = nullptr);
+
+    // The most characters a user can type; 0 for no limit. (setMaxLength would also cut the
+    // totals and averages the program writes.)
+    void setTypingLimit(int characters) { limit_ = characters; }
+    int typingLimit() const { return limit_; }
+
+    // The key code of a key event: 37 to 40 for the arrows, 0 for any other key.
+    static int keyCodeOf(const QKeyEvent* event);
+
+signals:
+    void arrowPressed(int keyCode);
+    void keyReleased(int keyCode);
+    void gotFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // After a user's edit: of what the edit put in, only what fits stays.
+    void holdToLimit();
+
+    int limit_ = 0;
+    QString shown_;  // the text before the edit under way
+};
+
+}  // namespace kv

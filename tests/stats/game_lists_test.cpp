@@ -1,0 +1,150 @@
+#include "stats/game_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QStringList>
+
+#include "teamdata/oledate.h"
+
+namespace kv {
+namespace {
+
+struct Game {
+    qint16 id;
+    QDate date;
+    qint16 type = GameType::Game;
+    qint16 home = 1;
+    const char* ours = "Eagles";
+    const char* theirs = "Hawks";
+};
+
+ScheduleEntry entry(const Game& g) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, g.id);
+    e.set(ScheduleEntry::GameDate, g.date);
+    e.set(ScheduleEntry::GameType, g.type);
+    e.set(ScheduleEntry::HomeGame, g.home);
+    e.set(ScheduleEntry::TeamName, QString::fromLatin1(g.ours));
+    e.set(ScheduleEntry::Opponent, QString::fromLatin1(g.theirs));
+    e.set(ScheduleEntry::GameTime, QStringLiteral("7:00 PM"));
+    return e;
+}
+
+GameStatsRecord statsOf(qint16 id) {
+    GameStatsRecord r;
+    r.set(GameStatsRecord::GameId, id);
+    return r;
+}
+
+TeamState team(std::initializer_list<Game> schedule, std::initializer_list<qint16> statsIds) {
+    TeamState s;
+    for (const Game& g : schedule) s.ScheduleEntries.push_back(entry(g));
+    s.ScheduleCount = static_cast<qint16>(schedule.size());
+    for (qint16 id : statsIds) s.GameStats.push_back(statsOf(id));
+    s.GameStatsCount = static_cast<qint16>(statsIds.size());
+    return s;
+}
+
+std::vector<qint16> statsGameIds(const TeamState& s) {
+    std::vector<qint16> ids;
+    for (int i = 1; i <= s.StatsGameCount; ++i) ids.push_back(s.StatsGames(i).GameId);
+    return ids;
+}
+
+QDate may(int day) { return QDate(2001, 5, day); }
+
+TEST(StatsGames, DateOrderByTheExchangeNotAStableSort) {
+    // Records in save order; 5 May twice. A stable sort would give 3, 1, 2: the exchange moves
+    // the 1 May game to the front past both and leaves the two 5 May games swapped.
+    TeamState s = team({{1, may(5)}, {2, may(5)}, {3, may(1)}}, {1, 2, 3});
+    BuildStatsGames(s);
+    EXPECT_EQ(statsGameIds(s), (std::vector<qint16>{3, 2, 1}));
+
+    s = team({{1, may(5)}, {2, may(1)}, {3, may(3)}}, {1, 2, 3});
+    BuildStatsGames(s);
+    EXPECT_EQ(statsGameIds(s), (std::vector<qint16>{2, 3, 1}));
+    EXPECT_EQ(fromOleDate(s.StatsGames(1).GameDate), may(1));
+}
+
+TEST(StatsGames, OnlyRecordsWithAGameAboveAPracticeAndEveryEntryOfTheirId) {
+    TeamState s = team(
+        {
+            {1, may(1), GameType::None},      // listed in the combo, never in StatsGames
+            {2, may(2), GameType::Practice},  // a record whose game became a practice
+            {3, may(3), GameType::Playoff, 1, "Eagles", "Tigers"},
+            {3, may(4), GameType::Tournament},  // the same id again: the scan goes on
+            {4, may(5)},                        // no record
+        },
+        {9, 3, 1, 2});
+    BuildStatsGames(s);
+    ASSERT_EQ(statsGameIds(s), (std::vector<qint16>{3, 3}));
+    EXPECT_EQ(s.StatsGames(1).GameType, GameType::Playoff);
+    EXPECT_EQ(s.StatsGames(1).Opponent, QStringLiteral("Tigers").leftJustified(40));  // as stored
+    EXPECT_EQ(s.StatsGames(2).GameType, GameType::Tournament);
+}
+
+TEST(StatsGames, NoRecordsCountsNothingAndLeavesTheOldEntries) {
+    TeamState s = team({{1, may(1)}}, {1});
+    BuildStatsGames(s);
+    s.GameStatsCount = 0;
+    BuildStatsGames(s);
+    EXPECT_EQ(s.StatsGameCount, 0);
+    EXPECT_EQ(s.StatsGames.size(), 1);
+}
+
+struct RecordingList : GameListSink {
+    QStringList items;
+    void clear() override { items.clear(); }
+    void addItem(const QString& text) override { items << text; }
+};
+
+TEST(GameList, TextsByHomeOrAwayAndKeysOneAfterTheirItem) {
+    const char* longName = "Northern Valley Regional Thunderbirds 12U";  // cut by its 40 stored characters
+    TeamState s = team(
+        {
+            {10, may(1), GameType::Practice},
+            {11, may(2), GameType::Game, 1},  // home: the visitor first
+            {12, may(3), GameType::None, 0},  // away; type 0 is listed
+            {13, may(4), GameType::Playoff, 0, "Springfield Eagles", longName},
+        },
+        {});
+    RecordingList list;
+    GameListKeys keys;
+    FillGameList(s, list, keys);
+
+    const QString longText = QStringLiteral("Springfield Eagles at Northern Valley Regional Thunderbirds 12");
+    EXPECT_EQ(list.items, (QStringList{"Game Filter", "Hawks at Eagles", "Eagles at Hawks", longText}));
+    ASSERT_EQ(s.GameListNames.size(), 4);  // elements 0 to 3
+    EXPECT_EQ(s.GameListNames(0), QString(50, u' '));
+    EXPECT_EQ(s.GameListNames(1), QStringLiteral("Hawks at Eagles").leftJustified(50));
+    EXPECT_EQ(s.GameListNames(3), longText.left(50));
+    EXPECT_GT(longText.size(), 50);
+
+    // Item k's keys are element k + 1, sized to the schedule plus one.
+    ASSERT_EQ(keys.GameListIds.size(), 5);
+    EXPECT_EQ(keys.GameListIds(1), 0);
+    EXPECT_EQ(keys.GameListIds(2), 11);
+    EXPECT_EQ(keys.GameListIds(3), 12);
+    EXPECT_EQ(keys.GameListIds(4), 13);
+    EXPECT_EQ(keys.GameListIds(5), 0);
+    EXPECT_EQ(fromOleDate(keys.GameListDates(3)), may(3));
+    EXPECT_EQ(keys.GameListTimes(2), QStringLiteral("7:00 PM   "));  // as stored
+}
+
+TEST(GameList, NoScheduleNoItemsAndPracticesAloneOnlyTheFilter) {
+    RecordingList list;
+    GameListKeys keys;
+    TeamState s = team({}, {});
+    FillGameList(s, list, keys);
+    EXPECT_TRUE(list.items.isEmpty());
+    EXPECT_EQ(s.GameListNames.items(), std::vector<QString>(3, QString(50, u' ')));
+
+    s = team({{1, may(1), GameType::Practice}}, {});
+    FillGameList(s, list, keys);
+    EXPECT_EQ(list.items, QStringList{"Game Filter"});
+    EXPECT_EQ(s.GameListNames.items(), std::vector<QString>(3, QString(50, u' ')));
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,231 @@
+// The grid and the line score hosted in a test window, used with the mouse and the keyboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+#include "grid_fixture.h"
+#include "stats/grid_cell.h"
+#include "stats/line_score_view.h"
+#include "stats/stats_grid_view.h"
+
+namespace kv {
+namespace {
+
+constexpr int ab = 1, hit = 2, so = 3, oo = 4, b1 = 8, Bavg = 13, slg = 16, oba = 17;
+constexpr int W = 14, L = 15;
+
+struct Host {
+    TeamState s;
+    QWidget window;
+    StatsGrid grid;
+    StatsGridView gridView;
+    LineScore score;
+    LineScoreView scoreView;
+
+    explicit Host(int players, qint16 view = ManagerView::Batting)
+        : s(test::rosterOf(players, view)), grid(s), gridView(grid, &window), score(s), scoreView(score, &window) {
+        window.resize(pixelsOf(11880), pixelsOf(8235));
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void showGame() {
+        gridView.setCellsEnabled(true);
+        scoreView.setCellsEnabled(true);
+    }
+    GridCell* cell(int control, int row) const {
+        return window.findChild<GridCell*>(arrayName(gridControlName(control), row));
+    }
+    GridCell* line(const char* array, int index) const {
+        return window.findChild<GridCell*>(arrayName(QString::fromLatin1(array), index));
+    }
+    // Clicks a cell and types into it as a user does: the keys one by one.
+    void typeInto(GridCell* c, const QString& keys) {
+        QTest::mouseClick(c, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+    GridCell* focused() const { return qobject_cast<GridCell*>(QApplication::focusWidget()); }
+};
+
+QColor base(const QWidget* w) { return w->palette().color(QPalette::Base); }
+
+TEST(StatsGridWidgets, CellsAreNamedPlacedColouredAndDisabledUntilAGameIsShown) {
+    Host h(25);
+    GridCell* so1 = h.cell(so, 1);
+    ASSERT_NE(so1, nullptr);
+    ASSERT_NE(h.cell(Bavg, 26), nullptr);  // t13_26: the totals row of a full roster
+    EXPECT_EQ(h.cell(so, 27), nullptr);
+    EXPECT_EQ(h.window.findChild<QLabel*>("Lplayer_3")->text(), "Player  3");
+    EXPECT_EQ(h.window.findChild<QLabel*>("Lplayer_26")->text(), "TOTALS");
+
+    // Twips: row i at 1050 + 242.25 x i with 25 players, 15 twips to the pixel.
+    EXPECT_EQ(so1->geometry(), QRect(242, 86, 28, 15));
+    EXPECT_EQ(h.cell(17, 26)->geometry(), QRect(668, 490, 43, 15));
+    EXPECT_EQ(h.cell(Bavg, 1)->geometry().width(), 37);
+
+    EXPECT_EQ(base(so1), QColor(255, 224, 192));
+    EXPECT_EQ(base(h.cell(ab, 1)), QColor(255, 128, 128));
+    EXPECT_EQ(base(h.cell(so, 26)), QColor(255, 128, 128));  // the totals row is computed throughout
+    EXPECT_EQ(so1->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(so1->focusPolicy(), Qt::ClickFocus);  // no tab stop
+    EXPECT_EQ(so1->accessibleName(), "so Player  1");
+    EXPECT_FALSE(so1->isEnabled());
+    EXPECT_FALSE(h.line("Thome", 1)->isEnabled());
+
+    Host small(24);
+    EXPECT_EQ(small.cell(so, 2)->geometry().top(), 104);  // 1050 + 255 x 2
+}
+
+TEST(StatsGridWidgets, ATypedFigureRipplesThroughTheShownCells) {
+    Host h(2);
+    h.showGame();
+    h.typeInto(h.cell(b1, 1), "1");
+    for (int row : {1, 3}) {
+        EXPECT_EQ(h.cell(hit, row)->text(), "1") << row;
+        EXPECT_EQ(h.cell(ab, row)->text(), "1") << row;
+        for (int c : {Bavg, slg, oba}) EXPECT_EQ(h.cell(c, row)->text(), "1000") << c << "," << row;
+    }
+    EXPECT_EQ(h.s.DataChanged, 1);
+
+    // Typing into the totals row is written over at once.
+    h.typeInto(h.cell(oo, 3), "5");
+    EXPECT_EQ(h.cell(oo, 3)->text(), "0");
+    EXPECT_EQ(h.grid.text(oo, 3), "0");
+}
+
+TEST(StatsGridWidgets, ComputedCellsHandOnTheFocusAndArrowsMoveIt) {
+    Host h(3);
+    h.showGame();
+    QTest::mouseClick(h.cell(Bavg, 2), Qt::LeftButton);
+    EXPECT_EQ(h.focused(), h.cell(so, 2));
+    QTest::mouseClick(h.cell(oba, 2), Qt::LeftButton);
+    EXPECT_EQ(h.focused(), h.cell(15, 2));
+
+    h.typeInto(h.cell(so, 2), "12");
+    const int cursor = h.cell(so, 2)->cursorPosition();
+    QTest::keyClick(h.focused(), Qt::Key_Left);  // onto ab, which hands it back
+    EXPECT_EQ(h.focused(), h.cell(so, 2));
+    EXPECT_EQ(h.cell(so, 2)->cursorPosition(), cursor);  // the text cursor stays
+    QTest::keyClick(h.focused(), Qt::Key_Right);
+    EXPECT_EQ(h.focused(), h.cell(oo, 2));
+    QTest::keyClick(h.focused(), Qt::Key_Down);
+    QTest::keyClick(h.focused(), Qt::Key_Down);  // the last player row: no further
+    EXPECT_EQ(h.focused(), h.cell(oo, 3));
+    QTest::mouseClick(h.cell(oo, 4), Qt::LeftButton);
+    QTest::keyClick(h.focused(), Qt::Key_Up);
+    EXPECT_EQ(h.focused(), h.cell(oo, 3));
+    QTest::keyClick(h.focused(), Qt::Key_Tab);  // Tab does not move between cells
+    EXPECT_NE(h.focused(), h.cell(b1, 3));
+}
+
+TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
+    Host h(2);
+    h.showGame();
+    h.typeInto(h.cell(so, 1), "12345");
+    EXPECT_EQ(h.cell(so, 1)->text(), "123");
+
+    QApplication::clipboard()->setText("98765");
+    QTest::mouseClick(h.cell(oo, 1), Qt::LeftButton);
+    QTest::keySequence(h.focused(), QKeySequence::Paste);
+    EXPECT_EQ(h.cell(oo, 1)->text(), "987");
+    // The context menu's Paste, in the middle of a figure: what fits of it goes in.
+    h.focused()->setText("12");
+    h.focused()->setCursorPosition(1);
+    h.focused()->paste();
+    EXPECT_EQ(h.cell(oo, 1)->text(), "192");
+    EXPECT_EQ(h.focused()->cursorPosition(), 2);
+    EXPECT_EQ(h.grid.text(oo, 1), "192");
+
+    // Totals and averages the program writes are shown whole.
+    for (int row : {1, 2}) h.grid.setText(b1, row, "1e9");
+    EXPECT_EQ(h.cell(hit, 3)->text(), "2000000000");
+    EXPECT_GT(h.cell(hit, 3)->text().size(), h.cell(hit, 3)->typingLimit());
+    // Over the limit a key may still shorten the text, never lengthen it.
+    QTest::mouseClick(h.cell(b1, 1), Qt::LeftButton);
+    h.focused()->setText("12345");
+    h.focused()->end(false);
+    QTest::keyClick(h.focused(), Qt::Key_6);
+    EXPECT_EQ(h.cell(b1, 1)->text(), "12345");
+    QTest::keyClick(h.focused(), Qt::Key_Backspace);
+    EXPECT_EQ(h.cell(b1, 1)->text(), "1234");
+}
+
+TEST(StatsGridWidgets, MarksFollowKeyReleasesButNotTheirRepeats) {
+    Host h(2, ManagerView::Fielding);
+    h.showGame();
+    h.typeInto(h.cell(L, 1), "1");
+    QTest::mouseClick(h.cell(W, 1), Qt::LeftButton);
+    GridCell* w = h.cell(W, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2");
+    QApplication::sendEvent(w, &press);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_2, Qt::NoModifier, "2", true);
+    QApplication::sendEvent(w, &repeat);
+    EXPECT_EQ(w->text(), "2");
+    EXPECT_EQ(h.cell(L, 1)->text(), "1");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_2, Qt::NoModifier, "2");
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(w->text(), "1");
+    EXPECT_EQ(h.cell(L, 1)->text(), "");
+    EXPECT_EQ(h.cell(W, 3)->text(), "1");
+    EXPECT_EQ(h.cell(L, 3)->text(), "0");
+}
+
+TEST(StatsGridWidgets, TheViewSwitchShowsTheFieldingColumns) {
+    Host h(2);
+    h.s.ManagerState = ManagerView::Fielding;
+    h.gridView.showView();
+    for (int c : {ab, Bavg, oba, 18}) EXPECT_TRUE(h.cell(c, 1)->isHidden()) << c;
+    EXPECT_EQ(base(h.cell(hit, 1)), QColor(255, 224, 192));  // po is typed here
+    EXPECT_EQ(base(h.cell(5, 1)), QColor(255, 128, 128));    // chs is computed
+    EXPECT_EQ(h.cell(12, 1)->width(), 33);
+    EXPECT_EQ(h.cell(hit, 1)->accessibleName(), "po Player  1");
+    h.s.ManagerState = ManagerView::Batting;
+    h.gridView.showView();
+    EXPECT_FALSE(h.cell(Bavg, 1)->isHidden());
+    EXPECT_EQ(h.cell(12, 1)->width(), 27);
+}
+
+TEST(LineScoreWidgets, TypedInningsGiveRunsAndTheKeysMoveAsTheTableSays) {
+    Host h(2);
+    GridCell* first = h.line("Thome", 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), "0");
+    EXPECT_EQ(first->geometry(), QRect(464, 18, 24, 19));
+    EXPECT_EQ(h.line("taway", 11)->geometry(), QRect(684, 40, 32, 19));
+    h.showGame();
+
+    int inning = 1;
+    for (const char* runs : {"2", "0", "3"}) {
+        QTest::mouseClick(h.line("Thome", inning++), Qt::LeftButton);
+        QTest::keyClick(h.focused(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(h.focused(), runs);
+    }
+    EXPECT_EQ(h.line("Thome", 11)->text(), "5");
+    EXPECT_EQ(h.score.text(LineRow::Ours, 11), "5");
+
+    QTest::keyClick(h.focused(), Qt::Key_Down);
+    EXPECT_EQ(h.focused(), h.line("taway", 3));
+    QTest::keyClick(h.focused(), Qt::Key_Up);
+    EXPECT_EQ(h.focused(), h.line("Thome", 3));
+    QTest::mouseClick(h.line("Thome", 10), Qt::LeftButton);
+    QTest::keyClick(h.focused(), Qt::Key_Right);  // onto R, which hands on to H
+    EXPECT_EQ(h.focused(), h.line("Thome", 12));
+    QTest::keyClick(h.focused(), Qt::Key_Left);  // back over R
+    EXPECT_EQ(h.focused(), h.line("Thome", 10));
+    QTest::mouseClick(h.line("taway", 11), Qt::LeftButton);
+    EXPECT_EQ(h.focused(), h.line("taway", 12));
+
+    // Tab: our row 1 to 13, then theirs.
+    QTest::mouseClick(h.line("Thome", 13), Qt::LeftButton);
+    QTest::keyClick(h.focused(), Qt::Key_Tab);
+    EXPECT_EQ(h.focused(), h.line("taway", 1));
+}
+
+}  // namespace
+}  // namespace kv
