@@ -46,9 +46,7 @@ bool isPositionCaption(const QString& text) {
                        [&](const Position& p) { return text == QLatin1String(p.caption); });
 }
 
-QString benchText(const PlayerRecord& p) {
-    return p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName);
-}
+QString benchText(const PlayerRecord& p) { return playerDisplayName(p); }
 
 QString storedText(const LineupInningRecord& r, TextArray field, int index) { return trimBlanks(r.get(field, index)); }
 

@@ -55,9 +55,7 @@ bool IssuePlayerId(TeamState& s) {
     return true;
 }
 
-QString playerListRow(const PlayerRecord& p) {
-    return p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName);
-}
+QString playerListRow(const PlayerRecord& p) { return playerDisplayName(p); }
 
 QChar inningsKeyDigit(QChar typed) {
     const char16_t c = typed.unicode();

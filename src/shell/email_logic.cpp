@@ -13,8 +13,7 @@ std::vector<EmailRow> emailRows(const TeamState& state) {
     rows.push_back({team.shown(TeamInfoRecord::AssistCoach1), team.shown(TeamInfoRecord::AssistCoach1Email)});
     rows.push_back({team.shown(TeamInfoRecord::AssistCoach2), team.shown(TeamInfoRecord::AssistCoach2Email)});
     for (const PlayerRecord& p : state.rosterRecords()) {
-        rows.push_back({p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName),
-                        p.shown(PlayerRecord::Email)});
+        rows.push_back({playerDisplayName(p), p.shown(PlayerRecord::Email)});
     }
     return rows;
 }

@@ -14,6 +14,11 @@
 
 namespace kv {
 
+// A player as every list and page names them: first name, two blanks, last name.
+inline QString playerDisplayName(const PlayerRecord& p) {
+    return p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName);
+}
+
 inline qint16 EffectiveInnings(qint16 stored) { return stored < 1 ? qint16(9) : stored; }
 
 // Values of ManagerState.
@@ -140,10 +145,7 @@ struct TeamState {
 
     // Roster(row) as the stats grid and the lineup bench name a player: first name, two blanks,
     // last name, each without the blanks around it.
-    QString rosterDisplayName(int row) const {
-        const PlayerRecord& p = Roster(row);
-        return p.shown(PlayerRecord::FirstName) + QStringLiteral("  ") + p.shown(PlayerRecord::LastName);
-    }
+    QString rosterDisplayName(int row) const { return playerDisplayName(Roster(row)); }
 
     // Path of a data file of the current team.
     QString teamFile(const QString& name) const { return TeamFolder + name; }
