@@ -2,10 +2,10 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <algorithm>
 
 #include "shell/app.h"
+#include "shell/busy_pointer.h"
 #include "teamdata/ini.h"
 #include "teamdata/text.h"
 
@@ -15,22 +15,6 @@ namespace {
 
 const QString kSection = QStringLiteral("vUDAR");
 const QString kKey = QStringLiteral("ddir");
-
-// The main window's hourglass while the viewer works, whatever way it ends.
-class BusyPointer {
-public:
-    explicit BusyPointer(App& app) : window_(app.windows.loaded(win::Main)) {
-        if (window_) window_->setCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer() {
-        if (window_) window_->unsetCursor();
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-};
 
 // Shows a graph in the image viewer; false when the picture cannot be read (the viewer then
 // stays as it was).
@@ -57,7 +41,7 @@ QString folderPartOf(const QString& path) {
 }
 
 void ViewReports(App& app) {
-    BusyPointer busy(app);
+    BusyPointer busy(app.windows.loaded(win::Main));
     const QString settings = app.settingsIni();
 
     QString start = ReadIniValue(settings, kSection, kKey);
