@@ -16,6 +16,7 @@ namespace kv {
 TeamPrintDialog::TeamPrintDialog(App& a) : Window(a, win::Print) {
     setCloseRule(CloseRule::CloseForOtherWindow);
     setWindowTitle(QStringLiteral("Korvane 2000... Print "));
+    setMinimumWidth(320);  // room for the caption
 
     Frame1 = named(new QGroupBox, QStringLiteral("Frame1"));
     auto* options = new QVBoxLayout(Frame1);
@@ -24,7 +25,6 @@ TeamPrintDialog::TeamPrintDialog(App& a) : Window(a, win::Print) {
     for (QRadioButton* o : Option1) options->addWidget(o);
     cmdPrint = named(new QPushButton(QStringLiteral("Print")), QStringLiteral("cmdPrint"));
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel")), QStringLiteral("cmdCancel"));
-    cmdPrint->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -40,6 +40,13 @@ void printWrapped(PrintSurface& surface, const QString& text) {
     const double room = surface.scaleWidth() - x;
     QString rest = text;
     while (surface.textWidth(rest) > room) {
+        // Blanks past the edge show nothing: a text whose words fit is not broken for them.
+        qsizetype end = rest.size();
+        while (end > 0 && rest.at(end - 1) == QLatin1Char(' ')) --end;
+        if (surface.textWidth(rest.left(end)) <= room) {
+            rest.truncate(end);
+            break;
+        }
         const qsizetype fit = fittingLength(surface, rest, room);
         if (fit == 0) break;  // not one character fits: the edge cuts it off
         // At the start of the run of blanks before the last word that does not fit.

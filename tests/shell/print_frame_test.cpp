@@ -245,6 +245,8 @@ TEST(PrintWrapped, BreaksAtTheLastBlankThatFitsOrElseAtTheEdge) {
          {a104.left(100), "Jersey#  12"}},
         {"from the left edge", 0, QString(300, 'c'), {QString(115, 'c'), QString(115, 'c'), QString(70, 'c')}},
         {"nothing fits past the edge: cut off there", 11500, QStringLiteral("zz"), {"zz"}},
+        {"blanks past the edge are dropped, not broken off", 1100, a104.left(100) + QString(20, ' '), {a104.left(100)}},
+        {"blanks that fit stay", 1100, QStringLiteral("vs.    "), {"vs.    "}},
         {"empty", 1100, QString(), {}},
     };
     for (const Case& c : cases) {
