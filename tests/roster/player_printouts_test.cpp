@@ -155,6 +155,18 @@ TEST_F(TeamPrintoutTest, TheDialogOpensOnTheContactListAndCloses) {
     EXPECT_TRUE(f.platform.printouts().empty());
 }
 
+// Opened with no Team Manager, the dialog prints the stored team.
+TEST_F(TeamPrintoutTest, WithoutTheTeamManagerTheStoredTeamPrints) {
+    makeCoachedTeam({contactPlayer("Ann", "Adams", 1)});
+    f.app->windows.show(win::Print);
+    f.platform.expectPrintDialog();
+    dialog.click("cmdPrint");
+    EXPECT_EQ(allLines(*f.platform.lastPrintout()).mid(1, 3),
+              QStringList({"Contact List for  Tigers", "HEAD COACH:      Hank Hill    555-0100",
+                           "ASSISTANT COACH: Al Ames    555-0101"}));
+    EXPECT_FALSE(f.app->windows.isLoaded(win::TeamManager));
+}
+
 // The boxes as they stand, unsaved text included; the coaches, the heads and their rule, a
 // player a line with an empty line after every third.
 TEST_F(TeamPrintoutTest, ContactListReadsTheBoxesAsTheyStand) {
