@@ -214,7 +214,6 @@ TEST_F(TeamPrintoutTest, PlayerSheetsStartNewPagesBeforePlayersEightSixteenAndTw
     const PrintRecord* r = print(false);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->pageCount(), 4);
-    const QString equipment = QStringLiteral("Equipment Issued:");
     const PlayerRecord& first = players.front();
     EXPECT_EQ(r->pageLines(1).mid(0, 8),
               QStringList({stampLine(), "Player Information for  Tigers", "P   N01 -- , ,           Jersey#  ",
