@@ -1,6 +1,7 @@
 #include "app/catalog.h"
 
 #include "roster/team_manager.h"
+#include "roster/team_print_dialog.h"
 #include "schedule/calendar.h"
 #include "schedule/schedule_manager.h"
 #include "shell/about_box.h"
@@ -26,6 +27,7 @@ void registerWindows(App& app) {
     // Screens that are built replace their stand-ins.
     r.add(win::Calendar, WindowKind::TopLevel, [](App& a) { return new CalendarWindow(a); });
     r.add(win::TeamManager, WindowKind::Child, [](App& a) { return new TeamManager(a); });
+    r.add(win::Print, WindowKind::TopLevel, [](App& a) { return new TeamPrintDialog(a); });
     r.add(win::ScheduleManager, WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
     r.add(win::Teams, WindowKind::TopLevel, [](App& a) { return new TeamsDialog(a); });
     r.add(win::Email, WindowKind::TopLevel, [](App& a) { return new EmailDialog(a); });

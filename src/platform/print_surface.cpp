@@ -55,7 +55,7 @@ void PrintSurface::placeText(const QString& text) {
     if (text.isEmpty() || !usable()) return;
     const double height = lineHeight(font_);
     // y above 0 only: a font taller than the page must still print somewhere.
-    if (y_ > 0.0 && y_ + height > pageSizeTwips(pageOrientation_).height()) {
+    if (autoNewPage_ && y_ > 0.0 && y_ + height > pageSizeTwips(pageOrientation_).height()) {
         const double x = x_;
         newPage();
         x_ = x;

@@ -65,8 +65,8 @@ public:
 
     // Prints text at the current position, then ends the line: x back to 0, y one line of the
     // current font further down. print() alone is an empty line.
-    // A text that would pass the bottom of the page goes to the top of a new page at the same x;
-    // text past the right edge is cut off there.
+    // A text that would pass the bottom of the page goes to the top of a new page at the same x
+    // (unless automatic new pages are off); text past the right edge is cut off there.
     void print(const QString& text = QString());
     // Prints text at the current position and stays on the line, x moved past the text.
     void printStay(const QString& text);
@@ -85,6 +85,10 @@ public:
     void drawImage(double x, double y, double width, double height, const QImage& image);
 
     void newPage();
+    // On by default. A drawing placed on one page (a calendar grid) turns it off: its text then
+    // stays on its page and is cut off at the bottom edge.
+    void setAutoNewPage(bool on) { autoNewPage_ = on; }
+    bool autoNewPage() const { return autoNewPage_; }
     // Hands the pages to the printer. Nothing drawn: nothing comes out. False when it failed.
     bool endDoc();
 
@@ -137,6 +141,7 @@ private:
     bool started_ = false;
     bool ended_ = false;
     bool failed_ = false;
+    bool autoNewPage_ = true;
 };
 
 }  // namespace kv

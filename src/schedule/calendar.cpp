@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "schedule/month_printout.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
@@ -142,8 +143,6 @@ void CalendarWindow::buildControls() {
     cmdPrint = new QPushButton(QStringLiteral("Print Schedule"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint->setGeometry(px(450), px(2760), px(1275), px(255) + 2);
-    cmdPrint->setEnabled(false);
-    cmdPrint->setToolTip(QStringLiteral("Printing the month is not available yet."));
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
     // The scroll bar comes first in the tab order.
@@ -229,10 +228,7 @@ void CalendarWindow::cmdtoday_Click() {
 void CalendarWindow::Command3d1_Click() { unloadSelf(); }
 
 std::optional<QDate> CalendarWindow::pickedDate(int index) const {
-    const QString caption = panel3d2->text();
-    const QString text = caption.left(caption.size() - 5) + QLatin1Char(' ') + pnlday(index)->text() +
-                         QStringLiteral(", ") + caption.right(4);
-    return parseDateText(text);
+    return CalendarGrid::dateOfCell(panel3d2->text(), pnlday(index)->text());
 }
 
 void CalendarWindow::pnlday_Click(int index) {
@@ -291,7 +287,14 @@ void CalendarWindow::pickForOpener(qint16 mode) {
 }
 
 void CalendarWindow::cmdPrint_Click() {
-    // The month printout is not built yet; the button stays disabled until it is.
+    MonthSheet sheet;
+    sheet.teamName = app.state.TeamInfo(1).shown(TeamInfoRecord::TeamName);
+    sheet.monthCaption = monthCaption();
+    for (int k = 0; k < kCellCount; ++k) {
+        sheet.dayCaptions.at(static_cast<std::size_t>(k)) = pnlday(k)->text();
+        sheet.colours.at(static_cast<std::size_t>(k)) = cellColour(k);
+    }
+    PrintCalendarMonth(app, this, sheet, app.state.scheduleRecords());
 }
 
 void CalendarWindow::Form_Unload() {

@@ -89,6 +89,11 @@ MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule) {
     return g;
 }
 
+std::optional<QDate> dateOfCell(const QString& monthCaption, const QString& dayCaption) {
+    return parseDateText(monthCaption.left(monthCaption.size() - 5) + QLatin1Char(' ') + dayCaption +
+                         QStringLiteral(", ") + monthCaption.right(4));
+}
+
 void paintToday(MonthGrid& grid, int day) {
     for (int c = 0; c < kCells; ++c)
         if (grid.day.at(static_cast<std::size_t>(c)) == day)

@@ -74,6 +74,10 @@ struct MonthGrid {
 // and the first entry of a later month ends the marking.
 MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule);
 
+// The day a cell stands for, read back from the month caption ("mmmm yyyy") and the cell's
+// caption as month name, day, comma and year; nullopt when that is no date.
+std::optional<QDate> dateOfCell(const QString& monthCaption, const QString& dayCaption);
+
 // The cells whose day number is this day (the "Today" mark).
 void paintToday(MonthGrid& grid, int day);
 

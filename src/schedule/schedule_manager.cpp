@@ -16,8 +16,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "schedule/printout_text.h"
 #include "schedule/schedule_ops.h"
 #include "schedule/schedule_page.h"
+#include "schedule/schedule_printout.h"
 #include "shell/app.h"
 #include "shell/report_viewer.h"
 #include "shell/trigger_label.h"
@@ -283,7 +285,14 @@ void ScheduleManager::SavePendingEdit() {
 }
 
 void ScheduleManager::cmdPrint_Click() {
-    // The schedule printout is not part of this window yet.
+    // The pending edit is saved unasked; a cancelled print dialog does not take it back.
+    SavePendingEdit();
+    const ScheduleListing& shown = listing();
+    ScheduleSheet sheet;
+    sheet.teamName = shownText(app.state.TeamName);
+    sheet.recordLine = SeasonRecordLine(Lwin->text(), Lloss->text(), Ltie->text(), lwinper->text());
+    sheet.rows = shown.rows.mid(0, std::max<qsizetype>(0, app.state.ScheduleCount));
+    PrintSchedule(app, this, sheet);
 }
 
 void ScheduleManager::Label12_Change() { Command8_Click(); }

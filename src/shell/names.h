@@ -52,6 +52,14 @@ inline const QString StatsPageEmail = QStringLiteral("Label10");
 // The labels the calendar writes a picked birthdate and age into.
 inline const QString BirthDate = QStringLiteral("Lblbirth");
 inline const QString Age = QStringLiteral("lblage");
+// The Team Manager's team boxes, read by the team printouts.
+inline const QString TeamNameBox = QStringLiteral("Textteamname");
+inline const QString HeadCoachBox = QStringLiteral("Textheadcoach");
+inline const QString HeadPhoneBox = QStringLiteral("Textheadphone");
+inline const QString Assistant1Box = QStringLiteral("Textass1");
+inline const QString Assistant1PhoneBox = QStringLiteral("Textass1phone");
+inline const QString Assistant2Box = QStringLiteral("Textass2");
+inline const QString Assistant2PhoneBox = QStringLiteral("Textass2phone");
 // The Schedule Manager's date caption and its hint, written by the calendar.
 inline const QString GameDate = QStringLiteral("txtdate");
 inline const QString DateHint = QStringLiteral("lclick");

@@ -1,6 +1,7 @@
 #include "shell/report_viewer.h"
 
 #include "shell/app.h"
+#include "shell/busy_pointer.h"
 #include "shell/image_viewer.h"
 #include "teamdata/ini.h"
 
@@ -12,14 +13,6 @@ const QString kSection = QStringLiteral("vUDAR");
 const QString kKey = QStringLiteral("ddir");
 
 }  // namespace
-
-BusyPointer::BusyPointer(QWidget* window) : window_(window) {
-    if (window_) window_->setCursor(Qt::WaitCursor);
-}
-
-BusyPointer::~BusyPointer() {
-    if (window_) window_->unsetCursor();
-}
 
 QString ReportsStartFolder(App& app) {
     QString start = ReadIniValue(app.settingsIni(), kSection, kKey);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "shell/busy_pointer.h"
 #include "shell/report_paths.h"
 
 namespace kv {
@@ -14,18 +15,6 @@ namespace kv {
 class App;
 
 void ViewReports(App& app);
-
-// The window's hourglass while a report command runs, whatever way the command ends.
-class BusyPointer {
-public:
-    explicit BusyPointer(QWidget* window);
-    ~BusyPointer();
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-};
 
 // The folder the report dialogs start in: ddir, or the program folder (without its trailing
 // separator), stored in ddir at once, when none is stored.

@@ -71,6 +71,18 @@ TEST_F(PrintSurfaceRules, ALineThatWouldPassTheBottomGoesToANewPageAtTheSameX) {
     EXPECT_EQ(surface.page(), 2);
 }
 
+TEST_F(PrintSurfaceRules, WithoutAutomaticNewPagesTextStaysOnItsPage) {
+    surface.setAutoNewPage(false);
+    surface.setCurrentY(RecordingSurface::PortraitHeight - 100);
+    surface.print("below the bottom");
+    surface.setAutoNewPage(true);
+    surface.print("next page");
+    ASSERT_EQ(record().pageCount(), 2);
+    EXPECT_EQ(record().texts[0].page, 1);
+    EXPECT_EQ(record().texts[0].y, RecordingSurface::PortraitHeight - 100);
+    EXPECT_EQ(record().texts[1].page, 2);
+}
+
 TEST_F(PrintSurfaceRules, EmptyLinesAloneStartNoPageAndAnOversizedFontStillPrints) {
     surface.setCurrentY(RecordingSurface::PortraitHeight - 100);
     surface.print();

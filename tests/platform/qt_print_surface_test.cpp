@@ -4,24 +4,19 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
 
 #include "platform/qt_print_surface.h"
+#include "support/pdf_text.h"
 
 namespace kv {
 namespace {
 
-// The tool's output; nullopt when it did not run to a good end.
-std::optional<QString> runTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::pdfPages;
+using test::runTool;
 
 class QtPrintSurfacePdf : public ::testing::Test {
 protected:
@@ -34,19 +29,7 @@ protected:
         surface->setFontSize(12);
     }
 
-    // The text of each page, laid out as printed, without empty lines.
-    std::vector<QStringList> pages() const {
-        std::vector<QStringList> result;
-        const QString text = runTool("pdftotext", {"-layout", path, "-"}).value_or(QString());
-        for (const QString& page : text.split(QLatin1Char('\f'))) {
-            QStringList lines;
-            for (const QString& line : page.split(QLatin1Char('\n')))
-                if (!line.trimmed().isEmpty()) lines << line;
-            result.push_back(lines);
-        }
-        while (!result.empty() && result.back().isEmpty()) result.pop_back();
-        return result;
-    }
+    std::vector<QStringList> pages() const { return pdfPages(path); }
 
     QTemporaryDir dir;
     QString path;

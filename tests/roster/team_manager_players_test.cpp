@@ -400,7 +400,7 @@ namespace {
 TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     TeamManager& w = open();
-    EXPECT_FALSE(ui.find("Command3")->isEnabled());  // no print dialog in this program
+    EXPECT_TRUE(ui.find("Command3")->isEnabled());  // the program has its print dialog
     ui.type("Textphone1", QStringLiteral("555"));
     const QByteArray before = read("teammem.dax");
     f.expect(kSaveQuestion, MsgResult::No);
@@ -409,6 +409,7 @@ TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
     EXPECT_EQ(read("teammem.dax"), before);
     EXPECT_EQ(ui.text("Textphone1"), "555");  // the edits stay on screen
     EXPECT_EQ(s().DataChanged, 0);
+    EXPECT_TRUE(f.app->windows.isLoaded(QStringLiteral("FrmPrint")));
 }
 
 // With the print dialog in the program, Print is a button like the others: it asks first when

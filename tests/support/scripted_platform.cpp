@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 
+#include "platform/qt_print_surface.h"
+
 namespace kv::test {
 
 namespace {
@@ -302,6 +304,7 @@ std::unique_ptr<PrintSurface> ScriptedPlatform::showPrintDialog(const PrintReque
         e.whileShown();
     }
     if (!e.accept) return nullptr;
+    if (!e.pdfPath.isEmpty()) return openPdfSurface(e.pdfPath);
     auto record = std::make_shared<PrintRecord>();
     record->documentName = request.documentName;
     record->copiesEntered = e.copiesEntered;

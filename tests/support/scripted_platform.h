@@ -105,6 +105,7 @@ struct PrintExpectation {
     bool accept = true;
     int copiesEntered = 1;
     int failAfter = -1;  // the printer fails after this many drawing calls (<0: never)
+    QString pdfPath;     // set: the pages go to this PDF file on the real print surface
     std::function<void()> whileShown;
 
     PrintExpectation& cancel() {
@@ -121,6 +122,12 @@ struct PrintExpectation {
     }
     PrintExpectation& onShow(std::function<void()> f) {
         whileShown = std::move(f);
+        return *this;
+    }
+    // The user picks a PDF file as the printer (Letter, quarter-inch margins). No record is kept:
+    // the test reads the file.
+    PrintExpectation& toPdf(const QString& path) {
+        pdfPath = path;
         return *this;
     }
 };

@@ -1,0 +1,58 @@
+#pragma once
+// The one frame every printout runs in: the print dialog, the page set-up, the stamp line and the
+// title, the printout's own body, the end of the document, and the one failure message.
+//
+//   PrintJob job{owner, title};
+//   job.titlePlace = TitlePlace::AtLeft;
+//   RunPrintout(app, job, [&](PrintSurface& s) { ... });
+//
+// Positions are twips from the top left of the printable area.
+#include <QString>
+#include <functional>
+
+#include "platform/print_surface.h"
+
+class QWidget;
+
+namespace kv {
+
+class App;
+
+namespace printing {
+inline const QString Stamp = QStringLiteral("Printed by Korvane    ");
+inline const QString StampStats = QStringLiteral("Printed by Korvane 2000    ");
+inline const QString FailureMessage = QStringLiteral("Please set printer to High Resolution.");
+inline const QString Arial = QStringLiteral("arial");
+inline const QString CourierNew = QStringLiteral("courier new");
+// Where the title and most lines of the printouts start.
+inline constexpr double LeftX = 1100;
+}  // namespace printing
+
+enum class TitlePlace { Centred, AtLeft };
+
+struct PrintJob {
+    QWidget* owner = nullptr;  // the window that prints: its pointer shows the hourglass
+    QString title;             // printed trimmed
+    TitlePlace titlePlace = TitlePlace::Centred;
+    double titleSize = 12;  // points
+    int orientation = PrintSurface::Portrait;
+    QString stamp = printing::Stamp;
+};
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Runs the whole printout inside the caller's handler. The body starts on the line below the
+// title with the title font (arial, bold) in force. A cancelled dialog prints nothing and says
+// nothing; any printer failure shows the failure message once and still sends what was drawn.
+// Every way out ends the document, unloads FrmPrint and gives the owner its arrow back.
+PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void(PrintSurface&)>& body);
+
+// Prints text at the current x and ends the line. Where it would pass the right edge of the
+// printable area it breaks, after the last blank that fits or else after the last character that
+// fits, and goes on at the same x on the next line, so nothing is cut off.
+void printWrapped(PrintSurface& surface, const QString& text);
+
+// Prints text centred on the page (never left of the printable area) and ends the line.
+void printCentred(PrintSurface& surface, const QString& text);
+
+}  // namespace kv
