@@ -327,15 +327,24 @@ void ScheduleManager::lstSchedule_Click() {
     if (s.DataChanged == 1) {
         const int o = lstSchedule->currentRow();
         if (SaveChangesPrompt(app, false)) {
+            const int shown = v.ShownRow;
+            bool saved = false;
             if (!Command1->isHidden()) {
-                Command1_Click();
+                saved = saveNewEntry();
             } else {
                 v.PendingSaveRow = v.ShownRow;
                 v.SaveRowGiven = 1;
                 v.ShownRow = 0;
-                Command7_Click();
+                saved = saveShownEntry();
                 // The clicked row position, which after the re-sort may hold another entry.
-                if (o < lstSchedule->count()) setRowQuietly(o);
+                if (saved && o < lstSchedule->count()) setRowQuietly(o);
+            }
+            if (!saved) {
+                // Not stored: the edits stay on screen beside the row they belong to.
+                v.ShownRow = shown;
+                setRowQuietly(shown - 1);
+                s.DataChanged = 1;
+                return;
             }
         }
     }
@@ -420,7 +429,9 @@ int rowOfGame(const TeamState& s, qint16 id) {
 }
 }  // namespace
 
-void ScheduleManager::Command1_Click() {
+void ScheduleManager::Command1_Click() { saveNewEntry(); }
+
+bool ScheduleManager::saveNewEntry() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
     if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
@@ -430,18 +441,18 @@ void ScheduleManager::Command1_Click() {
         app.messages().message(QStringLiteral("You must select a date before saving."), kSaveTitle, MsgButtons::OK,
                                MsgIcon::Information);
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
     if (s.LastGameId >= kMaxRecords || s.ScheduleCount >= kMaxRecords) {
         app.messages().message(QStringLiteral("The schedule is full: no more games or practices can be added."),
                                kSaveTitle, MsgButtons::OK, MsgIcon::Information);
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
     const auto entry = entryFromControls(ScheduleEntry{});
     if (!entry || !teamFolderReady()) {
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
 
     const WriteResult added = ScheduleRollback::attempt(s, [&] {
@@ -455,7 +466,7 @@ void ScheduleManager::Command1_Click() {
     // On failure the file kept its old entries, and so did the table. The new entry stays in the editor.
     if (!ReportWrite(app, added, kNotSaved, kSaveTitle)) {
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
 
     for (QWidget* w : std::initializer_list<QWidget*>{lstSchedule, Command4, Command2, cmdPrint}) w->setEnabled(true);
@@ -485,9 +496,12 @@ void ScheduleManager::Command1_Click() {
         }
     }
     v.SkipAddAnother = 0;
+    return true;
 }
 
-void ScheduleManager::Command7_Click() {
+void ScheduleManager::Command7_Click() { saveShownEntry(); }
+
+bool ScheduleManager::saveShownEntry() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
     if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
@@ -498,20 +512,21 @@ void ScheduleManager::Command7_Click() {
     else
         r = lstSchedule->currentRow() + 1;
     v.SaveRowGiven = 0;
-    if (r < 1 || r > s.ScheduleCount) return;
+    if (r < 1 || r > s.ScheduleCount) return true;
 
     const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
     const auto entry = entryFromControls(s.ScheduleEntries(r));
-    if (!entry || !teamFolderReady()) return;
+    if (!entry || !teamFolderReady()) return false;
     const WriteResult saved = ScheduleRollback::attempt(s, [&] {
         s.ScheduleEntries(r) = *entry;
         return RewriteSchedule(s);
     });
-    if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return;
+    if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return false;
     FillPickLists();
     const int row = rowOfGame(s, id);
     FillScheduleList();
     selectAndShow(row);
+    return true;
 }
 
 void ScheduleManager::Command4_Click() {

@@ -83,6 +83,10 @@ private:
     void selectAndShow(int row);
     void setRowQuietly(int row);
     void showEntry(int t);
+    // The saves behind the two Save buttons; false when the entry was not stored (refused or
+    // not written), the edits then still on screen.
+    bool saveNewEntry();
+    bool saveShownEntry();
     // The editor's values into an entry; a message and nullopt when they cannot be stored.
     std::optional<ScheduleEntry> entryFromControls(const ScheduleEntry& base);
     bool teamFolderReady();
