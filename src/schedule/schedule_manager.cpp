@@ -18,6 +18,7 @@
 
 #include "schedule/schedule_ops.h"
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
@@ -64,12 +65,14 @@ ScheduleManager::ScheduleManager(App& a)
     lstSchedule = named(new QListWidget, ctl::ScheduleList);
     lstSchedule->setFont(fixed);
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
+    lstSchedule->setAccessibleName(QStringLiteral("Schedule"));
 
     txtdate = captionLabel(ctl::GameDate);
     txtdate->setFrameShape(QFrame::Panel);
     txtdate->setFrameShadow(QFrame::Sunken);
     txtdate->setMinimumWidth(120);
     Command5 = named(new QPushButton(QStringLiteral(":::")), QStringLiteral("Command5"));
+    Command5->setAccessibleName(QStringLiteral("Choose date"));
     lclick = named(new QLabel(QStringLiteral("   <--- Click button")), ctl::DateHint);
     lclick->hide();
     ctim = named(new QComboBox, QStringLiteral("ctim"));
@@ -86,9 +89,7 @@ ScheduleManager::ScheduleManager(App& a)
     awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
     // The boxes carry no caption of their own (too narrow to read); the labels beside them say it.
     cwin = named(new QCheckBox, QStringLiteral("cwin"));
-    cwin->setAccessibleName(QStringLiteral("Default Win"));
     cloose = named(new QCheckBox, QStringLiteral("cloose"));
-    cloose->setAccessibleName(QStringLiteral("Default Loose"));
     gstateGroup = new QButtonGroup(this);
     const QString typeCaptions[5] = {QString(), QStringLiteral("Practice"), QStringLiteral("Game"),
                                      QStringLiteral("Playoff Game"), QStringLiteral("Tournament Game")};
@@ -120,6 +121,16 @@ ScheduleManager::ScheduleManager(App& a)
     Label12 = new TriggerLabel(ctl::SchedulePageEmail);
     Label14 = new TriggerLabel(ctl::SchedulePage);
 
+    // What a screen reader says for the controls without a caption label of their own.
+    nameValueLabel(txtdate, QStringLiteral("Date"));
+    nameValueLabel(txtaway, QStringLiteral("Team"));
+    txtAScore->setAccessibleName(QStringLiteral("Team score"));
+    txtHScore->setAccessibleName(QStringLiteral("Opponent score"));
+    nameValueLabel(Lwin, QStringLiteral("Wins"));
+    nameValueLabel(Lloss, QStringLiteral("Losses"));
+    nameValueLabel(Ltie, QStringLiteral("Ties"));
+    nameValueLabel(lwinper, QStringLiteral("Win%"));
+
     // Layout: title, list, editor, record, buttons.
     auto* editor = new QGridLayout;
     auto* dateRow = new QHBoxLayout;
@@ -129,15 +140,15 @@ ScheduleManager::ScheduleManager(App& a)
     dateRow->addStretch();
     editor->addWidget(new QLabel(QStringLiteral("Date")), 0, 0);
     editor->addLayout(dateRow, 0, 1);
-    editor->addWidget(new QLabel(QStringLiteral("Time")), 0, 2);
+    editor->addWidget(captionFor(ctim, QStringLiteral("Time")), 0, 2);
     editor->addWidget(ctim, 0, 3);
     editor->addWidget(txtaway, 1, 1);
     editor->addWidget(new QLabel(QStringLiteral("Score")), 1, 2);
     editor->addWidget(txtAScore, 1, 3);
-    editor->addWidget(new QLabel(QStringLiteral("Versus")), 2, 0);
+    editor->addWidget(captionFor(comteam, QStringLiteral("Versus")), 2, 0);
     editor->addWidget(comteam, 2, 1);
     editor->addWidget(txtHScore, 2, 3);
-    editor->addWidget(new QLabel(QStringLiteral("Location")), 3, 0);
+    editor->addWidget(captionFor(fieldname, QStringLiteral("Location")), 3, 0);
     editor->addWidget(fieldname, 3, 1);
     auto* homeAway = new QHBoxLayout;
     homeAway->addWidget(homeopt);
@@ -148,9 +159,9 @@ ScheduleManager::ScheduleManager(App& a)
     types->addStretch();
     editor->addLayout(types, 4, 0, 1, 4);
     auto* defaults = new QHBoxLayout;
-    defaults->addWidget(new QLabel(QStringLiteral("Default Win")));
+    defaults->addWidget(captionFor(cwin, QStringLiteral("Default Win")));
     defaults->addWidget(cwin);
-    defaults->addWidget(new QLabel(QStringLiteral("Default Loss")));
+    defaults->addWidget(captionFor(cloose, QStringLiteral("Default Loss")));
     defaults->addWidget(cloose);
     defaults->addStretch();
     editor->addLayout(defaults, 5, 0, 1, 4);

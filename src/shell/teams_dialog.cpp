@@ -44,11 +44,14 @@ TeamsDialog::TeamsDialog(App& a) : Window(a, win::Teams) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(10, 44, 280, 20);
+    // The instruction names the name box it asks for.
+    Label1->setBuddy(Text1);
 
     filelist = new QListWidget(this);
     filelist->setObjectName(QStringLiteral("filelist"));
     filelist->setSelectionMode(QAbstractItemView::SingleSelection);
     filelist->setGeometry(10, 70, 280, 220);
+    filelist->setAccessibleName(QStringLiteral("Teams"));
 
     lblfile = new QLabel(this);
     lblfile->setObjectName(QStringLiteral("lblfile"));

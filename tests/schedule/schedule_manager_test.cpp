@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -324,6 +325,31 @@ TEST_F(ScheduleManagerTest, ARefusedSaveAfterAListClickKeepsTheEditsAndTheEntryS
     EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 7);
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
     EXPECT_EQ(s().DataChanged, 0);
+}
+
+// A screen reader reads each control by the caption beside it, and a value label by its
+// caption and its value. A list box is named by what it shows and labelled by its caption.
+TEST_F(ScheduleManagerTest, ControlsAreReadByTheirCaptions) {
+    open({entry(1, QDate(2026, 5, 1), "Hawks", GameType::Game, 5, 1)});
+    const std::pair<const char*, const char*> names[] = {
+        {"lstSchedule", "Schedule"}, {"txtdate", "Date: May. 01, 2026"},
+        {"Command5", "Choose date"}, {"ctim", "Time"},
+        {"txtaway", "Team: Tigers"}, {"txtAScore", "Team score"},
+        {"comteam", "Versus"},       {"txtHScore", "Opponent score"},
+        {"fieldname", "Location"},   {"cwin", "Default Win"},
+        {"cloose", "Default Loss"},  {"Lwin", "Wins: 1"},
+        {"Lloss", "Losses: 0"},      {"lwinper", "Win%: 1000"},
+    };
+    for (auto [control, name] : names) {
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(ui.find(QLatin1String(control)));
+        if (said->role() == QAccessible::ComboBox) {
+            const auto labels = said->relations(QAccessible::Label);
+            ASSERT_EQ(labels.size(), 1) << control;
+            EXPECT_EQ(labels.first().first->text(QAccessible::Name), QLatin1String(name)) << control;
+        } else {
+            EXPECT_EQ(said->text(QAccessible::Name), QLatin1String(name)) << control;
+        }
+    }
 }
 
 TEST_F(ScheduleManagerTest, CancelAddNewDropsTheNewEntryUnasked) {
