@@ -66,6 +66,8 @@ ScheduleManager::ScheduleManager(App& a)
     lstSchedule->setFont(fixed);
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
     lstSchedule->setAccessibleName(QStringLiteral("Schedule"));
+    // Every row has the one height of the fixed font: the list need not measure them.
+    lstSchedule->setUniformItemSizes(true);
 
     txtdate = captionLabel(ctl::GameDate);
     txtdate->setFrameShape(QFrame::Panel);
@@ -84,7 +86,14 @@ ScheduleManager::ScheduleManager(App& a)
     txtHScore = named(new QLineEdit, QStringLiteral("txtHScore"));
     fieldname = named(new QComboBox, QStringLiteral("fieldname"));
     fieldname->setEditable(true);
-    for (QComboBox* c : {ctim, comteam, fieldname}) c->setInsertPolicy(QComboBox::NoInsert);
+    for (QComboBox* c : {ctim, comteam, fieldname}) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        // Sized by the field, not by measuring every text a schedule holds.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    ctim->setMinimumContentsLength(10);
+    comteam->setMinimumContentsLength(24);
+    fieldname->setMinimumContentsLength(24);
     homeopt = named(new QCheckBox(QStringLiteral("Home")), QStringLiteral("homeopt"));
     awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
     // The boxes carry no caption of their own (too narrow to read); the labels beside them say it.
@@ -259,8 +268,8 @@ void ScheduleManager::loadManager() {
     txtaway->setText(s.TeamName);
     Label5->setText(QStringLiteral("Schedule for ") + s.TeamName);
     if (s.ScheduleCount > 0) {
-        FillPickLists();
         FillScheduleList();
+        FillPickLists();
         selectAndShow(0);
     } else {
         homeopt->setChecked(true);
@@ -487,9 +496,9 @@ bool ScheduleManager::saveNewEntry() {
     Command7->setEnabled(true);
     ccancel->hide();
 
-    FillPickLists();
     const int row = rowOfGame(s, s.LastGameId);
     FillScheduleList();
+    FillPickLists();
     selectAndShow(row);
 
     if (v.SkipAddAnother == 0) {
@@ -533,9 +542,9 @@ bool ScheduleManager::saveShownEntry() {
         return RewriteSchedule(s);
     });
     if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return false;
-    FillPickLists();
     const int row = rowOfGame(s, id);
     FillScheduleList();
+    FillPickLists();
     selectAndShow(row);
     return true;
 }
@@ -638,20 +647,15 @@ void ScheduleManager::clean() {
 }
 
 void ScheduleManager::FillPickLists() {
-    const auto entries = app.state.scheduleRecords();
-    const std::pair<QComboBox*, TextField> lists[] = {
-        {comteam, ScheduleEntry::Opponent}, {ctim, ScheduleEntry::GameTime}, {fieldname, ScheduleEntry::Location}};
-    for (const auto& [box, field] : lists) {
-        QStringList items;
-        for (const ScheduleEntry& e : entries) {
-            const QString t = e.shown(field);
-            if (!t.isEmpty() && !items.contains(t, Qt::CaseSensitive)) items << t;
-        }
+    const ScheduleListing& l = vars().listing;
+    const std::pair<QComboBox*, const QStringList*> lists[] = {
+        {comteam, &l.pickOpponents}, {ctim, &l.pickTimes}, {fieldname, &l.pickLocations}};
+    for (const auto& [box, items] : lists) {
         // Only the item list changes: the text in the box stays and nothing counts as an edit.
         const QSignalBlocker block(box);
         const QString text = box->currentText();
         box->clear();
-        box->addItems(items);
+        box->addItems(*items);
         box->setCurrentIndex(-1);
         box->setEditText(text);
     }

@@ -77,6 +77,7 @@ protected:
 private:
     ScheduleManagerVars& vars() const;
     void FillScheduleList();
+    // The editor's list boxes from the last fill's texts.
     void FillPickLists();
     void ShowWinPercent();
     // Sets the list row without its handler, then shows that entry.
