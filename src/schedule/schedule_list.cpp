@@ -85,12 +85,15 @@ QString rowOf(std::span<const QString> columns) {
     return row;
 }
 
-// A text of a list box: each once, in the order of first use.
+// The texts of a list box: each once, in the order of first use.
 struct Distinct {
     QStringList& texts;
     QSet<QString> seen;
+    Distinct(QStringList& out, qsizetype expected) : texts(out) { seen.reserve(expected); }
     void add(const QString& t) {
-        if (t.isEmpty() || seen.contains(t)) return;
+        // The same text as the entry before (a season at one field) needs no look-up.
+        if (t.isEmpty() || (!texts.isEmpty() && texts.constLast() == t)) return;
+        if (seen.contains(t)) return;
         seen.insert(t);
         texts << t;
     }
@@ -105,7 +108,7 @@ ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries) {
     out.teams.reserve(n);
     out.locations.reserve(n);
     out.results.reserve(n);
-    Distinct opponents{out.pickOpponents, {}}, times{out.pickTimes, {}}, places{out.pickLocations, {}};
+    Distinct opponents(out.pickOpponents, n), times(out.pickTimes, n), places(out.pickLocations, n);
     // Entries of one day stand together: their date text is made once.
     double lastDate = std::numeric_limits<double>::quiet_NaN();
     QString dateText;
