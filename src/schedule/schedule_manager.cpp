@@ -65,7 +65,7 @@ ScheduleManager::ScheduleManager(App& a)
     lstSchedule = named(new QListWidget, ctl::ScheduleList);
     lstSchedule->setFont(fixed);
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
-    lstSchedule->setAccessibleName(QStringLiteral("Schedule"));
+    nameControl(lstSchedule, QStringLiteral("Schedule"));
     // Every row has the one height of the fixed font: the list need not measure them.
     lstSchedule->setUniformItemSizes(true);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/startup.h"
 
 namespace kv {
@@ -47,7 +48,7 @@ AboutBox::AboutBox(App& a) : Window(a, win::About) {
     auto* Text1 = new QPlainTextEdit(kNotice, this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
-    Text1->setAccessibleName(QStringLiteral("Notice"));
+    nameControl(Text1, QStringLiteral("Notice"));
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setGeometry(12, 270, width() - 24, 110);
 

@@ -1,7 +1,11 @@
 #include "shell/caption_label.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 
 namespace kv {
 
@@ -50,11 +54,20 @@ QAccessibleInterface* valueLabelInterface(const QString&, QObject* object) {
 
 }  // namespace
 
+void nameControl(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+        area->verticalScrollBar()->setAccessibleName(name);
+        area->horizontalScrollBar()->setAccessibleName(name);
+    }
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit()) box->lineEdit()->setAccessibleName(name);
+}
+
 QLabel* captionFor(QWidget* control, const QString& text) {
     auto* label = new QLabel(text);
     label->setBuddy(control);
     // Lists and some other controls are not read by their buddy; the name holds for all.
-    control->setAccessibleName(QString(text).remove(QLatin1Char('&')).trimmed());
+    nameControl(control, QString(text).remove(QLatin1Char('&')).trimmed());
     return label;
 }
 

@@ -20,6 +20,10 @@ private:
     QString seen_;
 };
 
+// Names a control for a screen reader, and the parts of it a screen reader reaches on their own
+// with the same name: the scroll bars of a list or text area, the edit line of a list box.
+void nameControl(QWidget* control, const QString& name);
+
 // The caption label of a control (a text box, a list, a check box without a caption of its
 // own): a screen reader reads the control by the caption's text, and the caption's & mark, when
 // it has one, moves the focus to the control.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/report_viewer.h"
 #include "shell/trigger_label.h"
 #include "teamdata/text.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     // A manager larger than the window stays reachable, its Save and close button included.
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    nameControl(mdiArea_, QStringLiteral("Work area"));
     layout->addWidget(mdiArea_);
     app.windows.setMdiArea(mdiArea_);
 

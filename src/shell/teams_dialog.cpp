@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
 #include "teamdata/teamfiles.h"
@@ -51,7 +52,7 @@ TeamsDialog::TeamsDialog(App& a) : Window(a, win::Teams) {
     filelist->setObjectName(QStringLiteral("filelist"));
     filelist->setSelectionMode(QAbstractItemView::SingleSelection);
     filelist->setGeometry(10, 70, 280, 220);
-    filelist->setAccessibleName(QStringLiteral("Teams"));
+    nameControl(filelist, QStringLiteral("Teams"));
 
     lblfile = new QLabel(this);
     lblfile->setObjectName(QStringLiteral("lblfile"));

@@ -4,11 +4,14 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "shell/caption_label.h"
@@ -53,6 +56,17 @@ TEST(Accessibility, TheCheckFindsEachKindOfProblem) {
     inFrame->setObjectName(QStringLiteral("inFrame"));
     (new QVBoxLayout(frame))->addWidget(inFrame);
     add(new QLineEdit, "hidden")->hide();
+    auto* notes = static_cast<QPlainTextEdit*>(add(new QPlainTextEdit, "notes"));
+    notes->setAccessibleName(QStringLiteral("Notes"));
+    notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* box = static_cast<QComboBox*>(add(new QComboBox, "box"));
+    box->setEditable(true);
+    box->setAccessibleName(QStringLiteral("Versus"));
+    auto* named2 = static_cast<QComboBox*>(add(new QComboBox, "namedBox"));
+    named2->setEditable(true);
+    nameControl(named2, QStringLiteral("Time"));
+    window.show();  // scroll bars take their places when laid out
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     EXPECT_EQ(accessibilityProblems(&window), (QStringList{
                                                   "bare (QLineEdit): no accessible name",
@@ -61,6 +75,8 @@ TEST(Accessibility, TheCheckFindsEachKindOfProblem) {
                                                   "bar (QScrollBar): not reached by Tab",
                                                   "emptyValue (QLabel): no accessible name",
                                                   "inFrame (QLineEdit): no accessible name",
+                                                  "notes (QPlainTextEdit): a scroll bar has no accessible name",
+                                                  "box (QComboBox): its edit line has no accessible name",
                                               }))
         << accessibilityProblems(&window).join(QLatin1Char('\n')).toStdString();
 

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -88,6 +89,15 @@ void walk(QWidget* root, QWidget* w, QStringList& problems) {
     for (QObject* child : w->children()) {
         auto* c = qobject_cast<QWidget*>(child);
         if (!c || c->isWindow() || !c->isVisibleTo(root)) continue;
+        // The parts of a control a screen reader reaches on their own.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) {
+            for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                if (bar->isVisibleTo(root) && accessibleName(bar).isEmpty())
+                    problems << describe(c) + QStringLiteral(": a scroll bar has no accessible name");
+        }
+        if (auto* box = qobject_cast<QComboBox*>(c);
+            box && box->lineEdit() && accessibleName(box->lineEdit()).isEmpty())
+            problems << describe(c) + QStringLiteral(": its edit line has no accessible name");
         if (qobject_cast<QMdiArea*>(c)) continue;
         if (auto* bar = qobject_cast<QMenuBar*>(c)) checkMenuBar(bar, problems);
         if (takesInput(c) || qobject_cast<QLabel*>(c)) {

@@ -17,7 +17,8 @@ namespace kv::test {
 // - the window, and every control, has a name a screen reader reads: its own text, the text of
 //   the caption label that is its buddy, or an accessible name. A text box inside a frame does
 //   not count as named by the frame's title; an empty label (a value label that shows nothing
-//   yet) has no name unless it was given one;
+//   yet) has no name unless it was given one; the scroll bars a control shows and a list box's
+//   edit line need names too;
 // - every control a user types into, ticks, picks from or presses takes the focus by Tab;
 // - every command of a menu bar has a caption.
 // Windows of their own inside it (the managers in the main window's area, menus, popups) are
