@@ -325,6 +325,17 @@ TEST_F(ScheduleManagerTest, ARefusedSaveAfterAListClickKeepsTheEditsAndTheEntryS
     EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 7);
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
     EXPECT_EQ(s().DataChanged, 0);
+
+    // A new entry typed without a date, when the calendar's view picks a row: it stays typed.
+    ui.click("Cmdadd");
+    ui.type("comteam", "New one");
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
+    f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("You must select a date before saving."));
+    list->setCurrentRow(0);
+    EXPECT_TRUE(addMode());
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "New one");
+    EXPECT_EQ(s().ScheduleCount, 2);
+    EXPECT_EQ(s().DataChanged, 1);
 }
 
 // A screen reader reads each control by the caption beside it, and a value label by its
