@@ -1,57 +1,177 @@
-// Filling the schedule list rows and the season record, and writing the schedule page, for the
-// largest schedule a file can hold.
+// The schedule at the largest size a file can hold (32767 entries, each with its own opponent,
+// time and place): opening the Schedule Manager and saving one edited entry, each reported
+// against its budget. The open has one 16 ms frame; the save has the frame plus one synced
+// write of the same bytes, the least any save of the file costs. "budget" is the mean time over
+// the budget: 1 or less is within it. The listing and the date sort are measured alone too.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
+#include "platform/qt_platform.h"
 #include "schedule/schedule_list.h"
+#include "schedule/schedule_manager.h"
 #include "schedule/schedule_page.h"
 #include "schedule/season_record.h"
+#include "shell/app.h"
 #include "teamdata/recordfile.h"
+#include "teamdata/teamfiles.h"
 
 using namespace kv;
 
 namespace {
 
 constexpr int kLarge = 32767;
+constexpr double kFrameSeconds = 0.016;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+ScheduleEntry largeEntry(int i) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
+    e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+    e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i));
+    e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
+    e.set(ScheduleEntry::GameTime, QStringLiteral("%1:%2").arg(i % 12 + 1).arg(i % 60, 2, 10, QLatin1Char('0')));
+    e.set(ScheduleEntry::Location, QStringLiteral("Field %1").arg(i));
+    e.set(ScheduleEntry::HomeGame, static_cast<qint16>(i % 2));
+    e.set(ScheduleEntry::GameType, static_cast<qint16>(i % 5 == 0 ? GameType::Practice : GameType::Game));
+    const bool played = i % 4 != 0;
+    e.set(ScheduleEntry::TeamScore, static_cast<qint16>(played ? i % 9 : ScheduleEntry::NoScore));
+    e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(played ? (i * 7) % 8 : ScheduleEntry::NoScore));
+    e.set(ScheduleEntry::DefaultWin, static_cast<qint16>(i % 97 == 0 ? 1 : 0));
+    return e;
+}
 
 std::vector<ScheduleEntry> largeSchedule() {
     std::vector<ScheduleEntry> out;
     out.reserve(kLarge);
-    for (int i = 0; i < kLarge; ++i) {
-        ScheduleEntry e;
-        e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
-        e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
-        e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i % 40));
-        e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
-        e.set(ScheduleEntry::GameTime, QStringLiteral("6:30 pm"));
-        e.set(ScheduleEntry::Location, QStringLiteral("Field %1").arg(i % 7));
-        e.set(ScheduleEntry::HomeGame, static_cast<qint16>(i % 2));
-        e.set(ScheduleEntry::GameType, static_cast<qint16>(i % 5 == 0 ? GameType::Practice : GameType::Game));
-        const bool played = i % 4 != 0;
-        e.set(ScheduleEntry::TeamScore, static_cast<qint16>(played ? i % 9 : ScheduleEntry::NoScore));
-        e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(played ? (i * 7) % 8 : ScheduleEntry::NoScore));
-        e.set(ScheduleEntry::DefaultWin, static_cast<qint16>(i % 97 == 0 ? 1 : 0));
-        out.push_back(e);
-    }
+    for (int i = 0; i < kLarge; ++i) out.push_back(largeEntry(i));
     return out;
 }
 
-void BM_ScheduleListingAndRecord(benchmark::State& state) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+// The program on a team folder holding the large schedule, its Schedule Manager registered.
+struct LargeTeam {
+    QTemporaryDir dir;
+    std::unique_ptr<Platform> platform = makeQtPlatform();
+    std::unique_ptr<App> app;
+    double syncedWriteSeconds = 0;
+
+    LargeTeam() {
+        const QString folder = dir.path() + QStringLiteral("/Tigers/");
+        QDir().mkpath(folder);
+        const QString top = dir.path() + QLatin1Char('/');
+        app = std::make_unique<App>(*platform, AppFolders{top, top});
+        app->windows.add(win::ScheduleManager, WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
+        TeamState& s = app->state;
+        s.TeamFolder = folder;
+        TeamInfoRecord team;
+        team.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+        writeRecordsExact(s.teamFile(TeamFile::TeamInfo), std::span<const TeamInfoRecord>(&team, 1));
+        const std::vector<ScheduleEntry> entries = largeSchedule();
+        writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(entries));
+        LoadTeamData(s, QDateTime::currentDateTime());
+
+        // The floor of a save: the same bytes written and synced, the best of a few.
+        const QByteArray bytes = joinRecords(s.scheduleRecords());
+        const QString probe = folder + QStringLiteral("probe.dax");
+        syncedWriteSeconds = 1e9;
+        for (int k = 0; k < 5; ++k) {
+            const auto start = Clock::now();
+            writeFileAtomic(probe, bytes);
+            syncedWriteSeconds = std::min(syncedWriteSeconds, secondsSince(start));
+        }
+        QFile::remove(probe);
+    }
+
+    ScheduleManager& open() { return app->windows.reach<ScheduleManager>(win::ScheduleManager); }
+    void close() {
+        app->state.DataChanged = 0;
+        app->windows.unload(win::ScheduleManager);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+LargeTeam& team() {
+    static LargeTeam t;
+    return t;
+}
+
+void reportBudget(benchmark::State& st, double totalSeconds, double budgetSeconds) {
+    st.counters["budget"] = totalSeconds / static_cast<double>(st.iterations()) / budgetSeconds;
+    st.counters["budget_ms"] = budgetSeconds * 1000;
+}
+
+void BM_OpenScheduleManager(benchmark::State& st) {
+    LargeTeam& t = team();
+    double total = 0;
+    for (auto _ : st) {
+        const auto start = Clock::now();
+        ScheduleManager& w = t.open();
+        benchmark::DoNotOptimize(&w);
+        const double took = secondsSince(start);
+        st.SetIterationTime(took);
+        total += took;
+        t.close();
+    }
+    reportBudget(st, total, kFrameSeconds);
+}
+BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveOneEditedEntry(benchmark::State& st) {
+    LargeTeam& t = team();
+    ScheduleManager& w = t.open();
+    auto* score = w.findChild<QLineEdit*>(QStringLiteral("txtAScore"));
+    double total = 0;
+    int edit = 0;
+    for (auto _ : st) {
+        score->setText(QString::number(++edit % 10));  // an edit of the entry shown
+        const auto start = Clock::now();
+        w.Command7_Click();
+        const double took = secondsSince(start);
+        st.SetIterationTime(took);
+        total += took;
+    }
+    reportBudget(st, total, kFrameSeconds + t.syncedWriteSeconds);
+    t.close();
+}
+BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The sort of a save: a table in date order with one entry moved to either end in turn.
+void BM_DateSortOneChangedEntry(benchmark::State& st) {
+    std::vector<double> dates(kLarge);
+    for (int i = 0; i < kLarge; ++i) dates[static_cast<std::size_t>(i)] = 40000 + i / 3;
+    int turn = 0;
+    for (auto _ : st) {
+        std::vector<double> changed = dates;
+        changed[static_cast<std::size_t>(kLarge / 2)] = (++turn % 2) ? 30000 : 50000;
+        benchmark::DoNotOptimize(ScheduleSortOrder(changed));
+    }
+    st.SetItemsProcessed(st.iterations() * kLarge);
+}
+BENCHMARK(BM_DateSortOneChangedEntry)->Unit(benchmark::kMillisecond);
+
+void BM_ScheduleListingAndRecord(benchmark::State& st) {
     const std::vector<ScheduleEntry> entries = largeSchedule();
-    for (auto _ : state) {
+    for (auto _ : st) {
         ScheduleListing l = BuildScheduleListing(entries);
         QString percent = WinPercentText(QString::number(l.record.wins), QString::number(l.record.losses),
                                          QString::number(l.record.ties));
         benchmark::DoNotOptimize(l);
         benchmark::DoNotOptimize(percent);
     }
-    state.SetItemsProcessed(state.iterations() * kLarge);
+    st.SetItemsProcessed(st.iterations() * kLarge);
 }
 BENCHMARK(BM_ScheduleListingAndRecord)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +186,6 @@ void BM_SchedulePageWrite(benchmark::State& state) {
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("Tigers-Schedule.htm"));
     const QByteArray same(SchedulePage(texts, entries, listing).size(), 'x');
-    using Clock = std::chrono::steady_clock;
     Clock::duration pageTime{}, plainTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -93,4 +212,14 @@ BENCHMARK(BM_SchedulePageWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The windows need a display; none is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include "shell/caption_label.h"
 #include "roster/roster_ops.h"
 #include "roster/roster_rules.h"
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "teamdata/numbers.h"
 #include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
@@ -49,7 +49,6 @@ QString notesForRecord(const QString& shown) {
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t;
 }
-
 
 }  // namespace
 
@@ -101,13 +100,13 @@ void TeamManager::buildControls() {
     auto* hometown = box("Texthometown", T::HomeTown);
     auto* homefield = box("Texthomefield", T::HomeField);
     auto* league = box("Textleague", T::League);
-    grid->addWidget(caption(QStringLiteral("Team Name:")), 0, 0);
+    grid->addWidget(captionFor(Textteamname, QStringLiteral("Team Name:")), 0, 0);
     grid->addWidget(Textteamname, 0, 1);
-    grid->addWidget(caption(QStringLiteral("Home Town:")), 1, 0);
+    grid->addWidget(captionFor(hometown, QStringLiteral("Home Town:")), 1, 0);
     grid->addWidget(hometown, 1, 1);
-    grid->addWidget(caption(QStringLiteral("Home Field")), 2, 0);
+    grid->addWidget(captionFor(homefield, QStringLiteral("Home Field")), 2, 0);
     grid->addWidget(homefield, 2, 1);
-    grid->addWidget(caption(QStringLiteral("League:")), 3, 0);
+    grid->addWidget(captionFor(league, QStringLiteral("League:")), 3, 0);
     grid->addWidget(league, 3, 1);
     struct Coach {
         const char* label;
@@ -128,25 +127,33 @@ void TeamManager::buildControls() {
     };
     for (int i = 0; i < 3; ++i) {
         const Coach& c = coaches[i];
-        grid->addWidget(caption(QString::fromLatin1(c.label)), i, 2);
-        grid->addWidget(box(c.name, c.f), i, 3);
+        const QString coach = QString::fromLatin1(c.label);
+        QLineEdit* name = box(c.name, c.f);
+        grid->addWidget(captionFor(name, coach), i, 2);
+        grid->addWidget(name, i, 3);
+        // Three rows share the captions "Phone:" and "email:"; each box says whose it is.
+        QLineEdit* phone = box(c.phone, c.pf);
+        phone->setAccessibleName(QString(coach).remove(u':') + QStringLiteral(" phone"));
         grid->addWidget(caption(QStringLiteral("Phone:")), i, 4);
-        grid->addWidget(box(c.phone, c.pf), i, 5);
+        grid->addWidget(phone, i, 5);
+        QLineEdit* email = box(c.email, c.ef);
+        email->setAccessibleName(QString(coach).remove(u':') + QStringLiteral(" email"));
         grid->addWidget(caption(QStringLiteral("email:")), i, 6);
-        grid->addWidget(box(c.email, c.ef), i, 7);
+        grid->addWidget(email, i, 7);
     }
     auto* inningsRow = new QHBoxLayout;
-    inningsRow->addWidget(caption(QStringLiteral("Innings/Game")));
     txtinnings = named(new QLineEdit(QStringLiteral("9")), "txtinnings");
+    inningsRow->addWidget(captionFor(txtinnings, QStringLiteral("Innings/Game")));
     txtinnings->setProperty("tag", QStringLiteral("team"));
     txtinnings->setMaxLength(1);
     txtinnings->setAlignment(Qt::AlignCenter);
     txtinnings->setFixedWidth(32);
     inningsRow->addWidget(txtinnings);
     inningsRow->addSpacing(24);
-    auto* floatLabel = named(new QLabel(QStringLiteral("Allow Float? (4 Fielders)")), QStringLiteral("Lblrr"), 7);
-    inningsRow->addWidget(floatLabel);
     Cfloat = named(new QCheckBox, "Cfloat");
+    auto* floatLabel =
+        named(captionFor(Cfloat, QStringLiteral("Allow Float? (4 Fielders)")), QStringLiteral("Lblrr"), 7);
+    inningsRow->addWidget(floatLabel);
     inningsRow->addWidget(Cfloat);
     inningsRow->addStretch();
     grid->addLayout(inningsRow, 3, 2, 1, 6);
@@ -157,12 +164,13 @@ void TeamManager::buildControls() {
     auto* split = new QHBoxLayout(players);
     auto* left = new QVBoxLayout;
     auto* listHead = new QHBoxLayout;
-    listHead->addWidget(caption(QStringLiteral("Player List")));
+    lstTeam = named(new QListWidget, "lstTeam");
+    listHead->addWidget(captionFor(lstTeam, QStringLiteral("Player List")));
     Lplayers = named(new QLabel, "Lplayers");
+    nameValueLabel(Lplayers, QStringLiteral("Players"));
     listHead->addWidget(Lplayers);
     listHead->addStretch();
     left->addLayout(listHead);
-    lstTeam = named(new QListWidget, "lstTeam");
     left->addWidget(lstTeam);
     lblStatus = named(new QLabel, "lblStatus");
     left->addWidget(lblStatus);
@@ -194,22 +202,25 @@ void TeamManager::buildControls() {
     Lblbirth->setMinimumWidth(Lblbirth->fontMetrics().horizontalAdvance(QStringLiteral("September 30, 2026")) + 8);
     lblage = new CaptionLabel(ctl::Age, players);
     cmdcal = named(new QPushButton(QStringLiteral("---")), "cmdcal");
+    cmdcal->setAccessibleName(QStringLiteral("Choose birthdate"));
+    nameValueLabel(Lblbirth, QStringLiteral("Birthdate"));
+    nameValueLabel(lblage, QStringLiteral("Age"));
 
     int r = 0;
     form->addWidget(caption(QStringLiteral("Player Name:")), r, 0);
-    form->addWidget(caption(QStringLiteral("First")), r, 1);
+    form->addWidget(captionFor(Textnamefirst, QStringLiteral("First")), r, 1);
     form->addWidget(Textnamefirst, r, 2);
-    form->addWidget(caption(QStringLiteral("Last")), r, 3);
+    form->addWidget(captionFor(Textnamelast, QStringLiteral("Last")), r, 3);
     form->addWidget(Textnamelast, r, 4);
-    form->addWidget(caption(QStringLiteral("Jersey #:")), r, 5);
+    form->addWidget(captionFor(Textjerseynum, QStringLiteral("Jersey #:")), r, 5);
     form->addWidget(Textjerseynum, r, 6);
     ++r;
-    form->addWidget(caption(QStringLiteral("Address:")), r, 0);
+    form->addWidget(captionFor(Textaddress, QStringLiteral("Address:")), r, 0);
     form->addWidget(Textaddress, r, 1, 1, 4);
-    form->addWidget(caption(QStringLiteral("Phone:")), r, 5);
+    form->addWidget(captionFor(Textphone1, QStringLiteral("Phone:")), r, 5);
     form->addWidget(Textphone1, r, 6);
     ++r;
-    form->addWidget(caption(QStringLiteral("City:")), r, 0);
+    form->addWidget(captionFor(Textcity, QStringLiteral("City:")), r, 0);
     form->addWidget(Textcity, r, 1, 1, 4);
     ++r;
     form->addWidget(cmdcal, r, 0);
@@ -217,20 +228,20 @@ void TeamManager::buildControls() {
     form->addWidget(Lblbirth, r, 2);
     form->addWidget(caption(QStringLiteral("Age")), r, 3);
     form->addWidget(lblage, r, 4);
-    form->addWidget(caption(QStringLiteral("Postal/Zip:")), r, 5);
+    form->addWidget(captionFor(Textzip, QStringLiteral("Postal/Zip:")), r, 5);
     form->addWidget(Textzip, r, 6);
     ++r;
-    form->addWidget(caption(QStringLiteral("Contact Name:")), r, 0);
+    form->addWidget(captionFor(Textconfirst, QStringLiteral("Contact Name:")), r, 0);
     form->addWidget(Textconfirst, r, 1, 1, 4);
-    form->addWidget(caption(QStringLiteral("email:")), r, 5);
+    form->addWidget(captionFor(textemail, QStringLiteral("email:")), r, 5);
     form->addWidget(textemail, r, 6);
     ++r;
-    form->addWidget(caption(QStringLiteral("Alt. Contact:")), r, 0);
+    form->addWidget(captionFor(Textaltcon, QStringLiteral("Alt. Contact:")), r, 0);
     form->addWidget(Textaltcon, r, 1, 1, 4);
-    form->addWidget(caption(QStringLiteral("Alternate Phone:")), r, 5);
+    form->addWidget(captionFor(Textphone2, QStringLiteral("Alternate Phone:")), r, 5);
     form->addWidget(Textphone2, r, 6);
     ++r;
-    form->addWidget(caption(QStringLiteral("Player Notes:")), r, 0);
+    form->addWidget(captionFor(Textplayernotes, QStringLiteral("Player Notes:")), r, 0);
     form->addWidget(Textplayernotes, r, 1, 1, 6);
     ++r;
     form->addWidget(caption(QStringLiteral("  Equipment Issued")), r, 0);
@@ -249,7 +260,7 @@ void TeamManager::buildControls() {
         *e.box = named(new QCheckBox, e.name);
         equipment_.push_back(*e.box);
         equip->addWidget(*e.box);
-        auto* l = named(new QLabel(QString::fromLatin1(e.text)), QStringLiteral("Lblrr"), index++);
+        auto* l = named(captionFor(*e.box, QString::fromLatin1(e.text)), QStringLiteral("Lblrr"), index++);
         equip->addWidget(l);
     }
     equip->addStretch();

@@ -4,11 +4,16 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
+#include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "schedule/month_printout.h"
 #include "shell/app.h"
@@ -26,6 +31,16 @@ constexpr int kClientHeight = 2655;
 constexpr int kClientHeightWithPrint = 3030;
 
 QColor textNavy() { return toQColor(kDayTextRgb); }
+
+QString markWords(DayCellColour colour) {
+    switch (colour) {
+        case DayCellColour::Game: return QStringLiteral("Game day");
+        case DayCellColour::Practice: return QStringLiteral("Practice day");
+        case DayCellColour::Today: return QStringLiteral("Today");
+        case DayCellColour::Plain: break;
+    }
+    return QString();
+}
 
 // Writes another window's caption so that its owner notices: the owner's change handler runs
 // at once, and only when the text really changes.
@@ -54,35 +69,51 @@ QColor toQColor(CellRgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 // ---- DayCell ----
 
-DayCell::DayCell(int index, QWidget* parent) : QLabel(parent), index_(index) {
+DayCell::DayCell(int index, QWidget* parent) : QAbstractButton(parent), index_(index) {
     named(this, QStringLiteral("pnlday"), index);
-    setFrameShape(QFrame::Box);
-    setLineWidth(1);
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, textNavy());
     p.setColor(QPalette::Window, toQColor(rgbOf(DayCellColour::Plain)));
     setPalette(p);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit picked(index_); });
 }
 
-void DayCell::mousePressEvent(QMouseEvent* e) {
-    pressed_ = e->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(e);
+void DayCell::paintEvent(QPaintEvent*) {
+    // A cell is its colour, a single border and the day number, whatever the style draws for buttons.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        focus.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
-void DayCell::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    QLabel::mouseReleaseEvent(e);
-    if (click) emit clicked(index_);
+void DayCell::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Left: emit stepped(index_, -1); return;
+        case Qt::Key_Right: emit stepped(index_, 1); return;
+        case Qt::Key_Up: emit stepped(index_, -7); return;
+        case Qt::Key_Down: emit stepped(index_, 7); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: click(); return;
+        default: QAbstractButton::keyPressEvent(e);
+    }
 }
 
 // ---- CalendarWindow ----
 
 CalendarWindow::CalendarWindow(App& a) : Window(a, kName) {
     setCloseRule(CloseRule::CloseOnDeactivate);
+    // No caption text, but a name for a screen reader.
     setWindowTitle(QString());
+    setAccessibleName(QStringLiteral("Calendar"));
     buildControls();
 }
 
@@ -116,7 +147,8 @@ void CalendarWindow::buildControls() {
     for (int k = 0; k < kCellCount; ++k) {
         auto* cell = new DayCell(k, this);
         cell->setGeometry(px(30 + 300 * (k % 7)), px(720 + 270 * (k / 7)), px(285), px(255));
-        connect(cell, &DayCell::clicked, this, [this](int i) { pnlday_Click(i); });
+        connect(cell, &DayCell::picked, this, [this](int i) { pnlday_Click(i); });
+        connect(cell, &DayCell::stepped, this, [this](int i, int days) { pnlday_Step(i, days); });
         cells_.at(static_cast<std::size_t>(k)) = cell;
     }
 
@@ -128,6 +160,8 @@ void CalendarWindow::buildControls() {
     hscrDate->setPageStep(12);     // track: a year
     hscrDate->setTracking(false);  // the month changes when the thumb is released
     hscrDate->setFocusPolicy(Qt::StrongFocus);
+    hscrDate->setAccessibleName(QStringLiteral("Month"));
+    hscrDate->installEventFilter(this);
     connect(hscrDate, &QScrollBar::valueChanged, this, [this] { hscrDate_Change(); });
 
     cmdtoday = new QPushButton(QStringLiteral("Today"), this);
@@ -145,8 +179,13 @@ void CalendarWindow::buildControls() {
     cmdPrint->setGeometry(px(450), px(2760), px(1275), px(255) + 2);
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
-    // The scroll bar comes first in the tab order.
-    setTabOrder(hscrDate, cmdtoday);
+    // The scroll bar comes first in the tab order, then the days, then the buttons.
+    QWidget* previous = hscrDate;
+    for (DayCell* cell : cells_) {
+        setTabOrder(previous, cell);
+        previous = cell;
+    }
+    setTabOrder(previous, cmdtoday);
     setTabOrder(cmdtoday, Command3d1);
     setTabOrder(Command3d1, cmdPrint);
 }
@@ -200,7 +239,53 @@ void CalendarWindow::showGrid() {
         QPalette p = cell->palette();
         p.setColor(QPalette::Window, toQColor(rgbOf(cellColour(k))));
         cell->setPalette(p);
+        // The colours say it to the eye; a screen reader says the date and what falls on it.
+        const QDate date = cellDate(k);
+        cell->setAccessibleName(date.isValid() ? QLocale(QLocale::English).toString(date, u"dddd, MMMM d, yyyy")
+                                               : QStringLiteral("No day"));
+        cell->setAccessibleDescription(markWords(cellColour(k)));
     }
+}
+
+QDate CalendarWindow::cellDate(int index) const {
+    if (index < 0 || index >= kCellCount || !grid_.isDayCell(index)) return QDate();
+    return QDate(grid_.shown.year, grid_.shown.month, grid_.day.at(static_cast<std::size_t>(index)));
+}
+
+void CalendarWindow::pnlday_Step(int index, int days) {
+    const QDate from = cellDate(index);
+    if (!from.isValid()) return;
+    const QDate to = from.addDays(days);
+    const CalendarGrid::YearMonth month{to.year(), to.month()};
+    if (!(grid_.shown == month)) {
+        const int position = CalendarGrid::positionOf(month.year, month.month);
+        // Position 0 shows January 1904 too; stepping stops at the range's ends.
+        if (position <= CalendarGrid::kFirstPosition || position > CalendarGrid::kLastPosition) return;
+        hscrDate->setValue(position);  // the month build
+    }
+    if (grid_.shown == month) pnlday(grid_.offset + to.day() - 1)->setFocus(Qt::OtherFocusReason);
+}
+
+bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The month scroll bar's keys go the way its arrows go: Right, Down and Page Down forward
+    // in time, Left, Up and Page Up back.
+    if (watched == hscrDate && event->type() == QEvent::KeyPress) {
+        std::optional<QAbstractSlider::SliderAction> action;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Right:
+            case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
+            case Qt::Key_Left:
+            case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
+            case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+            case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+            default: break;
+        }
+        if (action) {
+            hscrDate->triggerAction(*action);
+            return true;
+        }
+    }
+    return Window::eventFilter(watched, event);
 }
 
 void CalendarWindow::cmdtoday_Click() {

@@ -2,37 +2,40 @@
 // The calendar: one month of day cells with the game and practice days coloured. It is also the
 // program's date picker; what a click on a day does depends on ManagerState, set by the window
 // that opened it. It closes itself as soon as it stops being the active window.
+#include <QAbstractButton>
 #include <QColor>
-#include <QLabel>
 #include <array>
 
 #include "schedule/calendar_grid.h"
 #include "shell/window.h"
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 
 namespace kv {
 
-// A day cell: a label that reports a click (press and release on it). Disabled cells, the blank
-// ones, get no mouse events, so clicks on them do nothing.
-class DayCell : public QLabel {
+// A day cell: a flat button showing the day number on the cell's colour. A click, Space or
+// Enter picks the day; the arrow keys step a day or a week. Blank cells are disabled, so clicks
+// and keys on them do nothing.
+class DayCell : public QAbstractButton {
     Q_OBJECT
 public:
     DayCell(int index, QWidget* parent);
     int index() const { return index_; }
 
 signals:
-    void clicked(int index);
+    void picked(int index);
+    // An arrow key asks for the day this many days away.
+    void stepped(int index, int days);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int index_;
-    bool pressed_ = false;
 };
 
 // Values of the calendar that live on between its openings.
@@ -59,6 +62,8 @@ public:
     void cmdtoday_Click();
     void Command3d1_Click();
     void pnlday_Click(int index);
+    // An arrow key on a day cell: the focus goes to the day that many days away, across months.
+    void pnlday_Step(int index, int days);
     void cmdPrint_Click();
 
     // The day cells, 0 to 36, row by row from Sunday; objectName "pnlday_<index>".
@@ -75,12 +80,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void showGrid();
     // The text of the clicked day read back as a date, as the month caption and cell say it.
     std::optional<QDate> pickedDate(int index) const;
+    // The date of a day cell of the month shown; invalid for a blank cell.
+    QDate cellDate(int index) const;
     void pickForOpener(qint16 mode);
 
     QGroupBox* Frame1 = nullptr;

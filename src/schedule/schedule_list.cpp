@@ -1,5 +1,8 @@
 #include "schedule/schedule_list.h"
 
+#include <QSet>
+#include <limits>
+
 #include "teamdata/dates.h"
 #include "teamdata/text.h"
 
@@ -38,12 +41,18 @@ QString FormatColumns(const QString& astring, QChar delimiter, const QString& /*
     return out;
 }
 
-QString TeamsText(const ScheduleEntry& e) {
+namespace {
+
+QString teamsText(const ScheduleEntry& e, const QString& ours, const QString& theirs) {
     if (e.get(ScheduleEntry::GameType) == GameType::Practice) return QStringLiteral("Practice");
-    const QString ours = e.shown(ScheduleEntry::TeamName);
-    const QString theirs = e.shown(ScheduleEntry::Opponent);
     const bool home = e.get(ScheduleEntry::HomeGame) == 1;
     return (home ? theirs : ours) + QStringLiteral(" at ") + (home ? ours : theirs);
+}
+
+}  // namespace
+
+QString TeamsText(const ScheduleEntry& e) {
+    return teamsText(e, e.shown(ScheduleEntry::TeamName), e.shown(ScheduleEntry::Opponent));
 }
 
 QString ScoreText(const ScheduleEntry& e) {
@@ -56,6 +65,42 @@ QString ScoreText(const ScheduleEntry& e) {
     return QString::number(home ? theirs : ours) + u'-' + QString::number(home ? ours : theirs);
 }
 
+namespace {
+
+// A row as FormatColumns gives it for the columns joined with delimiters, built straight from
+// the columns: each padded or cut to its width, or an empty row when a column holds the
+// delimiter (the joined text would then not split into the columns).
+QString rowOf(std::span<const QString> columns) {
+    qsizetype length = 0;
+    for (int w : kScheduleColumnWidths) length += w;
+    QString row;
+    row.reserve(length);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const QString& c = columns[i];
+        if (c.contains(kColumnDelimiter)) return QString();
+        const qsizetype width = kScheduleColumnWidths[i];
+        row += QStringView(c).left(width);
+        if (c.size() < width) row.resize(row.size() + width - c.size(), u' ');
+    }
+    return row;
+}
+
+// The texts of a list box: each once, in the order of first use.
+struct Distinct {
+    QStringList& texts;
+    QSet<QString> seen;
+    Distinct(QStringList& out, qsizetype expected) : texts(out) { seen.reserve(expected); }
+    void add(const QString& t) {
+        // The same text as the entry before (a season at one field) needs no look-up.
+        if (t.isEmpty() || (!texts.isEmpty() && texts.constLast() == t)) return;
+        if (seen.contains(t)) return;
+        seen.insert(t);
+        texts << t;
+    }
+};
+
+}  // namespace
+
 ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries) {
     ScheduleListing out;
     const auto n = static_cast<qsizetype>(entries.size());
@@ -63,22 +108,38 @@ ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries) {
     out.teams.reserve(n);
     out.locations.reserve(n);
     out.results.reserve(n);
+    Distinct opponents(out.pickOpponents, n), times(out.pickTimes, n), places(out.pickLocations, n);
+    // Entries of one day stand together: their date text is made once.
+    double lastDate = std::numeric_limits<double>::quiet_NaN();
+    QString dateText;
     for (const ScheduleEntry& e : entries) {
         const GameResult result = EntryResult(e);
         out.record.add(result);
         const bool practice = e.get(ScheduleEntry::GameType) == GameType::Practice;
-        const QString word = practice ? QString() : ResultWord(result);
-        const QString score = trimBlanks(ScoreText(e));
-        const QString teams = TeamsText(e);
+        const double date = e.get(ScheduleEntry::GameDate);
+        if (!(date == lastDate)) {
+            dateText = formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2);
+            lastDate = date;
+        }
+        // Each stored text is read once, for the row, the arrays and the list boxes.
+        const QString opponent = e.shown(ScheduleEntry::Opponent);
+        const QString time = e.shown(ScheduleEntry::GameTime);
         const QString location = e.shown(ScheduleEntry::Location);
-        out.teams << teams;
+        const std::array<QString, kScheduleColumnWidths.size()> columns{
+            dateText,
+            time,
+            teamsText(e, e.shown(ScheduleEntry::TeamName), opponent),
+            location,
+            trimBlanks(ScoreText(e)),
+            practice ? QString() : ResultWord(result),
+        };
+        out.teams << columns[2];
         out.locations << location;
-        out.results << score + QStringLiteral("  ") + word;
-        const QString joined = formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2) +
-                               kColumnDelimiter + e.shown(ScheduleEntry::GameTime) + kColumnDelimiter + teams +
-                               kColumnDelimiter + location + kColumnDelimiter + score + kColumnDelimiter + word +
-                               kColumnDelimiter;
-        out.rows << FormatColumns(joined, kColumnDelimiter, QString(), kScheduleColumnWidths);
+        out.results << columns[4] + QStringLiteral("  ") + columns[5];
+        out.rows << rowOf(columns);
+        opponents.add(opponent);
+        times.add(time);
+        places.add(location);
     }
     return out;
 }

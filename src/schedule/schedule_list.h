@@ -31,13 +31,16 @@ QString TeamsText(const ScheduleEntry& e);
 // team's runs. A practice shows no score (empty).
 QString ScoreText(const ScheduleEntry& e);
 
-// One pass over the schedule: the list rows and the arrays beside them (index 0 is entry 1).
+// One pass over the schedule: the list rows and the arrays beside them (index 0 is entry 1),
+// the season record, and the texts the editor's list boxes offer.
 struct ScheduleListing {
     QStringList rows;       // exactly as the list shows them
     QStringList teams;      // the teams text
     QStringList locations;  // the trimmed location
     QStringList results;    // trimmed score, two blanks, result word
     SeasonRecord record;
+    // Each opponent, time and location once, as shown, in the order of first use; no empty text.
+    QStringList pickOpponents, pickTimes, pickLocations;
 };
 ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries);
 

@@ -22,6 +22,7 @@
 #include "schedule/schedule_printout.h"
 #include "shell/app.h"
 #include "shell/report_viewer.h"
+#include "shell/caption_label.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
@@ -69,12 +70,16 @@ ScheduleManager::ScheduleManager(App& a)
     lstSchedule = named(new QListWidget, ctl::ScheduleList);
     lstSchedule->setFont(fixed);
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
+    nameControl(lstSchedule, QStringLiteral("Schedule"));
+    // Every row has the one height of the fixed font: the list need not measure them.
+    lstSchedule->setUniformItemSizes(true);
 
     txtdate = captionLabel(ctl::GameDate);
     txtdate->setFrameShape(QFrame::Panel);
     txtdate->setFrameShadow(QFrame::Sunken);
     txtdate->setMinimumWidth(120);
     Command5 = named(new QPushButton(QStringLiteral(":::")), QStringLiteral("Command5"));
+    Command5->setAccessibleName(QStringLiteral("Choose date"));
     lclick = named(new QLabel(QStringLiteral("   <--- Click button")), ctl::DateHint);
     lclick->hide();
     ctim = named(new QComboBox, QStringLiteral("ctim"));
@@ -86,14 +91,19 @@ ScheduleManager::ScheduleManager(App& a)
     txtHScore = named(new QLineEdit, QStringLiteral("txtHScore"));
     fieldname = named(new QComboBox, QStringLiteral("fieldname"));
     fieldname->setEditable(true);
-    for (QComboBox* c : {ctim, comteam, fieldname}) c->setInsertPolicy(QComboBox::NoInsert);
+    for (QComboBox* c : {ctim, comteam, fieldname}) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        // Sized by the field, not by measuring every text a schedule holds.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    ctim->setMinimumContentsLength(10);
+    comteam->setMinimumContentsLength(24);
+    fieldname->setMinimumContentsLength(24);
     homeopt = named(new QCheckBox(QStringLiteral("Home")), QStringLiteral("homeopt"));
     awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
     // The boxes carry no caption of their own (too narrow to read); the labels beside them say it.
     cwin = named(new QCheckBox, QStringLiteral("cwin"));
-    cwin->setAccessibleName(QStringLiteral("Default Win"));
     cloose = named(new QCheckBox, QStringLiteral("cloose"));
-    cloose->setAccessibleName(QStringLiteral("Default Loose"));
     gstateGroup = new QButtonGroup(this);
     const QString typeCaptions[5] = {QString(), QStringLiteral("Practice"), QStringLiteral("Game"),
                                      QStringLiteral("Playoff Game"), QStringLiteral("Tournament Game")};
@@ -127,6 +137,16 @@ ScheduleManager::ScheduleManager(App& a)
     Command8 = named(new QPushButton(QStringLiteral("Command8"), this), QStringLiteral("Command8"));
     Command8->hide();
 
+    // What a screen reader says for the controls without a caption label of their own.
+    nameValueLabel(txtdate, QStringLiteral("Date"));
+    nameValueLabel(txtaway, QStringLiteral("Team"));
+    txtAScore->setAccessibleName(QStringLiteral("Team score"));
+    txtHScore->setAccessibleName(QStringLiteral("Opponent score"));
+    nameValueLabel(Lwin, QStringLiteral("Wins"));
+    nameValueLabel(Lloss, QStringLiteral("Losses"));
+    nameValueLabel(Ltie, QStringLiteral("Ties"));
+    nameValueLabel(lwinper, QStringLiteral("Win%"));
+
     // Layout: title, list, editor, record, buttons.
     auto* editor = new QGridLayout;
     auto* dateRow = new QHBoxLayout;
@@ -136,15 +156,15 @@ ScheduleManager::ScheduleManager(App& a)
     dateRow->addStretch();
     editor->addWidget(new QLabel(QStringLiteral("Date")), 0, 0);
     editor->addLayout(dateRow, 0, 1);
-    editor->addWidget(new QLabel(QStringLiteral("Time")), 0, 2);
+    editor->addWidget(captionFor(ctim, QStringLiteral("Time")), 0, 2);
     editor->addWidget(ctim, 0, 3);
     editor->addWidget(txtaway, 1, 1);
     editor->addWidget(new QLabel(QStringLiteral("Score")), 1, 2);
     editor->addWidget(txtAScore, 1, 3);
-    editor->addWidget(new QLabel(QStringLiteral("Versus")), 2, 0);
+    editor->addWidget(captionFor(comteam, QStringLiteral("Versus")), 2, 0);
     editor->addWidget(comteam, 2, 1);
     editor->addWidget(txtHScore, 2, 3);
-    editor->addWidget(new QLabel(QStringLiteral("Location")), 3, 0);
+    editor->addWidget(captionFor(fieldname, QStringLiteral("Location")), 3, 0);
     editor->addWidget(fieldname, 3, 1);
     auto* homeAway = new QHBoxLayout;
     homeAway->addWidget(homeopt);
@@ -155,9 +175,9 @@ ScheduleManager::ScheduleManager(App& a)
     types->addStretch();
     editor->addLayout(types, 4, 0, 1, 4);
     auto* defaults = new QHBoxLayout;
-    defaults->addWidget(new QLabel(QStringLiteral("Default Win")));
+    defaults->addWidget(captionFor(cwin, QStringLiteral("Default Win")));
     defaults->addWidget(cwin);
-    defaults->addWidget(new QLabel(QStringLiteral("Default Loss")));
+    defaults->addWidget(captionFor(cloose, QStringLiteral("Default Loss")));
     defaults->addWidget(cloose);
     defaults->addStretch();
     editor->addLayout(defaults, 5, 0, 1, 4);
@@ -256,8 +276,8 @@ void ScheduleManager::loadManager() {
     txtaway->setText(s.TeamName);
     Label5->setText(QStringLiteral("Schedule for ") + s.TeamName);
     if (s.ScheduleCount > 0) {
-        FillPickLists();
         FillScheduleList();
+        FillPickLists();
         selectAndShow(0);
     } else {
         homeopt->setChecked(true);
@@ -388,15 +408,24 @@ void ScheduleManager::lstSchedule_Click() {
     if (s.DataChanged == 1) {
         const int o = lstSchedule->currentRow();
         if (SaveChangesPrompt(app, false)) {
+            const int shown = v.ShownRow;
+            bool saved = false;
             if (!Command1->isHidden()) {
-                Command1_Click();
+                saved = saveNewEntry();
             } else {
                 v.PendingSaveRow = v.ShownRow;
                 v.SaveRowGiven = 1;
                 v.ShownRow = 0;
-                Command7_Click();
+                saved = saveShownEntry();
                 // The clicked row position, which after the re-sort may hold another entry.
-                if (o < lstSchedule->count()) setRowQuietly(o);
+                if (saved && o < lstSchedule->count()) setRowQuietly(o);
+            }
+            if (!saved) {
+                // Not stored: the edits stay on screen beside the row they belong to.
+                v.ShownRow = shown;
+                setRowQuietly(shown - 1);
+                s.DataChanged = 1;
+                return;
             }
         }
     }
@@ -481,7 +510,9 @@ int rowOfGame(const TeamState& s, qint16 id) {
 }
 }  // namespace
 
-void ScheduleManager::Command1_Click() {
+void ScheduleManager::Command1_Click() { saveNewEntry(); }
+
+bool ScheduleManager::saveNewEntry() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
     if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
@@ -491,18 +522,18 @@ void ScheduleManager::Command1_Click() {
         app.messages().message(QStringLiteral("You must select a date before saving."), kSaveTitle, MsgButtons::OK,
                                MsgIcon::Information);
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
     if (s.LastGameId >= kMaxRecords || s.ScheduleCount >= kMaxRecords) {
         app.messages().message(QStringLiteral("The schedule is full: no more games or practices can be added."),
                                kSaveTitle, MsgButtons::OK, MsgIcon::Information);
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
     const auto entry = entryFromControls(ScheduleEntry{});
     if (!entry || !teamFolderReady()) {
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
 
     const WriteResult added = ScheduleRollback::attempt(s, [&] {
@@ -516,7 +547,7 @@ void ScheduleManager::Command1_Click() {
     // On failure the file kept its old entries, and so did the table. The new entry stays in the editor.
     if (!ReportWrite(app, added, kNotSaved, kSaveTitle)) {
         v.SkipAddAnother = 0;
-        return;
+        return false;
     }
 
     for (QWidget* w : std::initializer_list<QWidget*>{lstSchedule, Command4, Command2, cmdPrint}) w->setEnabled(true);
@@ -526,9 +557,9 @@ void ScheduleManager::Command1_Click() {
     Command7->setEnabled(true);
     ccancel->hide();
 
-    FillPickLists();
     const int row = rowOfGame(s, s.LastGameId);
     FillScheduleList();
+    FillPickLists();
     selectAndShow(row);
 
     if (v.SkipAddAnother == 0) {
@@ -546,9 +577,12 @@ void ScheduleManager::Command1_Click() {
         }
     }
     v.SkipAddAnother = 0;
+    return true;
 }
 
-void ScheduleManager::Command7_Click() {
+void ScheduleManager::Command7_Click() { saveShownEntry(); }
+
+bool ScheduleManager::saveShownEntry() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
     if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
@@ -559,20 +593,21 @@ void ScheduleManager::Command7_Click() {
     else
         r = lstSchedule->currentRow() + 1;
     v.SaveRowGiven = 0;
-    if (r < 1 || r > s.ScheduleCount) return;
+    if (r < 1 || r > s.ScheduleCount) return true;
 
     const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
     const auto entry = entryFromControls(s.ScheduleEntries(r));
-    if (!entry || !teamFolderReady()) return;
+    if (!entry || !teamFolderReady()) return false;
     const WriteResult saved = ScheduleRollback::attempt(s, [&] {
         s.ScheduleEntries(r) = *entry;
         return RewriteSchedule(s);
     });
-    if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return;
-    FillPickLists();
+    if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return false;
     const int row = rowOfGame(s, id);
     FillScheduleList();
+    FillPickLists();
     selectAndShow(row);
+    return true;
 }
 
 void ScheduleManager::Command4_Click() {
@@ -671,20 +706,15 @@ void ScheduleManager::clean() {
 }
 
 void ScheduleManager::FillPickLists() {
-    const auto entries = app.state.scheduleRecords();
-    const std::pair<QComboBox*, TextField> lists[] = {
-        {comteam, ScheduleEntry::Opponent}, {ctim, ScheduleEntry::GameTime}, {fieldname, ScheduleEntry::Location}};
-    for (const auto& [box, field] : lists) {
-        QStringList items;
-        for (const ScheduleEntry& e : entries) {
-            const QString t = e.shown(field);
-            if (!t.isEmpty() && !items.contains(t, Qt::CaseSensitive)) items << t;
-        }
+    const ScheduleListing& l = vars().listing;
+    const std::pair<QComboBox*, const QStringList*> lists[] = {
+        {comteam, &l.pickOpponents}, {ctim, &l.pickTimes}, {fieldname, &l.pickLocations}};
+    for (const auto& [box, items] : lists) {
         // Only the item list changes: the text in the box stays and nothing counts as an edit.
         const QSignalBlocker block(box);
         const QString text = box->currentText();
         box->clear();
-        box->addItems(items);
+        box->addItems(*items);
         box->setCurrentIndex(-1);
         box->setEditText(text);
     }

@@ -78,12 +78,17 @@ protected:
 private:
     ScheduleManagerVars& vars() const;
     void FillScheduleList();
+    // The editor's list boxes from the last fill's texts.
     void FillPickLists();
     void ShowWinPercent();
     // Sets the list row without its handler, then shows that entry.
     void selectAndShow(int row);
     void setRowQuietly(int row);
     void showEntry(int t);
+    // The saves behind the two Save buttons; false when the entry was not stored (refused or
+    // not written), the edits then still on screen.
+    bool saveNewEntry();
+    bool saveShownEntry();
     // The editor's values into an entry; a message and nullopt when they cannot be stored.
     std::optional<ScheduleEntry> entryFromControls(const ScheduleEntry& base);
     bool teamFolderReady();

@@ -23,8 +23,9 @@ GameResult EntryResult(const ScheduleEntry& e);
 QString ResultWord(GameResult r);
 
 // The win percentage as the Win% label shows it, from the three count captions (a blank or
-// non-numeric caption counts 0): wins over all counted games (ties included), rounded half up
-// to thousandths, at least three digits ("313", "000", "1000"); empty when nothing is counted.
+// non-numeric caption counts 0): wins over all counted games (ties included) by the program's
+// thousandths rounding, at least three digits ("313", "000", "1000"); empty when nothing is
+// counted.
 QString WinPercentText(const QString& wins, const QString& losses, const QString& ties);
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/startup.h"
 
 namespace kv {
@@ -39,6 +40,7 @@ AboutBox::AboutBox(App& a) : Window(a, win::About) {
     Image1->setObjectName(QStringLiteral("Image1"));
     const QPixmap pic = splashPicture();
     Image1->setPixmap(pic);
+    Image1->setAccessibleName(QStringLiteral("Korvane"));
     Image1->setGeometry(0, 12, pic.width(), pic.height());
 
     line(this, "Line1", 258);
@@ -46,6 +48,7 @@ AboutBox::AboutBox(App& a) : Window(a, win::About) {
     auto* Text1 = new QPlainTextEdit(kNotice, this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
+    nameControl(Text1, QStringLiteral("Notice"));
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setGeometry(12, 270, width() - 24, 110);
 

@@ -2,6 +2,8 @@
 // A visible label whose caption change runs a handler, so its window reacts to another's write.
 // Other windows write it with setCaption (inherited), which runs the handler at once and only
 // on a real change. A caption written with plain setText is noticed by catchUp().
+//
+// Also the rule for every label that shows a value rather than a caption of its own.
 #include "shell/trigger_label.h"
 
 namespace kv {
@@ -17,5 +19,19 @@ public:
 private:
     QString seen_;
 };
+
+// Names a control for a screen reader, and the parts of it a screen reader reaches on their own
+// with the same name: the scroll bars of a list or text area, the edit line of a list box.
+void nameControl(QWidget* control, const QString& name);
+
+// The caption label of a control (a text box, a list, a check box without a caption of its
+// own): a screen reader reads the control by the caption's text, and the caption's & mark, when
+// it has one, moves the focus to the control.
+QLabel* captionFor(QWidget* control, const QString& text);
+
+// A label that shows a value (a count, a date, a team's name) is read by a screen reader as the
+// caption beside it followed by the value ("Wins: 3", "Birthdate: March 10, 1990"), and by the
+// caption alone while it shows nothing. Call once, when the label is made.
+void nameValueLabel(QLabel* value, const QString& caption);
 
 }  // namespace kv

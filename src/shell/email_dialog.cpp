@@ -85,6 +85,10 @@ void EmailDialog::Form_Load() {
         named(label, QStringLiteral("l1"), k);
         label->hide();
         box->setEnabled(!row.address.isEmpty());
+        // A coach without a name is read by the address, and every row says where it mails.
+        if (row.name.trimmed().isEmpty())
+            box->setAccessibleName(row.address.isEmpty() ? QStringLiteral("No name") : row.address);
+        box->setAccessibleDescription(row.address);
         box->show();
         connect(box, &QCheckBox::toggled, this, [this, k] { c1_Click(k); });
         c1 << box;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/report_viewer.h"
 #include "shell/trigger_label.h"
 #include "teamdata/text.h"
@@ -46,6 +47,10 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setBackground(QColor(0x2f, 0x4f, 0x4f));
+    // A manager larger than the window stays reachable, its Save and close button included.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    nameControl(mdiArea_, QStringLiteral("Work area"));
     layout->addWidget(mdiArea_);
     app.windows.setMdiArea(mdiArea_);
 
@@ -82,9 +87,10 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
     addItem(help, QStringLiteral("mnuweb"), QStringLiteral("Visit our Web site"), &MainWindow::mnuweb_Click);
 
-    // Two empty menus keep the reports menu apart from the others.
-    addMenu(QStringLiteral("mnugap1"), QStringLiteral(" "));
-    addMenu(QStringLiteral("mnugap"), QStringLiteral(" "));
+    // Two empty menus keep the reports menu apart from the others. They hold no command, so the
+    // keyboard passes over them.
+    addMenu(QStringLiteral("mnugap1"), QStringLiteral(" "))->menuAction()->setEnabled(false);
+    addMenu(QStringLiteral("mnugap"), QStringLiteral(" "))->menuAction()->setEnabled(false);
 
     mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML Reports/Graphs"));
     addItem(mnuhtm, QStringLiteral("mnuviewhtm"), QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);

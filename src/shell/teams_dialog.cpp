@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "shell/app.h"
+#include "shell/caption_label.h"
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
 #include "teamdata/recordfile.h"
@@ -45,11 +46,14 @@ TeamsDialog::TeamsDialog(App& a) : Window(a, win::Teams) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(10, 44, 280, 20);
+    // The instruction names the name box it asks for.
+    Label1->setBuddy(Text1);
 
     filelist = new QListWidget(this);
     filelist->setObjectName(QStringLiteral("filelist"));
     filelist->setSelectionMode(QAbstractItemView::SingleSelection);
     filelist->setGeometry(10, 70, 280, 220);
+    nameControl(filelist, QStringLiteral("Teams"));
 
     lblfile = new QLabel(this);
     lblfile->setObjectName(QStringLiteral("lblfile"));

@@ -207,26 +207,137 @@ QString formatTextPattern(const QString& text, const QString& pattern) {
 
 namespace {
 
-double thousandthsWhole(double ratio) {
-    if (!std::isfinite(ratio)) return 0;
-    const double t = std::floor(ratio * 10000.0) / 10.0;
-    QString s = shortestNumberText(t);
-    // Stepped through the decimal text, not the double, so the digits shown decide: a
-    // ten-thousandths digit of 5 to 9 carries into the thousandths.
-    if (valOf(s.right(2)) < 1 && valOf(s.right(1)) > 4.9) s = shortestNumberText(valOf(s) + 1);
-    return std::trunc(valOf(s));
+// Ten-thousandths beyond this are no average; they saturate here, inside qint64.
+constexpr qint64 kTenThousandthsLimit = 1'000'000'000'000'000'000;
+
+qint64 saturated(bool negative) { return negative ? -kTenThousandthsLimit : kTenThousandthsLimit; }
+
+// floor(x x 10000) for x = (negative ? -1 : 1) x digits x 10^exponent, worked on the digits.
+qint64 tenThousandthsOfDecimal(std::string digits, int exponent, bool negative) {
+    const std::size_t nz = digits.find_first_not_of('0');
+    if (nz == std::string::npos) return 0;
+    digits.erase(0, nz);
+    const long long shift = static_cast<long long>(exponent) + 4;
+    bool cutNonZero = false;
+    if (shift < 0) {
+        const std::size_t cut = static_cast<std::size_t>(-shift);
+        if (cut >= digits.size()) {
+            cutNonZero = true;
+            digits = "0";
+        } else {
+            cutNonZero = digits.find_first_not_of('0', digits.size() - cut) != std::string::npos;
+            digits.erase(digits.size() - cut);
+        }
+    } else {
+        if (static_cast<long long>(digits.size()) + shift > 18) return saturated(negative);
+        digits.append(static_cast<std::size_t>(shift), '0');
+    }
+    if (digits.size() > 18) return saturated(negative);
+    qint64 t = 0;
+    for (char c : digits) t = t * 10 + (c - '0');
+    if (!negative) return t;
+    return -t - (cutNonZero ? 1 : 0);
+}
+
+// floor(x x 10000) for a number as valOf reads it from the start of the text.
+qint64 tenThousandthsOfText(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (isBlankChar(text[i]) || text[i] == u'\n' || text[i] == u'\r')) ++i;
+    const NumberScan scan = scanNumber(text, i);
+    if (!scan.found) return 0;
+    const std::string& a = scan.ascii;  // [-]digits[.digits][e[+-]digits]
+    std::size_t p = 0;
+    const bool negative = !a.empty() && a[0] == '-';
+    if (negative) ++p;
+    std::string digits;
+    int exponent = 0;
+    bool point = false;
+    for (; p < a.size() && a[p] != 'e'; ++p) {
+        if (a[p] == '.') {
+            point = true;
+            continue;
+        }
+        digits += a[p];
+        if (point) --exponent;
+    }
+    if (p < a.size()) {
+        // Exponents beyond any average saturate; the clamp keeps the sum in range.
+        long long e = 0;
+        std::size_t q = p + 1;
+        const bool down = q < a.size() && a[q] == '-';
+        if (q < a.size() && (a[q] == '-' || a[q] == '+')) ++q;
+        for (; q < a.size(); ++q) e = std::min(e * 10 + (a[q] - '0'), 100000LL);
+        exponent += static_cast<int>(down ? -e : e);
+    }
+    return tenThousandthsOfDecimal(digits, exponent, negative);
+}
+
+// Largest whole number a double holds exactly, with every smaller one.
+constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+
+bool isExactWhole(double v) { return std::isfinite(v) && std::fabs(v) <= kExactWhole && std::trunc(v) == v; }
+
+// floor(n / d x 10000), by long division on the whole numbers.
+qint64 tenThousandthsOfWholeRatio(double n, double d) {
+    const bool negative = (n < 0) != (d < 0) && n != 0;
+    const auto a = static_cast<quint64>(std::fabs(n));
+    const auto b = static_cast<quint64>(std::fabs(d));
+    const quint64 whole = a / b;
+    if (whole > static_cast<quint64>(kTenThousandthsLimit / 10000)) return saturated(negative);
+    quint64 rest = a % b;
+    auto t = static_cast<qint64>(whole);
+    for (int k = 0; k < 4; ++k) {
+        rest *= 10;  // rest < b <= 2^53: no overflow
+        t = t * 10 + static_cast<qint64>(rest / b);
+        rest %= b;
+    }
+    if (!negative) return t;
+    return -t - (rest != 0 ? 1 : 0);
+}
+
+// The rounding on t ten-thousandths, as the steps on t's decimal text (tenths) give it: when
+// the text ends in a decimal point and a digit of 5 to 9, or is a single digit of 5 to 9
+// (only a negative t, "-7", reads so), one is added; the whole part is kept.
+qint64 roundedThousandths(qint64 t) {
+    const qint64 magnitude = t < 0 ? -t : t;
+    const qint64 tenths = magnitude % 10;
+    const qint64 whole = magnitude / 10;
+    const bool up = tenths >= 5 || (t < 0 && tenths == 0 && whole >= 5 && whole <= 9);
+    return (t + (up ? 10 : 0)) / 10;
+}
+
+qint64 tenThousandthsOfRatio(double numerator, double denominator) {
+    if (isExactWhole(numerator) && isExactWhole(denominator) && denominator != 0)
+        return tenThousandthsOfWholeRatio(numerator, denominator);
+    const double ratio = numerator / denominator;
+    return std::isfinite(ratio) ? tenThousandthsOfText(shortestNumberText(ratio)) : 0;
+}
+
+qint64 tenThousandthsOf(double ratio) {
+    return std::isfinite(ratio) ? tenThousandthsOfText(shortestNumberText(ratio)) : 0;
+}
+
+int toIntSaturated(qint64 v) {
+    return static_cast<int>(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
-int thousandthsValue(double ratio) {
-    const double w = thousandthsWhole(ratio);
-    if (w >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (w <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(w);
+int thousandthsValue(double numerator, double denominator) {
+    return toIntSaturated(roundedThousandths(tenThousandthsOfRatio(numerator, denominator)));
 }
+int thousandthsValue(const QString& ratioText) {
+    return toIntSaturated(roundedThousandths(tenThousandthsOfText(ratioText)));
+}
+int thousandthsValue(double ratio) { return toIntSaturated(roundedThousandths(tenThousandthsOf(ratio))); }
 
-QString thousandths(double ratio) { return formatPattern(thousandthsWhole(ratio), QStringLiteral("0")); }
+QString thousandths(double numerator, double denominator) {
+    return QString::number(roundedThousandths(tenThousandthsOfRatio(numerator, denominator)));
+}
+QString thousandths(const QString& ratioText) {
+    return QString::number(roundedThousandths(tenThousandthsOfText(ratioText)));
+}
+QString thousandths(double ratio) { return QString::number(roundedThousandths(tenThousandthsOf(ratio))); }
 
 QString shortestNumberText(double value) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");

@@ -38,11 +38,25 @@ QString formatPattern(double value, const QString& pattern);
 // formatted by the pattern, any other text comes back unchanged.
 QString formatTextPattern(const QString& text, const QString& pattern);
 
-// The thousandths rounding of an average: t = floor(ratio * 10000) / 10 (333.3 for 1/3), then
-// a ten-thousandths digit of 5 to 9 rounds the thousandths up: 1/3 -> 333, 2/3 -> 667,
-// 1/16 -> 63, 1 -> 1000. The value saturates at the int range; NaN gives 0.
+// The thousandths rounding, the one rule for every average the program shows (batting,
+// on-base, fielding, the season's win percentage). The ratio is taken exactly in decimal:
+// t = floor(ratio x 10000) ten-thousandths, then a ten-thousandths digit of 5 to 9 rounds the
+// thousandths up: 1/3 -> 333, 2/3 -> 667, 1/16 -> 63, 57/400 -> 143, 1 -> 1000. A negative
+// ratio (figures typed negative) keeps the result of the same steps done on the decimal text
+// of t: -1/3 -> -333, -2/3 -> -665. The value saturates at the int range; NaN and infinities
+// give 0.
+//
+// A ratio of two numbers: exact when both are whole (up to 2^53), so no binary rounding of the
+// quotient moves a ratio across a half; any other pair rounds as the quotient's text.
+int thousandthsValue(double numerator, double denominator);
+// A ratio given as text, as valOf reads it ("0.1425", "1E-05"): exact for every digit it holds.
+int thousandthsValue(const QString& ratioText);
+// A ratio as a double: exact for the decimal value it shows in 15 significant digits (0.1425 ->
+// 143, although the double lies just below .1425).
 int thousandthsValue(double ratio);
-// The same as a plain integer text ("333", "63", "1000").
+// The same as plain integer texts ("333", "63", "1000"), without the int range's limit.
+QString thousandths(double numerator, double denominator);
+QString thousandths(const QString& ratioText);
 QString thousandths(double ratio);
 
 // Shortest decimal text of a double within 15 significant digits: "12", "5.2", "0.3" for

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cmath>
 
 #include "teamdata/dates.h"
 
@@ -143,19 +144,51 @@ WriteResult WritePlayerIdCounter(const TeamState& s) {
 }
 
 std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
-    // for i = 1..n, for j = 1..i: if date(i) < date(j) exchange i and j. Done on indices.
+    // Stored files are in the order of this exchange procedure, which is kept exactly:
+    //   for i = 1..n: for j = 1..i: if date(i) < date(j): exchange entries i and j.
+    // It is worked out with the same exchanges and fewer comparisons:
+    // - A date that is no number (NaN) is never less than another, nor another less than it, so
+    //   its entry is never exchanged and keeps its place; the procedure runs over the other
+    //   places as if it were not there. The rest compare by <, a strict weak order.
+    // - Before step i, entries 1..i-1 are in ascending order (each step leaves them so: it puts
+    //   date(i) at the first place whose date is greater, and each later exchange puts the
+    //   carried entry where the next greater one was). So step i exchanges nothing before the
+    //   first j with date(j) > date(i), found by a binary search, and nothing at all when
+    //   date(i) is not less than date(i-1): the usual case, a sorted table with one entry
+    //   changed, costs one comparison per entry.
+    // - From that j on, the procedure is followed exchange for exchange: the entry carried
+    //   from place i swaps with each later entry whose date is greater than its own, which
+    //   decides the order of equal dates.
     const std::size_t n = dates.size();
     std::vector<int> order(n);
-    std::vector<double> key(dates.begin(), dates.end());
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::vector<std::size_t> places;  // the places of the dates that are numbers
+    std::vector<double> key;          // their dates, as the steps move them
+    std::vector<int> entry;           // the entry at each of those places
+    places.reserve(n);
+    key.reserve(n);
+    entry.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (key[i] < key[j]) {
-                std::swap(key[i], key[j]);
-                std::swap(order[i], order[j]);
+        order[i] = static_cast<int>(i);
+        if (std::isnan(dates[i])) continue;
+        places.push_back(i);
+        key.push_back(dates[i]);
+        entry.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = 1; i < key.size(); ++i) {
+        if (!(key[i] < key[i - 1])) continue;
+        double carried = key[i];
+        int carriedEntry = entry[i];
+        const auto first = std::upper_bound(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(i), carried);
+        for (auto j = static_cast<std::size_t>(first - key.begin()); j < i; ++j) {
+            if (carried < key[j]) {
+                std::swap(carried, key[j]);
+                std::swap(carriedEntry, entry[j]);
             }
         }
+        key[i] = carried;
+        entry[i] = carriedEntry;
     }
+    for (std::size_t k = 0; k < places.size(); ++k) order[places[k]] = entry[k];
     return order;
 }
 
@@ -165,6 +198,10 @@ void SortScheduleByDate(TeamState& s) {
     dates.reserve(entries.size());
     for (const ScheduleEntry& e : entries) dates.push_back(e.get(ScheduleEntry::GameDate));
     const std::vector<int> order = ScheduleSortOrder(dates);
+    // Nothing moved: no copy of the table.
+    bool moved = false;
+    for (std::size_t k = 0; k < order.size() && !moved; ++k) moved = order[k] != static_cast<int>(k);
+    if (!moved) return;
     std::vector<ScheduleEntry> sorted;
     sorted.reserve(order.size());
     for (int k : order) sorted.push_back(entries[static_cast<std::size_t>(k)]);

@@ -1,4 +1,5 @@
 // The Team Manager's opening, closing and team details.
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -178,6 +179,36 @@ TEST_F(TeamManagerTest, NoTeamFolderWritesNoFile) {
     f.expect(kSaveQuestion, MsgResult::No);
     close();
     QDir::setCurrent(before);
+}
+
+// A screen reader reads each control by the caption beside it; where captions repeat or a
+// label shows a value, the name says whose or what it is.
+TEST_F(TeamManagerTest, ControlsAreReadByTheirCaptions) {
+    PlayerRecord ann = player(QStringLiteral("Ann"), QStringLiteral("Adams"), 1);
+    ann.set(PlayerRecord::BirthDate, QStringLiteral("March 10, 1990"));
+    makeTeam(QStringLiteral("Tigers"), {ann});
+    open();
+    const std::pair<const char*, const char*> names[] = {
+        {"Textteamname", "Team Name:"},
+        {"Textheadcoach", "Head Coach:"},
+        {"Textheadphone", "Head Coach phone"},
+        {"Textass2email", "Assist. Coach2 email"},
+        {"txtinnings", "Innings/Game"},
+        {"Cfloat", "Allow Float? (4 Fielders)"},
+        {"lstTeam", "Player List"},
+        {"Lplayers", "Players: 1"},
+        {"Textnamefirst", "First"},
+        {"textemail", "email:"},
+        {"Textplayernotes", "Player Notes:"},
+        {"Chglove", "Glove"},
+        {"cmdcal", "Choose birthdate"},
+        {"Lblbirth", "Birthdate: March 10, 1990"},
+        {"lblage", "Age: 11"},  // counted at the load
+    };
+    for (auto [control, name] : names) {
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(ui.find(QLatin1String(control)));
+        EXPECT_EQ(said->text(QAccessible::Name), QLatin1String(name)) << control;
+    }
 }
 
 }  // namespace

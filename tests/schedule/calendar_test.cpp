@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -374,6 +376,107 @@ TEST_F(CalendarTest, BlankCellsIgnoreClicks) {
     QTest::mouseClick(c.pnlday(36), Qt::LeftButton);
     EXPECT_TRUE(calLoaded());
     EXPECT_EQ(control<QLabel>("frmTeam", "Lblbirth")->text(), "");
+}
+
+// ---- The keyboard ----
+
+TEST_F(CalendarTest, ScrollBarKeysGoTheWayItsArrowsGo) {
+    CalendarWindow& c = open(ManagerView::Team);  // May 2001
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Right, "June 2001"}, {Qt::Key_Down, "July 2001"}, {Qt::Key_PageDown, "July 2002"},
+        {Qt::Key_Left, "June 2002"},  {Qt::Key_Up, "May 2002"},    {Qt::Key_PageUp, "May 2001"},
+        {Qt::Key_PageUp, "May 2000"},
+    };
+    for (auto [key, shown] : steps) {
+        QTest::keyClick(scroll(), key);
+        EXPECT_EQ(c.monthCaption(), shown) << QKeySequence(key).toString().toStdString();
+    }
+    // The arrow at the bar's right end goes the way the Right key goes.
+    QTest::mouseClick(scroll(), Qt::LeftButton, {}, QPoint(scroll()->width() - 3, scroll()->height() / 2));
+    EXPECT_EQ(c.monthCaption(), "June 2000");
+}
+
+TEST_F(CalendarTest, TabGoesFromTheScrollBarThroughTheDaysToTheButtons) {
+    CalendarWindow& c = open(ManagerView::Team);  // May 2001: day 1 in cell 2, day 31 in cell 32
+    scroll()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 33; ++i) {
+        QTest::keyClick(c.focusWidget(), Qt::Key_Tab);
+        order << c.focusWidget()->objectName();
+    }
+    QStringList expected;
+    for (int k = 2; k <= 32; ++k) expected << QStringLiteral("pnlday_%1").arg(k);
+    expected << "cmdtoday"
+             << "Command3d1";
+    EXPECT_EQ(order, expected);
+    QTest::keyClick(c.focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(c.focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(c.focusWidget(), c.pnlday(32));
+}
+
+TEST_F(CalendarTest, ArrowKeysStepDaysAcrossMonthsAndAKeyPicksTheDay) {
+    state().CalendarDate = QDateTime(QDate(1990, 7, 1), QTime(0, 0));
+    CalendarWindow& c = open(ManagerView::Schedule);  // July 1990 starts on a Sunday
+    c.pnlday(0)->setFocus();
+    auto focusedDay = [&] {
+        auto* cell = qobject_cast<DayCell*>(c.focusWidget());
+        return cell ? QStringLiteral("%1 %2").arg(c.monthCaption(), cell->text()) : QStringLiteral("no day");
+    };
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Left, "June 1990 30"},  {Qt::Key_Right, "July 1990 1"}, {Qt::Key_Up, "June 1990 24"},
+        {Qt::Key_Down, "July 1990 1"},   {Qt::Key_Down, "July 1990 8"},  {Qt::Key_Right, "July 1990 9"},
+        {Qt::Key_Down, "July 1990 16"},  {Qt::Key_Down, "July 1990 23"}, {Qt::Key_Down, "July 1990 30"},
+        {Qt::Key_Down, "August 1990 6"}, {Qt::Key_Up, "July 1990 30"},   {Qt::Key_Left, "July 1990 29"},
+    };
+    for (auto [key, day] : steps) {
+        QTest::keyClick(c.focusWidget(), key);
+        EXPECT_EQ(focusedDay(), day) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_TRUE(calLoaded());  // stepping picks nothing
+    EXPECT_EQ(state().DataChanged, 0);
+
+    QTest::keyClick(c.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(control<QLabel>("frmSchedule", "txtdate")->text(), "Jul. 29, 1990");
+    EXPECT_FALSE(calLoaded());
+
+    // Enter picks too.
+    CalendarWindow& again = open(ManagerView::Schedule);
+    again.pnlday(again.grid().offset + 3)->setFocus();
+    QTest::keyClick(again.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(control<QLabel>("frmSchedule", "txtdate")->text(), "Jul. 04, 1990");
+}
+
+TEST_F(CalendarTest, StepsStopAtTheEndsOfTheRange) {
+    state().CalendarDate = QDateTime(QDate(2099, 12, 30), QTime(0, 0));
+    CalendarWindow& c = open(ManagerView::Team);
+    c.pnlday(c.grid().offset + 29)->setFocus();
+    QTest::keyClick(c.focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(c.monthCaption(), "December 2099");
+    EXPECT_EQ(c.focusWidget(), c.pnlday(c.grid().offset + 29));
+    f.app->windows.unload(CalendarWindow::kName);
+
+    state().CalendarDate = QDateTime(QDate(1904, 1, 2), QTime(0, 0));
+    CalendarWindow& first = open(ManagerView::Team);
+    first.pnlday(first.grid().offset + 1)->setFocus();
+    QTest::keyClick(first.focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(first.monthCaption(), "January 1904");
+    EXPECT_EQ(first.focusWidget(), first.pnlday(first.grid().offset + 1));
+}
+
+TEST_F(CalendarTest, DayCellsSayTheirDateAndWhatFallsOnIt) {
+    setSchedule({entry({2001, 5, 2}, GameType::Practice), entry({2001, 5, 9}, GameType::Game)});
+    CalendarWindow& c = open(ManagerView::Schedule);
+    auto said = [&](int day) {
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(c.pnlday(c.grid().offset + day - 1));
+        return cell->text(QAccessible::Name) + " / " + cell->text(QAccessible::Description);
+    };
+    EXPECT_EQ(said(2), "Wednesday, May 2, 2001 / Practice day");
+    EXPECT_EQ(said(9), "Wednesday, May 9, 2001 / Game day");
+    EXPECT_EQ(said(10), "Thursday, May 10, 2001 / ");
+    ui.click("cmdtoday");
+    EXPECT_EQ(said(15), "Tuesday, May 15, 2001 / Today");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(c.pnlday(0))->role(), QAccessible::Button);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&c)->text(QAccessible::Name), "Calendar");
 }
 
 TEST_F(CalendarTest, ClosesWhenAnotherWindowIsActivated) {

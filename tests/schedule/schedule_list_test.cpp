@@ -4,6 +4,7 @@
 
 #include "schedule/schedule_list.h"
 #include "schedule/season_record.h"
+#include "teamdata/dates.h"
 
 namespace kv {
 namespace {
@@ -119,6 +120,34 @@ TEST(ScheduleList, LongTextsAreCutAndDelimitersBlankTheRow) {
     l = BuildScheduleListing(std::span(&e, 1));
     EXPECT_EQ(l.rows[0], "");
     EXPECT_EQ(l.teams[0], "Tigers at Red|Sox");
+}
+
+// A row is Format_Columns of its columns joined with delimiters, whatever the texts hold.
+TEST(ScheduleList, RowsAreTheJoinedColumnsFormatted) {
+    std::vector<ScheduleEntry> entries;
+    const char* texts[] = {"", "x", "1234567890", "12345678901", "a|b", "|", "Riverside Memorial P", "  padded  "};
+    int day = 0;
+    for (const char* t : texts) {
+        EntryFields f;
+        f.time = QString::fromLatin1(t);
+        f.location = QString::fromLatin1(t);
+        ScheduleEntry e = makeEntry(f);
+        e.set(ScheduleEntry::GameDate, QDate(2026, 5, 1).addDays(day++ / 2));  // two entries a day
+        entries.push_back(e);
+    }
+    const ScheduleListing l = BuildScheduleListing(entries);
+    ASSERT_EQ(l.rows.size(), static_cast<qsizetype>(entries.size()));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const ScheduleEntry& e = entries[k];
+        // No scores: the score and result columns are empty.
+        const QString joined = formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2) + u'|' +
+                               e.shown(ScheduleEntry::GameTime) + u'|' + TeamsText(e) + u'|' +
+                               e.shown(ScheduleEntry::Location) + QStringLiteral("|||");
+        EXPECT_EQ(l.rows[static_cast<qsizetype>(k)], FormatColumns(joined, u'|', QString(), kScheduleColumnWidths))
+            << texts[k];
+    }
+    EXPECT_EQ(l.rows[2].left(12), "02-May-26   ");
+    EXPECT_EQ(l.rows[3].left(12), "02-May-26   ");
 }
 
 TEST(ScheduleList, FormatColumns) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstring>
+#include <functional>
 
 #include "schedule/schedule_manager.h"
 #include "shell/app.h"
@@ -235,6 +237,130 @@ TEST_F(ScheduleManagerTest, ClickingAnotherRowAsksToSaveTheShownEntry) {
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "A");
     EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "1");
     EXPECT_EQ(f.platform.beeps(), 0);  // a list click asks without a beep
+}
+
+// What cannot be stored is refused with a message; the file, the table and the typed entry stay.
+TEST_F(ScheduleManagerTest, EntriesThatCannotBeStoredAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* save;
+        QString message;
+    };
+    const QString kBadScore = QStringLiteral("A score must lie between -32768 and 32767.");
+    const auto addNew = [this] {
+        ui.click("Cmdadd");
+        pickDate(QStringLiteral("Jun. 01, 2026"));
+        ui.type("comteam", "New");
+    };
+    const Case cases[] = {
+        {"an impossible day", [this] { pickDate(QStringLiteral("Feb. 30, 2026")); }, "Command7",
+         QStringLiteral("The date \"Feb. 30, 2026\" cannot be read as a date.")},
+        {"a score above 16 bits", [this] { ui.type("txtAScore", "32768"); }, "Command7", kBadScore},
+        {"a score below 16 bits", [this] { ui.type("txtHScore", "-40000"); }, "Command7", kBadScore},
+        {"a new entry's score",
+         [&] {
+             addNew();
+             ui.type("txtAScore", "99999");
+         },
+         "Command1", kBadScore},
+        {"a full schedule",
+         [&] {
+             s().LastGameId = 32767;
+             addNew();
+         },
+         "Command1", QStringLiteral("The schedule is full: no more games or practices can be added.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+        const QByteArray before = read(TeamFile::Schedule);
+        const std::vector<ScheduleEntry> table = s().ScheduleEntries.items();
+        c.edit();
+        const QString typedOpponent = ui.find<QComboBox>("comteam")->currentText();
+        f.platform.expectMessage(MsgResult::OK).withText(c.message).withTitle(text::SaveWarningTitle);
+        ui.click(c.save);
+        EXPECT_EQ(read(TeamFile::Schedule), before);
+        EXPECT_EQ(s().ScheduleEntries.items(), table);
+        EXPECT_EQ(s().ScheduleCount, 2);
+        EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), typedOpponent);
+        EXPECT_EQ(s().DataChanged, 1);
+
+        // Closed without saving, for the next case.
+        f.expect(test::kSaveQuestion, MsgResult::No);
+        f.app->windows.unload(QStringLiteral("frmSchedule"));
+        WindowDriver::flush();
+    }
+}
+
+TEST_F(ScheduleManagerTest, ARefusedSaveAfterAListClickKeepsTheEditsAndTheEntryShown) {
+    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+    auto* list = ui.find<QListWidget>("lstSchedule");
+    const QByteArray before = read(TeamFile::Schedule);
+
+    ui.type("comteam", "A typed");
+    ui.type("txtAScore", "70000");
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
+    f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("A score must lie between -32768 and 32767."));
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "A typed");
+    EXPECT_EQ(ui.find<QLineEdit>("txtAScore")->text(), "70000");
+    EXPECT_EQ(ui.find<QLabel>("l11")->text(), "1");
+    EXPECT_EQ(read(TeamFile::Schedule), before);
+    EXPECT_EQ(s().DataChanged, 1);
+
+    // The date the same way; once the edits can be stored they go into the entry they belong to.
+    ui.type("txtAScore", "7");
+    pickDate(QStringLiteral("Feb. 29, 2026"));
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
+    f.platform.expectMessage(MsgResult::OK);
+    list->setCurrentRow(1);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "Feb. 29, 2026");
+    pickDate(QStringLiteral("May. 02, 2026"));
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
+    list->setCurrentRow(1);
+    EXPECT_EQ(s().ScheduleEntries(1).shown(ScheduleEntry::Opponent), "A typed");
+    EXPECT_EQ(s().ScheduleEntries(1).get(ScheduleEntry::TeamScore), 7);
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
+    EXPECT_EQ(s().DataChanged, 0);
+
+    // A new entry typed without a date, when the calendar's view picks a row: it stays typed.
+    ui.click("Cmdadd");
+    ui.type("comteam", "New one");
+    f.expect(test::kSaveQuestion, MsgResult::Yes);
+    f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("You must select a date before saving."));
+    list->setCurrentRow(0);
+    EXPECT_TRUE(addMode());
+    EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "New one");
+    EXPECT_EQ(s().ScheduleCount, 2);
+    EXPECT_EQ(s().DataChanged, 1);
+}
+
+// A screen reader reads each control by the caption beside it, and a value label by its
+// caption and its value. A list box is named by what it shows and labelled by its caption.
+TEST_F(ScheduleManagerTest, ControlsAreReadByTheirCaptions) {
+    open({entry(1, QDate(2026, 5, 1), "Hawks", GameType::Game, 5, 1)});
+    const std::pair<const char*, const char*> names[] = {
+        {"lstSchedule", "Schedule"}, {"txtdate", "Date: May. 01, 2026"},
+        {"Command5", "Choose date"}, {"ctim", "Time"},
+        {"txtaway", "Team: Tigers"}, {"txtAScore", "Team score"},
+        {"comteam", "Versus"},       {"txtHScore", "Opponent score"},
+        {"fieldname", "Location"},   {"cwin", "Default Win"},
+        {"cloose", "Default Loss"},  {"Lwin", "Wins: 1"},
+        {"Lloss", "Losses: 0"},      {"lwinper", "Win%: 1000"},
+    };
+    for (auto [control, name] : names) {
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(ui.find(QLatin1String(control)));
+        if (said->role() == QAccessible::ComboBox) {
+            const auto labels = said->relations(QAccessible::Label);
+            ASSERT_EQ(labels.size(), 1) << control;
+            EXPECT_EQ(labels.first().first->text(QAccessible::Name), QLatin1String(name)) << control;
+        } else {
+            EXPECT_EQ(said->text(QAccessible::Name), QLatin1String(name)) << control;
+        }
+    }
 }
 
 TEST_F(ScheduleManagerTest, CancelAddNewDropsTheNewEntryUnasked) {

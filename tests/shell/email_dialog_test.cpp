@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "shell/email_dialog.h"
 #include "shell/email_logic.h"
+#include "support/accessibility_check.h"
 #include "support/journey.h"
 
 using namespace kv;
@@ -76,12 +78,13 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
     struct Row {
         const char* caption;
         const char* address;
+        const char* said;  // what a screen reader reads for the box
     };
-    const Row expected[] = {{"Ann Lee", "ann@club.org"},
-                            {"", "helper@club.org"},
-                            {"Bob Ray", ""},
-                            {"Sam  Ortiz", "sam@home.net"},
-                            {"Kim  Park", ""}};
+    const Row expected[] = {{"Ann Lee", "ann@club.org", "Ann Lee"},
+                            {"", "helper@club.org", "helper@club.org"},
+                            {"Bob Ray", "", "Bob Ray"},
+                            {"Sam  Ortiz", "sam@home.net", "Sam  Ortiz"},
+                            {"Kim  Park", "", "Kim  Park"}};
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(e.row(k)->text(), expected[k - 1].caption);
@@ -90,8 +93,12 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
         EXPECT_FALSE(e.row(k)->isHidden());
         EXPECT_FALSE(e.row(k)->isChecked());
         EXPECT_TRUE(e.ui.find(QStringLiteral("l1_%1").arg(k))->isHidden());
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(e.row(k));
+        EXPECT_EQ(said->text(QAccessible::Name), expected[k - 1].said);
+        EXPECT_EQ(said->text(QAccessible::Description), expected[k - 1].address);
     }
     EXPECT_TRUE(e.row(0)->isHidden());
+    EXPECT_EQ(test::accessibilityProblems(&d), QStringList{});
     // Rows follow each other down the left side.
     EXPECT_EQ(e.row(2)->y() - e.row(1)->y(), kEmailRowHeight);
     EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
@@ -104,6 +111,7 @@ TEST(EmailDialogRows, ANeverWrittenTeamRecordOffersNoCoach) {
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(e.row(k)->text(), "");
         EXPECT_FALSE(e.row(k)->isEnabled());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(e.row(k))->text(QAccessible::Name), "No name");
     }
     e.ui.click("Command1");
     for (int k = 1; k <= 3; ++k) EXPECT_FALSE(e.row(k)->isChecked());

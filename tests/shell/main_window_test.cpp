@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -175,6 +178,63 @@ TEST_F(MainWindowTest, LoadShowsTheStartingState) {
     EXPECT_EQ(timer->interval(), 900);
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(app().windows.mdiArea(), main->findChild<QMdiArea*>());
+}
+
+TEST_F(MainWindowTest, TheWorkAreaScrollsToAManagerLargerThanTheWindow) {
+    app().windows.add("frmTeam", WindowKind::Child, [](App& a) {
+        auto* big = new Probe(a, "frmTeam", "mnuteam");
+        big->setMinimumSize(900, 700);
+        auto* save = new QPushButton(QStringLiteral("Save"), big);
+        save->setObjectName(QStringLiteral("Save"));
+        save->setGeometry(800, 650, 80, 30);
+        return big;
+    });
+    main->resize(420, 320);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    useFullTeam();
+    ui.menu("mnuteam");
+    auto* area = main->findChild<QMdiArea*>();
+    QScrollBar* down = area->verticalScrollBar();
+    QScrollBar* across = area->horizontalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down->isVisible() && across->isVisible(); }));
+
+    // Scrolled to its far corner, the manager's Save lies inside the area.
+    down->setValue(down->maximum());
+    across->setValue(across->maximum());
+    auto* save = app().windows.loaded("frmTeam")->findChild<QPushButton*>("Save");
+    const QRect shown(save->mapTo(area->viewport(), QPoint(0, 0)), save->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown));
+}
+
+TEST_F(MainWindowTest, EveryMenuIsReachedFromTheKeyboard) {
+    useFullTeam();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    // Alt and the File menu's letter open it; the arrows go from menu to menu, over the gaps.
+    QTest::keyClick(main, Qt::Key_F, Qt::AltModifier);
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr) << "no menu open after " << i << " steps";
+        visited << open->objectName();
+        QTest::keyClick(open, Qt::Key_Right);
+    }
+    EXPECT_EQ(visited, (QStringList{"mnuFile", "mnut", "mnuWindow", "mnuHelp", "mnuFile"}));
+
+    // Window > Team Manager by the keys alone (the Teams menu is open).
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    auto* window = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->objectName(), "mnuWindow");
+    for (int guard = 0; guard < 5 && window->activeAction() != item("mnuteam"); ++guard)
+        QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_EQ(window->activeAction(), item("mnuteam"));
+    QTest::keyClick(window, Qt::Key_Return);
+    WindowDriver::flush();
+    EXPECT_TRUE(isLoaded("frmTeam"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // ---- Window menu ----

@@ -143,26 +143,94 @@ TEST(NumbersFormatPattern, TextIsFormattedOnlyWhenItIsANumber) {
     EXPECT_EQ(formatTextPattern(QStringLiteral("12abc"), QStringLiteral("000")), QStringLiteral("12abc"));
 }
 
-TEST(NumbersThousandths, RoundsOnTheTenThousandthsDigit) {
-    const std::pair<double, int> cases[] = {
-        {1.0 / 3, 333},    {2.0 / 3, 667},  {1.0 / 8, 125},   {1.0 / 16, 63},  {3.0 / 7, 429}, {1.0 / 200, 5},
-        {1.0, 1000},       {0.0, 0},        {1.0 / 2, 500},   {1.0 / 2000, 1}, {0.3335, 334},  {0.33349, 333},
-        {57.0 / 200, 285}, {5.0 / 15, 333}, {1.0 / 20000, 0}, {1.5, 1500},
+// Every average of the program rounds by one rule, whichever form the ratio comes in.
+TEST(NumbersThousandths, WorkedValuesInEveryForm) {
+    struct Case {
+        int numerator, denominator, expected;
     };
-    for (auto [ratio, expected] : cases) {
-        EXPECT_EQ(thousandthsValue(ratio), expected) << ratio;
-        EXPECT_EQ(thousandths(ratio), QString::number(expected)) << ratio;
+    const Case cases[] = {
+        // Stat averages.
+        {1, 3, 333},
+        {2, 3, 667},
+        {1, 8, 125},
+        {1, 16, 63},
+        {3, 7, 429},
+        {1, 200, 5},
+        {1, 1, 1000},
+        // Win percentages (wins over games): 2-1-0, 1-0-0, 1-1-0, 0-1-0, 5-3-1, 1-6-0, 2-5-0, 1-7-0.
+        {2, 3, 667},
+        {1, 1, 1000},
+        {1, 2, 500},
+        {0, 1, 0},
+        {5, 9, 556},
+        {1, 7, 143},
+        {2, 7, 286},
+        {1, 8, 125},
+        // Halves that a binary product puts just below: .1425, .3125, .0125, .5025.
+        {57, 400, 143},
+        {5, 16, 313},
+        {1, 80, 13},
+        {201, 400, 503},
+        {0, 5, 0},
+        {3, 2, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.numerator << "/" << c.denominator);
+        const double ratio = static_cast<double>(c.numerator) / c.denominator;
+        EXPECT_EQ(thousandthsValue(c.numerator, c.denominator), c.expected);
+        EXPECT_EQ(thousandthsValue(ratio), c.expected);
+        EXPECT_EQ(thousandthsValue(shortestNumberText(ratio)), c.expected);
+        EXPECT_EQ(thousandths(c.numerator, c.denominator), QString::number(c.expected));
+        EXPECT_EQ(thousandths(ratio), QString::number(c.expected));
     }
 }
 
-TEST(NumbersThousandths, OutOfRangeRatiosGiveAClearResult) {
+TEST(NumbersThousandths, WholeRatiosAreExactAndTheDoubleFormAgrees) {
+    // Every ratio of a season's counts: the double, read to 15 digits, lands where the exact
+    // ratio does.
+    for (int d = 1; d <= 400; ++d) {
+        for (int n = 0; n <= d; ++n) {
+            const int t = n * 10000 / d;
+            const int expected = t / 10 + (t % 10 >= 5 ? 1 : 0);
+            ASSERT_EQ(thousandthsValue(n, d), expected) << n << "/" << d;
+            ASSERT_EQ(thousandthsValue(static_cast<double>(n) / d), expected) << n << "/" << d;
+        }
+    }
+    // Past what 15 digits tell apart, the whole numbers still decide.
+    EXPECT_EQ(thousandthsValue(1139999999999999.0, 8e15), 142);
+    EXPECT_EQ(thousandthsValue(1140000000000000.0, 8e15), 143);
+    EXPECT_EQ(thousandthsValue(1139999999999999.0 / 8e15), 143);  // its 15 digits read .1425
+}
+
+TEST(NumbersThousandths, TextIsReadExactly) {
+    const std::pair<const char*, int> cases[] = {
+        {"0.1425", 143},  {"0.14249999999999999999", 142},
+        {"0.3335", 334},  {"0.33349", 333},
+        {"1E-05", 0},     {"5E-04", 1},
+        {"  .6665", 667}, {"0.75abc", 750},
+        {"1.5", 1500},    {"", 0},
+        {"abc", 0},       {"-0.3333", -333},
+    };
+    for (auto [text, expected] : cases) EXPECT_EQ(thousandthsValue(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(NumbersThousandths, OddRatiosGiveAClearResult) {
     EXPECT_EQ(thousandthsValue(std::nan("")), 0);
     EXPECT_EQ(thousandthsValue(std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(thousandthsValue(1, 0), 0);
+    EXPECT_EQ(thousandthsValue(0, 0), 0);
     EXPECT_EQ(thousandthsValue(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(thousandthsValue(-1e12), std::numeric_limits<int>::min());
     EXPECT_EQ(thousandths(1e9), QStringLiteral("1000000000000"));
-    // Negative figures typed into the grid go through the same text steps.
-    EXPECT_EQ(thousandthsValue(-1.0 / 3), -333);
-    EXPECT_EQ(thousandthsValue(-2.0 / 3), -665);
+    EXPECT_EQ(thousandths(1.5, 0.5), QStringLiteral("3000"));  // not whole: the quotient's text
+    EXPECT_EQ(thousandths(0.57, 4), QStringLiteral("143"));    // 0.1425
+    // Negative figures typed into the grid: the text steps read a minus sign as they stand.
+    const std::pair<double, int> negative[] = {{-1.0 / 3, -333}, {-2.0 / 3, -665}, {-0.0007, 0},
+                                               {-0.005, -4},     {-0.0104, -10},   {-0.5, -500}};
+    for (auto [ratio, expected] : negative) {
+        EXPECT_EQ(thousandthsValue(ratio), expected) << ratio;
+        EXPECT_EQ(thousandthsValue(-ratio * 10000, -10000), expected) << ratio;
+    }
 }
 
 TEST(NumbersShortestText, DoublesUseAtMostFifteenDigits) {

@@ -1,0 +1,155 @@
+// A screen reader user's first session: every window on the way, in every state it shows, has
+// a name for each control and a Tab stop for each control a user works.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "shell/caption_label.h"
+#include "support/accessibility_check.h"
+#include "support/calendar_steps.h"
+#include "support/journey.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// Fails the test with the window's state and each control that has a problem.
+void expectAccessible(const WindowDriver& w, const char* state) {
+    ASSERT_TRUE(w.isOpen()) << w.name().toStdString() << " is not open (" << state << ")";
+    const QStringList problems = accessibilityProblems(&w.window());
+    EXPECT_TRUE(problems.isEmpty()) << w.name().toStdString() << ", " << state << ":\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+TEST(Accessibility, TheCheckFindsEachKindOfProblem) {
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Probe"));
+    auto* layout = new QVBoxLayout(&window);
+    auto add = [&](QWidget* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        layout->addWidget(w);
+        return w;
+    };
+    add(new QLineEdit, "bare");
+    auto* named = add(new QLineEdit, "captioned");
+    layout->addWidget(captionFor(named, QStringLiteral("Caption:")));
+    add(new QCheckBox, "untitledBox");
+    add(new QListWidget, "list");
+    add(new QScrollBar(Qt::Horizontal), "bar")->setAccessibleName(QStringLiteral("Month"));
+    add(new QLabel, "emptyValue");
+    nameValueLabel(static_cast<QLabel*>(add(new QLabel, "value")), QStringLiteral("Wins"));
+    auto* frame = static_cast<QGroupBox*>(add(new QGroupBox(QStringLiteral("Details")), "frame"));
+    auto* inFrame = new QLineEdit;
+    inFrame->setObjectName(QStringLiteral("inFrame"));
+    (new QVBoxLayout(frame))->addWidget(inFrame);
+    add(new QLineEdit, "hidden")->hide();
+    auto* notes = static_cast<QPlainTextEdit*>(add(new QPlainTextEdit, "notes"));
+    notes->setAccessibleName(QStringLiteral("Notes"));
+    notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* box = static_cast<QComboBox*>(add(new QComboBox, "box"));
+    box->setEditable(true);
+    box->setAccessibleName(QStringLiteral("Versus"));
+    auto* named2 = static_cast<QComboBox*>(add(new QComboBox, "namedBox"));
+    named2->setEditable(true);
+    nameControl(named2, QStringLiteral("Time"));
+    window.show();  // scroll bars take their places when laid out
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(accessibilityProblems(&window), (QStringList{
+                                                  "bare (QLineEdit): no accessible name",
+                                                  "untitledBox (QCheckBox): no accessible name",
+                                                  "list (QListWidget): no accessible name",
+                                                  "bar (QScrollBar): not reached by Tab",
+                                                  "emptyValue (QLabel): no accessible name",
+                                                  "inFrame (QLineEdit): no accessible name",
+                                                  "notes (QPlainTextEdit): a scroll bar has no accessible name",
+                                                  "box (QComboBox): its edit line has no accessible name",
+                                              }))
+        << accessibilityProblems(&window).join(QLatin1Char('\n')).toStdString();
+
+    QWidget untitled;
+    EXPECT_EQ(accessibilityProblems(&untitled), QStringList{"(unnamed) (QWidget): the window has no name"});
+}
+
+TEST(Accessibility, AValueLabelSaysItsCaptionThenItsValue) {
+    QLabel wins;
+    wins.setText(QStringLiteral("before"));  // its plain interface may exist already
+    QAccessible::queryAccessibleInterface(&wins);
+    nameValueLabel(&wins, QStringLiteral("Wins:"));
+    wins.setText(QString());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&wins)->text(QAccessible::Name), "Wins");
+    wins.setText(QStringLiteral("3"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&wins)->text(QAccessible::Name), "Wins: 3");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&wins)->text(QAccessible::Value), "3");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&wins)->role(), QAccessible::StaticText);
+}
+
+TEST(Accessibility, EveryControlOnTheWayHasANameAndATabStop) {
+    Journey s;
+    WindowDriver main = s.ui(), teams = s.ui("filefrm"), tm = s.ui("frmTeam"), mail = s.ui("email2"),
+                 schedule = s.ui("frmSchedule"), calendar = s.ui("frmCal"), about = s.ui("Osmerk");
+    s.platform.setNow(QDateTime(QDate(2026, 4, 20), QTime(9, 0)));
+    s.start();
+    expectAccessible(main, "no team yet");
+
+    // A team: the Teams dialog in its add mode.
+    main.menu("Window/Team Manager");
+    expectAccessible(teams, "adding the first team");
+    teams.type("Text1", QStringLiteral("Tigers"));
+    teams.click("Command1");
+
+    // The Team Manager, empty, then with a player, then adding another.
+    tm.fireTimer("Timer1");
+    expectAccessible(tm, "an empty roster");
+    tm.type("Textheadcoach", QStringLiteral("Dana Ruiz"));
+    tm.type("Textheademail", QStringLiteral("dana@tigers.example"));
+    tm.type("Textnamefirst", QStringLiteral("Sam"));
+    tm.type("Textnamelast", QStringLiteral("Young"));
+    tm.click("cmdcal");
+    expectAccessible(calendar, "picking a birthdate");
+    pickOnCalendar(calendar, QDate(2014, 3, 10));
+    s.expect(kAddAnotherPlayer, MsgResult::No);
+    tm.click("cmdsavenew");
+    expectAccessible(tm, "a player shown");
+    tm.click("Command2");
+    expectAccessible(tm, "adding a player");
+    tm.click("Command1");
+    tm.click("Command8");
+    expectAccessible(mail, "mailing the team");
+    s.app->windows.unload("email2");
+
+    // The Schedule Manager, empty, then with a game, and its calendar view.
+    main.menu("Window/Schedule Manager");
+    schedule.fireTimer("Timer1");
+    expectAccessible(schedule, "an empty schedule");
+    schedule.click("Command5");
+    expectAccessible(calendar, "picking a game's date");
+    pickOnCalendar(calendar, QDate(2026, 5, 2));
+    schedule.type("comteam", QStringLiteral("Hawks"));
+    s.expect(kAddAnotherGame, MsgResult::No);
+    schedule.click("Command1");
+    expectAccessible(schedule, "a game shown");
+    schedule.click("Cmdadd");
+    expectAccessible(schedule, "adding a game");
+    schedule.click("ccancel");
+    schedule.click("Command2");
+    expectAccessible(calendar, "the schedule's calendar");
+    s.app->windows.unload("frmCal");
+    expectAccessible(main, "a manager open");
+
+    main.menu("Help/About Korvanes");
+    expectAccessible(about, "the About box");
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What a screen reader and a keyboard user meet in a window, checked the way they meet it:
+// through the window's accessibility interfaces and its tab chain.
+//
+//   EXPECT_EQ(accessibilityProblems(window), QStringList{});
+//
+// Run it in each state a user reaches (empty, filled, add mode): a control hidden now is
+// checked when it shows, and an empty value label only shows its lack of a name while empty.
+#include <QStringList>
+
+class QWidget;
+
+namespace kv::test {
+
+// One line per problem ("lstSchedule (QListWidget): no accessible name"), in the order the
+// controls are found. Checked, for the window and every control shown in it:
+// - the window, and every control, has a name a screen reader reads: its own text, the text of
+//   the caption label that is its buddy, or an accessible name. A text box inside a frame does
+//   not count as named by the frame's title; an empty label (a value label that shows nothing
+//   yet) has no name unless it was given one; the scroll bars a control shows and a list box's
+//   edit line need names too;
+// - every control a user types into, ticks, picks from or presses takes the focus by Tab;
+// - every command of a menu bar has a caption.
+// Windows of their own inside it (the managers in the main window's area, menus, popups) are
+// not part of it: check them on their own.
+QStringList accessibilityProblems(QWidget* window);
+
+}  // namespace kv::test
