@@ -84,7 +84,7 @@ struct LargeTeam {
         LoadTeamData(s, QDateTime::currentDateTime());
 
         // The floor of a save: the same bytes written and synced, the best of a few.
-        const QByteArray bytes = joinRecords(s.scheduleRecords());
+        const QByteArray bytes = recordBytes(s.scheduleRecords()).toByteArray();
         const QString probe = folder + QStringLiteral("probe.dax");
         syncedWriteSeconds = 1e9;
         for (int k = 0; k < 5; ++k) {

@@ -1,5 +1,6 @@
 #include "shell/window.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -8,8 +9,26 @@
 
 namespace kv {
 
+namespace {
+
+// A window of ours standing on its own reads as a window to a screen reader, with its title as
+// its name; a plain widget would read as a filler.
+QAccessibleInterface* accessibleWindow(const QString& className, QObject* object) {
+    if (className != QLatin1String("kv::Window")) return nullptr;
+    auto* w = qobject_cast<Window*>(object);
+    if (!w || !w->isWindow()) return nullptr;
+    return new QAccessibleWidget(w, QAccessible::Window);
+}
+
+}  // namespace
+
 Window::Window(App& a, const QString& name, QWidget* parent) : QWidget(parent), app(a), name_(name) {
     setObjectName(name);
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleWindow);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void Window::unloadSelf() { app.windows.unload(name_); }

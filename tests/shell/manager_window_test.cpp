@@ -1,6 +1,7 @@
 // The manager base and the deactivation rule, on small windows made for the test.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -182,4 +183,22 @@ TEST(CloseRule, LeavingTheProgramClosesOnlyTheWindowsThatCloseOnAnyDeactivation)
         d.Form_Deactivate();
         EXPECT_EQ(f.app->windows.isLoaded("dlg"), rule == CloseRule::CloseForOtherWindow);
     }
+}
+
+TEST(WindowAccessibility, AWindowOfItsOwnReadsAsAWindowNamedByItsTitle) {
+    AppFixture f;
+    f.app->windows.add(QStringLiteral("dlg"), WindowKind::TopLevel, [](App& a) {
+        auto* w = new Window(a, QStringLiteral("dlg"));
+        w->setWindowTitle(QStringLiteral("Backup Data"));
+        return w;
+    });
+    Window& d = f.app->windows.reach(QStringLiteral("dlg"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&d);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Window);
+    EXPECT_EQ(face->text(QAccessible::Name), "Backup Data");
+
+    // Inside another window it is a part of that window, not a window.
+    Window inner(*f.app, QStringLiteral("inner"), &d);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&inner)->role(), QAccessible::Window);
 }
