@@ -242,54 +242,48 @@ void MainWindow::mnuteam_Click() {
     app.windows.reach(win::TeamManager);
 }
 
-void MainWindow::mnuSchedule_Click() {
-    if (!teamCheck()) return;
-    app.state.EmailMode = EmailTarget::Schedule;
-    setHtmlMenuVisible(true);
-    mnusshtm->setText(QStringLiteral("Save/View Schedule as htm"));
-    mnuemailsch->setVisible(true);
-    mnuemailsch->setText(QStringLiteral("email Schedule"));
-    if (!teamNameEntered()) {
-        refuse(QStringLiteral(
-            "You must enter a team name before making a schedule...Select Team Manager from the main menu.."));
-        return;
+bool MainWindow::openManager(const ManagerCommand& c) {
+    if (!teamCheck()) return false;
+    app.state.EmailMode = c.emailMode;
+    setHtmlMenuVisible(!c.pageCommand.isEmpty());
+    if (!c.pageCommand.isEmpty()) {
+        mnusshtm->setText(c.pageCommand);
+        mnuemailsch->setVisible(true);
+        mnuemailsch->setText(c.emailCommand);
+    }
+    if (!teamNameEntered() || (c.needsGamesAndPlayers && (app.state.PlayerCount == 0 || !hasGame()))) {
+        refuse(c.refusal);
+        return false;
     }
     PrepareManagerSwitch(app);
-    checkItem(mnuSchedule);
-    app.windows.show(win::ScheduleManager);
+    checkItem(c.item);
+    app.windows.show(c.window);
+    return true;
+}
+
+void MainWindow::mnuSchedule_Click() {
+    openManager({EmailTarget::Schedule, QStringLiteral("Save/View Schedule as htm"), QStringLiteral("email Schedule"),
+                 false,
+                 QStringLiteral("You must enter a team name before making a schedule...Select Team Manager from the "
+                                "main menu.."),
+                 mnuSchedule, win::ScheduleManager});
 }
 
 void MainWindow::mnuLineup_Click() {
-    if (!teamCheck()) return;
-    app.state.EmailMode = EmailTarget::Lineup;
-    setHtmlMenuVisible(false);
-    if (!teamNameEntered() || app.state.PlayerCount == 0 || !hasGame()) {
-        refuse(
-            QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
-                           "least one game in the Schedule Manager before making a lineup...."));
-        return;
-    }
-    PrepareManagerSwitch(app);
-    checkItem(mnuLineup);
-    app.windows.show(win::LineupManager);
+    openManager({EmailTarget::Lineup, QString(), QString(), true,
+                 QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
+                                "least one game in the Schedule Manager before making a lineup...."),
+                 mnuLineup, win::LineupManager});
 }
 
 void MainWindow::mnuStats_Click() {
-    if (!teamCheck()) return;
-    app.state.EmailMode = EmailTarget::Stats;
-    setHtmlMenuVisible(true);
-    mnusshtm->setText(QStringLiteral("Save/View Stats  as htm"));
-    mnuemailsch->setVisible(true);
-    mnuemailsch->setText(QStringLiteral("email current stat screen data"));
-    if (!teamNameEntered() || app.state.PlayerCount == 0 || !hasGame()) {
-        refuse(
-            QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
-                           "least one game in the Schedule Manager before entering Stats..."));
-        return;
-    }
-    PrepareManagerSwitch(app);
-    checkItem(mnuStats);
-    app.windows.show(win::StatsManager);
+    const bool opened =
+        openManager({EmailTarget::Stats, QStringLiteral("Save/View Stats  as htm"),
+                     QStringLiteral("email current stat screen data"), true,
+                     QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
+                                    "least one game in the Schedule Manager before entering Stats..."),
+                     mnuStats, win::StatsManager});
+    if (!opened) return;
     if (Window* stats = app.windows.loaded(win::StatsManager))
         if (auto* games = stats->findChild<QWidget*>(ctl::GamePicker)) games->setVisible(true);
 }

@@ -70,6 +70,19 @@ private:
     void refuse(const QString& text);
     void setHtmlMenuVisible(bool visible);
     void checkItem(QAction* item);
+    // A Window-menu manager command: the team check, the e-mail mode and the HTML menu (shown with
+    // these two captions when the page command is not empty), the precondition with its refusal,
+    // then the switch, the check mark and the manager shown. False when it was not shown.
+    struct ManagerCommand {
+        qint16 emailMode;
+        QString pageCommand;
+        QString emailCommand;
+        bool needsGamesAndPlayers;
+        QString refusal;
+        QAction* item;
+        QString window;
+    };
+    bool openManager(const ManagerCommand& command);
     void teamsCommand(qint16 mode);
 
     QMenuBar* menuBar_ = nullptr;
