@@ -10,9 +10,7 @@ namespace {
 const std::optional<PointValue> kNoValue;
 }
 
-void ChartModel::setPointCount(int count) {
-    points_.assign(static_cast<std::size_t>(std::max(count, 0)), Point{});
-}
+void ChartModel::setPointCount(int count) { points_.assign(static_cast<std::size_t>(std::max(count, 0)), Point{}); }
 
 void ChartModel::setPointValue(double value) {
     if (valid(current_)) points_[static_cast<std::size_t>(current_ - 1)].value = PointValue{value, {}, false};

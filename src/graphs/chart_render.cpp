@@ -77,7 +77,8 @@ ChartLayout renderChart(const ChartModel& model, ChartCanvas& canvas, double wid
     const ChartAxis axis = chartAxis(model);
     const int ticks = static_cast<int>(std::min(std::round(axis.top / axis.step), 1000.0));
     double tickWidth = 0;
-    for (int k = 0; k <= ticks; ++k) tickWidth = std::max(tickWidth, canvas.textWidth(tickText(model, k * axis.step), labelFont));
+    for (int k = 0; k <= ticks; ++k)
+        tickWidth = std::max(tickWidth, canvas.textWidth(tickText(model, k * axis.step), labelFont));
     const double left = margin + tickWidth + base / 2;
     const double right = width - margin;
     const double plotWidth = std::max(right - left, 1.0);
@@ -146,7 +147,9 @@ ChartLayout renderChart(const ChartModel& model, ChartCanvas& canvas, double wid
                 continue;
             }
             if (model.bars()) {
-                if (c.high > 0) canvas.fillRect(QRectF(plot.left() + x, yOf(c.high), 1, plot.bottom() - yOf(c.high)), kChartBar, kChartBar);
+                if (c.high > 0)
+                    canvas.fillRect(QRectF(plot.left() + x, yOf(c.high), 1, plot.bottom() - yOf(c.high)), kChartBar,
+                                    kChartBar);
             } else {
                 if (previous) canvas.line({previousX, yOf(previous->last)}, {px, yOf(c.first)}, kChartBar);
                 canvas.line({px, yOf(c.low)}, {px, yOf(c.high)}, kChartBar);
@@ -164,8 +167,10 @@ ChartLayout renderChart(const ChartModel& model, ChartCanvas& canvas, double wid
     } else {
         std::vector<QPointF> run;
         auto flush = [&] {
-            if (run.size() > 1) canvas.polyline(run, kChartBar);
-            else if (run.size() == 1) canvas.line(run[0] - QPointF(1, 0), run[0] + QPointF(1, 0), kChartBar);
+            if (run.size() > 1)
+                canvas.polyline(run, kChartBar);
+            else if (run.size() == 1)
+                canvas.line(run[0] - QPointF(1, 0), run[0] + QPointF(1, 0), kChartBar);
             run.clear();
         };
         for (int pos = 0; pos < n; ++pos) {

@@ -45,8 +45,8 @@ ChartAxis chartAxis(const ChartModel& model);
 
 // Where things went, for the callers and tests that need to know.
 struct ChartLayout {
-    QRectF plot;               // the area between the axes
-    int labelEvery = 1;        // every n-th label is shown
+    QRectF plot;         // the area between the axes
+    int labelEvery = 1;  // every n-th label is shown
     bool uprightLabels = false;
 };
 

@@ -131,8 +131,8 @@ void DrawTeamStat(qint16 index, qint16 managerState, int players, const GridCell
             chart.FooterText = QStringLiteral("Team Average = ") + shortestNumberText(valOf(cell(column, teamRow)));
             break;
         case Footer::EarnedRunAverage:
-            chart.FooterText = QStringLiteral("Team Average = ") +
-                               formatPattern(valOf(cell(column, teamRow)), QStringLiteral("#.00"));
+            chart.FooterText =
+                QStringLiteral("Team Average = ") + formatPattern(valOf(cell(column, teamRow)), QStringLiteral("#.00"));
             break;
         case Footer::PlateAppearances: {
             const double sum = plateAppearances(teamRow);

@@ -68,17 +68,17 @@ TEST(ChartAxis, TopAndStep) {
         double top, step;
     };
     const Case cases[] = {
-        {{3, 7}, 0, 0, 8, 2},            // automatic: round divisions, top a step above the largest
-        {{0, 0}, 0, 0, 1, 1},            // at least 1
-        {{-4}, 0, 0, 1, 1},              // below 0 sits on the axis
-        {{283, 350}, 0, 0, 400, 100},    //
-        {{4.5}, 0, 0, 5, 1},             //
-        {{3}, 10, 0, 10, 2},             // given top, round steps
-        {{3}, 10, 10, 10, 1},            // given both
-        {{23}, 10, 10, 23, 1},           // a value above the top raises it to the next step
-        {{23}, 10, 5, 24, 2},            //
-        {{9}, 0, 10, 10, 1},             // given steps only
-        {{std::nullopt}, 0, 0, 1, 1},    // no value at all
+        {{3, 7}, 0, 0, 8, 2},          // automatic: round divisions, top a step above the largest
+        {{0, 0}, 0, 0, 1, 1},          // at least 1
+        {{-4}, 0, 0, 1, 1},            // below 0 sits on the axis
+        {{283, 350}, 0, 0, 400, 100},  //
+        {{4.5}, 0, 0, 5, 1},           //
+        {{3}, 10, 0, 10, 2},           // given top, round steps
+        {{3}, 10, 10, 10, 1},          // given both
+        {{23}, 10, 10, 23, 1},         // a value above the top raises it to the next step
+        {{23}, 10, 5, 24, 2},          //
+        {{9}, 0, 10, 10, 1},           // given steps only
+        {{std::nullopt}, 0, 0, 1, 1},  // no value at all
     };
     for (const Case& c : cases) {
         ChartModel m = withValues(c.values);

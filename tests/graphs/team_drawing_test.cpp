@@ -34,11 +34,12 @@ QString points(const ChartModel& m) {
 
 Grid everyColumn() {
     Grid g;
-    const QStringList columns{"t13", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9",
-                              "T10", "T11", "T12", "T14", "T15", "T16", "T17", "T18"};
+    const QStringList columns{"t13", "T1",  "T2",  "T3",  "T4",  "T5",  "T6",  "T7",  "T8",
+                              "T9",  "T10", "T11", "T12", "T14", "T15", "T16", "T17", "T18"};
     for (int k = 0; k < columns.size(); ++k) {
         // rows 1..3 players, 4 the team row
-        g.column(columns[k], {QString::number(k + 1), QString(), QString::number(100 + k), QString::number(7 * (k + 1))});
+        g.column(columns[k],
+                 {QString::number(k + 1), QString(), QString::number(100 + k), QString::number(7 * (k + 1))});
     }
     return g;
 }
@@ -139,7 +140,7 @@ TEST(TeamDrawing, FieldingDivisorsCountEachRowOnce) {
     Grid g;
     g.column("T5", {"5", "0", "4", "9"});  // two of three players had chances
     g.column("T4", {"1", "", "2", "3"});
-    g.column("T7", {"", "", "", ""});      // no pitcher
+    g.column("T7", {"", "", "", ""});  // no pitcher
     g.column("T8", {"", "", "", "6"});
     ChartModel m;
     m.setPointCount(3);

@@ -27,15 +27,15 @@ public:
         return app.windows.reach<FakeStatsScreen>(win::StatsManager);
     }
 
-    QHash<QPair<QString, int>, QString> cells;  // (column, row) -> text; missing cells are blank
-    QStringList names;                          // rowName(i) = names[i - 1]
+    QHash<QPair<QString, int>, QString> cells;         // (column, row) -> text; missing cells are blank
+    QStringList names;                                 // rowName(i) = names[i - 1]
     QStringList games{QStringLiteral("Game Filter")};  // combo items; item 0 the Game Filter
     int index = -1;
     QString date, time, home, away, filter, noteText, viewButton = QStringLiteral("Fielding Stats");
     bool prompt = true;
     qint16 won = 0, lost = 0, tied = 0;
-    std::vector<int> selected;        // every selectGame, in order
-    int switches = 0;                 // every switchView
+    std::vector<int> selected;          // every selectGame, in order
+    int switches = 0;                   // every switchView
     std::function<void(int)> onSelect;  // runs after a selectGame has set the index
 
     QString cellText(const QString& column, int row) const override { return cells.value({column, row}); }
