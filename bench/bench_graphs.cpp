@@ -13,6 +13,7 @@
 #include "graphs/chart_export.h"
 #include "graphs/chart_painter.h"
 #include "graphs/team_drawing.h"
+#include "teamdata/state.h"
 
 namespace {
 
