@@ -1,5 +1,6 @@
 #include "app/catalog.h"
 
+#include "graphs/team_graph.h"
 #include "roster/team_manager.h"
 #include "roster/team_print_dialog.h"
 #include "schedule/calendar.h"
@@ -34,6 +35,7 @@ void registerWindows(App& app) {
     r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new ImageViewer(a); });
     r.add(win::Backup, WindowKind::TopLevel, [](App& a) { return new BackupDialog(a); });
     r.add(win::Restore, WindowKind::TopLevel, [](App& a) { return new RestoreDialog(a); });
+    r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
 }
 
 }  // namespace kv

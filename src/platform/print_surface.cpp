@@ -1,5 +1,6 @@
 #include "platform/print_surface.h"
 
+#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,19 @@ void PrintSurface::circle(double x, double y, double radius, const QColor& colou
 void PrintSurface::drawImage(double x, double y, double width, double height, const QImage& image) {
     if (!usable() || image.isNull()) return;
     note(drawImageAt(QRectF(toTwips(x), toTwips(y), toTwips(width), toTwips(height)), image));
+}
+
+bool PrintSurface::paintInto(const QRectF& twips, QSizeF logical, const std::function<void(QPainter&)>& draw) {
+    if (!usable()) return false;
+    if (twips.isEmpty() || logical.isEmpty()) return true;
+    note(paintArea(twips, [&](QPainter& painter) {
+        painter.save();
+        painter.translate(twips.topLeft());
+        painter.scale(twips.width() / logical.width(), twips.height() / logical.height());
+        draw(painter);
+        painter.restore();
+    }));
+    return !failed_;
 }
 
 void PrintSurface::newPage() {

@@ -9,6 +9,9 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 namespace kv {
 
@@ -83,6 +86,10 @@ public:
     void arc(double x, double y, double radius, double start, double end, const QColor& colour = Qt::black);
     void circle(double x, double y, double radius, const QColor& colour = Qt::black);
     void drawImage(double x, double y, double width, double height, const QImage& image);
+    // Lends a painter for vector drawing into a rectangle of the page given in twips: its
+    // coordinates run from (0, 0) to `logical` across the rectangle, and it is clipped to it.
+    // False when the printer failed.
+    bool paintInto(const QRectF& twips, QSizeF logical, const std::function<void(QPainter&)>& draw);
 
     void newPage();
     // On by default. A drawing placed on one page (a calendar grid) turns it off: its text then
@@ -115,6 +122,9 @@ protected:
     virtual bool drawArc(QPointF centre, double radius, double startRadians, double spanRadians, int widthPixels,
                          const QColor& colour) = 0;
     virtual bool drawImageAt(const QRectF& target, const QImage& image) = 0;
+    // A painter whose coordinates are twips from the top left of the printable area, clipped to
+    // the target rectangle.
+    virtual bool paintArea(const QRectF& target, const std::function<void(QPainter&)>& draw) = 0;
     // Ends the current page and starts the next one in the given orientation.
     virtual bool startNextPage(int orientation) = 0;
     // Before anything is drawn: the first page takes this orientation.

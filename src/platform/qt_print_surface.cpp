@@ -122,6 +122,17 @@ bool QtPrintSurface::drawImageAt(const QRectF& target, const QImage& image) {
     return printer_->printerState() != QPrinter::Error;
 }
 
+bool QtPrintSurface::paintArea(const QRectF& target, const std::function<void(QPainter&)>& draw) {
+    if (!ensurePainter()) return false;
+    painter_.save();
+    const double scale = toDevice(1.0);
+    painter_.scale(scale, scale);
+    painter_.setClipRect(target, Qt::IntersectClip);
+    draw(painter_);
+    painter_.restore();
+    return printer_->printerState() != QPrinter::Error;
+}
+
 bool QtPrintSurface::startNextPage(int orientation) {
     if (!ensurePainter()) return false;
     if (printer_->pageLayout().orientation() != qtOrientation(orientation))

@@ -29,6 +29,7 @@ protected:
     bool drawArc(QPointF centre, double radius, double startRadians, double spanRadians, int widthPixels,
                  const QColor& colour) override;
     bool drawImageAt(const QRectF& target, const QImage& image) override;
+    bool paintArea(const QRectF& target, const std::function<void(QPainter&)>& draw) override;
     bool startNextPage(int orientation) override;
     void setFirstPageOrientation(int orientation) override;
     bool finish() override;

@@ -78,8 +78,6 @@ void registerPlaceholderWindows(App& app) {
     addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
                 QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
                                "definitions."));
-    addTopLevel(app, win::TeamGraph, QStringLiteral("Team Graph"),
-                QStringLiteral("It will graph one statistic for every player of the team."));
     addTopLevel(app, win::PlayerGraph, QStringLiteral("Player Graph"),
                 QStringLiteral("It will graph one statistic of one player over the games that have "
                                "statistics."));

@@ -33,6 +33,14 @@ enum : qint16 {
     PrintSchedule = 999
 };
 }
+// Values of GraphSortMostToLeast.
+namespace TeamGraphOrder {
+enum : qint16 { Roster = 0, MostToLeast = 1 };
+}
+// Values of GraphPrintFromPlayer.
+namespace GraphPrintSource {
+enum : qint16 { TeamGraph = 0, PlayerGraph = 1 };
+}
 // Values of EmailMode.
 namespace EmailTarget {
 enum : qint16 { None = 0, Team = 1, Schedule = 2, Lineup = 3, Stats = 4 };
@@ -128,6 +136,21 @@ struct TeamState {
     Table<StatsGameEntry> StatsGames;
     qint16 StatsGameCount = 0;
     Table<QString, 0> GameListNames;
+    // Handed between the Stats Manager, the Game Filter and the two graph windows: the stat shown
+    // (a stat button index), a pending hand-over, the player handed over, the game combo index
+    // saved when a graph opens and the one a cancelled filter goes back to.
+    qint16 GraphStatIndex = 0;
+    qint16 GraphSwitchPending = 0;
+    qint16 GraphPlayerIndex = 0;
+    qint16 SavedGameListIndex = 0;
+    qint16 FilterSavedGameIndex = 0;
+    // The team graph: its point order (TeamGraphOrder), kept across openings; whether it is open
+    // and waiting for the game filter; whether the Print Graph dialog has been opened from it.
+    qint16 GraphSortMostToLeast = 0;
+    qint16 TeamGraphKeepOpen = 0;
+    qint16 TeamGraphLoaded = 0;
+    qint16 GraphPrintOpen = 0;
+    qint16 GraphPrintFromPlayer = 0;
     // While a bulk fill of the stats grid runs, its cells' changes recompute nothing.
     qint16 GridLoading = 0;
     qint16 TotalsLoading = 0;

@@ -1,6 +1,7 @@
 #include "support/recording_surface.h"
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +95,20 @@ bool RecordingSurface::drawArc(QPointF centre, double radius, double startRadian
 bool RecordingSurface::drawImageAt(const QRectF& target, const QImage& image) {
     if (!drawing()) return false;
     record_->images.push_back({++seq_, record_->pageCount(), target, image.size()});
+    return true;
+}
+
+bool RecordingSurface::paintArea(const QRectF& target, const std::function<void(QPainter&)>& draw) {
+    if (!drawing()) return false;
+    PrintedPainting painting;
+    painting.seq = ++seq_;
+    painting.page = record_->pageCount();
+    painting.rect = target;
+    QPainter painter(&painting.picture);
+    painter.setClipRect(target);
+    draw(painter);
+    painter.end();
+    record_->paintings.push_back(std::move(painting));
     return true;
 }
 

@@ -6,6 +6,7 @@
 //   the printable area is 11520 x 15120 twips in portrait (8 x 10.5 inches), swapped in landscape;
 //   a device pixel is 1/1200 inch, as on the real printer.
 #include <QColor>
+#include <QPicture>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -51,6 +52,14 @@ struct PrintedImage {
     QSize size;
 };
 
+// A rectangle lent as a painter (paintInto): where it went and what was painted, kept as a picture.
+struct PrintedPainting {
+    int seq = 0;
+    int page = 1;
+    QRectF rect;       // twips
+    QPicture picture;  // in twips, as the painter was lent
+};
+
 struct PrintRecord {
     QString documentName;
     int copiesEntered = 1;  // what the print dialog was given
@@ -58,6 +67,7 @@ struct PrintRecord {
     std::vector<PrintedLine> lines;
     std::vector<PrintedArc> arcs;
     std::vector<PrintedImage> images;
+    std::vector<PrintedPainting> paintings;
     std::vector<int> pageOrientations;  // one entry per page started
     bool ended = false;
 
@@ -96,6 +106,7 @@ protected:
     bool drawArc(QPointF centre, double radius, double startRadians, double spanRadians, int widthPixels,
                  const QColor& colour) override;
     bool drawImageAt(const QRectF& target, const QImage& image) override;
+    bool paintArea(const QRectF& target, const std::function<void(QPainter&)>& draw) override;
     bool startNextPage(int orientation) override;
     void setFirstPageOrientation(int orientation) override;
     bool finish() override;
