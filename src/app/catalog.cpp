@@ -1,6 +1,8 @@
 #include "app/catalog.h"
 
 #include "graphs/team_graph.h"
+#include "lineup/lineup_manager.h"
+#include "lineup/lineup_summary_window.h"
 #include "roster/team_manager.h"
 #include "roster/team_print_dialog.h"
 #include "schedule/calendar.h"
@@ -36,6 +38,8 @@ void registerWindows(App& app) {
     r.add(win::Backup, WindowKind::TopLevel, [](App& a) { return new BackupDialog(a); });
     r.add(win::Restore, WindowKind::TopLevel, [](App& a) { return new RestoreDialog(a); });
     r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
+    r.add(win::LineupManager, WindowKind::Child, [](App& a) { return new LineupManager(a); });
+    r.add(win::LineupSummary, WindowKind::Child, [](App& a) { return new LineupSummaryWindow(a); });
 }
 
 }  // namespace kv

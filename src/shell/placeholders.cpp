@@ -49,19 +49,8 @@ void addTopLevel(App& app, const QString& name, const QString& caption, const QS
 void registerPlaceholderWindows(App& app) {
     WindowRegistry& r = app.windows;
 
-    // The managers and the lineup summary live inside the main window.
-    r.add(win::LineupManager, WindowKind::Child, [](App& a) {
-        return new PlaceholderManager(
-            a, win::LineupManager, QStringLiteral("Lineup Manager"),
-            QStringLiteral("It will set each game's fielding positions by inning and its batting order."),
-            {HelpTopic::LineupManager, std::nullopt, std::nullopt, false, ctl::LineupItem});
-    });
+    // The Stats Manager lives inside the main window.
     r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManagerStandIn(a); });
-    r.add(win::LineupSummary, WindowKind::Child, [](App& a) {
-        return new PlaceholderWindow(
-            a, win::LineupSummary, QStringLiteral("Lineup Summary"),
-            QStringLiteral("It will show a game's lineup as one table: each batter's position in every inning."));
-    });
 
     // Windows of their own.
     r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) {

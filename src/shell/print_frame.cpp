@@ -81,8 +81,7 @@ PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void
     surface->setFont({printing::Arial, 8, false, false});
     surface->printStay(job.stamp);
     surface->print(generalDateTime(app.platform.clock().now()));
-    surface->print();
-    surface->print();
+    for (int i = 0; i < job.linesAfterStamp; ++i) surface->print();
     surface->setFont({printing::Arial, job.titleSize, true, false});
     surface->setCurrentX(printing::LeftX);
     if (job.titlePlace == TitlePlace::Centred)

@@ -37,6 +37,7 @@ struct PrintJob {
     double titleSize = 12;  // points
     int orientation = PrintSurface::Portrait;
     QString stamp = printing::Stamp;
+    int linesAfterStamp = 2;  // empty lines between the stamp and the title
 };
 
 enum class PrintOutcome { Printed, Cancelled, Failed };

@@ -122,6 +122,14 @@ struct TeamState {
     qint16 LineupRecCount = 0;
     std::array<QString, 29> BatterJerseys{};
     qint16 PendingInning = 0;
+    // Handed from the Lineup Manager to the Lineup Summary: the game's list text, date and time
+    // captions and the inning shown before the summary opened; the summary's Close sets the
+    // reload flag the Lineup Manager clears when it reloads the game.
+    QString SummaryGameTitle;
+    QString SummaryGameDate;
+    QString SummaryGameTime;
+    qint16 SummaryReturnInning = 0;
+    qint16 LineupReloadPending = 0;
     qint16 HelpContextId = 0;
     qint16 EmailMode = 0;
     qint16 EmailSkipView = 0;

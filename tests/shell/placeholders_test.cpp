@@ -44,8 +44,7 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"frmLineup", "Lineup Manager", WindowKind::Child},    {"frmBatStats", "Stats Manager", WindowKind::Child},
-    {"frmLSummary", "Lineup Summary", WindowKind::Child},  {"frmFilter", "Game Filter", WindowKind::TopLevel},
+    {"frmBatStats", "Stats Manager", WindowKind::Child},   {"frmFilter", "Game Filter", WindowKind::TopLevel},
     {"statprint", "Print Stats", WindowKind::TopLevel},    {"playergraph", "Player Graph", WindowKind::TopLevel},
     {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
@@ -138,9 +137,7 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
         bool htmlMenuHidden;
     };
     const Case cases[] = {
-        {"frmLineup", 420, kUntouched, kUntouched, false},
         {"frmBatStats", 422, 490, kUntouched, false},
-        {"frmLSummary", kUntouched, kUntouched, kUntouched, false},
         {"frmFilter", kUntouched, kUntouched, kUntouched, false},
     };
     for (const Case& c : cases) {
@@ -165,7 +162,7 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
 }
 
 TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires) {
-    for (const char* name : {"frmLineup", "frmBatStats"}) {
+    for (const char* name : {"frmBatStats"}) {
         SCOPED_TRACE(name);
         Shell s;
         for (const char* n : {"frmLSummary", "frmFilter", "frmCal", "email2"}) s.windows().reach(n);
@@ -251,7 +248,7 @@ TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(r.loadedNames(), (QStringList{win::Main, "frmLineup"}));
 
-    f.ui("frmLineup").click("cmdPlaceholderOk");
+    f.ui("frmLineup").window().close();
     EXPECT_FALSE(r.isLoaded("frmLineup"));
     EXPECT_FALSE(main->findChild<QAction*>("mnuLineup")->isChecked());
 }

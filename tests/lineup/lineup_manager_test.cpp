@@ -1,0 +1,275 @@
+// The Lineup Manager and the Lineup Summary driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "lineup/lineup_manager.h"
+#include "lineup/lineup_summary_window.h"
+#include "lineup_fixture.h"
+#include "support/main_stand_in.h"
+#include "support/window_driver.h"
+
+namespace kv::test {
+
+namespace {
+
+class LineupWindowTest : public LineupTest {
+protected:
+    void SetUp() override {
+        LineupTest::SetUp();
+        MainStandIn::install(*f.app);
+    }
+    LineupManager& openWindow() {
+        f.app->windows.show(win::LineupManager);
+        return f.app->windows.reach<LineupManager>(win::LineupManager);
+    }
+    LineupManager& manager() { return f.app->windows.reach<LineupManager>(win::LineupManager); }
+    LineupBoard& shown() { return manager().board(); }
+    void pick(const QString& game) { ui.pickRow(QStringLiteral("Combo1"), game); }
+    void drag(int row, int position) {
+        manager().controller().l1_MouseDown(row);
+        manager().controller().lbl1_DragDrop(position);
+    }
+    void bat(int row, int slot) {
+        manager().controller().l1_MouseDown(row);
+        manager().controller().T1_DragDrop(slot);
+    }
+    std::vector<PlayerRecord> players(int n) {
+        std::vector<PlayerRecord> out;
+        for (int i = 1; i <= n; ++i)
+            out.push_back(lineupPlayer(QStringLiteral("P%1").arg(i), QStringLiteral("L%1").arg(i),
+                                       static_cast<qint16>(100 + i), QString::number(i)));
+        return out;
+    }
+    QLabel* summaryInning(int n) { return sum.find<QLabel>(QStringLiteral("l1_%1").arg(n)); }
+
+    WindowDriver ui = f.ui(win::LineupManager);
+    WindowDriver sum = f.ui(win::LineupSummary);
+};
+
+}  // namespace
+
+TEST_F(LineupWindowTest, LoadBuildsTheBenchAndBothListsAndWaitsForAGame) {
+    struct Case {
+        int players, useFloat, innings;
+    };
+    for (const Case& k : {Case{1, 0, 9}, Case{25, 1, 7}}) {
+        SCOPED_TRACE(k.players);
+        setRoster(players(k.players));
+        s().UseFloat = static_cast<qint16>(k.useFloat);
+        s().InningsPerGame = static_cast<qint16>(k.innings);
+        writeLineup(12, {storedInning(1, {})});
+        LineupManager& m = openWindow();
+        EXPECT_EQ(m.windowTitle(), "Lineup Manager");
+        EXPECT_EQ(s().HelpContextId, 420);
+        EXPECT_EQ(s().DataChanged, 0);
+        // One row per player, the template row hidden.
+        EXPECT_FALSE(ui.find<QLabel>("l1_0")->isVisibleTo(&m));
+        EXPECT_EQ(ui.text(QStringLiteral("l1_%1").arg(k.players)), QStringLiteral("P%1  L%1").arg(k.players));
+        EXPECT_EQ(ui.text(QStringLiteral("lb_%1").arg(k.players)), QString::number(k.players));
+        EXPECT_EQ(m.findChild<QLabel*>(QStringLiteral("l1_%1").arg(k.players + 1)), nullptr);
+        EXPECT_EQ(ui.find<QLabel>("lbl1_9")->isVisibleTo(&m), k.useFloat == 1);
+        EXPECT_EQ(ui.find<QLineEdit>("txtinnings")->text(), QString::number(k.innings));
+        EXPECT_EQ(ui.find<QScrollBar>("Sinning")->minimum(), -k.innings);
+        // Practices are left out; the copy list holds games whose lineup file exists.
+        EXPECT_EQ(ui.rows("Combo1"), (QStringList{"Hawks at Tigers", "Tigers at Owls"}));
+        EXPECT_EQ(ui.rows("Combo2"), QStringList{"Tigers at Owls"});
+        EXPECT_EQ(ui.text("Ldate"), "");
+        // Only the switch works until a game is picked.
+        EXPECT_TRUE(ui.find("tclick")->isVisibleTo(&m));
+        EXPECT_TRUE(ui.find("Command5")->isEnabled());
+        for (const char* b : {"Command1", "Command2", "Command3", "Command4", "Command6", "cmdPrint", "cmdcopy"})
+            EXPECT_FALSE(ui.find(b)->isEnabled()) << b;
+        EXPECT_FALSE(ui.find("Sinning")->isEnabled());
+        EXPECT_FALSE(ui.find("Combo2")->isVisibleTo(&m));
+
+        pick(QStringLiteral("Hawks at Tigers"));
+        EXPECT_FALSE(ui.find("tclick")->isVisibleTo(&m));
+        for (const char* b : {"Command1", "Command2", "Command3", "Command4", "Command6", "cmdPrint", "cmdcopy"})
+            EXPECT_TRUE(ui.find(b)->isEnabled()) << b;
+        EXPECT_EQ(ui.text("txtdate"), "May. 02, 2026");
+        f.app->windows.unload(win::LineupManager);
+        WindowDriver::flush();
+    }
+}
+
+TEST_F(LineupWindowTest, TheSwitchSwapsTheViewsAndShowsUnsavedPositionsInTheGrid) {
+    LineupManager& m = openWindow();
+    ui.click("Command5");  // before any game: the views only
+    EXPECT_TRUE(ui.find("f1")->isVisibleTo(&m));
+    EXPECT_FALSE(ui.find("T1_1")->isVisibleTo(&m));
+    EXPECT_EQ(ui.text("Label3"), "Fielding Positions");
+    EXPECT_EQ(ui.text("Command5"), "Batting");
+    ui.click("Command5");
+    EXPECT_FALSE(ui.find("f1")->isVisibleTo(&m));
+    EXPECT_EQ(ui.text("Label3"), "Batting Order");
+    EXPECT_EQ(ui.text("Command5"), "Fielding");
+
+    writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {{12, "Ca"}})});
+    pick(QStringLiteral("Hawks at Tigers"));
+    shown().setInning(2);
+    drag(3, 4);  // Cy to short stop, not saved
+    EXPECT_EQ(s().DataChanged, 1);
+    ui.click("Command5");
+    EXPECT_EQ(ui.text("lf1_1"), "Pi");
+    EXPECT_EQ(ui.text("lf2_2"), "Ca");
+    EXPECT_EQ(ui.text("lf2_3"), "SS");
+}
+
+TEST_F(LineupWindowTest, PrintSavesPendingPositionsFirstWithTheFillQuestion) {
+    openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    drag(1, 0);
+    bat(1, 1);
+    f.platform.setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
+    expectFill(false, 1, 9, MsgResult::No);
+    f.platform.expectPrintDialog();
+    ui.click("cmdPrint");
+    EXPECT_EQ(s().DataChanged, 0);
+    ASSERT_TRUE(fileExists(7));
+    EXPECT_EQ(storedText(fileRecords(7)[0], LineupInningRecord::PositionCodes, 1), "Pi");
+    // The batting order is printed as displayed, not saved.
+    EXPECT_EQ(manager().controller().BattingChanged, 1);
+    const PrintRecord& r = *f.platform.lastPrintout();
+    EXPECT_NE(r.find("Ann  Lee"), nullptr);
+    EXPECT_NE(r.find("Lineup for Hawks at Tigers on May. 02, 2026 at 7:00 PM"), nullptr);
+
+    // Nothing pending: straight to the dialog; a cancel prints nothing.
+    expectSaveQuestion(false, true, MsgResult::No);
+    pick(QStringLiteral("Tigers at Owls"));
+    f.platform.expectPrintDialog().cancel();
+    ui.click("cmdPrint");
+    EXPECT_EQ(f.platform.printouts().size(), 1u);
+}
+
+TEST_F(LineupWindowTest, SummaryShowsTheBoardBlinksAndClosesBackToTheInning) {
+    s().InningsPerGame = 5;
+    writeLineup(7, {storedInning(1, {{11, "Pi"}, {12, "Ca"}}, {"Ann  Lee", "Bob  Roy"}),
+                    storedInning(2, {{11, "1B"}}, {"Ann  Lee", "Bob  Roy"}), storedInning(3, {}), storedInning(4, {}),
+                    storedInning(5, {})});
+    LineupManager& m = openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    shown().setInning(4);
+    drag(3, 4);  // pending: the View Summary question comes first
+    expectSaveQuestion(true, false, MsgResult::No);
+    ui.click("Command4");
+    EXPECT_EQ(s().SummaryReturnInning, 4);
+    EXPECT_EQ(shown().inning(), 1);
+    EXPECT_EQ(s().SummaryGameTitle, "Hawks at Tigers");
+
+    ASSERT_TRUE(sum.isOpen());
+    auto& w = dynamic_cast<LineupSummaryWindow&>(sum.window());
+    EXPECT_EQ(w.windowTitle(), "Lineup Summary");
+    EXPECT_EQ(sum.text("l2"), "Hawks at Tigers");
+    EXPECT_EQ(sum.text("l3"), "May. 02, 2026 at 7:00 PM");
+    const QStringList rows = sum.rows("Lst1");
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].trimmed(), "1  7    Ann  Lee                 Pi  1B  --  --  --");
+    EXPECT_EQ(rows[1].trimmed(), "2   12  Bob  Roy                 Ca  --  --  --  --");
+    EXPECT_TRUE(QFontInfo(sum.find<QListWidget>("Lst1")->font()).fixedPitch());
+    // Five innings shown, every one short of nine positions: red, blinking, with the notice.
+    EXPECT_TRUE(sum.find("Label1")->isVisibleTo(&w));
+    EXPECT_FALSE(summaryInning(6)->isVisibleTo(&w));
+    EXPECT_EQ(summaryInning(1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(sum.find<QTimer>("Timer1")->interval(), 250);
+    EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
+    sum.fireTimer("Timer1");
+    EXPECT_FALSE(summaryInning(1)->isVisibleTo(&w));
+    EXPECT_FALSE(summaryInning(6)->isVisibleTo(&w));
+    EXPECT_TRUE(sum.find("Label1")->isVisibleTo(&w));
+    sum.fireTimer("Timer1");
+    EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
+
+    // The stored lineup changes meanwhile: the reload on return shows it.
+    writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {}), storedInning(3, {}),
+                    storedInning(4, {{14, "CF"}}), storedInning(5, {})});
+    sum.click("Command2");
+    EXPECT_FALSE(sum.isOpen());
+    EXPECT_TRUE(f.app->windows.subWindowOf(win::LineupManager)->isMaximized());
+    EXPECT_EQ(shown().inning(), 4);
+    EXPECT_EQ(s().LineupReloadPending, 0);
+    EXPECT_EQ(trimBlanks(shown().code(4)), "CF");
+    EXPECT_EQ(trimBlanks(shown().position(7)), "Dee  Ott");
+    EXPECT_EQ(s().DataChanged, 0);
+    (void)m;
+}
+
+TEST_F(LineupWindowTest, SummaryFlagsOnlyShortInnings) {
+    setRoster(players(9));
+    s().InningsPerGame = 5;
+    openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    // Nine batters, each at a position in inning 1 only.
+    for (int r = 1; r <= 9; ++r) {
+        bat(r, r);
+        drag(r, r - 1);
+    }
+    expectSaveQuestion(true, true, MsgResult::Yes);
+    expectFill(false, 1, 5, MsgResult::No);
+    expectFill(true, 1, 5, MsgResult::Yes);
+    ui.click("Command4");
+    auto& w = sum.window();
+    EXPECT_EQ(summaryInning(1)->palette().color(QPalette::WindowText), QColor(64, 64, 64));
+    EXPECT_EQ(summaryInning(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    sum.fireTimer("Timer1");
+    EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
+    EXPECT_FALSE(summaryInning(2)->isVisibleTo(&w));
+}
+
+// Closed by its close box, the summary leaves the Lineup Manager on inning 1 without a reload.
+// Its Close after the Lineup Manager went reopens it: an empty board on the inning, no reload.
+TEST_F(LineupWindowTest, SummaryClosedOtherwiseOrAfterTheManagerWent) {
+    writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {{11, "Ca"}}), storedInning(3, {})});
+    openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    shown().setInning(2);
+    ui.click("Command4");
+    sum.window().close();
+    EXPECT_FALSE(sum.isOpen());
+    EXPECT_EQ(shown().inning(), 1);
+    EXPECT_EQ(s().LineupReloadPending, 0);
+
+    shown().setInning(3);
+    ui.click("Command4");
+    f.app->windows.unload(win::LineupManager);
+    WindowDriver::flush();
+    ASSERT_TRUE(sum.isOpen());
+    sum.click("Command2");
+    ASSERT_TRUE(ui.isOpen());
+    EXPECT_EQ(shown().inning(), 3);
+    EXPECT_EQ(ui.text("Label1"), "3");
+    EXPECT_EQ(trimBlanks(shown().position(0)), "Pitcher");
+    EXPECT_TRUE(ui.find("tclick")->isVisibleTo(&manager()));
+    EXPECT_EQ(s().LineupReloadPending, 0);
+}
+
+TEST_F(LineupWindowTest, ClosingAsksItsOwnQuestionAndNeverStays) {
+    for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        openWindow();
+        pick(QStringLiteral("Tigers at Owls"));
+        shown().setInning(9);
+        drag(2, 5);
+        expectSaveQuestion(true, false, answer);
+        ui.window().close();
+        EXPECT_FALSE(ui.isOpen());
+        EXPECT_EQ(s().DataChanged, 0);
+        EXPECT_EQ(fileExists(12), answer == MsgResult::Yes);
+        WindowDriver::flush();
+    }
+}
+
+TEST_F(LineupWindowTest, HelpOpensItsPage) {
+    openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    ui.click("Command1");
+    EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{420});
+}
+
+}  // namespace kv::test
