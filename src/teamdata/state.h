@@ -132,6 +132,16 @@ struct TeamState {
     qint16 GridLoading = 0;
     qint16 TotalsLoading = 0;
 
+    // Hand-over values between the Stats Manager and the two graph windows: the chosen stat
+    // button, the player option, the flag that the next graph keeps both, and the game list index
+    // to restore when a graph window closes.
+    qint16 GraphStatIndex = 0;
+    qint16 GraphPlayerIndex = 0;
+    qint16 GraphSwitchPending = 0;
+    qint16 SavedGameListIndex = 0;
+    // The game list index the Game Filter's Cancel puts back.
+    qint16 FilterSavedGameIndex = 0;
+
     TeamState() {
         TeamInfo.resize(2);
         PlayerIdCounter.resize(2);
