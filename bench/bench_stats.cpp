@@ -12,17 +12,17 @@
 #include <random>
 #include <vector>
 
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "stats/game_lists.h"
-#include "stats/stats_manager.h"
 #include "stats/grid_cell.h"
 #include "stats/stats_grid.h"
 #include "stats/stats_grid_view.h"
+#include "stats/stats_manager.h"
 #include "teamdata/teamfiles.h"
 
 using namespace kv;
@@ -234,7 +234,6 @@ void BM_BuildStatsGamesAgainstScheduleSort(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStatsGamesAgainstScheduleSort)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-
 // A full stats.dax (32767 records) and a full roster in a team folder, with the Stats Manager
 // loaded on it as the program loads it.
 struct FullTeam {
@@ -259,7 +258,8 @@ struct FullTeam {
         for (int j = 1; j <= kMaxRecords; ++j) {
             GameStatsRecord& r = s.GameStats(j);
             // The listed games' records lie at the end, where the loader's scan ends.
-            r.set(GameStatsRecord::GameId, static_cast<qint16>(j > kMaxRecords - 40 ? j - (kMaxRecords - 40) : 1000 + j));
+            r.set(GameStatsRecord::GameId,
+                  static_cast<qint16>(j > kMaxRecords - 40 ? j - (kMaxRecords - 40) : 1000 + j));
             for (int k = 1; k <= kPlayers; ++k) {
                 r.set(GameStatsRecord::PlayerIds, k, static_cast<qint16>(k));
                 r.set(GameStatsRecord::Singles, k, static_cast<qint16>(k % 3));

@@ -157,6 +157,7 @@ StatsManager::StatsManager(App& a)
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGNotes->setAccessibleName(kGameNotes);
     txtGNotes->setTabChangesFocus(true);
+    txtGNotes->installEventFilter(this);
     txtGNotes->viewport()->installEventFilter(this);
     txtGNotes->hide();
 
@@ -443,7 +444,7 @@ void StatsManager::Label10_Change() {
 }
 
 bool StatsManager::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtGNotes->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if ((watched == txtGNotes || watched == txtGNotes->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
         txtGNotes_DblClick();
         return true;
     }

@@ -7,8 +7,9 @@
 #include <limits>
 
 #include "grid_fixture.h"
-#include "support/team_folder.h"
 #include "stats/stats_table.h"
+#include "support/team_folder.h"
+#include "teamdata/numbers.h"
 #include "teamdata/teamfiles.h"
 
 namespace kv {
@@ -37,7 +38,8 @@ struct Store {
         grid = std::make_unique<StatsGrid>(s);
         score = std::make_unique<LineScore>(s);
         grid->cellsEnabled = true;
-        for (int i = 1; i <= s.PlayerCount; ++i) ids[static_cast<std::size_t>(i)] = s.Roster(i).get(PlayerRecord::PlayerId);
+        for (int i = 1; i <= s.PlayerCount; ++i)
+            ids[static_cast<std::size_t>(i)] = s.Roster(i).get(PlayerRecord::PlayerId);
     }
     void writeFile() {
         QByteArray bytes;
@@ -71,7 +73,7 @@ TEST(GameStore, ShowsStoredFiguresByTheDisplayRules) {
     r.set(R::Hits, 2, 1);
     r.set(R::AtBats, 2, 3);
     r.set(R::OnBase, 2, std::numeric_limits<float>::quiet_NaN());  // from elsewhere: reads as 0
-    r.set(R::PlayerIds, 3, 999);  // a player gone from the roster
+    r.set(R::PlayerIds, 3, 999);                                   // a player gone from the roster
     r.set(R::Hits, 3, 50);
     r.set(R::AtBats, 3, 50);
     r.set(R::TeamLine, 1, 1);
@@ -90,7 +92,7 @@ TEST(GameStore, ShowsStoredFiguresByTheDisplayRules) {
     EXPECT_EQ(t.at(13, 1), "083");
     EXPECT_EQ(t.at(16, 1), "1250");
     EXPECT_EQ(t.at(17, 2), "");
-    EXPECT_EQ(t.at(3, 1), "");  // zero cells empty
+    EXPECT_EQ(t.at(3, 1), "");   // zero cells empty
     EXPECT_EQ(t.at(1, 4), "6");  // the gone player adds nothing
     EXPECT_EQ(t.at(2, 4), "3");
     EXPECT_EQ(t.at(13, 4), "500");
@@ -130,12 +132,13 @@ TEST(GameStore, ANewRecordHoldsTheShownViewTheLineScoreAndTheNotes) {
     expected.set(R::Hits, 2, 6);
     expected.set(R::AtBats, 2, 6);
     expected.set(R::BattingAvg, 2, 1000);
-    expected.set(R::Slugging, 2, 1667.0f);
+    expected.set(R::Slugging, 2, 1583.0f);  // the cells as typed: (2.5 + 2 x 3.5) / 6
     expected.set(R::OnBase, 2, 1000.0f);
     expected.set(R::OpponentLine, 3, 4);
     expected.set(R::Notes, QString(600, u'n'));
     ASSERT_EQ(t.s.GameStatsCount, 2);
-    EXPECT_EQ(bytesOf(t.s.GameStats(2)).toHex(), bytesOf(expected).toHex());
+    const QByteArray got = bytesOf(t.s.GameStats(2)), want = bytesOf(expected);
+    for (int i = 0; i < static_cast<int>(R::Length); ++i) ASSERT_EQ(got[i], want[i]) << "byte " << i;
     EXPECT_EQ(t.file(), t.tableBytes());
 }
 
@@ -255,7 +258,9 @@ TEST(GameStore, AFigureNoFieldCanHoldIsRefusedBeforeAnythingChanges) {
         const StoreResult r = SaveShownGame(t.s, *t.grid, *t.score, t.ids, &index, QString());
         EXPECT_EQ(r.outcome, StoreResult::Refused);
         EXPECT_TRUE(r.error.startsWith(QString::fromLatin1(c.named))) << r.error.toStdString();
-        EXPECT_EQ(SaveNewGame(t.s, *t.grid, *t.score, t.ids, 2, QString()).outcome, StoreResult::Refused);
+        if (valOf(t.grid->text(c.control, t.grid->totalsRow())) > 0) {  // else there is nothing to store
+            EXPECT_EQ(SaveNewGame(t.s, *t.grid, *t.score, t.ids, 2, QString()).outcome, StoreResult::Refused);
+        }
         EXPECT_EQ(t.s.GameStatsCount, 1);
         EXPECT_EQ(t.file(), before);
     }

@@ -130,7 +130,7 @@ TEST(StatsManager, FiguresTypedAndSavedInBothViewsAreBackAfterARestart) {
     EXPECT_TRUE(m.shown("Command1"));
     EXPECT_TRUE(m.ui().find("Command3")->isEnabled());
 
-    m.type("T8", 1, "1");  // a single
+    m.type("T8", 1, "1");   // a single
     m.type("T11", 2, "1");  // a home run
     EXPECT_EQ(m.cell("T1", 3), "2");
     m.ui().type("Thome_1", "2");
@@ -208,7 +208,7 @@ TEST(StatsManager, AFailedSaveKeepsTheGameAndItsEditsAndSaysWhy) {
     m.f.platform.failFileStep(FileStep::CreateTemp, m.s().teamFile(TeamFile::Stats), EACCES);
     m.f.expect(kSaveQuestion, MsgResult::Yes);
     m.f.platform.expectMessage(MsgResult::OK);
-    m.ui().pickRow("cboGame", 2);
+    m.w().selectGame(2);
     const auto& shown = m.f.platform.shownMessages();
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(shown.back().text.startsWith("The game statistics could not be saved.\n"));
