@@ -12,10 +12,17 @@
 #include <random>
 #include <vector>
 
+#include <unistd.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/qt_platform.h"
+#include "shell/app.h"
 #include "stats/game_lists.h"
 #include "stats/grid_cell.h"
 #include "stats/stats_grid.h"
 #include "stats/stats_grid_view.h"
+#include "stats/stats_manager.h"
 #include "teamdata/teamfiles.h"
 
 using namespace kv;
@@ -226,6 +233,94 @@ void BM_BuildStatsGamesAgainstScheduleSort(benchmark::State& state) {
     state.counters["vs_sort"] = build / sort;
 }
 BENCHMARK(BM_BuildStatsGamesAgainstScheduleSort)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A full stats.dax (32767 records) and a full roster in a team folder, with the Stats Manager
+// loaded on it as the program loads it.
+struct FullTeam {
+    QTemporaryDir dir;
+    std::unique_ptr<Platform> platform = makeQtPlatform();
+    std::unique_ptr<App> app;
+    StatsManager* window = nullptr;
+    FullTeam() {
+        app = std::make_unique<App>(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/'});
+        TeamState& s = app->state;
+        s = fullRoster(ManagerView::Batting);
+        s.TeamFolder = dir.path() + u'/';
+        for (qint16 g = 1; g <= 40; ++g) {
+            ScheduleEntry e;
+            e.set(ScheduleEntry::GameId, g);
+            e.set(ScheduleEntry::GameType, GameType::Game);
+            e.set(ScheduleEntry::GameDate, QDate(2001, 4, 1).addDays(g));
+            s.ScheduleEntries.push_back(e);
+        }
+        s.ScheduleCount = 40;
+        s.GameStats.resize(kMaxRecords);
+        for (int j = 1; j <= kMaxRecords; ++j) {
+            GameStatsRecord& r = s.GameStats(j);
+            // The listed games' records lie at the end, where the loader's scan ends.
+            r.set(GameStatsRecord::GameId,
+                  static_cast<qint16>(j > kMaxRecords - 40 ? j - (kMaxRecords - 40) : 1000 + j));
+            for (int k = 1; k <= kPlayers; ++k) {
+                r.set(GameStatsRecord::PlayerIds, k, static_cast<qint16>(k));
+                r.set(GameStatsRecord::Singles, k, static_cast<qint16>(k % 3));
+                r.set(GameStatsRecord::AtBats, k, 4);
+                r.set(GameStatsRecord::PutOuts, k, 2);
+            }
+        }
+        s.GameStatsCount = kMaxRecords;
+        WriteGameStats(s);
+        app->windows.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
+        window = &app->windows.reach<StatsManager>(win::StatsManager);
+    }
+};
+
+// Picking a game: the loader fills 26 rows and the line score through the widgets.
+void BM_StatsManagerPickGame(benchmark::State& state) {
+    FullTeam t;
+    int game = 1;
+    FrameClock clock;
+    for (auto _ : state) {
+        game = game % 40 + 1;
+        clock.time([&] { t.window->selectGame(game); });
+        benchmark::DoNotOptimize(t.window->cellText(QStringLiteral("T1"), kPlayers + 1));
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_StatsManagerPickGame)->Unit(benchmark::kMicrosecond);
+
+// Saving a shown game (an update of one record: the whole table written, synced and renamed)
+// against one plain write of as many bytes, synced too; "vs_plain_write" is the ratio.
+void BM_StatsManagerSaveGame(benchmark::State& state) {
+    FullTeam t;
+    t.window->selectGame(5);
+    const QByteArray same(static_cast<qsizetype>(kMaxRecords) * GameStatsRecord::Length, 'x');
+    using Clock = std::chrono::steady_clock;
+    Clock::duration saveTime{}, plainTime{};
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.window->grid().setText(8, 3, (flip = !flip) ? QStringLiteral("2") : QStringLiteral("1"));
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        t.window->Command4_Click();
+        saveTime += Clock::now() - t0;
+        if (t.app->state.DataChanged != 0) state.SkipWithError("the save failed");
+
+        state.PauseTiming();
+        const auto p0 = Clock::now();
+        QFile plain(t.dir.filePath(QStringLiteral("plain.dax")));
+        if (!plain.open(QIODevice::WriteOnly | QIODevice::Truncate) || plain.write(same) != same.size() ||
+            !plain.flush() || ::fsync(plain.handle()) != 0)
+            state.SkipWithError("the plain write failed");
+        plain.close();
+        plainTime += Clock::now() - p0;
+        state.ResumeTiming();
+    }
+    if (plainTime.count() > 0)
+        state.counters["vs_plain_write"] =
+            std::chrono::duration<double>(saveTime).count() / std::chrono::duration<double>(plainTime).count();
+}
+BENCHMARK(BM_StatsManagerSaveGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

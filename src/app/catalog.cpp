@@ -17,6 +17,7 @@
 #include "shell/restore_dialog.h"
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
+#include "stats/stats_manager.h"
 
 namespace kv {
 
@@ -40,6 +41,7 @@ void registerWindows(App& app) {
     r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
     r.add(win::LineupManager, WindowKind::Child, [](App& a) { return new LineupManager(a); });
     r.add(win::LineupSummary, WindowKind::Child, [](App& a) { return new LineupSummaryWindow(a); });
+    r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
 }
 
 }  // namespace kv

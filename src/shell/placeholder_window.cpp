@@ -41,11 +41,4 @@ QVBoxLayout* buildPlaceholder(Window& window, const QString& caption, const QStr
 
 void addPlaceholderControl(QVBoxLayout* body, QWidget* control) { body->addWidget(control); }
 
-PlaceholderManager::PlaceholderManager(App& a, const QString& name, const QString& caption, const QString& purpose,
-                                       ManagerTraits traits)
-    : Placeholder<ManagerWindow>(a, name, caption, purpose, [&] {
-          traits.holdsData = false;
-          return traits;
-      }()) {}
-
 }  // namespace kv

@@ -4,7 +4,6 @@
 // so the rest of the program can be used and tested around them.
 #include <QString>
 
-#include "shell/manager_window.h"
 #include "shell/window.h"
 
 class QVBoxLayout;
@@ -19,7 +18,7 @@ QString placeholderNotice();
 QVBoxLayout* buildPlaceholder(Window& window, const QString& caption, const QString& purpose);
 void addPlaceholderControl(QVBoxLayout* body, QWidget* control);
 
-// A stand-in on any window base: a plain window or a manager.
+// A stand-in on any window base.
 template <class Base>
 class Placeholder : public Base {
 public:
@@ -40,12 +39,5 @@ private:
 };
 
 using PlaceholderWindow = Placeholder<Window>;
-
-// A manager stand-in holds no data, so it never marks changes and never asks to save.
-class PlaceholderManager : public Placeholder<ManagerWindow> {
-public:
-    PlaceholderManager(App& app, const QString& name, const QString& caption, const QString& purpose,
-                       ManagerTraits traits);
-};
 
 }  // namespace kv

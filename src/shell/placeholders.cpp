@@ -1,43 +1,15 @@
 #include "shell/placeholders.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 
 #include "shell/app.h"
 #include "shell/placeholder_window.h"
-#include "shell/trigger_label.h"
 
 namespace kv {
 
 namespace {
-
-// No game can be picked yet, so the prompt stays up and the game list stays empty.
-class StatsManagerStandIn : public PlaceholderManager {
-public:
-    explicit StatsManagerStandIn(App& a)
-        : PlaceholderManager(a, win::StatsManager, QStringLiteral("Stats Manager"),
-                             QStringLiteral("It will take each game's batting, fielding and pitching figures "
-                                            "and show totals over the games you choose."),
-                             {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false, ctl::StatsItem}) {
-        auto* games = addControl(named(new QComboBox, ctl::GamePicker));
-        games->hide();  // the Window menu command shows it
-        auto* prompt =
-            addControl(named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->")), ctl::GamePrompt));
-        prompt->setEnabled(false);
-        QFont bold = prompt->font();
-        bold.setBold(true);
-        prompt->setFont(bold);
-        auto* label9 = addControl(new TriggerLabel(ctl::StatsPage));
-        auto* label10 = addControl(new TriggerLabel(ctl::StatsPageEmail));
-        connect(label9, &TriggerLabel::changed, this, [this] { Label9_Change(); });
-        connect(label10, &TriggerLabel::changed, this, [this] { Label10_Change(); });
-    }
-    void Label9_Change() {}
-    void Label10_Change() {}
-};
 
 void addTopLevel(App& app, const QString& name, const QString& caption, const QString& purpose) {
     app.windows.add(name, WindowKind::TopLevel,
@@ -49,8 +21,6 @@ void addTopLevel(App& app, const QString& name, const QString& caption, const QS
 void registerPlaceholderWindows(App& app) {
     WindowRegistry& r = app.windows;
 
-    // The Stats Manager lives inside the main window.
-    r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManagerStandIn(a); });
 
     // Windows of their own.
     r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) {

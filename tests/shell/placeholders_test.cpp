@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -15,7 +13,6 @@
 
 #include "shell/placeholder_window.h"
 #include "shell/placeholders.h"
-#include "shell/trigger_label.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
 
@@ -34,7 +31,6 @@ struct Shell {
     }
     WindowRegistry& windows() { return f.app->windows; }
     TeamState& state() { return f.app->state; }
-    PlaceholderManager& manager(const QString& name) { return windows().reach<PlaceholderManager>(name); }
 };
 
 struct WindowCase {
@@ -44,8 +40,8 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"frmBatStats", "Stats Manager", WindowKind::Child},   {"frmFilter", "Game Filter", WindowKind::TopLevel},
-    {"statprint", "Print Stats", WindowKind::TopLevel},    {"playergraph", "Player Graph", WindowKind::TopLevel},
+    {"frmFilter", "Game Filter", WindowKind::TopLevel},    {"statprint", "Print Stats", WindowKind::TopLevel},
+    {"playergraph", "Player Graph", WindowKind::TopLevel},
     {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
 
@@ -98,35 +94,11 @@ TEST(PlaceholderWindows, CarryTheControlsOtherWindowsReachInto) {
     Shell s;
     WindowRegistry& r = s.windows();
 
-    auto* games = r.control<QComboBox>("frmBatStats", "cboGame");
-    ASSERT_NE(games, nullptr);
-    EXPECT_TRUE(games->isHidden());  // the Window menu command shows it
-    EXPECT_EQ(games->count(), 0);
-    auto* prompt = r.control<QLineEdit>("frmBatStats", "tclick");
-    ASSERT_NE(prompt, nullptr);
-    EXPECT_TRUE(prompt->isVisible());  // no game can be picked, so e-mailing stats is refused
-    EXPECT_FALSE(prompt->isEnabled());
-
     for (const char* n : {"pnlfrom", "pnlto"}) {
         auto* date = r.control<QLabel>("frmFilter", n);
         ASSERT_NE(date, nullptr) << n;
         EXPECT_TRUE(date->text().isEmpty()) << n;
     }
-
-    // Bumping the trigger labels the main window uses runs nothing that asks or changes anything.
-    const TeamState before = s.state();
-    for (const auto& [window, label] : {std::pair{"frmBatStats", "Label9"}, {"frmBatStats", "Label10"}}) {
-        SCOPED_TRACE(label);
-        auto* t = r.control<TriggerLabel>(window, label);
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(t->isHidden());
-        EXPECT_EQ(t->text(), "1");
-        t->bump();
-        EXPECT_EQ(t->text(), "2");
-    }
-    EXPECT_EQ(s.state().EmailMode, before.EmailMode);
-    EXPECT_EQ(s.state().LastHtmlFile, before.LastHtmlFile);
-    EXPECT_TRUE(s.f.platform.shownMessages().empty());
 }
 
 TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone) {
@@ -137,7 +109,6 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
         bool htmlMenuHidden;
     };
     const Case cases[] = {
-        {"frmBatStats", 422, 490, kUntouched, false},
         {"frmFilter", kUntouched, kUntouched, kUntouched, false},
     };
     for (const Case& c : cases) {
@@ -162,11 +133,11 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
 }
 
 TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires) {
-    for (const char* name : {"frmBatStats"}) {
+    for (const char* name : {"frmLineup", "frmBatStats"}) {
         SCOPED_TRACE(name);
         Shell s;
         for (const char* n : {"frmLSummary", "frmFilter", "frmCal", "email2"}) s.windows().reach(n);
-        PlaceholderManager& m = s.manager(name);
+        Window& m = s.windows().reach(name);
 
         // Not at once: the manager opens first, the others close half a second later.
         auto* timer = m.findChild<QTimer*>("Timer1");
@@ -197,7 +168,7 @@ TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
 }
 
 TEST(PlaceholderManagers, UnloadingClearsOnlyTheirOwnCheckMark) {
-    const std::pair<const char*, const char*> cases[] = {{"frmLineup", "mnuLineup"}, {"frmBatStats", "mnuStats"}};
+    const std::pair<const char*, const char*> cases[] = {{"frmLineup", "mnuLineup"}};
     for (const auto& [name, item] : cases) {
         SCOPED_TRACE(name);
         Shell s;

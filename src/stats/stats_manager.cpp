@@ -1,0 +1,503 @@
+#include "stats/stats_manager.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "shell/app.h"
+#include "shell/busy_pointer.h"
+#include "shell/trigger_label.h"
+#include "stats/game_store.h"
+#include "stats/line_score_view.h"
+#include "stats/stats_grid_view.h"
+#include "teamdata/dates.h"
+#include "teamdata/oledate.h"
+
+namespace kv {
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("The game statistics could not be saved.");
+const QString kLostOnClose = QStringLiteral("The game statistics could not be saved; the changes were lost.");
+const QString kPageNotBuilt = QStringLiteral("Saving the statistics as a web page is not built yet.");
+const QString kBattingHeader = QStringLiteral(
+    " Bavg   ab     hit    so    oo   sac   bb    hp    bo    1b    2b    3b    hr     sb   runs   rbi    slg      "
+    "oba");
+const QString kFieldingHeader = QStringLiteral("FIELDING po    asi   err   chs   flda ");
+const QString kPitchingHeader = QStringLiteral("  ip    hits   bb    so    er    era    W     L      S  PITCHING");
+const QString kGameNotes = QStringLiteral("Game Notes");
+const QString kHideNotes = QStringLiteral("Hide Notes");
+constexpr double kNameHeight = 255;  // Lplayer(0)
+
+const QColor kBand(0, 0, 192);
+const QColor kBack(192, 192, 192);
+
+void place(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(pixelsOf(left), pixelsOf(top), pixelsOf(width), pixelsOf(height));
+}
+
+void colours(QWidget* w, const QColor& back, const QColor& fore = Qt::black) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Text, fore);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+class ComboSink : public GameListSink {
+public:
+    explicit ComboSink(QComboBox* c) : combo_(c) {}
+    void clear() override { combo_->clear(); }
+    void addItem(const QString& text) override { combo_->addItem(text); }
+
+private:
+    QComboBox* combo_;
+};
+
+void setBold(QWidget* w, bool bold) {
+    QFont f = w->font();
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+}  // namespace
+
+StatsManager::StatsManager(App& a)
+    : ManagerWindow(a, win::StatsManager,
+                    {HelpTopic::StatsManager, ManagerView::Batting, std::nullopt, false, ctl::StatsItem}) {
+    setWindowTitle(QStringLiteral("Game Stats - Offence"));
+    setFixedSize(pixelsOf(11880), pixelsOf(8235));
+
+    Label13 = named(new QLabel(this), QStringLiteral("Label13"));
+    place(Label13, 0, 0, 11505, 975);
+    colours(Label13, kBand);
+    Label13->setEnabled(false);
+
+    cboGame = named(new QComboBox(this), ctl::GamePicker);
+    place(cboGame, 210, 150, 2685, 315);
+    cboGame->setAccessibleName(QStringLiteral("Game"));
+    cboGame->hide();  // the Window menu command shows it
+    tclick = named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->"), this), ctl::GamePrompt);
+    place(tclick, 240, 210, 2385, 255);
+    tclick->setEnabled(false);
+    setBold(tclick, true);
+    tclick->setAccessibleName(QStringLiteral("Select a game"));
+    Command6 = named(new QPushButton(QStringLiteral("Filter"), this), QStringLiteral("Command6"));
+    place(Command6, 2880, 180, 615, 285);
+
+    auto whiteOnBlue = [this](const QString& name, double l, double t, double w, double h, bool centred) {
+        auto* label = named(new QLabel(this), name);
+        place(label, l, t, w, h);
+        colours(label, kBand, Qt::white);
+        if (centred) label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    Ldate = whiteOnBlue(QStringLiteral("Ldate"), 180, 570, 1545, 285, true);
+    Ltime = whiteOnBlue(QStringLiteral("Ltime"), 1740, 570, 1335, 285, true);
+    Label7 = whiteOnBlue(QStringLiteral("Label7"), 60, 600, 5925, 285, true);
+    Label7->hide();
+    Lhome = whiteOnBlue(QStringLiteral("Lhome"), 5250, 300, 1635, 255, false);
+    Laway = whiteOnBlue(QStringLiteral("Laway"), 5250, 600, 1635, 255, false);
+    Label12 = whiteOnBlue(QStringLiteral("Label12"), 7080, 30, 4485, 255, false);
+    Label12->setText(QStringLiteral("1    2    3    4   5    6    7   8    9   X     R    H    E"));
+
+    auto header = [this](const QString& name, const QString& text, double l, double t, double w, const QColor& back) {
+        auto* label = named(new QLabel(text, this), name);
+        place(label, l, t, w, 255);
+        colours(label, back);
+        return label;
+    };
+    Label8 = header(QStringLiteral("Label8"), kBattingHeader, 2100, 1020, 8625, QColor(255, 0, 0));
+    Label1 = header(QStringLiteral("Label1"), kBattingHeader, 2100, 1290, 8625, QColor(255, 0, 0));
+    Label2 = header(QStringLiteral("Label2"), kFieldingHeader, 2370, 1020, 7575, QColor(255, 255, 128));
+    Label3 = header(QStringLiteral("Label3"), kFieldingHeader, 2370, 6540, 7575, QColor(255, 255, 128));
+    Label4 = header(QStringLiteral("Label4"), kPitchingHeader, 5910, 1020, 4905, QColor(0, 192, 0));
+    Label5 = header(QStringLiteral("Label5"), kPitchingHeader, 5910, 6540, 4905, QColor(0, 192, 0));
+    for (QLabel* l : {Label2, Label3, Label4, Label5}) l->hide();
+
+    grid_ = std::make_unique<StatsGrid>(app.state);
+    score_ = std::make_unique<LineScore>(app.state);
+    gridView_ = new StatsGridView(*grid_, this);
+    scoreView_ = new LineScoreView(*score_, this);
+
+    auto button = [this](const QString& name, const QString& caption, double top) {
+        auto* b = named(new QPushButton(caption, this), name);
+        place(b, 10830, top, 705, 675);
+        b->setEnabled(false);
+        return b;
+    };
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Fielding Stats"), 1380);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Help"), 2070);
+    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print"), 2760);
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Team Graphs"), 3450);
+    cpgraph = button(QStringLiteral("cpgraph"), QStringLiteral("Player Graphs"), 4140);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Save"), 4830);
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Save"), 4830);
+    Command1->hide();
+    Command4->hide();
+    cmdGNotes = button(QStringLiteral("cmdGNotes"), kGameNotes, 5520);
+    colours(cmdGNotes, kBack);
+
+    lblGNotes = named(new QLineEdit(this), QStringLiteral("lblGNotes"));
+    place(lblGNotes, 1050, 4320, 9135, 1215);
+    colours(lblGNotes, QColor(128, 128, 128));
+    lblGNotes->setFocusPolicy(Qt::NoFocus);
+    lblGNotes->setReadOnly(true);
+    lblGNotes->setAccessibleName(QStringLiteral("Notes shadow"));
+    lblGNotes->hide();
+    txtGNotes = named(new QPlainTextEdit(this), QStringLiteral("txtGNotes"));
+    place(txtGNotes, 960, 4200, 9135, 1215);
+    txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtGNotes->setAccessibleName(kGameNotes);
+    txtGNotes->setTabChangesFocus(true);
+    txtGNotes->installEventFilter(this);
+    txtGNotes->viewport()->installEventFilter(this);
+    txtGNotes->hide();
+
+    Label6 = new TriggerLabel(QStringLiteral("Label6"), this);
+    Label9 = new TriggerLabel(ctl::StatsPage, this);
+    Label10 = new TriggerLabel(ctl::StatsPageEmail, this);
+    Lc3 = new TriggerLabel(QStringLiteral("Lc3"), this);
+    Lc3->setText(QString());
+    for (TriggerLabel* t : {Label6, Label9, Label10, Lc3}) t->hide();
+    // The Game Filter writes its choice here.
+    for (const char* n : {"pnlfrom", "pnlto", "pnlCall", "Lgametype"})
+        named(new QLabel(this), QLatin1String(n))->hide();
+
+    connect(cboGame, &QComboBox::activated, this, [this] { cboGame_Click(); });
+    connect(Command1, &QPushButton::clicked, this, &StatsManager::Command1_Click);
+    connect(Command4, &QPushButton::clicked, this, &StatsManager::Command4_Click);
+    connect(Command3, &QPushButton::clicked, this, &StatsManager::Command3_Click);
+    connect(Command2, &QPushButton::clicked, this, &StatsManager::Command2_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &StatsManager::cmdPrint_Click);
+    connect(Command5, &QPushButton::clicked, this, &StatsManager::Command5_Click);
+    connect(cpgraph, &QPushButton::clicked, this, &StatsManager::cpgraph_Click);
+    connect(Command6, &QPushButton::clicked, this, &StatsManager::Command6_Click);
+    connect(cmdGNotes, &QPushButton::clicked, this, &StatsManager::cmdGNotes_Click);
+    connect(txtGNotes, &QPlainTextEdit::textChanged, this, &StatsManager::txtGNotes_Change);
+    connect(Label6, &TriggerLabel::changed, this, &StatsManager::Label6_Change);
+    connect(Label9, &TriggerLabel::changed, this, &StatsManager::Label9_Change);
+    connect(Label10, &TriggerLabel::changed, this, &StatsManager::Label10_Change);
+    connect(Lc3, &TriggerLabel::changed, this, &StatsManager::Lc3_Change);
+
+    setTabOrder(Command6, cboGame);
+}
+
+StatsManager::~StatsManager() {
+    // The models outlive nothing that writes them: the widgets go first.
+    grid_->cellWritten = nullptr;
+    score_->cellWritten = nullptr;
+}
+
+void StatsManager::loadManager() {
+    TeamState& s = app.state;
+    GridUnlocked = false;
+    ComboSink sink(cboGame);
+    {
+        const QSignalBlocker quiet(cboGame);
+        FillGameList(s, sink, keys_);
+        cboGame->setCurrentIndex(-1);
+    }
+    for (int row = 1; row <= grid_->playerRows(); ++row)
+        RowPlayerId[static_cast<std::size_t>(row)] = s.Roster(row).get(PlayerRecord::PlayerId);
+    placeLowerHeaders();
+    s.DataChanged = 0;
+    if (s.GameStatsCount > 0 && s.GameStats.size() > s.GameStatsCount) s.GameStats.resize(s.GameStatsCount);
+    BuildStatsGames(s);
+}
+
+void StatsManager::placeLowerHeaders() {
+    const int top = pixelsOf(gridRowTop(grid_->totalsRow(), grid_->playerRows()) + 1.2 * kNameHeight);
+    for (QLabel* l : {Label1, Label3, Label5}) l->move(l->x(), top);
+}
+
+void StatsManager::unloadManager() {
+    TeamState& s = app.state;
+    s.SavedGameListIndex = 0;
+    s.GraphSwitchPending = 0;
+    s.GraphStatIndex = 0;
+    s.GraphPlayerIndex = 0;
+}
+
+void StatsManager::noticeEdits() {
+    // The totals over filtered games have nothing to save.
+    if (gameText() == kGameFilterItem) app.state.DataChanged = 0;
+}
+
+void StatsManager::runVisibleSave(bool closing) { saveShown(closing); }
+
+bool StatsManager::askSave() {
+    if (app.state.DataChanged != 1) return true;
+    return !SaveChangesPrompt(app, true) || saveShown(false);
+}
+
+bool StatsManager::saveShown(bool closing) {
+    TeamState& s = app.state;
+    if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
+    const bool isNew = !Command1->isHidden();
+    const StoreResult r =
+        isNew ? SaveNewGame(s, *grid_, *score_, RowPlayerId, ShownGameId, txtGNotes->toPlainText())
+              : SaveShownGame(s, *grid_, *score_, RowPlayerId, &ShownRecordIndex, txtGNotes->toPlainText());
+    switch (r.outcome) {
+        case StoreResult::NothingToStore: return true;
+        case StoreResult::Added:
+            Command4->show();
+            Command1->hide();
+            s.DataChanged = 0;
+            cboGame_Click();
+            s.DataChanged = 0;
+            return true;
+        case StoreResult::Updated: s.DataChanged = 0; return true;
+        case StoreResult::Removed:
+            s.DataChanged = 0;
+            Command4->hide();
+            Command1->show();
+            return true;
+        case StoreResult::Refused:
+            app.messages().message(closing ? r.error + QStringLiteral("\nThe changes were lost.") : r.error,
+                                   text::SaveWarningTitle, MsgButtons::OK, MsgIcon::Exclamation);
+            break;
+        case StoreResult::Failed: ReportWrite(app, {false, r.error}, closing ? kLostOnClose : kNotSaved); break;
+    }
+    s.DataChanged = 1;
+    return false;
+}
+
+void StatsManager::Command1_Click() { saveShown(false); }
+void StatsManager::Command4_Click() { saveShown(false); }
+
+void StatsManager::unlock() {
+    GridUnlocked = true;
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setEnabled(true);
+    gridView_->setCellsEnabled(true);
+    gridView_->setCellsLocked(false);
+    scoreView_->setCellsEnabled(true);
+    scoreView_->setCellsLocked(false);
+    txtGNotes->setEnabled(true);
+    txtGNotes->setReadOnly(false);
+    lblGNotes->setEnabled(true);
+}
+
+void StatsManager::cboGame_Click() {
+    TeamState& s = app.state;
+    tclick->hide();
+    s.GridLoading = 1;
+    const int index = cboGame->currentIndex();
+    auto stayOnShownGame = [&] {
+        const QSignalBlocker quiet(cboGame);
+        cboGame->setCurrentIndex(shownIndex_);
+        s.GridLoading = 0;
+    };
+    if (index == 0) {
+        // Unsaved edits are asked about before the totals can replace them.
+        if (!askSave()) return stayOnShownGame();
+        grid_->gameFilterShown = true;
+        app.windows.show(win::GameFilter);
+        return;
+    }
+    if (index < 0 || index + 1 > keys_.GameListIds.size()) {
+        s.GridLoading = 0;
+        return;
+    }
+    Label7->hide();
+    if (!askSave()) return stayOnShownGame();
+    s.DataChanged = 0;
+    s.GridLoading = 1;
+    grid_->gameFilterShown = false;
+    if (!txtGNotes->isHidden()) {
+        txtGNotes->hide();
+        cmdGNotes->setText(kGameNotes);
+        lblGNotes->hide();
+    }
+    if (!GridUnlocked) unlock();
+    txtGNotes->clear();
+    const int n = index + 1;
+    Ldate->setText(formatDate(fromOleDate(keys_.GameListDates(n)), DatePattern::MonthDayYear).trimmed());
+    Ltime->setText(keys_.GameListTimes(n).trimmed());
+    Command4->hide();
+    Command1->show();
+    cmdGNotes->show();
+    for (const ScheduleEntry& e : s.scheduleRecords()) {
+        if (e.get(ScheduleEntry::GameId) != keys_.GameListIds(n)) continue;
+        ShownGameId = e.get(ScheduleEntry::GameId);
+        Lhome->setText(e.get(ScheduleEntry::TeamName).trimmed());
+        Laway->setText(e.get(ScheduleEntry::Opponent).trimmed());
+        break;
+    }
+    QString notes;
+    if (const int record = ShowGameFigures(*grid_, *score_, RowPlayerId, ShownGameId, &notes)) {
+        Command4->show();
+        Command1->hide();
+        ShownRecordIndex = record;
+        txtGNotes->setPlainText(notes);
+    }
+    shownIndex_ = index;
+    s.DataChanged = 0;
+}
+
+void StatsManager::setView(bool fielding) {
+    TeamState& s = app.state;
+    Command3->setText(fielding ? QStringLiteral("Batting Stats") : QStringLiteral("Fielding Stats"));
+    s.GraphStatIndex = fielding ? 2 : 0;
+    s.ManagerState = fielding ? ManagerView::Fielding : ManagerView::Batting;
+    gridView_->showView();
+    if (fielding) {
+        for (int row = 1; row <= grid_->totalsRow(); ++row)
+            for (int control = 2; control <= 17; ++control) grid_->setText(control, row, QString());
+    }
+    Label8->setVisible(!fielding);
+    Label1->setVisible(!fielding);
+    for (QLabel* l : {Label2, Label3, Label4, Label5}) l->setVisible(fielding);
+    if (fielding) placeLowerHeaders();
+}
+
+void StatsManager::Command3_Click() {
+    TeamState& s = app.state;
+    const bool filterShown = gameText() == kGameFilterItem;
+    if (filterShown) s.DataChanged = 0;
+    if (!askSave()) return;  // the failed save keeps the view and the edits
+    s.DataChanged = 0;
+    AppBusyPointer busy;
+    s.GridLoading = 1;
+    grid_->SkipColumnTotals = true;
+    setView(s.ManagerState != ManagerView::Fielding);
+    s.DataChanged = 0;
+    const int index = cboGame->currentIndex();
+    if (index > 0)
+        cboGame_Click();
+    else if (index == 0)
+        ShowFilteredTotals();
+    busy.release();
+    grid_->SkipColumnTotals = false;
+    s.GridLoading = 0;
+    setWindowTitle(s.ManagerState == ManagerView::Batting ? QStringLiteral("Game Stats - Offensive")
+                                                          : QStringLiteral("Game Stats - Defensive"));
+}
+
+void StatsManager::cmdPrint_Click() {
+    TeamState& s = app.state;
+    if (gameText() == kGameFilterItem) s.DataChanged = 0;
+    if (s.DataChanged == 1) {
+        if (!saveShown(false)) return;
+        s.DataChanged = 0;
+    }
+    app.windows.show(win::StatsPrint);
+}
+
+void StatsManager::Command2_Click() { app.platform.help().showHelp(HelpTopic::StatsManager); }
+
+void StatsManager::Command5_Click() {
+    if (app.windows.isLoaded(win::TeamGraph)) app.windows.unload(win::TeamGraph);
+    app.state.SavedGameListIndex = static_cast<qint16>(cboGame->currentIndex());
+    app.windows.show(win::TeamGraph);
+}
+
+void StatsManager::cpgraph_Click() {
+    app.state.SavedGameListIndex = static_cast<qint16>(cboGame->currentIndex());
+    app.windows.show(win::PlayerGraph);
+}
+
+void StatsManager::Command6_Click() {
+    if (!askSave()) return;
+    app.state.FilterSavedGameIndex = static_cast<qint16>(std::max(cboGame->currentIndex(), 0));
+    selectGame(0);
+    if (Window* filter = app.windows.loaded(win::GameFilter)) filter->hide();
+    app.windows.show(win::GameFilter);
+}
+
+void StatsManager::cmdGNotes_Click() {
+    const bool show = txtGNotes->isHidden();
+    txtGNotes->setVisible(show);
+    lblGNotes->setVisible(show);
+    lblGNotes->stackUnder(txtGNotes);
+    setBold(cmdGNotes, show);
+    cmdGNotes->setText(show ? kHideNotes : kGameNotes);
+    if (show) txtGNotes->setFocus();
+}
+
+void StatsManager::txtGNotes_Change() {
+    const QString text = txtGNotes->toPlainText();
+    if (text.size() > kNotesWidth) {
+        // What is typed or pasted past the field's width is not taken.
+        QTextCursor at = txtGNotes->textCursor();
+        const QSignalBlocker quiet(txtGNotes);
+        txtGNotes->setPlainText(text.left(kNotesWidth));
+        at.setPosition(std::min<int>(at.position(), kNotesWidth));
+        txtGNotes->setTextCursor(at);
+    }
+    app.state.DataChanged = 1;
+}
+
+void StatsManager::Label9_Change() {
+    app.messages().message(kPageNotBuilt, QString(), MsgButtons::OK, MsgIcon::Information);
+}
+
+void StatsManager::Label10_Change() {
+    app.messages().message(kPageNotBuilt, QString(), MsgButtons::OK, MsgIcon::Information);
+}
+
+bool StatsManager::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == txtGNotes || watched == txtGNotes->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
+        txtGNotes_DblClick();
+        return true;
+    }
+    return ManagerWindow::eventFilter(watched, event);
+}
+
+void StatsManager::paintEvent(QPaintEvent*) {
+    // The background picture: a grey field with a faint infield diamond.
+    QPainter p(this);
+    p.fillRect(rect(), kBack);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(176, 176, 176), 3));
+    const QPointF c(width() / 2.0, height() * 0.62);
+    const double r = height() * 0.3;
+    const QPointF diamond[4] = {{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}};
+    p.drawPolygon(diamond, 4);
+}
+
+// ---- What other windows read ----
+
+QString StatsManager::cellText(const QString& column, int row) const {
+    bool ok = false;
+    const int control = column.mid(1).toInt(&ok);
+    if (!ok || column != gridControlName(control)) return {};
+    return grid_->text(control, row);
+}
+
+QString StatsManager::rowName(int row) const {
+    const QLabel* l = gridView_->playerLabel(row);
+    return l ? l->text() : QString();
+}
+
+int StatsManager::gameIndex() const { return cboGame->currentIndex(); }
+QString StatsManager::gameText() const { return cboGame->currentText(); }
+
+void StatsManager::selectGame(int index) {
+    {
+        const QSignalBlocker quiet(cboGame);
+        cboGame->setCurrentIndex(index);
+    }
+    cboGame_Click();
+}
+
+QString StatsManager::gameDate() const { return Ldate->text(); }
+QString StatsManager::gameTime() const { return Ltime->text(); }
+QString StatsManager::homeName() const { return Lhome->text(); }
+QString StatsManager::awayName() const { return Laway->text(); }
+QString StatsManager::lineScoreCell(bool ours, int cell) const {
+    return score_->text(ours ? LineRow::Ours : LineRow::Theirs, cell);
+}
+QString StatsManager::filterDescription() const { return Label7->text(); }
+QString StatsManager::notes() const { return txtGNotes->toPlainText(); }
+bool StatsManager::promptShown() const { return !tclick->isHidden(); }
+QString StatsManager::viewCaption() const { return Command3->text(); }
+
+}  // namespace kv

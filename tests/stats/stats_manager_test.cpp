@@ -1,0 +1,277 @@
+#include "stats/stats_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cerrno>
+
+#include "shell/app.h"
+#include "shell/trigger_label.h"
+#include "stats/grid_cell.h"
+#include "support/journey.h"
+#include "support/main_stand_in.h"
+#include "support/team_folder.h"
+#include "teamdata/teamfiles.h"
+
+namespace kv {
+namespace {
+
+using R = GameStatsRecord;
+using test::AppFixture;
+using test::kSaveQuestion;
+using test::MainStandIn;
+
+ScheduleEntry entry(qint16 id, const QDate& date, const char* opponent, qint16 type = GameType::Game) {
+    ScheduleEntry e;
+    e.set(ScheduleEntry::GameId, id);
+    e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+    e.set(ScheduleEntry::Opponent, QString::fromLatin1(opponent));
+    e.set(ScheduleEntry::GameDate, date);
+    e.set(ScheduleEntry::GameTime, QStringLiteral("7:00 PM"));
+    e.set(ScheduleEntry::GameType, type);
+    return e;
+}
+
+PlayerRecord player(qint16 id, const char* first, const char* last) {
+    PlayerRecord p;
+    p.set(PlayerRecord::PlayerId, id);
+    p.set(PlayerRecord::FirstName, QString::fromLatin1(first));
+    p.set(PlayerRecord::LastName, QString::fromLatin1(last));
+    return p;
+}
+
+// A team of two players and a schedule of two games around a practice, written to its folder.
+struct Manager {
+    AppFixture f;
+    Manager() {
+        MainStandIn::install(*f.app);
+        TeamState& s = f.state();
+        s.TeamFolder = f.makeTeam("Tigers", "Tigers");
+        s.TeamSelectRequired = 0;
+        s.Roster.push_back(player(11, "Al", "Able"));
+        s.Roster.push_back(player(12, "Bo", "Baker"));
+        s.PlayerCount = 2;
+        s.ScheduleEntries.push_back(entry(1, QDate(2001, 4, 7), "Owls"));
+        s.ScheduleEntries.push_back(entry(2, QDate(2001, 4, 8), "Bats", GameType::Practice));
+        s.ScheduleEntries.push_back(entry(3, QDate(2001, 4, 9), "Hawks"));
+        s.ScheduleCount = 3;
+        s.InningsPerGame = 9;
+        EXPECT_TRUE(WriteRoster(s).ok);
+        EXPECT_TRUE(RewriteSchedule(s).ok);
+    }
+    // Opened as the Window menu opens it, which shows the game list.
+    StatsManager& open() {
+        StatsManager& m = w();
+        ui().find("cboGame")->show();
+        return m;
+    }
+    TeamState& s() { return f.state(); }
+    StatsManager& w() { return f.app->windows.reach<StatsManager>(win::StatsManager); }
+    test::WindowDriver ui() { return f.ui(win::StatsManager); }
+    QString cell(const char* control, int row) { return ui().text(arrayName(QString::fromLatin1(control), row)); }
+    void type(const char* control, int row, const char* text) {
+        ui().type(arrayName(QString::fromLatin1(control), row), QString::fromLatin1(text));
+    }
+    QByteArray statsFile() { return test::readFile(s().teamFile(TeamFile::Stats)); }
+    bool shown(const char* control) { return !ui().find(QString::fromLatin1(control))->isHidden(); }
+    // The program closed and started again on its files.
+    void restart() {
+        f.app->windows.unload(win::StatsManager);
+        test::WindowDriver::flush();
+        const QString folder = s().TeamFolder;
+        s() = TeamState();
+        s().TeamFolder = folder;
+        LoadTeamData(s(), QDateTime::currentDateTime());
+    }
+};
+
+TEST(StatsManager, OpensWithOnlyFilterUsableAndNothingLoaded) {
+    Manager m;
+    StatsManager& w = m.w();
+    EXPECT_EQ(m.s().HelpContextId, 422);
+    EXPECT_EQ(m.s().ManagerState, ManagerView::Batting);
+    EXPECT_EQ(w.windowTitle(), "Game Stats - Offence");
+    auto* games = m.ui().find<QComboBox>("cboGame");
+    EXPECT_TRUE(games->isHidden());  // until the Window menu shows it
+    EXPECT_EQ(games->currentIndex(), -1);
+    ASSERT_EQ(games->count(), 3);  // the practice is not listed
+    EXPECT_EQ(games->itemText(0), "Game Filter");
+    EXPECT_TRUE(w.promptShown());
+    for (auto* b : w.findChildren<QPushButton*>())
+        EXPECT_EQ(b->isEnabled(), b->objectName() == "Command6") << b->objectName().toStdString();
+    EXPECT_FALSE(m.shown("Command1"));
+    EXPECT_FALSE(m.shown("Command4"));
+    EXPECT_FALSE(m.ui().find("T8_1")->isEnabled());
+    EXPECT_EQ(m.ui().text("Thome_1"), "0");
+    EXPECT_EQ(w.rowName(1), "Al  Able");
+    EXPECT_EQ(w.rowName(3), "TOTALS");
+    EXPECT_EQ(m.ui().find("Label1")->y(), m.ui().find("Lplayer_3")->y() + 20);  // 306 twips under the totals
+
+    // The page triggers say honestly that the page is not there yet, once each.
+    for (const char* t : {"Label9", "Label10"}) {
+        m.f.platform.expectMessage(MsgResult::OK).withText("Saving the statistics as a web page is not built yet.");
+        m.ui().find<TriggerLabel>(QString::fromLatin1(t))->bump();
+    }
+    EXPECT_EQ(m.s().LastHtmlFile, "");
+}
+
+TEST(StatsManager, FiguresTypedAndSavedInBothViewsAreBackAfterARestart) {
+    Manager m;
+    m.open().selectGame(1);
+    EXPECT_FALSE(m.w().promptShown());
+    EXPECT_EQ(m.w().gameDate(), "Apr. 07, 2001");
+    EXPECT_EQ(m.w().gameTime(), "7:00 PM");
+    EXPECT_EQ(m.w().homeName(), "Tigers");
+    EXPECT_EQ(m.w().awayName(), "Owls");
+    EXPECT_TRUE(m.shown("Command1"));
+    EXPECT_TRUE(m.ui().find("Command3")->isEnabled());
+
+    m.type("T8", 1, "1");   // a single
+    m.type("T11", 2, "1");  // a home run
+    EXPECT_EQ(m.cell("T1", 3), "2");
+    m.ui().type("Thome_1", "2");
+    m.ui().click("cmdGNotes");
+    m.ui().type("txtGNotes", "  windy  ");
+    EXPECT_EQ(m.s().DataChanged, 1);
+    m.ui().click("Command1");
+    EXPECT_EQ(m.s().DataChanged, 0);
+    EXPECT_TRUE(m.shown("Command4"));
+    EXPECT_FALSE(m.shown("txtGNotes"));  // shown again, notes closed
+    ASSERT_EQ(m.s().GameStatsCount, 1);
+    EXPECT_EQ(m.statsFile().size(), R::Length);
+
+    m.ui().click("Command3");  // to fielding and pitching, nothing pending: no question
+    EXPECT_EQ(m.w().windowTitle(), "Game Stats - Defensive");
+    m.type("T2", 1, "3");   // put outs
+    m.type("T14", 2, "1");  // a win
+    m.f.expect(kSaveQuestion, MsgResult::Yes);
+    m.ui().pickRow("cboGame", 2);
+    EXPECT_EQ(m.w().awayName(), "Hawks");
+    EXPECT_EQ(m.s().GameStatsCount, 1);
+
+    m.restart();
+    ASSERT_EQ(m.s().GameStatsCount, 1);
+    const R& r = m.s().GameStats(1);
+    EXPECT_EQ(r.get(R::Singles, 1), 1);
+    EXPECT_EQ(r.get(R::HomeRuns, 2), 1);
+    EXPECT_EQ(r.get(R::PutOuts, 1), 3);
+    EXPECT_EQ(r.get(R::Wins, 2), 1);
+    EXPECT_EQ(r.get(R::TeamLine, 1), 2);
+    EXPECT_EQ(r.shown(R::Notes), "windy");
+    m.open().selectGame(1);
+    EXPECT_EQ(m.cell("T8", 1), "1");
+    EXPECT_EQ(m.cell("T2", 3), "2");
+    EXPECT_EQ(m.w().notes(), "windy");
+    EXPECT_EQ(m.w().lineScoreCell(true, 1), "2");
+    EXPECT_EQ(test::entriesOf(m.s().TeamFolder).find(".tmp"), std::string::npos);
+}
+
+TEST(StatsManager, TheQuestionOnAGamePickSavesTheGameLeftOrDropsItsEdits) {
+    for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
+        Manager m;
+        m.open().selectGame(1);
+        m.type("T6", 1, "2");  // walks
+        m.f.expect(kSaveQuestion, MsgResult::Yes == answer ? MsgResult::Yes : MsgResult::No);
+        m.ui().pickRow("cboGame", 2);  // the new-record save shows the picked game inside the pick
+        EXPECT_EQ(m.f.platform.beeps(), 1);
+        EXPECT_EQ(m.w().awayName(), "Hawks");
+        EXPECT_TRUE(m.shown("Command1"));
+        EXPECT_EQ(m.cell("T6", 1), "");
+        EXPECT_EQ(m.s().DataChanged, 0);
+        EXPECT_EQ(m.s().GridLoading, 0);
+        EXPECT_EQ(m.s().GameStatsCount, answer == MsgResult::Yes ? 1 : 0);
+        if (answer == MsgResult::Yes) {
+            EXPECT_EQ(m.s().GameStats(1).get(R::GameId), 1);
+        }
+    }
+}
+
+TEST(StatsManager, PickingTheGameFilterAsksFirst) {
+    Manager m;
+    m.open().selectGame(1);
+    m.type("T6", 1, "2");
+    m.f.expect(kSaveQuestion, MsgResult::Yes);
+    m.w().selectGame(0);
+    EXPECT_EQ(m.s().GameStatsCount, 1);
+    EXPECT_TRUE(m.f.app->windows.isLoaded(win::GameFilter));
+}
+
+TEST(StatsManager, AFailedSaveKeepsTheGameAndItsEditsAndSaysWhy) {
+    Manager m;
+    m.open().selectGame(1);
+    m.type("T6", 1, "2");
+    m.f.platform.failFileStep(FileStep::CreateTemp, m.s().teamFile(TeamFile::Stats), EACCES);
+    m.f.expect(kSaveQuestion, MsgResult::Yes);
+    m.f.platform.expectMessage(MsgResult::OK);
+    m.w().selectGame(2);
+    const auto& shown = m.f.platform.shownMessages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.back().text.startsWith("The game statistics could not be saved.\n"));
+    EXPECT_EQ(m.w().gameIndex(), 1);
+    EXPECT_EQ(m.w().awayName(), "Owls");
+    EXPECT_EQ(m.cell("T6", 1), "2");
+    EXPECT_EQ(m.s().DataChanged, 1);
+    EXPECT_EQ(m.s().GameStatsCount, 0);
+    EXPECT_TRUE(m.shown("Command1"));
+
+    // Print stops there too; closing says the edits are lost.
+    m.f.platform.expectMessage(MsgResult::OK);
+    m.ui().click("cmdPrint");
+    EXPECT_FALSE(m.f.app->windows.isLoaded(win::StatsPrint));
+    m.f.expect(kSaveQuestion, MsgResult::Yes);
+    m.f.platform.expectMessage(MsgResult::OK);
+    m.f.app->windows.unload(win::StatsManager);
+    EXPECT_TRUE(m.f.platform.shownMessages().back().text.contains("the changes were lost"));
+    EXPECT_EQ(m.s().GameStatsCount, 0);
+    EXPECT_EQ(m.s().SavedGameListIndex, 0);
+}
+
+TEST(StatsManager, TheViewSwitchGoesBothWaysAndReloadsTheGame) {
+    Manager m;
+    m.open().selectGame(1);
+    m.type("T8", 1, "1");
+    m.ui().click("Command1");
+    auto* era = m.ui().find("T12_1");
+    m.w().switchView();  // as the graphs' Lc3 does
+    EXPECT_EQ(m.w().viewCaption(), "Batting Stats");
+    EXPECT_EQ(m.s().ManagerState, ManagerView::Fielding);
+    EXPECT_EQ(m.s().GraphStatIndex, 2);
+    EXPECT_TRUE(m.ui().find("t13_1")->isHidden());
+    EXPECT_TRUE(m.ui().find("T17_1")->isHidden());
+    EXPECT_TRUE(m.shown("Label2"));
+    EXPECT_TRUE(m.shown("Label5"));
+    EXPECT_FALSE(m.shown("Label8"));
+    EXPECT_EQ(era->width(), 33);  // 500 twips
+    EXPECT_EQ(m.cell("T8", 1), "");
+
+    m.ui().find<TriggerLabel>("Lc3")->bump();
+    EXPECT_EQ(m.w().viewCaption(), "Fielding Stats");
+    EXPECT_EQ(m.w().windowTitle(), "Game Stats - Offensive");
+    EXPECT_EQ(m.s().GraphStatIndex, 0);
+    EXPECT_EQ(era->width(), 27);  // 400 twips
+    EXPECT_EQ(m.cell("T8", 1), "1");
+    EXPECT_FALSE(m.shown("Label3"));
+    EXPECT_EQ(m.s().GridLoading, 0);
+    EXPECT_EQ(m.s().DataChanged, 0);
+}
+
+TEST(StatsManager, NotesToggleAndDoubleClickHide) {
+    Manager m;
+    m.open().selectGame(1);
+    m.ui().click("cmdGNotes");
+    EXPECT_EQ(m.ui().text("cmdGNotes"), "Hide Notes");
+    EXPECT_TRUE(m.shown("lblGNotes"));
+    m.ui().type("txtGNotes", QString(650, u'x'));
+    EXPECT_EQ(m.w().notes().size(), 600);
+    m.ui().doubleClick("txtGNotes");
+    EXPECT_FALSE(m.shown("txtGNotes"));
+    EXPECT_EQ(m.ui().text("cmdGNotes"), "Game Notes");
+}
+
+}  // namespace
+}  // namespace kv
