@@ -14,6 +14,7 @@
 #include "shell/restore_dialog.h"
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
+#include "stats/game_filter_window.h"
 
 namespace kv {
 
@@ -34,6 +35,7 @@ void registerWindows(App& app) {
     r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new ImageViewer(a); });
     r.add(win::Backup, WindowKind::TopLevel, [](App& a) { return new BackupDialog(a); });
     r.add(win::Restore, WindowKind::TopLevel, [](App& a) { return new RestoreDialog(a); });
+    r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
 }
 
 }  // namespace kv

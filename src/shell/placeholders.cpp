@@ -1,7 +1,6 @@
 #include "shell/placeholders.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,17 +63,6 @@ void registerPlaceholderWindows(App& app) {
     });
 
     // Windows of their own.
-    r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) {
-        auto* w = new PlaceholderWindow(a, win::GameFilter, QStringLiteral("Game Filter"),
-                                        QStringLiteral("It will choose the games whose statistics are added up: "
-                                                       "by game type, dates and opponent."));
-        // The calendar writes the picked dates here.
-        auto* dates = w->addControl(new QWidget);
-        auto* form = new QFormLayout(dates);
-        form->addRow(QStringLiteral("From:"), named(new QLabel, "pnlfrom"));
-        form->addRow(QStringLiteral("To:"), named(new QLabel, "pnlto"));
-        return w;
-    });
     addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
                 QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
                                "definitions."));

@@ -132,6 +132,22 @@ struct TeamState {
     qint16 GridLoading = 0;
     qint16 TotalsLoading = 0;
 
+    // The Game Filter: the chosen type (GameTypeFilter: 0 all, 2 regular, 3 playoff, 4
+    // tournament), whether the recount on activation and a month range keep to it, a recount due
+    // when the dialog is next activated, the games the last counting let pass, the game list
+    // index its Cancel puts back, and the applied filter's description.
+    qint16 FilterGameType = 0;
+    qint16 FilterTypeActive = 0;
+    qint16 FilterRecountOnShow = 0;
+    qint16 FilterMatchCount = 0;
+    qint16 FilterSavedGameIndex = 0;
+    QString FilterDescription;
+    // The team graph's part in the filter: loaded once in this run, asked for the filter, and the
+    // hand-over that makes the next graph keep its stat and player.
+    qint16 TeamGraphLoaded = 0;
+    qint16 TeamGraphKeepOpen = 0;
+    qint16 GraphSwitchPending = 0;
+
     TeamState() {
         TeamInfo.resize(2);
         PlayerIdCounter.resize(2);

@@ -45,9 +45,9 @@ struct WindowCase {
 
 const WindowCase kWindows[] = {
     {"frmLineup", "Lineup Manager", WindowKind::Child},    {"frmBatStats", "Stats Manager", WindowKind::Child},
-    {"frmLSummary", "Lineup Summary", WindowKind::Child},  {"frmFilter", "Game Filter", WindowKind::TopLevel},
-    {"statprint", "Print Stats", WindowKind::TopLevel},    {"frmGDif", "Team Graph", WindowKind::TopLevel},
-    {"playergraph", "Player Graph", WindowKind::TopLevel}, {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
+    {"frmLSummary", "Lineup Summary", WindowKind::Child},  {"statprint", "Print Stats", WindowKind::TopLevel},
+    {"frmGDif", "Team Graph", WindowKind::TopLevel},       {"playergraph", "Player Graph", WindowKind::TopLevel},
+    {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
 
 }  // namespace
@@ -108,12 +108,6 @@ TEST(PlaceholderWindows, CarryTheControlsOtherWindowsReachInto) {
     EXPECT_TRUE(prompt->isVisible());  // no game can be picked, so e-mailing stats is refused
     EXPECT_FALSE(prompt->isEnabled());
 
-    for (const char* n : {"pnlfrom", "pnlto"}) {
-        auto* date = r.control<QLabel>("frmFilter", n);
-        ASSERT_NE(date, nullptr) << n;
-        EXPECT_TRUE(date->text().isEmpty()) << n;
-    }
-
     // Bumping the trigger labels the main window uses runs nothing that asks or changes anything.
     const TeamState before = s.state();
     for (const auto& [window, label] : {std::pair{"frmBatStats", "Label9"}, {"frmBatStats", "Label10"}}) {
@@ -141,7 +135,7 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
         {"frmLineup", 420, kUntouched, kUntouched, false},
         {"frmBatStats", 422, 490, kUntouched, false},
         {"frmLSummary", kUntouched, kUntouched, kUntouched, false},
-        {"frmFilter", kUntouched, kUntouched, kUntouched, false},
+        {"statprint", kUntouched, kUntouched, kUntouched, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +162,7 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
     for (const char* name : {"frmLineup", "frmBatStats"}) {
         SCOPED_TRACE(name);
         Shell s;
-        for (const char* n : {"frmLSummary", "frmFilter", "frmCal", "email2"}) s.windows().reach(n);
+        for (const char* n : {"frmLSummary", "statprint", "frmCal", "email2"}) s.windows().reach(n);
         PlaceholderManager& m = s.manager(name);
 
         // Not at once: the manager opens first, the others close half a second later.
@@ -187,13 +181,13 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
 
 TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     Shell s;
-    s.windows().reach("frmFilter");
+    s.windows().reach("statprint");
     s.windows().reach("frmBatStats");
     s.windows().reach("frmLineup");
     QPointer<QTimer> lineupTimer = s.f.ui("frmLineup").find<QTimer>("Timer1");
     // The Stats Manager's timer is due first and closes the Lineup Manager, whose own timer, due a
     // moment later, must not then close the Stats Manager from a window that is already gone.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("frmFilter"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("statprint"); }, 5000));
     // Then until the Lineup Manager's timer can fire no more: stopped, or gone with its window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lineupTimer || !lineupTimer->isActive(); }, 5000));
     EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmBatStats"}));
@@ -217,7 +211,7 @@ TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
     // The main window may be gone while the program shuts down.
     AppFixture f;
     f.app->windows.reach("frmLineup");
-    f.app->windows.reach("frmFilter");
+    f.app->windows.reach("statprint");
     f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
     f.app->windows.unload("frmLineup");
@@ -239,7 +233,7 @@ TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     game.set(ScheduleEntry::GameType, GameType::Game);
     st.ScheduleEntries.push_back(game);
     st.ScheduleCount = 1;
-    r.reach("frmFilter");
+    r.reach("statprint");
 
     f.ui().menu("mnuLineup");
     ASSERT_TRUE(r.isLoaded("frmLineup"));
