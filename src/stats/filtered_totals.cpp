@@ -1,5 +1,8 @@
 #include "stats/filtered_totals.h"
 
+#include <bit>
+#include <cstdint>
+#include <type_traits>
 #include <variant>
 
 #include "stats/filter_count.h"
@@ -110,8 +113,22 @@ FilteredTotals ComputeFilteredTotals(const TeamState& s, std::span<const qint16>
             firstRow[key] = r;
         }
         std::vector<int> seenIn(kIds, -1);  // the game whose record last used the id's first slot
-        const auto& columns = sumColumns(fielding);
+        // Where each summed figure of a slot lies in the record's bytes.
+        struct Place {
+            std::size_t control, off, size;
+            int first;
+            bool single;
+        };
+        std::vector<Place> places;
+        for (const SumColumn& col : sumColumns(fielding))
+            std::visit(
+                [&](auto f) {
+                    constexpr std::size_t size = std::is_same_v<decltype(f), F32Array> ? 4 : 2;
+                    places.push_back({static_cast<std::size_t>(col.control), f.off, size, f.first, col.single});
+                },
+                col.field);
 
+        std::vector<std::pair<int, int>> takers;  // (slot, row)
         const int n = std::min<int>(s.StatsGameCount, s.StatsGames.size());
         for (int g = 1; g <= n; ++g) {
             const StatsGameEntry& e = s.StatsGames(g);
@@ -136,19 +153,31 @@ FilteredTotals ComputeFilteredTotals(const TeamState& s, std::span<const qint16>
             else
                 ++out.ties;
 
+            // The rows each slot feeds, then each figure column by column: a column's slots lie
+            // side by side in the record.
+            takers.clear();
             for (int slot = 1; slot <= R::Slots; ++slot) {
                 const std::size_t key = idKey(rec.get(R::PlayerIds, slot));
                 if (seenIn[key] == g) continue;  // a row takes the first slot of its id
                 seenIn[key] = g;
-                for (int r = firstRow[key]; r != 0; r = nextRow[static_cast<std::size_t>(r)]) {
+                for (int r = firstRow[key]; r != 0; r = nextRow[static_cast<std::size_t>(r)])
+                    takers.push_back({slot, r});
+            }
+            for (const Place& p : places) {
+                const unsigned char* column = rec.bytes.data() + p.off;
+                for (const auto& [slot, r] : takers) {
                     RowSums& row = sums[static_cast<std::size_t>(r)];
-                    for (const SumColumn& col : columns) {
-                        const auto c = static_cast<std::size_t>(col.control);
-                        const float figure = std::visit([&](auto f) { return float(rec.get(f, slot)); }, col.field);
-                        if (col.single)
-                            row.single[c] += figure;
+                    const unsigned char* b = column + static_cast<std::size_t>(slot - p.first) * p.size;
+                    if (p.size == 4) {
+                        const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                                std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+                        row.single[p.control] += std::bit_cast<float>(u);
+                    } else {
+                        const auto v = static_cast<qint16>(static_cast<quint16>(b[0] | b[1] << 8));
+                        if (p.single)
+                            row.single[p.control] += float(v);
                         else
-                            row.whole[c] += static_cast<qint64>(figure);
+                            row.whole[p.control] += v;
                     }
                 }
             }
