@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
 #include "stats/stats_manager.h"
+#include "stats/game_filter_window.h"
 
 namespace kv {
 
@@ -42,6 +43,7 @@ void registerWindows(App& app) {
     r.add(win::LineupManager, WindowKind::Child, [](App& a) { return new LineupManager(a); });
     r.add(win::LineupSummary, WindowKind::Child, [](App& a) { return new LineupSummaryWindow(a); });
     r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
+    r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
 }
 
 }  // namespace kv

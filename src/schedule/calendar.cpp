@@ -336,9 +336,20 @@ void CalendarWindow::pnlday_Click(int index) {
         return;
     }
 
+    const bool filterDate = (mode == ManagerView::Batting || mode == ManagerView::Fielding) &&
+                            (s.DatePickTarget == FilterDateField::From || s.DatePickTarget == FilterDateField::To);
     pickForOpener(mode);
+    App& a = app;  // this window may be gone once the events ran
     unloadSelf();
     QCoreApplication::processEvents();
+    // The Game Filter counts again for the picked date when it is active again; the window
+    // manager may give the activation elsewhere, so it is handed over here.
+    if (filterDate)
+        if (Window* filter = a.windows.loaded(win::GameFilter)) {
+            filter->raise();
+            filter->activateWindow();
+            filter->Form_Activate();
+        }
 }
 
 void CalendarWindow::pickForOpener(qint16 mode) {

@@ -1,9 +1,5 @@
 #include "shell/placeholders.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QListWidget>
-
 #include "shell/app.h"
 #include "shell/placeholder_window.h"
 
@@ -19,21 +15,6 @@ void addTopLevel(App& app, const QString& name, const QString& caption, const QS
 }  // namespace
 
 void registerPlaceholderWindows(App& app) {
-    WindowRegistry& r = app.windows;
-
-
-    // Windows of their own.
-    r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) {
-        auto* w = new PlaceholderWindow(a, win::GameFilter, QStringLiteral("Game Filter"),
-                                        QStringLiteral("It will choose the games whose statistics are added up: "
-                                                       "by game type, dates and opponent."));
-        // The calendar writes the picked dates here.
-        auto* dates = w->addControl(new QWidget);
-        auto* form = new QFormLayout(dates);
-        form->addRow(QStringLiteral("From:"), named(new QLabel, "pnlfrom"));
-        form->addRow(QStringLiteral("To:"), named(new QLabel, "pnlto"));
-        return w;
-    });
     addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
                 QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
                                "definitions."));

@@ -12,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "shell/trigger_label.h"
+#include "stats/filtered_totals.h"
 #include "stats/game_store.h"
 #include "stats/line_score_view.h"
 #include "stats/stats_grid_view.h"
@@ -496,6 +497,54 @@ QString StatsManager::lineScoreCell(bool ours, int cell) const {
     return score_->text(ours ? LineRow::Ours : LineRow::Theirs, cell);
 }
 QString StatsManager::filterDescription() const { return Label7->text(); }
+
+void StatsManager::applyFilter(const QString& from, const QString& to, const QString& opponent,
+                               const QString& gameType) {
+    const std::pair<const char*, const QString*> captions[] = {
+        {"pnlfrom", &from}, {"pnlto", &to}, {"pnlCall", &opponent}, {"Lgametype", &gameType}};
+    for (const auto& [name, text] : captions) findChild<QLabel*>(QLatin1String(name))->setText(*text);
+}
+
+void StatsManager::showFilteredTotals() { Label6->bump(); }
+
+void StatsManager::setFilterDescription(const QString& text) {
+    Label7->setText(text);
+    Label7->show();
+}
+
+void StatsManager::ShowFilteredTotals() {
+    TeamState& s = app.state;
+    Wins = Losses = Ties = 0;
+    s.DataChanged = 0;
+    AppBusyPointer busy;
+    // Read-only: every button usable, every box locked; the next game load unlocks them again.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setEnabled(true);
+    gridView_->setCellsEnabled(true);
+    gridView_->setCellsLocked(true);
+    scoreView_->setCellsEnabled(true);
+    scoreView_->setCellsLocked(true);
+    txtGNotes->setEnabled(true);
+    txtGNotes->setReadOnly(true);
+    GridUnlocked = false;
+    // Our name as stored, padding and all; nothing to save, no notes.
+    Lhome->setText(shownText(s.TeamInfo(1).get(TeamInfoRecord::TeamName), NulTail::Cut, OuterBlanks::Keep));
+    Laway->setText(QString());
+    Command4->hide();
+    Command1->hide();
+    cmdGNotes->hide();
+    cpgraph->show();
+
+    auto caption = [this](const char* name) { return findChild<QLabel*>(QLatin1String(name))->text(); };
+    const GameFilterValue filter{
+        caption("pnlfrom"), caption("pnlto"), caption("pnlCall"), caption("Lgametype"),
+        s.ManagerState == ManagerView::Fielding ? qint16(ManagerView::Fielding) : qint16(ManagerView::Batting)};
+    const auto ids = std::span<const qint16>(RowPlayerId).subspan(1, static_cast<std::size_t>(grid_->playerRows()));
+    const FilteredTotals totals = ComputeFilteredTotals(s, ids, filter);
+    Wins = totals.wins;
+    Losses = totals.losses;
+    Ties = totals.ties;
+    kv::ShowFilteredTotals(*grid_, *score_, totals);
+}
 QString StatsManager::notes() const { return txtGNotes->toPlainText(); }
 bool StatsManager::promptShown() const { return !tclick->isHidden(); }
 QString StatsManager::viewCaption() const { return Command3->text(); }

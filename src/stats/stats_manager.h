@@ -47,12 +47,8 @@ public:
     void Label10_Change();
     void Lc3_Change() { Command3_Click(); }
 
-    // The totals over the filtered games; the view switch and Label6 run it. Empty until the
-    // Game Filter's totals are built.
-    std::function<void()> showFilteredTotals;
-    void ShowFilteredTotals() {
-        if (showFilteredTotals) showFilteredTotals();
-    }
+    // The totals over the filtered games, read-only; the view switch and Label6 run it.
+    void ShowFilteredTotals();
 
     // StatsScreen.
     QString cellText(const QString& column, int row) const override;
@@ -73,6 +69,9 @@ public:
     qint16 wins() const override { return Wins; }
     qint16 losses() const override { return Losses; }
     qint16 ties() const override { return Ties; }
+    void applyFilter(const QString& from, const QString& to, const QString& opponent, const QString& gameType) override;
+    void showFilteredTotals() override;
+    void setFilterDescription(const QString& text) override;
 
     // The grid and the line score behind the widgets (the filtered totals fill them too).
     StatsGrid& grid() { return *grid_; }

@@ -37,6 +37,15 @@ public:
     // The view switch, as the trigger Lc3 runs it.
     virtual void switchView() = 0;
 
+    // The Game Filter's hand-over: the hidden captions pnlfrom, pnlto, pnlCall and Lgametype the
+    // filtered totals read, in that order.
+    virtual void applyFilter(const QString& from, const QString& to, const QString& opponent,
+                             const QString& gameType) = 0;
+    // Bumps Label6: the filtered totals are shown at once, inside the caller.
+    virtual void showFilteredTotals() = 0;
+    // Label7 shown, with the applied filter's description.
+    virtual void setFilterDescription(const QString& text) = 0;
+
     // The filtered totals, counted when they are shown.
     virtual qint16 wins() const = 0;
     virtual qint16 losses() const = 0;

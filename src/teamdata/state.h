@@ -163,6 +163,16 @@ struct TeamState {
     qint16 GridLoading = 0;
     qint16 TotalsLoading = 0;
 
+    // The Game Filter: the chosen type (GameTypeFilter: 0 all, 2 regular, 3 playoff, 4
+    // tournament), whether the recount on activation and a month range keep to it, a recount due
+    // when the dialog is next activated, the games the last counting let pass, and the applied
+    // filter's description (the game list index its Cancel puts back is FilterSavedGameIndex).
+    qint16 FilterGameType = 0;
+    qint16 FilterTypeActive = 0;
+    qint16 FilterRecountOnShow = 0;
+    qint16 FilterMatchCount = 0;
+    QString FilterDescription;
+
     TeamState() {
         TeamInfo.resize(2);
         PlayerIdCounter.resize(2);

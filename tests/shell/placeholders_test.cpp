@@ -40,8 +40,7 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"frmFilter", "Game Filter", WindowKind::TopLevel},    {"statprint", "Print Stats", WindowKind::TopLevel},
-    {"playergraph", "Player Graph", WindowKind::TopLevel},
+    {"statprint", "Print Stats", WindowKind::TopLevel},    {"playergraph", "Player Graph", WindowKind::TopLevel},
     {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
 
@@ -90,17 +89,6 @@ TEST(PlaceholderWindows, EachLoadsWhereItBelongsSaysItIsNotBuiltAndItsOkButtonUn
     }
 }
 
-TEST(PlaceholderWindows, CarryTheControlsOtherWindowsReachInto) {
-    Shell s;
-    WindowRegistry& r = s.windows();
-
-    for (const char* n : {"pnlfrom", "pnlto"}) {
-        auto* date = r.control<QLabel>("frmFilter", n);
-        ASSERT_NE(date, nullptr) << n;
-        EXPECT_TRUE(date->text().isEmpty()) << n;
-    }
-}
-
 TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone) {
     constexpr qint16 kUntouched = 7;
     struct Case {
@@ -109,7 +97,7 @@ TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone
         bool htmlMenuHidden;
     };
     const Case cases[] = {
-        {"frmFilter", kUntouched, kUntouched, kUntouched, false},
+        {"statprint", kUntouched, kUntouched, kUntouched, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +124,7 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
     for (const char* name : {"frmLineup", "frmBatStats"}) {
         SCOPED_TRACE(name);
         Shell s;
-        for (const char* n : {"frmLSummary", "frmFilter", "frmCal", "email2"}) s.windows().reach(n);
+        for (const char* n : {"frmLSummary", "playergraph", "frmCal", "email2"}) s.windows().reach(n);
         Window& m = s.windows().reach(name);
 
         // Not at once: the manager opens first, the others close half a second later.
@@ -155,13 +143,13 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
 
 TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     Shell s;
-    s.windows().reach("frmFilter");
+    s.windows().reach("statprint");
     s.windows().reach("frmBatStats");
     s.windows().reach("frmLineup");
     QPointer<QTimer> lineupTimer = s.f.ui("frmLineup").find<QTimer>("Timer1");
     // The Stats Manager's timer is due first and closes the Lineup Manager, whose own timer, due a
     // moment later, must not then close the Stats Manager from a window that is already gone.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("frmFilter"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("statprint"); }, 5000));
     // Then until the Lineup Manager's timer can fire no more: stopped, or gone with its window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lineupTimer || !lineupTimer->isActive(); }, 5000));
     EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmBatStats"}));
@@ -185,7 +173,7 @@ TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
     // The main window may be gone while the program shuts down.
     AppFixture f;
     f.app->windows.reach("frmLineup");
-    f.app->windows.reach("frmFilter");
+    f.app->windows.reach("statprint");
     f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
     f.app->windows.unload("frmLineup");
@@ -207,7 +195,7 @@ TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
     game.set(ScheduleEntry::GameType, GameType::Game);
     st.ScheduleEntries.push_back(game);
     st.ScheduleCount = 1;
-    r.reach("frmFilter");
+    r.reach("statprint");
 
     f.ui().menu("mnuLineup");
     ASSERT_TRUE(r.isLoaded("frmLineup"));

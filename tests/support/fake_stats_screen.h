@@ -75,6 +75,15 @@ public:
     qint16 wins() const override { return won; }
     qint16 losses() const override { return lost; }
     qint16 ties() const override { return tied; }
+    // The Game Filter's hand-over, recorded.
+    QStringList filterCaptions;
+    int totalsShown = 0;
+    void applyFilter(const QString& from, const QString& to, const QString& opponent,
+                     const QString& gameType) override {
+        filterCaptions = {from, to, opponent, gameType};
+    }
+    void showFilteredTotals() override { ++totalsShown; }
+    void setFilterDescription(const QString& text) override { filter = text; }
 };
 
 }  // namespace kv::test
