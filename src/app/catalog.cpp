@@ -1,5 +1,7 @@
 #include "app/catalog.h"
 
+#include "reports/print_stats_dialog.h"
+#include "reports/stats_reports.h"
 #include "roster/team_manager.h"
 #include "roster/team_print_dialog.h"
 #include "schedule/calendar.h"
@@ -34,6 +36,9 @@ void registerWindows(App& app) {
     r.add(win::ImageViewer, WindowKind::TopLevel, [](App& a) { return new ImageViewer(a); });
     r.add(win::Backup, WindowKind::TopLevel, [](App& a) { return new BackupDialog(a); });
     r.add(win::Restore, WindowKind::TopLevel, [](App& a) { return new RestoreDialog(a); });
+    r.add(win::StatsPrint, WindowKind::TopLevel, [](App& a) { return new PrintStatsDialog(a); });
+    MainWindow::setStatDefinitionsPrinter(
+        app, [&app](QWidget* owner) { PrintStatDefinitions(app, owner, DefinitionsOwner::MainWindow); });
 }
 
 }  // namespace kv

@@ -26,6 +26,10 @@ struct ProgramExit {
     std::function<void()> quit;
 };
 
+struct StatDefinitionsPrinter {
+    std::function<void(QWidget*)> print;
+};
+
 // The trigger label of a window that is open; never loads the window.
 TriggerLabel* openTrigger(App& app, const QString& window, const QString& label) {
     Window* w = app.windows.loaded(window);
@@ -122,6 +126,10 @@ void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
     app.windows.vars<ProgramExit>(win::Main).quit = std::move(quit);
 }
 
+void MainWindow::setStatDefinitionsPrinter(App& app, std::function<void(QWidget*)> print) {
+    app.windows.vars<StatDefinitionsPrinter>(win::Main).print = std::move(print);
+}
+
 // ---- Load and exit ----
 
 void MainWindow::Form_Load() {
@@ -153,8 +161,8 @@ void MainWindow::mnupsche_Click() {
 }
 
 void MainWindow::mnupstat_Click() {
-    app.messages().message(QStringLiteral("Printing the stat definitions is not available yet."), QString(),
-                           MsgButtons::OK, MsgIcon::None);
+    const std::function<void(QWidget*)> print = app.windows.vars<StatDefinitionsPrinter>(win::Main).print;
+    if (print) print(this);
 }
 
 // ---- Teams menu ----

@@ -75,9 +75,6 @@ void registerPlaceholderWindows(App& app) {
         form->addRow(QStringLiteral("To:"), named(new QLabel, "pnlto"));
         return w;
     });
-    addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
-                QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
-                               "definitions."));
     addTopLevel(app, win::TeamGraph, QStringLiteral("Team Graph"),
                 QStringLiteral("It will graph one statistic for every player of the team."));
     addTopLevel(app, win::PlayerGraph, QStringLiteral("Player Graph"),

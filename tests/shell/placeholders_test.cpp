@@ -46,8 +46,8 @@ struct WindowCase {
 const WindowCase kWindows[] = {
     {"frmLineup", "Lineup Manager", WindowKind::Child},    {"frmBatStats", "Stats Manager", WindowKind::Child},
     {"frmLSummary", "Lineup Summary", WindowKind::Child},  {"frmFilter", "Game Filter", WindowKind::TopLevel},
-    {"statprint", "Print Stats", WindowKind::TopLevel},    {"frmGDif", "Team Graph", WindowKind::TopLevel},
-    {"playergraph", "Player Graph", WindowKind::TopLevel}, {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
+    {"frmGDif", "Team Graph", WindowKind::TopLevel},       {"playergraph", "Player Graph", WindowKind::TopLevel},
+    {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
 
 }  // namespace
