@@ -300,11 +300,11 @@ StatsPageInput ReadStatsPage(App& app, const StatsScreen& screen) {
     return in;
 }
 
-void SaveStatsHtml(App& app) {
+bool SaveStatsHtml(App& app) {
     StatsScreen& screen = statsScreen(app);
     if (screen.promptShown()) {
         app.messages().message(kNoStats, QString(), MsgButtons::OK, MsgIcon::None);
-        return;
+        return false;
     }
     BusyPointer busy(dynamic_cast<QWidget*>(&screen));
     StatsPageInput in = ReadStatsPage(app, screen);
@@ -312,17 +312,18 @@ void SaveStatsHtml(App& app) {
     // Only a seed: the command ends with the written path or nothing.
     app.state.LastHtmlFile = app.folders.program + name + QStringLiteral(".htm");
     const QString prefix = in.offensive ? QStringLiteral("OFF-") : QStringLiteral("DEF-");
-    SaveReportPage(
-        app, {QStringLiteral("Save Stats As"), prefix + name, QStringLiteral("The stats page could not be saved.")},
-        [&] {
-            in.written = generalDateTime(app.platform.clock().now());
-            return StatsPage(in);
-        });
+    return SaveReportPage(
+               app,
+               {QStringLiteral("Save Stats As"), prefix + name, QStringLiteral("The stats page could not be saved.")},
+               [&] {
+                   in.written = generalDateTime(app.platform.clock().now());
+                   return StatsPage(in);
+               }) != PageSaved::Failed;
 }
 
 void StatsPageCommand(App& app, bool email) {
-    SaveStatsHtml(app);
-    if (!email) return;
+    // A failed write has been reported; the mail has nothing to go on and says no more.
+    if (!SaveStatsHtml(app) || !email) return;
     TeamState& s = app.state;
     if (s.LastHtmlFile.isEmpty()) {
         app.messages().message(kNoStats, QString(), MsgButtons::OK, MsgIcon::None);

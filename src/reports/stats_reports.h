@@ -17,11 +17,12 @@ class StatsScreen;
 StatsPageInput ReadStatsPage(App& app, const StatsScreen& screen);
 
 // Saves the Stats Manager's view as a page (the trigger Label9). LastHtmlFile holds the written
-// path afterwards, "" when nothing was written.
-void SaveStatsHtml(App& app);
+// path afterwards, "" when nothing was written. False when no page was written because no game
+// is chosen or the write failed (either already said so).
+bool SaveStatsHtml(App& app);
 
 // The Stats Manager's trigger labels: Label9 (email false) saves the page; Label10 (email true)
-// saves it, then opens the e-mail dialog on it, or says "No Stats Selected" when none was written.
+// saves it, then opens the e-mail dialog on it, or says "No Stats Selected" after a cancel.
 void StatsPageCommand(App& app, bool email);
 
 // The printouts, each in the print frame with the owner's print dialog and pointer.

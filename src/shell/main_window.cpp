@@ -22,12 +22,10 @@ namespace {
 
 const char* const kHelpContextProperty = "HelpContextID";
 
-struct ProgramExit {
+// What the main window is handed from outside: one set of values, kept across its unloads.
+struct MainWindowHooks {
     std::function<void()> quit;
-};
-
-struct StatDefinitionsPrinter {
-    std::function<void(QWidget*)> print;
+    std::function<void(QWidget*)> printStatDefinitions;
 };
 
 // The trigger label of a window that is open; never loads the window.
@@ -123,11 +121,11 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
 }
 
 void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
-    app.windows.vars<ProgramExit>(win::Main).quit = std::move(quit);
+    app.windows.vars<MainWindowHooks>(win::Main).quit = std::move(quit);
 }
 
 void MainWindow::setStatDefinitionsPrinter(App& app, std::function<void(QWidget*)> print) {
-    app.windows.vars<StatDefinitionsPrinter>(win::Main).print = std::move(print);
+    app.windows.vars<MainWindowHooks>(win::Main).printStatDefinitions = std::move(print);
 }
 
 // ---- Load and exit ----
@@ -143,7 +141,7 @@ void MainWindow::Form_Unload() {
     for (const QString& name : app.windows.loadedNames())
         if (name != win::Main) app.windows.unload(name);
     Timer2->stop();
-    const std::function<void()> quit = app.windows.vars<ProgramExit>(win::Main).quit;
+    const std::function<void()> quit = app.windows.vars<MainWindowHooks>(win::Main).quit;
     if (quit)
         quit();
     else
@@ -161,7 +159,7 @@ void MainWindow::mnupsche_Click() {
 }
 
 void MainWindow::mnupstat_Click() {
-    const std::function<void(QWidget*)> print = app.windows.vars<StatDefinitionsPrinter>(win::Main).print;
+    const std::function<void(QWidget*)> print = app.windows.vars<MainWindowHooks>(win::Main).printStatDefinitions;
     if (print) print(this);
 }
 

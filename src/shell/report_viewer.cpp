@@ -31,7 +31,7 @@ void RememberReportsFolder(App& app, const QString& folder) {
     WriteIniValue(kSection, kKey, folder, app.settingsIni());
 }
 
-QString SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page) {
+PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page) {
     TeamState& s = app.state;
     FileDialogRequest request;
     request.title = save.dialogTitle;
@@ -49,14 +49,14 @@ QString SaveReportPage(App& app, const ReportPageSave& save, const std::function
     const std::optional<QString> picked = app.platform.fileDialogs().saveFile(request);
     if (!picked || picked->isEmpty()) {
         s.LastHtmlFile.clear();
-        return {};
+        return PageSaved::Cancelled;
     }
 
     const QString path = htmPath(*picked);
     // Nothing to view, mail or remember when the page is not there.
     if (!ReportWrite(app, writeFileAtomic(path, page()), save.failure)) {
         s.LastHtmlFile.clear();
-        return {};
+        return PageSaved::Failed;
     }
     s.LastHtmlFile = path;
     RememberReportsFolder(app, folderPartOf(path));
@@ -67,7 +67,7 @@ QString SaveReportPage(App& app, const ReportPageSave& save, const std::function
                                       MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
         app.platform.shell().openFile(path);
     }
-    return path;
+    return PageSaved::Written;
 }
 
 void OpenReportFile(App& app, const QString& filter) {

@@ -29,14 +29,15 @@ void RememberReportsFolder(App& app, const QString& folder);
 // written whole beside it and renamed over it. After a cancel or a failed write (reported once,
 // naming the file) LastHtmlFile is "" and nothing else happens. After a write LastHtmlFile is
 // the path, ddir its folder, and the view question is asked unless EmailSkipView is set, which
-// it then clears. Returns the path written, or "".
+// it then clears.
 struct ReportPageSave {
     QString dialogTitle;    // "Save Schedule As"
     QString suggestedName;  // the file name the dialog offers
     QString failure;        // what was not done, for the failure message
 };
 // The page is made once a file has been picked.
-QString SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page);
+enum class PageSaved { Written, Cancelled, Failed };
+PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page);
 
 // The open dialog ("View htm") in the reports folder with this filter, then the pick opened as
 // ViewReports opens it. ddir becomes the pick's folder; after a cancel or a picture that cannot

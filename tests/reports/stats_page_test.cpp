@@ -251,7 +251,7 @@ TEST(StatsPage, WinPercentRoundsLikeTheGridAverages) {
 
 TEST(StatsPage, PageNameKeepsLettersDigitsBlanksAndHyphens) {
     EXPECT_EQ(StatsPageName("Hawks at Owls  Jun. 05, 2001 7:00 PM"), "Hawks at Owls  Jun 05 2001 700 PM");
-    EXPECT_EQ(StatsPageName("Regular-games: 5/1/01 - 6/1/01"), "Regular-games 50101 - 60101");
+    EXPECT_EQ(StatsPageName("Regular-games: 5/1/01 - 6/1/01"), "Regular-games 5101 - 6101");
     EXPECT_EQ(StatsPageName(QString::fromUtf8("./:,é'")), "");
     StatsPageInput in = onePlayerGame();
     in.gameText = "..";

@@ -24,6 +24,7 @@ using test::AppFixture;
 using test::FakeStatsScreen;
 using test::PrintedText;
 using test::PrintRecord;
+using test::WindowDriver;
 
 const QString kStamp = QStringLiteral("Printed by Korvane 2000    ");
 
@@ -232,14 +233,14 @@ TEST_F(StatsPrintoutTest, NoteLines) {
 
     // Twenty lines at most.
     const QString shortLines = (QString(76, 'x') + ' ').repeated(30);
-    EXPECT_EQ(NoteLines(shortLines).size(), 7);  // 600 positions run out first
+    EXPECT_EQ(NoteLines(shortLines).size(), 8);  // 600 positions run out first
     QString many;
     for (int i = 0; i < 30; ++i) many += QString(75, ' ') + "y ";
     EXPECT_LE(NoteLines(many).size(), 20);
 }
 
 TEST_F(StatsPrintoutTest, NotesAtOneIndentAndAFullPageGoesOn) {
-    setPlayers(25);
+    setPlayers(40);  // more rows than one page holds
     QString notes;
     for (int i = 0; i < 20; ++i) notes += QString("Line%1 ").arg(i, 2, 10, QChar('0')) + QString(70, 'n') + ' ';
     screen().gameNotes = notes;
@@ -303,7 +304,9 @@ TEST_F(StatsPrintoutTest, WorksheetRulesAndPlayers) {
         EXPECT_EQ(at(r, c.fielding ? "po" : "so").x, 3000 + 2 * p);
         EXPECT_EQ(at(r, "E").x, 3100 + 13 * p);
         EXPECT_EQ(at(r, "Hawks").y, at(r, "Saints").y + 2 * 200 - 100) << "Laway raised 100 twips";
-        if (c.fielding) EXPECT_EQ(r.find("rbi"), nullptr);
+        if (c.fielding) {
+            EXPECT_EQ(r.find("rbi"), nullptr);
+        }
         if (c.players > 0) {
             EXPECT_EQ(at(r, "1   ").x, 800) << "the jersey number as stored";
             EXPECT_EQ(at(r, "First1  Last1").x, 1200);
