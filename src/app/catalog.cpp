@@ -3,6 +3,8 @@
 #include "graphs/team_graph.h"
 #include "lineup/lineup_manager.h"
 #include "lineup/lineup_summary_window.h"
+#include "reports/print_stats_dialog.h"
+#include "reports/stats_reports.h"
 #include "roster/team_manager.h"
 #include "roster/team_print_dialog.h"
 #include "schedule/calendar.h"
@@ -44,6 +46,9 @@ void registerWindows(App& app) {
     r.add(win::LineupSummary, WindowKind::Child, [](App& a) { return new LineupSummaryWindow(a); });
     r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
     r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
+    r.add(win::StatsPrint, WindowKind::TopLevel, [](App& a) { return new PrintStatsDialog(a); });
+    MainWindow::setStatDefinitionsPrinter(
+        app, [&app](QWidget* owner) { PrintStatDefinitions(app, owner, DefinitionsOwner::MainWindow); });
 }
 
 }  // namespace kv

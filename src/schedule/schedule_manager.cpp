@@ -335,38 +335,14 @@ void ScheduleManager::ExportScheduleHtml() {
     // Only a seed for the suggested name: the command ends with the written path or nothing.
     s.LastHtmlFile = DefaultSchedulePage(app.folders.program, s.TeamName);
 
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Schedule As");
-    request.filter = QStringLiteral(" Files (*.htm)|*.htm");
-    request.initialDir = ReportsStartFolder(app);
-    request.fileName = SuggestedPageName(s.LastHtmlFile);
-    request.flags = FileDialogFlag::OverwritePrompt;
-    // A page saved without the extension would open in no browser and hide from the viewer's filter.
-    request.defaultExt = QStringLiteral("htm");
-    const std::optional<QString> picked = app.platform.fileDialogs().saveFile(request);
-    if (!picked || picked->isEmpty()) {
-        s.LastHtmlFile.clear();
-        return;
-    }
-
-    const QString path = *picked;
-    const QByteArray page =
-        SchedulePage({s.TeamName, txtaway->text(), Lwin->text(), Lloss->text(), Ltie->text(), lwinper->text()},
-                     s.scheduleRecords(), vars().listing);
-    // Nothing to view, mail or remember when the page is not there.
-    if (!ReportWrite(app, writeFileAtomic(path, page), QStringLiteral("The schedule page could not be saved."))) {
-        s.LastHtmlFile.clear();
-        return;
-    }
-    s.LastHtmlFile = path;
-
-    if (s.EmailSkipView != 0) {
-        s.EmailSkipView = 0;
-    } else if (app.messages().message(QStringLiteral("Would you like to view ") + path + u'?', QStringLiteral("View"),
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
-        app.platform.shell().openFile(path);
-    }
-    RememberReportsFolder(app, folderPartOf(path));
+    SaveReportPage(app,
+                   {QStringLiteral("Save Schedule As"), SuggestedPageName(s.LastHtmlFile),
+                    QStringLiteral("The schedule page could not be saved.")},
+                   [&] {
+                       return SchedulePage(
+                           {s.TeamName, txtaway->text(), Lwin->text(), Lloss->text(), Ltie->text(), lwinper->text()},
+                           s.scheduleRecords(), vars().listing);
+                   });
 }
 
 void ScheduleManager::markChanged() { app.state.DataChanged = 1; }

@@ -23,8 +23,10 @@ namespace {
 
 const char* const kHelpContextProperty = "HelpContextID";
 
-struct ProgramExit {
+// What the main window is handed from outside: one set of values, kept across its unloads.
+struct MainWindowHooks {
     std::function<void()> quit;
+    std::function<void(QWidget*)> printStatDefinitions;
 };
 
 // The trigger label of a window that is open; never loads the window.
@@ -125,7 +127,11 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
 }
 
 void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
-    app.windows.vars<ProgramExit>(win::Main).quit = std::move(quit);
+    app.windows.vars<MainWindowHooks>(win::Main).quit = std::move(quit);
+}
+
+void MainWindow::setStatDefinitionsPrinter(App& app, std::function<void(QWidget*)> print) {
+    app.windows.vars<MainWindowHooks>(win::Main).printStatDefinitions = std::move(print);
 }
 
 // ---- Load and exit ----
@@ -141,7 +147,7 @@ void MainWindow::Form_Unload() {
     for (const QString& name : app.windows.loadedNames())
         if (name != win::Main) app.windows.unload(name);
     Timer2->stop();
-    const std::function<void()> quit = app.windows.vars<ProgramExit>(win::Main).quit;
+    const std::function<void()> quit = app.windows.vars<MainWindowHooks>(win::Main).quit;
     if (quit)
         quit();
     else
@@ -159,8 +165,8 @@ void MainWindow::mnupsche_Click() {
 }
 
 void MainWindow::mnupstat_Click() {
-    app.messages().message(QStringLiteral("Printing the stat definitions is not available yet."), QString(),
-                           MsgButtons::OK, MsgIcon::None);
+    const std::function<void(QWidget*)> print = app.windows.vars<MainWindowHooks>(win::Main).printStatDefinitions;
+    if (print) print(this);
 }
 
 // ---- Teams menu ----

@@ -23,6 +23,9 @@ public:
     // How the program ends once the main window has unloaded; tests put their own in so the
     // test process goes on. Unset: the event loop quits.
     static void setQuitHandler(App& app, std::function<void()> quit);
+    // What File > Print Stat Definitions runs, with the main window as the printout's owner. The
+    // printout lives in a folder above this one; the catalogue hands it in.
+    static void setStatDefinitionsPrinter(App& app, std::function<void(QWidget* owner)> print);
 
     void Form_Load() override;
     void Form_Unload() override;

@@ -15,9 +15,6 @@ void addTopLevel(App& app, const QString& name, const QString& caption, const QS
 }  // namespace
 
 void registerPlaceholderWindows(App& app) {
-    addTopLevel(app, win::StatsPrint, QStringLiteral("Print Stats"),
-                QStringLiteral("It will print a game's statistics, a blank scoring worksheet or the stat "
-                               "definitions."));
     addTopLevel(app, win::PlayerGraph, QStringLiteral("Player Graph"),
                 QStringLiteral("It will graph one statistic of one player over the games that have "
                                "statistics."));

@@ -11,6 +11,13 @@ QString folderPartOf(const QString& path) {
     return cut < 0 ? QString() : path.left(cut + 1);
 }
 
+QString htmPath(const QString& picked) {
+    const qsizetype nameStart = folderPartOf(picked).size();
+    const qsizetype point = picked.lastIndexOf(QLatin1Char('.'));
+    if (point < nameStart) return picked + QStringLiteral(".htm");
+    return picked.left(point + 1) + QStringLiteral("htm");
+}
+
 QString SchedulePageTitle(const QString& teamName) { return trimBlanks(teamName) + QStringLiteral("-Schedule"); }
 
 QString DefaultSchedulePage(const QString& programFolder, const QString& teamName) {

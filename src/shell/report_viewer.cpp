@@ -1,9 +1,12 @@
 #include "shell/report_viewer.h"
 
+#include <QDir>
+
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "shell/image_viewer.h"
 #include "teamdata/ini.h"
+#include "teamdata/recordfile.h"
 
 namespace kv {
 
@@ -26,6 +29,45 @@ QString ReportsStartFolder(App& app) {
 
 void RememberReportsFolder(App& app, const QString& folder) {
     WriteIniValue(kSection, kKey, folder, app.settingsIni());
+}
+
+PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page) {
+    TeamState& s = app.state;
+    FileDialogRequest request;
+    request.title = save.dialogTitle;
+    request.filter = QStringLiteral(" Files (*.htm)|*.htm");
+    request.initialDir = ReportsStartFolder(app);
+    // A remembered folder that is gone: start where the program is.
+    if (!QDir(request.initialDir).exists()) {
+        request.initialDir = app.folders.program;
+        if (request.initialDir.endsWith(QLatin1Char('/'))) request.initialDir.chop(1);
+    }
+    request.fileName = save.suggestedName;
+    request.flags = FileDialogFlag::OverwritePrompt;
+    // A page saved without the extension would open in no browser and hide from the viewer's filter.
+    request.defaultExt = QStringLiteral("htm");
+    const std::optional<QString> picked = app.platform.fileDialogs().saveFile(request);
+    if (!picked || picked->isEmpty()) {
+        s.LastHtmlFile.clear();
+        return PageSaved::Cancelled;
+    }
+
+    const QString path = htmPath(*picked);
+    // Nothing to view, mail or remember when the page is not there.
+    if (!ReportWrite(app, writeFileAtomic(path, page()), save.failure)) {
+        s.LastHtmlFile.clear();
+        return PageSaved::Failed;
+    }
+    s.LastHtmlFile = path;
+    RememberReportsFolder(app, folderPartOf(path));
+
+    if (s.EmailSkipView != 0) {
+        s.EmailSkipView = 0;
+    } else if (app.messages().message(QStringLiteral("Would you like to view ") + path + u'?', QStringLiteral("View"),
+                                      MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
+        app.platform.shell().openFile(path);
+    }
+    return PageSaved::Written;
 }
 
 void OpenReportFile(App& app, const QString& filter) {

@@ -3,9 +3,11 @@
 // page or graph in the reports folder and open it. Pages (and anything not named "*.jpg") go to
 // the desktop's associated program, graphs to the program's own image viewer. The folder is
 // remembered in pelmora.ini's ddir.
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "shell/busy_pointer.h"
 #include "shell/report_paths.h"
@@ -21,6 +23,21 @@ void ViewReports(App& app);
 QString ReportsStartFolder(App& app);
 // Stores the reports folder in ddir.
 void RememberReportsFolder(App& app, const QString& folder);
+
+// Saving a report page as every report command does it: the save dialog (overwrite prompt, the
+// one " Files (*.htm)" filter) in the reports folder, the pick made a ".htm" path, the page
+// written whole beside it and renamed over it. After a cancel or a failed write (reported once,
+// naming the file) LastHtmlFile is "" and nothing else happens. After a write LastHtmlFile is
+// the path, ddir its folder, and the view question is asked unless EmailSkipView is set, which
+// it then clears.
+struct ReportPageSave {
+    QString dialogTitle;    // "Save Schedule As"
+    QString suggestedName;  // the file name the dialog offers
+    QString failure;        // what was not done, for the failure message
+};
+// The page is made once a file has been picked.
+enum class PageSaved { Written, Cancelled, Failed };
+PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page);
 
 // The open dialog ("View htm") in the reports folder with this filter, then the pick opened as
 // ViewReports opens it. ddir becomes the pick's folder; after a cancel or a picture that cannot

@@ -550,14 +550,11 @@ TEST_F(MainWindowTest, PrintScheduleOpensTheCalendarInPrintMode) {
     EXPECT_TRUE(app().windows.reach("frmCal").isVisible());
 }
 
-TEST_F(MainWindowTest, PrintStatDefinitionsSaysItIsNotAvailable) {
-    f.platform.expectMessage(MsgResult::OK)
-        .withText("Printing the stat definitions is not available yet.")
-        .withTitle("")
-        .withButtons(MsgButtons::OK)
-        .withIcon(MsgIcon::None);
+TEST_F(MainWindowTest, PrintStatDefinitionsAsksForThePrinterAndACancelPrintsNothing) {
+    f.platform.expectPrintDialog().cancel();
     ui.menu("mnupstat");
-    EXPECT_EQ(f.platform.printDialogs(), 0);
+    EXPECT_EQ(f.platform.printDialogs(), 1);
+    EXPECT_TRUE(f.platform.printouts().empty());
 }
 
 // ---- Exit ----

@@ -40,7 +40,7 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"statprint", "Print Stats", WindowKind::TopLevel},    {"playergraph", "Player Graph", WindowKind::TopLevel},
+    {"playergraph", "Player Graph", WindowKind::TopLevel},
     {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
 

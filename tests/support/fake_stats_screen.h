@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QPair>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "shell/app.h"
@@ -26,10 +28,14 @@ public:
         app.windows.add(win::StatsManager, WindowKind::TopLevel, [](App& a) { return new FakeStatsScreen(a); });
         return app.windows.reach<FakeStatsScreen>(win::StatsManager);
     }
+    static FakeStatsScreen& of(App& app) { return dynamic_cast<FakeStatsScreen&>(statsScreen(app)); }
 
     QHash<QPair<QString, int>, QString> cells;         // (column, row) -> text; missing cells are blank
     QStringList names;                                 // rowName(i) = names[i - 1]
+    std::map<int, QString> rowNames;                   // or by row, where a test sets them so
     QStringList games{QStringLiteral("Game Filter")};  // combo items; item 0 the Game Filter
+    QString game;                                      // the combo's text when set, whatever the items
+    std::array<QString, 14> homeCells, awayCells;      // line score cells 1 to 13
     int index = -1;
     QString date, time, home, away, filter, noteText, viewButton = QStringLiteral("Fielding Stats");
     bool prompt = true;
@@ -40,10 +46,14 @@ public:
 
     QString cellText(const QString& column, int row) const override { return cells.value({column, row}); }
     QString rowName(int row) const override {
+        if (const auto it = rowNames.find(row); it != rowNames.end()) return it->second;
         return row >= 1 && row <= names.size() ? names[row - 1] : QStringLiteral("TOTALS");
     }
     int gameIndex() const override { return index; }
-    QString gameText() const override { return index >= 0 && index < games.size() ? games[index] : QString(); }
+    QString gameText() const override {
+        if (!game.isNull()) return game;
+        return index >= 0 && index < games.size() ? games[index] : QString();
+    }
     void selectGame(int i) override {
         selected.push_back(i);
         index = i;
@@ -54,7 +64,9 @@ public:
     QString gameTime() const override { return time; }
     QString homeName() const override { return home; }
     QString awayName() const override { return away; }
-    QString lineScoreCell(bool, int) const override { return {}; }
+    QString lineScoreCell(bool ours, int cell) const override {
+        return cell >= 1 && cell <= 13 ? (ours ? homeCells : awayCells)[static_cast<std::size_t>(cell)] : QString();
+    }
     QString filterDescription() const override { return filter; }
     QString notes() const override { return noteText; }
     bool promptShown() const override { return prompt; }
