@@ -19,8 +19,8 @@
 #include "shell/restore_dialog.h"
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
-#include "stats/stats_manager.h"
 #include "stats/game_filter_window.h"
+#include "stats/stats_manager.h"
 
 namespace kv {
 
@@ -47,6 +47,7 @@ void registerWindows(App& app) {
     r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
     r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
     r.add(win::StatsPrint, WindowKind::TopLevel, [](App& a) { return new PrintStatsDialog(a); });
+    StatsManager::setPageCommand(app, [&app](bool email) { StatsPageCommand(app, email); });
     MainWindow::setStatDefinitionsPrinter(
         app, [&app](QWidget* owner) { PrintStatDefinitions(app, owner, DefinitionsOwner::MainWindow); });
 }

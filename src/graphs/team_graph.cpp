@@ -316,21 +316,4 @@ void TeamStatGraph::lck_Change() {
     c1_Click(s.GraphStatIndex);
 }
 
-void OpenTeamGraph(App& app) {
-    if (app.windows.isLoaded(win::TeamGraph)) app.windows.unload(win::TeamGraph);
-    if (auto* screen = dynamic_cast<StatsScreen*>(app.windows.loaded(win::StatsManager)))
-        app.state.SavedGameListIndex = static_cast<qint16>(screen->gameIndex());
-    app.windows.show(win::TeamGraph);
-}
-
-void TeamGraphFilterApplied(App& app, const QString& filterDescription) {
-    auto* graph = dynamic_cast<TeamStatGraph*>(app.windows.loaded(win::TeamGraph));
-    if (!graph || app.state.TeamGraphLoaded != 1) return;
-    app.state.GraphSwitchPending = 1;
-    graph->setWindowTitle((app.state.ManagerState == ManagerView::Batting ? QStringLiteral("Batting - ")
-                                                                          : QStringLiteral("Defensive - ")) +
-                          filterDescription);
-    if (app.state.TeamGraphKeepOpen == 1) graph->redrawTrigger().bump();
-}
-
 }  // namespace kv

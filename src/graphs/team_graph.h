@@ -67,11 +67,4 @@ private:
     TriggerLabel* lck = nullptr;
 };
 
-// The Stats Manager's "Team Graphs" button: a new team graph on the game the Stats Manager
-// shows (an open one closes first).
-void OpenTeamGraph(App& app);
-// The Game Filter's Apply, after the filtered totals are in the grid: an open team graph takes
-// the filter's caption and, when it waits for the filter, redraws. A closed one is not loaded.
-void TeamGraphFilterApplied(App& app, const QString& filterDescription);
-
 }  // namespace kv

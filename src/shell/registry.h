@@ -11,6 +11,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace kv {
@@ -56,10 +57,10 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     QMdiSubWindow* subWindowOf(const QString& name) const;
 
-    // Values of a window that survive its unloads.
+    // Values of a window that survive its unloads; one of each type per window.
     template <class V>
     V& vars(const QString& name) {
-        std::any& slot = vars_[name];
+        std::any& slot = vars_[name + u'#' + QLatin1String(typeid(V).name())];
         if (!slot.has_value()) slot = std::make_shared<V>();
         return *std::any_cast<std::shared_ptr<V>&>(slot);
     }

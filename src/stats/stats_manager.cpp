@@ -16,6 +16,7 @@
 #include "stats/game_store.h"
 #include "stats/line_score_view.h"
 #include "stats/stats_grid_view.h"
+#include "stats/team_graph_notice.h"
 #include "teamdata/dates.h"
 #include "teamdata/oledate.h"
 
@@ -25,7 +26,9 @@ namespace {
 
 const QString kNotSaved = QStringLiteral("The game statistics could not be saved.");
 const QString kLostOnClose = QStringLiteral("The game statistics could not be saved; the changes were lost.");
-const QString kPageNotBuilt = QStringLiteral("Saving the statistics as a web page is not built yet.");
+struct StatsManagerHooks {
+    std::function<void(bool)> page;
+};
 const QString kBattingHeader = QStringLiteral(
     " Bavg   ab     hit    so    oo   sac   bb    hp    bo    1b    2b    3b    hr     sb   runs   rbi    slg      "
     "oba");
@@ -394,11 +397,7 @@ void StatsManager::cmdPrint_Click() {
 
 void StatsManager::Command2_Click() { app.platform.help().showHelp(HelpTopic::StatsManager); }
 
-void StatsManager::Command5_Click() {
-    if (app.windows.isLoaded(win::TeamGraph)) app.windows.unload(win::TeamGraph);
-    app.state.SavedGameListIndex = static_cast<qint16>(cboGame->currentIndex());
-    app.windows.show(win::TeamGraph);
-}
+void StatsManager::Command5_Click() { OpenTeamGraph(app); }
 
 void StatsManager::cpgraph_Click() {
     app.state.SavedGameListIndex = static_cast<qint16>(cboGame->currentIndex());
@@ -436,12 +435,16 @@ void StatsManager::txtGNotes_Change() {
     app.state.DataChanged = 1;
 }
 
+void StatsManager::setPageCommand(App& app, std::function<void(bool email)> command) {
+    app.windows.vars<StatsManagerHooks>(win::StatsManager).page = std::move(command);
+}
+
 void StatsManager::Label9_Change() {
-    app.messages().message(kPageNotBuilt, QString(), MsgButtons::OK, MsgIcon::Information);
+    if (const auto page = app.windows.vars<StatsManagerHooks>(win::StatsManager).page) page(false);
 }
 
 void StatsManager::Label10_Change() {
-    app.messages().message(kPageNotBuilt, QString(), MsgButtons::OK, MsgIcon::Information);
+    if (const auto page = app.windows.vars<StatsManagerHooks>(win::StatsManager).page) page(true);
 }
 
 bool StatsManager::eventFilter(QObject* watched, QEvent* event) {

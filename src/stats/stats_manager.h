@@ -47,6 +47,10 @@ public:
     void Label10_Change();
     void Lc3_Change() { Command3_Click(); }
 
+    // What Label9 (the stats page) and Label10 (the page, then e-mail) run; the reports, which
+    // sit above this folder, hand it over when the windows are registered.
+    static void setPageCommand(App& app, std::function<void(bool email)> command);
+
     // The totals over the filtered games, read-only; the view switch and Label6 run it.
     void ShowFilteredTotals();
 

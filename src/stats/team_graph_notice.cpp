@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "shell/trigger_label.h"
+#include "stats/stats_screen.h"
 
 namespace kv {
 
@@ -16,6 +17,13 @@ void NotifyTeamGraph(App& app) {
     graph->setWindowTitle(view + s.FilterDescription);
     if (s.TeamGraphKeepOpen == 1)
         if (auto* lck = graph->findChild<TriggerLabel*>(QStringLiteral("lck"))) lck->bump();
+}
+
+void OpenTeamGraph(App& app) {
+    if (app.windows.isLoaded(win::TeamGraph)) app.windows.unload(win::TeamGraph);
+    if (auto* screen = dynamic_cast<StatsScreen*>(app.windows.loaded(win::StatsManager)))
+        app.state.SavedGameListIndex = static_cast<qint16>(screen->gameIndex());
+    app.windows.show(win::TeamGraph);
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "graphs/chart_widget.h"
 #include "graphs/team_graph.h"
 #include "shell/trigger_label.h"
+#include "stats/team_graph_notice.h"
 #include "support/fake_stats_screen.h"
 #include "support/journey.h"
 
@@ -158,7 +159,8 @@ TEST_F(TeamGraphTest, FilterThenApplyRedrawsWithTheFilterCaption) {
     EXPECT_EQ(state().TeamGraphKeepOpen, 1);
 
     stats->cells[{"T2", 4}] = QStringLiteral("30");
-    TeamGraphFilterApplied(*app, QStringLiteral("Playoff Games"));
+    state().FilterDescription = QStringLiteral("Playoff Games");
+    NotifyTeamGraph(*app);
     EXPECT_EQ(graph()->windowTitle(), QStringLiteral("Batting - Playoff Games"));
     EXPECT_EQ(state().GraphSwitchPending, 1);
     EXPECT_EQ(title(), QStringLiteral("HITS"));
@@ -198,7 +200,8 @@ TEST_F(TeamGraphTest, ClosingRules) {
     test::WindowDriver::flush();
     EXPECT_EQ(state().TeamGraphLoaded, 0);
     EXPECT_EQ(state().TeamGraphKeepOpen, 0);
-    TeamGraphFilterApplied(*app, QStringLiteral("x"));
+    state().FilterDescription = QStringLiteral("x");
+    NotifyTeamGraph(*app);
     EXPECT_FALSE(app->windows.isLoaded(win::TeamGraph));
     EXPECT_TRUE(stats->selected.empty());
 }

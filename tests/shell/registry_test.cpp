@@ -47,6 +47,19 @@ TEST(WindowRegistry, ReachingLoadsOnceAndUnloadingRunsTheHandler) {
     EXPECT_EQ(r.vars<Counts>("frmProbe").loads, 2);  // the value outlived the unload
 }
 
+TEST(WindowRegistry, AWindowKeepsOneValueOfEachTypeApart) {
+    AppFixture f;
+    WindowRegistry& r = f.app->windows;
+    struct Hooks {
+        QString text;
+    };
+    r.vars<Counts>("frmProbe").loads = 4;
+    r.vars<Hooks>("frmProbe").text = QStringLiteral("kept");
+    EXPECT_EQ(r.vars<Counts>("frmProbe").loads, 4);
+    EXPECT_EQ(r.vars<Hooks>("frmProbe").text, "kept");
+    EXPECT_EQ(r.vars<Counts>("frmOther").loads, 0);
+}
+
 TEST(WindowRegistry, UnloadOtherFormsKeepsTheMainWindowAndTheNamedOne) {
     AppFixture f;
     WindowRegistry& r = f.app->windows;

@@ -111,9 +111,9 @@ TEST(StatsManager, OpensWithOnlyFilterUsableAndNothingLoaded) {
     EXPECT_EQ(w.rowName(3), "TOTALS");
     EXPECT_EQ(m.ui().find("Label1")->y(), m.ui().find("Lplayer_3")->y() + 20);  // 306 twips under the totals
 
-    // The page triggers say honestly that the page is not there yet, once each.
+    // With no game chosen yet, the page triggers have no statistics to write.
     for (const char* t : {"Label9", "Label10"}) {
-        m.f.platform.expectMessage(MsgResult::OK).withText("Saving the statistics as a web page is not built yet.");
+        m.f.platform.expectMessage(MsgResult::OK).withText("No Stats Selected");
         m.ui().find<TriggerLabel>(QString::fromLatin1(t))->bump();
     }
     EXPECT_EQ(m.s().LastHtmlFile, "");
