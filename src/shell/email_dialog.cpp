@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "shell/app.h"
+#include "shell/busy_pointer.h"
 #include "shell/email_logic.h"
 
 namespace kv {
@@ -14,15 +15,6 @@ namespace {
 
 constexpr int kRowTop = 7;  // row 1 starts this far below the top
 constexpr int kRowWidth = 190;
-
-// The hourglass for as long as a command runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int top) {
     auto* b = new QPushButton(caption, parent);
@@ -117,7 +109,7 @@ void EmailDialog::Command2_Click() { setAllRows(false); }
 void EmailDialog::cmdPrint_Click() {
     QStringList addresses;
     {
-        BusyCursor busy;
+        AppBusyPointer busy;
         for (int k = 1; k <= rowCount(); ++k) {
             const QString address = l1[k]->text();
             if (c1[k]->isChecked() && !address.isEmpty()) addresses << address;
@@ -135,7 +127,7 @@ void EmailDialog::cmdPrint_Click() {
 }
 
 void EmailDialog::Command3_Click() {
-    BusyCursor busy;
+    AppBusyPointer busy;
     app.platform.shell().openFile(app.state.LastHtmlFile);
 }
 
