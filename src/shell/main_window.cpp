@@ -321,16 +321,21 @@ void MainWindow::mnuweb_Click() {
 
 void MainWindow::mnuviewhtm_Click() { ViewReports(app); }
 
+bool MainWindow::scheduleHasEntries() {
+    Window* schedule = app.windows.loaded(win::ScheduleManager);
+    if (!schedule) return false;
+    auto* list = schedule->findChild<QListWidget*>(ctl::ScheduleList);
+    if (list && list->count() == 0) {
+        app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
+                               MsgIcon::None);
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::mnusshtm_Click() {
     if (app.state.EmailMode == EmailTarget::Schedule) {
-        Window* schedule = app.windows.loaded(win::ScheduleManager);
-        if (!schedule) return;
-        auto* list = schedule->findChild<QListWidget*>(ctl::ScheduleList);
-        if (list && list->count() == 0) {
-            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
-                                   MsgIcon::None);
-            return;
-        }
+        if (!scheduleHasEntries()) return;
         if (auto* t = openTrigger(app, win::ScheduleManager, ctl::SchedulePage)) t->bump();
     } else if (app.state.EmailMode == EmailTarget::Stats) {
         if (auto* t = openTrigger(app, win::StatsManager, ctl::StatsPage)) t->bump();
@@ -341,14 +346,7 @@ void MainWindow::mnuemailsch_Click() {
     // The page written for the mail is not offered for viewing.
     app.state.EmailSkipView = 1;
     if (app.state.EmailMode == EmailTarget::Schedule) {
-        Window* schedule = app.windows.loaded(win::ScheduleManager);
-        if (!schedule) return;
-        auto* list = schedule->findChild<QListWidget*>(ctl::ScheduleList);
-        if (list && list->count() == 0) {
-            app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
-                                   MsgIcon::None);
-            return;
-        }
+        if (!scheduleHasEntries()) return;
         if (auto* t = openTrigger(app, win::ScheduleManager, ctl::SchedulePageEmail)) t->bump();
     } else if (app.state.EmailMode == EmailTarget::Stats) {
         Window* stats = app.windows.loaded(win::StatsManager);

@@ -86,6 +86,9 @@ private:
         QString window;
     };
     bool openManager(const ManagerCommand& command);
+    // The open Schedule Manager lists an entry; says so when it lists none. False also when it
+    // is not open.
+    bool scheduleHasEntries();
     void teamsCommand(qint16 mode);
 
     QMenuBar* menuBar_ = nullptr;
