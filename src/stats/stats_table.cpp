@@ -54,7 +54,15 @@ WriteResult AppendGameStats(TeamState& s, const GameStatsRecord& record) {
 
 WriteResult RewriteGameStats(TeamState& s, int index, const GameStatsRecord& record) {
     if (!isRecord(s, index)) return noRecord(index);
-    return changeTable(s, [&] { s.GameStats(index) = record; });
+    if (s.GameStats.size() != s.GameStatsCount) return changeTable(s, [&] { s.GameStats(index) = record; });
+    if (WriteResult team = requireTeam(s); !team) return team;
+    // One record changes, so keeping that one is enough to undo a failed write: a whole table of
+    // up to 32767 records is not copied for every save.
+    const GameStatsRecord before = s.GameStats(index);
+    s.GameStats(index) = record;
+    const WriteResult written = ShrinkGameStats(s);
+    if (!written) s.GameStats(index) = before;
+    return written;
 }
 
 WriteResult RemoveGameStats(TeamState& s, int index) {
