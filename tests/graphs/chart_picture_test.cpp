@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <set>
@@ -274,4 +275,26 @@ TEST(ChartPrint, OnPaperAsText) {
 }
 
 }  // namespace
+// An independent reader of metafiles draws ours: libwmf's converter turns it into SVG holding the
+// chart's texts.
+TEST(Metafile, AnIndependentReaderDrawsIt) {
+    const QString converter = QStringLiteral("/usr/bin/wmf2svg");
+    if (!QFile::exists(converter)) GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    QTemporaryDir dir;
+    const QString wmf = dir.filePath(QStringLiteral("chart.wmf"));
+    QFile out(wmf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(chartMetafile(chartOf({5, std::nullopt, 10}), 640, 480));
+    out.close();
+    QProcess run;
+    run.start(converter, {QStringLiteral("-o"), dir.filePath(QStringLiteral("chart.svg")), wmf});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QFile svg(dir.filePath(QStringLiteral("chart.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_TRUE(text.contains("AT BATS"));
+    EXPECT_TRUE(text.contains("Player 3"));
+}
+
 }  // namespace kv
