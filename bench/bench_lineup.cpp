@@ -1,15 +1,24 @@
-// The inning switch of a full lineup board (25 players, 9 innings, every batting slot and
-// position code filled): the board filled from memory, the inning grid rebuilt and the board
-// widget painted, on the offscreen platform. The goal is one frame: under 16 ms.
+// The lineup board at its largest, on the offscreen platform:
+// - the inning switch of a full board (25 players, 9 innings, every batting slot and position
+//   code filled): the board filled from memory, the inning grid rebuilt and the widget painted;
+//   the goal is one frame, under 16 ms;
+// - the Lineup Summary's load for 25 players: under one frame;
+// - filling both game lists for a schedule of 32767 games, each with a lineup file: "vs_checks"
+//   is the time against the 32767 file checks alone; the goal is 2 or less.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "lineup/lineup_board.h"
 #include "lineup/lineup_board_widget.h"
 #include "lineup/lineup_controller.h"
+#include "lineup/lineup_summary.h"
 #include "platform/qt_platform.h"
 #include "teamdata/recordfile.h"
 
@@ -82,9 +91,71 @@ void BM_InningSwitchOfAFullBoard(benchmark::State& st) {
     st.counters["frame_budget_ms"] = 16;
 }
 
+void BM_SummaryLoadOfAFullBoard(benchmark::State& st) {
+    FullBoard full;
+    for (auto _ : st) benchmark::DoNotOptimize(BuildLineupSummary(full.s, full.board));
+    st.counters["frame_budget_ms"] = 16;
+}
+
+// A schedule of 32767 games, each with a (one-record) lineup file.
+struct LargeSchedule {
+    static constexpr int kGames = 32767;
+    LargeSchedule() : platform(makeQtPlatform()) {
+        s.TeamFolder = dir.path() + QStringLiteral("/");
+        s.InningsPerGame = kInnings;
+        PlayerRecord p;
+        p.set(PlayerRecord::PlayerId, 1);
+        s.Roster.push_back(p);
+        s.PlayerCount = 1;
+        const QByteArray record(static_cast<qsizetype>(LineupInningRecord::Length), '\0');
+        for (int i = 1; i <= kGames; ++i) {
+            ScheduleEntry game;
+            game.set(ScheduleEntry::GameId, static_cast<qint16>(i));
+            game.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+            game.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i));
+            game.set(ScheduleEntry::GameType, GameType::Game);
+            s.ScheduleEntries.push_back(game);
+            QFile f(GameLineupFile(s.TeamFolder, static_cast<qint16>(i)));
+            if (f.open(QIODevice::WriteOnly)) f.write(record);
+        }
+        s.ScheduleCount = kGames;
+        controller = std::make_unique<LineupController>(s, *platform, board, [](const WriteResult&, const QString&) {});
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Platform> platform;
+    TeamState s;
+    LineupBoard board;
+    std::unique_ptr<LineupController> controller;
+};
+
+void BM_GameListsOfTheLargestSchedule(benchmark::State& st) {
+    LargeSchedule large;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration lists{}, checks{};
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        large.controller->setUp();
+        lists += Clock::now() - t0;
+
+        st.PauseTiming();
+        const auto c0 = Clock::now();
+        int found = 0;
+        for (int i = 1; i <= LargeSchedule::kGames; ++i)
+            found += QFileInfo(GameLineupFile(large.s.TeamFolder, static_cast<qint16>(i))).isFile() ? 1 : 0;
+        checks += Clock::now() - c0;
+        benchmark::DoNotOptimize(found);
+        st.ResumeTiming();
+    }
+    if (checks.count() > 0)
+        st.counters["vs_checks"] =
+            std::chrono::duration<double>(lists).count() / std::chrono::duration<double>(checks).count();
+}
+
 }  // namespace
 
 BENCHMARK(BM_InningSwitchOfAFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryLoadOfAFullBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameListsOfTheLargestSchedule)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

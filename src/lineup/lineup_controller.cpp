@@ -110,12 +110,17 @@ void LineupController::FillCopyList() {
     CopyListNumbers.clear();
     copyIndex_ = -1;
     if (!s_.TeamFolder.isEmpty()) {
+        std::size_t k = 0;  // the game list's entry for the same game, when it is still in step
         for (const ScheduleEntry& e : s_.scheduleRecords()) {
             if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
             const qint16 id = e.get(ScheduleEntry::GameId);
+            const bool listed = k < GameListNumbers.size() && GameListNumbers[k].gameId == id;
+            const std::size_t at = k++;
             if (!QFileInfo(GameLineupFile(s_.TeamFolder, id)).isFile()) continue;
-            copyItems_ << gameListText(e);
-            CopyListNumbers.push_back({id, e.dateOf(ScheduleEntry::GameDate)});
+            // The game list made the text and read the date already: a schedule of thousands of
+            // games need not be decoded twice.
+            copyItems_ << (listed ? gameItems_[static_cast<qsizetype>(at)] : gameListText(e));
+            CopyListNumbers.push_back({id, listed ? GameListNumbers[at].date : e.dateOf(ScheduleEntry::GameDate)});
         }
     }
     Ldate_.clear();

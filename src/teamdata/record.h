@@ -98,7 +98,7 @@ public:
     QString get(TextField f) const { return readFixedText(span(f.off, f.width)); }
     // The field as shown (shownText): up to its first NUL, without the blanks around it.
     QString shown(TextField f, NulTail nuls = NulTail::Cut, OuterBlanks blanks = OuterBlanks::Trim) const {
-        return shownText(get(f), nuls, blanks);
+        return shownFixedText(span(f.off, f.width), nuls, blanks);
     }
     void set(TextField f, const QString& v) { writeFixedText(span(f.off, f.width), v); }
 
@@ -107,7 +107,7 @@ public:
     float get(F32Array a, int i) const { return readF32(elem(a, i)); }
     void set(F32Array a, int i, float v) { writeF32(elem(a, i), v); }
     QString get(TextArray a, int i) const { return readFixedText(span(elem(a, i), a.width)); }
-    QString shown(TextArray a, int i) const { return shownText(get(a, i)); }
+    QString shown(TextArray a, int i) const { return shownFixedText(span(elem(a, i), a.width)); }
     void set(TextArray a, int i, const QString& v) { writeFixedText(span(elem(a, i), a.width), v); }
 
 private:

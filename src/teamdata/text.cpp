@@ -30,9 +30,9 @@ unsigned char encodeChar(QChar c) {
 }  // namespace
 
 QString fromCp1252(std::span<const unsigned char> bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char b : bytes) out.append(decodeByte(b));
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) d[i] = decodeByte(bytes[i]);
     return out;
 }
 
@@ -71,6 +71,22 @@ QString shownText(const QString& stored, NulTail nuls, OuterBlanks blanks) {
         if (nul >= 0) text.truncate(nul);
     }
     return blanks == OuterBlanks::Trim ? trimBlanks(text) : text;
+}
+
+QString shownFixedText(std::span<const unsigned char> field, NulTail nuls, OuterBlanks blanks) {
+    // Only byte 0 reads as NUL and only byte 32 as a blank, so cutting and trimming the bytes
+    // gives what cutting and trimming the decoded text gives, without decoding what goes.
+    std::size_t end = field.size();
+    if (nuls == NulTail::Cut) {
+        for (std::size_t i = 0; i < end; ++i)
+            if (field[i] == 0) end = i;
+    }
+    std::size_t begin = 0;
+    if (blanks == OuterBlanks::Trim) {
+        while (begin < end && field[begin] == ' ') ++begin;
+        while (end > begin && field[end - 1] == ' ') --end;
+    }
+    return fromCp1252(field.subspan(begin, end - begin));
 }
 
 bool isBlankName(const QString& text) { return text.isEmpty() || text[0] == QChar(0); }

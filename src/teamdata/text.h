@@ -29,6 +29,9 @@ enum class OuterBlanks { Trim, Keep };  // Keep: the blank padding stays
 // a box or list row ends its text there), and the blanks around it are trimmed. A caller keeps
 // a part only where something relies on it, and says what at the call.
 QString shownText(const QString& stored, NulTail nuls = NulTail::Cut, OuterBlanks blanks = OuterBlanks::Trim);
+// The same, read straight from a stored field's bytes.
+QString shownFixedText(std::span<const unsigned char> field, NulTail nuls = NulTail::Cut,
+                       OuterBlanks blanks = OuterBlanks::Trim);
 
 // A text whose first character is NUL counts as empty (a never-written field).
 bool isBlankName(const QString& text);

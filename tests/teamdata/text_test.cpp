@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "teamdata/state.h"
 
 namespace kv {
@@ -62,3 +64,22 @@ TEST(ShownText, RecordFieldsAndTheTeamNameFollowTheRule) {
 
 }  // namespace
 }  // namespace kv
+
+// The field's bytes are cut and trimmed before they are decoded: for any bytes, and each choice
+// of what to keep, the result is the rule applied to the whole decoded field.
+TEST(ShownText, ReadStraightFromTheBytesItIsTheRuleOfTheDecodedField) {
+    const unsigned char alphabet[] = {0, ' ', 'a', 'Z', 0x80, 0x81, 0x9F, 0xA0, 0xFF};
+    quint32 seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::array<unsigned char, 12> field{};
+        for (unsigned char& b : field) {
+            seed = seed * 1103515245u + 12345u;
+            b = alphabet[(seed >> 16) % std::size(alphabet)];
+        }
+        const QString decoded = kv::readFixedText(field);
+        for (const auto nuls : {kv::NulTail::Cut, kv::NulTail::Keep})
+            for (const auto blanks : {kv::OuterBlanks::Trim, kv::OuterBlanks::Keep})
+                ASSERT_EQ(kv::shownFixedText(field, nuls, blanks), kv::shownText(decoded, nuls, blanks))
+                    << decoded.toStdString();
+    }
+}
