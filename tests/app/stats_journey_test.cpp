@@ -10,6 +10,7 @@
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
+#include "stats/line_score.h"
 #include "stats/stats_screen.h"
 #include "support/journey.h"
 #include "support/recording_surface.h"
@@ -111,18 +112,26 @@ TEST_F(StatsJourney, TwoGamesTypedSavedTotalledSavedAsAPagePrintedAndGraphed) {
     EXPECT_EQ(screen().wins(), 1);
     EXPECT_EQ(screen().losses(), 1);
     EXPECT_EQ(screen().ties(), 0);
+    EXPECT_EQ(screen().lineScoreCell(true, kRunsCell), "3");
+    EXPECT_EQ(screen().lineScoreCell(false, kRunsCell), "3");
     EXPECT_FALSE(screen().filterDescription().isEmpty());
 
     // The totals as a page.
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    const QString page = out.path() + QStringLiteral("/season.htm");
-    platform.expectSaveFile(page);
-    platform.expectMessage(MsgResult::No).withText("Would you like to view " + page + "?");
+    const QString path = out.path() + QStringLiteral("/season.htm");
+    platform.expectSaveFile(path);
+    platform.expectMessage(MsgResult::No).withText("Would you like to view " + path + "?");
     stats.find<TriggerLabel>("Label9")->bump();
-    const QByteArray html = readFile(page);
+    const QByteArray html = readFile(path);
     ASSERT_FALSE(html.isEmpty());
-    EXPECT_TRUE(html.contains("TOTALS"));
+    const QString page = QString::fromLatin1(html).remove(u'\r');
+    EXPECT_TRUE(page.contains("Wins 1</font>"));
+    EXPECT_TRUE(page.contains("Losses 1</font>"));
+    // Bavg, ab and hits of the totals row.
+    EXPECT_TRUE(
+        page.contains("<td>TOTALS</td>\n<td ALIGN=CENTER>833</td>\n<td ALIGN=CENTER>6</td>\n"
+                      "<td ALIGN=CENTER>5</td>"));
     EXPECT_TRUE(html.contains("Ann  Lee"));
 
     // Printed.
