@@ -234,4 +234,31 @@ TEST_F(TeamGraphTest, ClosesWithTheStatsManager) {
 }
 
 }  // namespace
+TEST_F(TeamGraphTest, FilterThenCancelPutsTheGameBackAndTellsTheGraphNothing) {
+    OpenTeamGraph(*app);
+    const QString caption = graph()->windowTitle();
+    ui().click("Command4");
+    EXPECT_EQ(state().FilterSavedGameIndex, 1);
+    EXPECT_EQ(stats->selected, std::vector<int>{0});
+    const QString filterCaption = graph()->windowTitle();
+    EXPECT_NE(filterCaption, caption);
+
+    test::WindowDriver(*app, win::GameFilter).click("Command2");  // Cancel
+    test::WindowDriver::flush();
+    EXPECT_FALSE(app->windows.isLoaded(win::GameFilter));
+    EXPECT_EQ(stats->selected, (std::vector<int>{0, 1}));  // the Stats Manager is back on the game
+    EXPECT_EQ(graph()->windowTitle(), filterCaption);      // and the graph hears nothing of it
+    EXPECT_EQ(state().GraphSwitchPending, 0);
+}
+
+TEST_F(TeamGraphTest, ItsLoadPutsTheStatsManagerOnTheSavedGameBeforeItDraws) {
+    state().SavedGameListIndex = 2;
+    // The Stats Manager's grid holds the other game's figures once the pick has run.
+    stats->onSelect = [this](int) { stats->cells[{"t13", 3}] = QStringLiteral("750"); };
+    app->windows.show(win::TeamGraph);
+    ASSERT_NE(graph(), nullptr);
+    EXPECT_EQ(stats->selected, std::vector<int>{2});
+    EXPECT_EQ(graph()->chart().chart().valueText(3), QStringLiteral("750"));
+}
+
 }  // namespace kv
