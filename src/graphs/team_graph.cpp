@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "graphs/chart_widget.h"
+#include "graphs/graph_save.h"
+#include "graphs/graph_save_rules.h"
 #include "graphs/team_drawing.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
@@ -69,7 +71,6 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     frame2Layout->addWidget(Command4);
     Command2 = named(new QPushButton(QStringLiteral("Player Graphs"), this), QStringLiteral("Command2"));
     Command5 = named(new QPushButton(QStringLiteral("Save Graph"), this), QStringLiteral("Command5"));
-    Command5->setEnabled(false);  // the picture save comes with the Print Graph dialog
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
     cmdCancel = named(new QPushButton(QStringLiteral("Exit"), this), QStringLiteral("cmdCancel"));
     bottom->addWidget(cb1, 1);
@@ -299,7 +300,21 @@ void TeamStatGraph::Command4_Click() {
     s.TeamGraphKeepOpen = 1;
 }
 
-void TeamStatGraph::Command5_Click() {}
+void TeamStatGraph::Command5_Click() {
+    ChartModel& chart = grfDif->chart();
+    const QString proposed = teamGraphProposedName(app.state.TeamName, chart.ChartTitle, cb1->currentText());
+    chart.ExportClear = 0;
+    const qint16 keptStyle = chart.ExportStyle;
+    chart.ExportStyle = 110;
+    const QString keptTitle = chart.ChartTitle;
+    // The saved picture names the game the graph shows; the window keeps its own title.
+    chart.ChartTitle = teamGraphExportTitle(windowTitle(), keptTitle);
+    const GraphSaved saved = SaveGraphImage(app, *grfDif, proposed);
+    chart.ChartTitle = keptTitle;
+    chart.ExportClear = 0;
+    chart.ExportStyle = keptStyle;
+    if (saved == GraphSaved::Written || saved == GraphSaved::Failed) c1_Click(CurrentStat);
+}
 
 void TeamStatGraph::cmdPrint_Click() {
     app.state.GraphPrintFromPlayer = GraphPrintSource::TeamGraph;

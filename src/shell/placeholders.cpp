@@ -18,8 +18,6 @@ void registerPlaceholderWindows(App& app) {
     addTopLevel(app, win::PlayerGraph, QStringLiteral("Player Graph"),
                 QStringLiteral("It will graph one statistic of one player over the games that have "
                                "statistics."));
-    addTopLevel(app, win::SaveGraph, QStringLiteral("Print Graph"),
-                QStringLiteral("It will print the shown graph or save it as an image file."));
 }
 
 }  // namespace kv

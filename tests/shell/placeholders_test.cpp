@@ -41,7 +41,6 @@ struct WindowCase {
 
 const WindowCase kWindows[] = {
     {"playergraph", "Player Graph", WindowKind::TopLevel},
-    {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
 };
 
 }  // namespace
