@@ -217,7 +217,7 @@ TEST_F(TeamGraphTest, PlayerGraphsHandsOverAndCloses) {
     test::WindowDriver::flush();
     EXPECT_EQ(graph(), nullptr);
     EXPECT_TRUE(app->windows.isLoaded(win::PlayerGraph));
-    EXPECT_EQ(state().GraphSwitchPending, 1);
+    EXPECT_EQ(state().GraphSwitchPending, 0);  // the player graph took the hand-over
     EXPECT_EQ(state().GraphStatIndex, 9);
     EXPECT_EQ(state().SavedGameListIndex, 1);
 }
