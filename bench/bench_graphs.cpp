@@ -1,5 +1,8 @@
 // The team graph against a 16 ms frame: one stat drawn from a 25-player grid and the 25-bar
 // chart painted at 1280 x 800; and each picture file of that chart, against 100 ms.
+// The player graph over the longest season a schedule can hold, 32767 games each with a stats
+// record of 25 players: one drawing against 100 ms, its chart painted as bars and as a line
+// against a 16 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,9 +12,11 @@
 #include <QPainter>
 #include <QPair>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "graphs/chart_export.h"
 #include "graphs/chart_painter.h"
+#include "graphs/player_drawing.h"
 #include "graphs/team_drawing.h"
 #include "teamdata/state.h"
 
@@ -68,6 +73,66 @@ BENCHMARK_CAPTURE(BM_Export, bmp, "bmp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, jpg, "jpg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, gif, "gif")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, wmf, "wmf")->Unit(benchmark::kMillisecond);
+
+struct Season {
+    std::vector<ScheduleEntry> schedule;
+    std::vector<GameStatsRecord> stats;
+};
+
+const Season& longSeason() {
+    static const Season season = [] {
+        constexpr int kGames = 32767;
+        Season s;
+        s.schedule.resize(kGames);
+        s.stats.resize(kGames);
+        const QDate first(2000, 1, 1);
+        for (int g = 0; g < kGames; ++g) {
+            const auto id = static_cast<qint16>(g + 1);
+            s.schedule[static_cast<std::size_t>(g)].set(ScheduleEntry::GameId, id);
+            s.schedule[static_cast<std::size_t>(g)].set(ScheduleEntry::GameType, GameType::Game);
+            s.schedule[static_cast<std::size_t>(g)].set(ScheduleEntry::GameDate, first.addDays(g));
+            // Records in the reverse order of the games, as saves in any order leave them.
+            GameStatsRecord& r = s.stats[static_cast<std::size_t>(kGames - 1 - g)];
+            r.set(GameStatsRecord::GameId, id);
+            for (int slot = 1; slot <= kPlayers; ++slot) {
+                r.set(GameStatsRecord::PlayerIds, slot, static_cast<qint16>(slot));
+                r.set(GameStatsRecord::Hits, slot, static_cast<qint16>((g + slot) % 5));
+                r.set(GameStatsRecord::AtBats, slot, 4);
+            }
+        }
+        return s;
+    }();
+    return season;
+}
+
+ChartModel playerChart(qint16 index) {
+    const Season& s = longSeason();
+    ChartModel m;
+    DrawPlayerStat(index, {s.schedule, s.stats, 9, ManagerView::Batting, 7, QStringLiteral("Player  Seven")}, m);
+    return m;
+}
+
+void BM_PlayerDrawing(benchmark::State& state) {
+    longSeason();
+    for (auto _ : state) {
+        ChartModel m = playerChart(static_cast<qint16>(state.range(0)));
+        benchmark::DoNotOptimize(m.pointCount());
+    }
+}
+BENCHMARK(BM_PlayerDrawing)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_PlayerPaint(benchmark::State& state) {
+    ChartModel m = playerChart(2);
+    m.ChartKind = static_cast<qint16>(state.range(0));
+    QImage frame(1280, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&frame);
+        paintChart(m, p, frame.size());
+        p.end();
+        benchmark::DoNotOptimize(frame.bits());
+    }
+}
+BENCHMARK(BM_PlayerPaint)->Arg(ChartKindCode::Bar)->Arg(ChartKindCode::Line)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

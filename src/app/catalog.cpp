@@ -1,5 +1,7 @@
 #include "app/catalog.h"
 
+#include "graphs/player_graph.h"
+#include "graphs/print_graph_dialog.h"
 #include "graphs/team_graph.h"
 #include "lineup/lineup_manager.h"
 #include "lineup/lineup_summary_window.h"
@@ -47,6 +49,8 @@ void registerWindows(App& app) {
     r.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
     r.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
     r.add(win::StatsPrint, WindowKind::TopLevel, [](App& a) { return new PrintStatsDialog(a); });
+    r.add(win::SaveGraph, WindowKind::TopLevel, [](App& a) { return new PrintGraphDialog(a); });
+    r.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
     StatsManager::setPageCommand(app, [&app](bool email) { StatsPageCommand(app, email); });
     MainWindow::setStatDefinitionsPrinter(
         app, [&app](QWidget* owner) { PrintStatDefinitions(app, owner, DefinitionsOwner::MainWindow); });

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "graphs/chart_widget.h"
+#include "graphs/graph_save.h"
+#include "graphs/graph_save_rules.h"
 #include "graphs/team_drawing.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
@@ -15,20 +17,6 @@
 namespace kv {
 
 namespace {
-
-// The stat buttons from left to right; c1(13) is never shown.
-constexpr std::array<int, 19> kButtonRow{19, 0, 1, 2, 3, 4, 5, 6, 18, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
-
-struct StatCaption {
-    const char* batting;   // nullptr: hidden
-    const char* fielding;  // nullptr: hidden
-};
-constexpr std::array<StatCaption, 20> kCatalogue{{
-    {"Bavg", nullptr}, {"ab", nullptr}, {"hit", "po"},   {"so", "asi"},      {"oo", "err"},
-    {"sac", "chs"},    {"bb", "flda"},  {"bo", nullptr}, {"1b", "Ip"},       {"2b", "hits"},
-    {"3b", "bb"},      {"hr", "so"},    {"sb", "er"},    {nullptr, nullptr}, {"runs", "era"},
-    {"rbi", "W"},      {"slg", "L"},    {"oba", "S"},    {"hp", nullptr},    {"pa", nullptr},
-}};
 
 bool fielding(const App& app) { return app.state.ManagerState == ManagerView::Fielding; }
 
@@ -41,14 +29,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
 
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
-    for (int i = 0; i < 20; ++i) {
-        c1[static_cast<std::size_t>(i)] = named(new QPushButton(this), QStringLiteral("c1"), i);
-        c1[static_cast<std::size_t>(i)]->setMinimumWidth(36);
-    }
-    c1[19]->setText(QStringLiteral("PA"));
-    c1[13]->hide();
-    for (int i : kButtonRow) buttons->addWidget(c1[static_cast<std::size_t>(i)]);
+    c1.create(this, buttons);
     layout->addLayout(buttons);
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
@@ -69,7 +50,6 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     frame2Layout->addWidget(Command4);
     Command2 = named(new QPushButton(QStringLiteral("Player Graphs"), this), QStringLiteral("Command2"));
     Command5 = named(new QPushButton(QStringLiteral("Save Graph"), this), QStringLiteral("Command5"));
-    Command5->setEnabled(false);  // the picture save comes with the Print Graph dialog
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
     cmdCancel = named(new QPushButton(QStringLiteral("Exit"), this), QStringLiteral("cmdCancel"));
     bottom->addWidget(cb1, 1);
@@ -86,8 +66,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     lck->hide();
 
     for (int i = 0; i < 20; ++i) {
-        connect(c1[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, i] { c1_Click(static_cast<qint16>(i)); });
+        connect(c1[i], &QPushButton::clicked, this, [this, i] { c1_Click(static_cast<qint16>(i)); });
     }
     // Only a change of the selection is a pick: the combo may signal its empty selection again.
     connect(cb1, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -137,9 +116,9 @@ void TeamStatGraph::Form_Load() {
     cb1->setCurrentIndex(s.SavedGameListIndex);  // a new selection runs the game pick
     s.TeamGraphLoaded = 1;
     if (fielding(app))
-        fieldingSetUp();
+        c1.fieldingSetUp();
     else
-        battingSetUp(true);
+        c1.battingSetUp(true);
     ChartModel& chart = grfDif->chart();
     chart.setPointCount(s.PlayerCount);
     for (int i = 1; i <= s.PlayerCount; ++i) chart.setPointLabels(i, trimBlanks(screen->rowName(i)));
@@ -183,29 +162,6 @@ void TeamStatGraph::selectStatsGame(int index) {
     // Showing the same game again would rerun the Stats Manager's load, and on the filtered
     // totals bring up the Game Filter dialog.
     if (StatsScreen* screen = stats(); screen && screen->gameIndex() != index) screen->selectGame(index);
-}
-
-void TeamStatGraph::fieldingSetUp() {
-    for (int i = 0; i < 20; ++i) {
-        QPushButton* b = c1[static_cast<std::size_t>(i)];
-        const char* caption = kCatalogue[static_cast<std::size_t>(i)].fielding;
-        if (caption) {
-            b->setText(QString::fromLatin1(caption));
-            b->show();
-        } else {
-            b->hide();
-        }
-    }
-}
-
-void TeamStatGraph::battingSetUp(bool atLoad) {
-    for (int i = 0; i < 20; ++i) {
-        if (i == 13 || (i == 19 && !atLoad)) continue;
-        c1[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(kCatalogue[static_cast<std::size_t>(i)].batting));
-    }
-    if (!atLoad) {
-        for (int i : {15, 16, 17, 18, 7, 0, 1, 19}) c1[static_cast<std::size_t>(i)]->show();
-    }
 }
 
 void TeamStatGraph::applyCaption() {
@@ -279,9 +235,9 @@ void TeamStatGraph::Command3_Click() {
     if (!screen) return;
     screen->switchView();
     if (fielding(app))
-        fieldingSetUp();
+        c1.fieldingSetUp();
     else
-        battingSetUp(false);
+        c1.battingSetUp(false);
     redraw();
     selectStatsGame(s.SavedGameListIndex);
     applyCaption();
@@ -299,7 +255,21 @@ void TeamStatGraph::Command4_Click() {
     s.TeamGraphKeepOpen = 1;
 }
 
-void TeamStatGraph::Command5_Click() {}
+void TeamStatGraph::Command5_Click() {
+    ChartModel& chart = grfDif->chart();
+    const QString proposed = teamGraphProposedName(app.state.TeamName, chart.ChartTitle, cb1->currentText());
+    chart.ExportClear = 0;
+    const qint16 keptStyle = chart.ExportStyle;
+    chart.ExportStyle = 110;
+    const QString keptTitle = chart.ChartTitle;
+    // The saved picture names the game the graph shows; the window keeps its own title.
+    chart.ChartTitle = teamGraphExportTitle(windowTitle(), keptTitle);
+    const GraphSaved saved = SaveGraphImage(app, *grfDif, proposed);
+    chart.ChartTitle = keptTitle;
+    chart.ExportClear = 0;
+    chart.ExportStyle = keptStyle;
+    if (saved == GraphSaved::Written || saved == GraphSaved::Failed) c1_Click(CurrentStat);
+}
 
 void TeamStatGraph::cmdPrint_Click() {
     app.state.GraphPrintFromPlayer = GraphPrintSource::TeamGraph;

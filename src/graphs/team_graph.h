@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "graphs/stat_buttons.h"
 #include "shell/window.h"
 
 class QComboBox;
@@ -43,8 +44,6 @@ public:
 
 private:
     StatsScreen* stats() const;
-    void fieldingSetUp();
-    void battingSetUp(bool atLoad);
     void applyCaption();
     void selectStatsGame(int index);
     void redraw();
@@ -53,7 +52,7 @@ private:
     int pickedIndex_ = -1;
     QGroupBox* Frame1 = nullptr;
     ChartWidget* grfDif = nullptr;
-    std::array<QPushButton*, 20> c1{};
+    StatButtons c1;
     QComboBox* cb1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

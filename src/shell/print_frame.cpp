@@ -69,7 +69,7 @@ PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void
     const QString title = trimBlanks(job.title);
     const std::unique_ptr<PrintSurface> surface = app.platform.printing().begin(PrintRequest{title});
     if (!surface) {
-        app.windows.unload(win::Print);
+        if (job.unloadsPrintWindow) app.windows.unload(win::Print);
         return PrintOutcome::Cancelled;
     }
 
@@ -88,19 +88,21 @@ PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void
         printCentred(*surface, title);
     else
         printWrapped(*surface, title);
+    const bool failedBeforeBody = surface->failed();
     body(*surface);
 
     if (surface->failed()) {
         // What was drawn before the failure still goes to the printer.
-        app.messages().message(printing::FailureMessage, QString(), MsgButtons::OK, MsgIcon::None);
+        if (failedBeforeBody || !job.bodyReportsFailures)
+            app.messages().message(printing::FailureMessage, QString(), MsgButtons::OK, MsgIcon::None);
         busy.release();
-        app.windows.unload(win::Print);
+        if (job.unloadsPrintWindow) app.windows.unload(win::Print);
         surface->endDoc();
         return PrintOutcome::Failed;
     }
     const bool sent = surface->endDoc();
     if (!sent) app.messages().message(printing::FailureMessage, QString(), MsgButtons::OK, MsgIcon::None);
-    app.windows.unload(win::Print);
+    if (job.unloadsPrintWindow) app.windows.unload(win::Print);
     busy.release();
     return sent ? PrintOutcome::Printed : PrintOutcome::Failed;
 }

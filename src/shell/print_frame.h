@@ -38,6 +38,10 @@ struct PrintJob {
     int orientation = PrintSurface::Portrait;
     QString stamp = printing::Stamp;
     int linesAfterStamp = 2;  // empty lines between the stamp and the title
+    // A dialog of its own that closes itself after the printout leaves FrmPrint alone.
+    bool unloadsPrintWindow = true;
+    // A body that says itself what failed inside it: the frame then reports only its own failures.
+    bool bodyReportsFailures = false;
 };
 
 enum class PrintOutcome { Printed, Cancelled, Failed };

@@ -159,6 +159,9 @@ struct TeamState {
     qint16 TeamGraphLoaded = 0;
     qint16 GraphPrintOpen = 0;
     qint16 GraphPrintFromPlayer = 0;
+    // The player graph's chart type (ChartKind: 0 as designed, 3 bars, 6 a line), kept across
+    // openings.
+    qint16 PlayerGraphType = 0;
     // While a bulk fill of the stats grid runs, its cells' changes recompute nothing.
     qint16 GridLoading = 0;
     qint16 TotalsLoading = 0;

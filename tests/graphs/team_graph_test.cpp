@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "graphs/chart_widget.h"
 #include "graphs/team_graph.h"
@@ -213,7 +217,7 @@ TEST_F(TeamGraphTest, PlayerGraphsHandsOverAndCloses) {
     test::WindowDriver::flush();
     EXPECT_EQ(graph(), nullptr);
     EXPECT_TRUE(app->windows.isLoaded(win::PlayerGraph));
-    EXPECT_EQ(state().GraphSwitchPending, 1);
+    EXPECT_EQ(state().GraphSwitchPending, 0);  // the player graph took the hand-over
     EXPECT_EQ(state().GraphStatIndex, 9);
     EXPECT_EQ(state().SavedGameListIndex, 1);
 }
@@ -230,6 +234,162 @@ TEST_F(TeamGraphTest, ClosesWithTheStatsManager) {
     OpenTeamGraph(*app);
     app->windows.unload(win::StatsManager);
     test::WindowDriver::flush();
+    EXPECT_FALSE(app->windows.isLoaded(win::TeamGraph));
+}
+
+QByteArray head(const QString& path, int n) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+TEST_F(TeamGraphTest, SaveGraphWritesTheChartWithTheGameInItsTitle) {
+    state().TeamName = QStringLiteral(" Hawks ");
+    OpenTeamGraph(*app);
+    ui().click("c1_2");
+    ASSERT_TRUE(ui().find<QPushButton>("Command5")->isEnabled());
+    const QString path = outsideFolder() + "hits.jpg";
+    ChartModel& chart = graph()->chart().chart();
+    chart.ExportStyle = 4;
+    platform.expectSaveFile(path).onShow([&] {
+        EXPECT_EQ(chart.ChartTitle, "Batting Stats for  Hawks at Owls  May 02 2026 at 600 PM-HITS");
+        EXPECT_EQ(chart.ExportStyle, 110);
+    });
+    const int drawn = graph()->chart().repaints();
+    ui().click("Command5");
+    const FileDialogRequest& r = platform.fileDialogCalls().back().request;
+    EXPECT_EQ(r.fileName, "Hawks-HITS-Hawks at Owls");
+    EXPECT_EQ(r.filter, "JPG - JPEG|*.jpg");
+    EXPECT_EQ(r.flags, 6);
+    EXPECT_EQ(r.defaultExt, "jpg");
+    QString program = app->folders.program;
+    program.chop(1);
+    EXPECT_EQ(r.initialDir, program);  // no folder remembered: the program's, and now remembered
+    EXPECT_EQ(head(path, 3), QByteArray("\xFF\xD8\xFF"));
+    EXPECT_EQ(chart.ChartTitle, "HITS");
+    EXPECT_EQ(chart.ExportStyle, 4);
+    EXPECT_GT(graph()->chart().repaints(), drawn);
+
+    // The chosen folder is not remembered; the Print Graph dialog's save comes here too.
+    platform.expectSaveFile(outsideFolder() + "again.JPG");
+    graph()->findChild<TriggerLabel*>("Label1")->bump();
+    EXPECT_EQ(platform.fileDialogCalls().back().request.initialDir, program);
+    EXPECT_TRUE(QFile::exists(outsideFolder() + "again.JPG"));
+}
+
+TEST_F(TeamGraphTest, SaveGraphByExtension) {
+    struct Case {
+        const char* name;
+        QByteArray magic;  // empty: nothing written
+    };
+    const Case cases[] = {
+        {"a.Jpg", "\xFF\xD8\xFF"},     {"b.gif", "GIF89a"}, {"c.bmp", "BM"},
+        {"d.wmf", "\xD7\xCD\xC6\x9A"}, {"e.png", {}},       {"f.jpeg", {}},
+    };
+    OpenTeamGraph(*app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = outsideFolder() + c.name;
+        platform.expectSaveFile(path);
+        if (c.magic.isEmpty())
+            platform.expectMessage(MsgResult::OK)
+                .withText("Graphs can be saved as .jpg, .gif, .bmp or .wmf files only.");
+        ui().click("Command5");
+        if (c.magic.isEmpty())
+            EXPECT_FALSE(QFile::exists(path));
+        else
+            EXPECT_EQ(head(path, c.magic.size()), c.magic);
+        EXPECT_EQ(graph()->chart().chart().ChartTitle, "BATTING AVERAGE");
+    }
+}
+
+TEST_F(TeamGraphTest, SaveGraphCancelledOrFailedLeavesTheChartAsItWas) {
+    OpenTeamGraph(*app);
+    ChartModel& chart = graph()->chart().chart();
+    platform.expectSaveFile(std::nullopt);
+    ui().click("Command5");
+    EXPECT_EQ(chart.ChartTitle, "BATTING AVERAGE");
+    EXPECT_EQ(chart.ExportStyle, 0);
+
+    const QString path = outsideFolder() + "gone/x.gif";
+    platform.expectSaveFile(path);
+    platform.expectMessage(MsgResult::OK);
+    ui().click("Command5");
+    ASSERT_FALSE(platform.shownMessages().empty());
+    EXPECT_TRUE(platform.shownMessages().back().text.contains(QDir::toNativeSeparators(path)));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(chart.ChartTitle, "BATTING AVERAGE");
+}
+
+TEST_F(TeamGraphTest, PrintGraphPrintsTheChartBelowTheTitle) {
+    OpenTeamGraph(*app);
+    ui().click("cmdPrint");
+    EXPECT_EQ(state().GraphPrintOpen, 1);
+    test::WindowDriver dialog(*app, win::SaveGraph);
+    EXPECT_EQ(dialog.text("cmdPrint"), "Print");
+    EXPECT_TRUE(dialog.find<QRadioButton>("Option1_0")->isChecked());
+    platform.expectPrintDialog();
+    dialog.click("cmdPrint");
+    test::WindowDriver::flush();
+    EXPECT_FALSE(app->windows.isLoaded(win::SaveGraph));
+    EXPECT_TRUE(platform.shownMessages().empty());
+    ASSERT_EQ(platform.printouts().size(), 1u);
+    const test::PrintRecord& p = *platform.printouts()[0];
+    EXPECT_TRUE(p.ended);
+    EXPECT_EQ(p.documentName, graph()->windowTitle());
+    ASSERT_NE(p.find(graph()->windowTitle()), nullptr);
+    ASSERT_EQ(p.paintings.size(), 1u);
+    const QRectF r = p.paintings[0].rect;
+    EXPECT_NEAR(r.left(), 187 * 4.8, 0.01);  // 300-dot placement in twips
+    EXPECT_GT(r.top(), p.find(graph()->windowTitle())->y);
+    EXPECT_NEAR(r.width(), test::RecordingSurface::PortraitWidth - r.left(), 0.01);  // kept on the page
+    EXPECT_NEAR(r.height(), 2200 * 4.8, 0.01);
+}
+
+TEST_F(TeamGraphTest, PrintGraphCancelAndFailure) {
+    OpenTeamGraph(*app);
+    ui().click("cmdPrint");
+    platform.expectPrintDialog().cancel();
+    test::WindowDriver(*app, win::SaveGraph).click("cmdPrint");
+    test::WindowDriver::flush();
+    EXPECT_FALSE(app->windows.isLoaded(win::SaveGraph));
+    EXPECT_TRUE(platform.shownMessages().empty());
+
+    // The printer gives out at the chart: its own message, once, and the document still ends.
+    ui().click("cmdPrint");
+    platform.expectPrintDialog().failingAfter(4);
+    platform.expectMessage(MsgResult::OK)
+        .withText("Function PrintMetafile has failed with error number 482 - recheck your parameters");
+    test::WindowDriver(*app, win::SaveGraph).click("cmdPrint");
+    EXPECT_EQ(platform.shownMessages().size(), 1u);
+    ASSERT_EQ(platform.printouts().size(), 1u);
+    EXPECT_TRUE(platform.printouts()[0]->paintings.empty());
+    EXPECT_TRUE(platform.printouts()[0]->ended);
+}
+
+TEST_F(TeamGraphTest, PrintGraphSaveHasTheGraphSaveItself) {
+    OpenTeamGraph(*app);
+    ui().click("cmdPrint");
+    test::WindowDriver dialog(*app, win::SaveGraph);
+    dialog.click("Option1_1");
+    EXPECT_EQ(dialog.text("cmdPrint"), "Save");
+    platform.expectSaveFile(std::nullopt).onShow([&] { EXPECT_TRUE(app->windows.isLoaded(win::SaveGraph)); });
+    dialog.click("cmdPrint");
+    test::WindowDriver::flush();
+    EXPECT_EQ(graph()->findChild<TriggerLabel*>("Label1")->text(), "2");
+    EXPECT_FALSE(app->windows.isLoaded(win::SaveGraph));
+}
+
+TEST_F(TeamGraphTest, PrintGraphClosesWithItsGraph) {
+    OpenTeamGraph(*app);
+    ui().click("cmdPrint");
+    graph()->cmdCancel_Click();
+    test::WindowDriver::flush();
+    EXPECT_FALSE(app->windows.isLoaded(win::SaveGraph));
+    // Reached for without its graph: it loads nothing and goes.
+    app->windows.show(win::SaveGraph);
+    QCoreApplication::sendPostedEvents();
+    test::WindowDriver::flush();
+    EXPECT_FALSE(app->windows.isLoaded(win::SaveGraph));
     EXPECT_FALSE(app->windows.isLoaded(win::TeamGraph));
 }
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "shell/placeholder_window.h"
 #include "shell/placeholders.h"
@@ -39,10 +40,8 @@ struct WindowCase {
     WindowKind kind;
 };
 
-const WindowCase kWindows[] = {
-    {"playergraph", "Player Graph", WindowKind::TopLevel},
-    {"frmsavegraph", "Print Graph", WindowKind::TopLevel},
-};
+// Windows whose screens are not built yet; none at present.
+const std::vector<WindowCase> kWindows;
 
 }  // namespace
 

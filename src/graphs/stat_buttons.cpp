@@ -1,0 +1,61 @@
+#include "graphs/stat_buttons.h"
+
+#include <QHBoxLayout>
+
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+// The stat buttons from left to right; c1(13) is never shown.
+constexpr std::array<int, 19> kButtonRow{19, 0, 1, 2, 3, 4, 5, 6, 18, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
+
+struct StatCaption {
+    const char* batting;   // nullptr: hidden
+    const char* fielding;  // nullptr: hidden
+};
+constexpr std::array<StatCaption, 20> kCatalogue{{
+    {"Bavg", nullptr}, {"ab", nullptr}, {"hit", "po"},   {"so", "asi"},      {"oo", "err"},
+    {"sac", "chs"},    {"bb", "flda"},  {"bo", nullptr}, {"1b", "Ip"},       {"2b", "hits"},
+    {"3b", "bb"},      {"hr", "so"},    {"sb", "er"},    {nullptr, nullptr}, {"runs", "era"},
+    {"rbi", "W"},      {"slg", "L"},    {"oba", "S"},    {"hp", nullptr},    {"pa", nullptr},
+}};
+
+}  // namespace
+
+void StatButtons::create(QWidget* parent, QHBoxLayout* row) {
+    row->setSpacing(2);
+    for (int i = 0; i < 20; ++i) {
+        c1[static_cast<std::size_t>(i)] = named(new QPushButton(parent), QStringLiteral("c1"), i);
+        c1[static_cast<std::size_t>(i)]->setMinimumWidth(36);
+    }
+    c1[19]->setText(QStringLiteral("PA"));
+    c1[13]->hide();
+    for (int i : kButtonRow) row->addWidget(c1[static_cast<std::size_t>(i)]);
+}
+
+void StatButtons::fieldingSetUp() {
+    for (int i = 0; i < 20; ++i) {
+        QPushButton* b = c1[static_cast<std::size_t>(i)];
+        const char* caption = kCatalogue[static_cast<std::size_t>(i)].fielding;
+        if (caption) {
+            b->setText(QString::fromLatin1(caption));
+            b->show();
+        } else {
+            b->hide();
+        }
+    }
+}
+
+void StatButtons::battingSetUp(bool atLoad, bool plateAppearances) {
+    for (int i = 0; i < 20; ++i) {
+        if (i == 13 || (i == 19 && !atLoad && !plateAppearances)) continue;
+        c1[static_cast<std::size_t>(i)]->setText(QString::fromLatin1(kCatalogue[static_cast<std::size_t>(i)].batting));
+    }
+    if (!atLoad) {
+        for (int i : {15, 16, 17, 18, 7, 0, 1, 19}) c1[static_cast<std::size_t>(i)]->show();
+    }
+}
+
+}  // namespace kv

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "graphs/chart_widget.h"
+#include "graphs/player_graph.h"
+#include "shell/trigger_label.h"
+#include "support/fake_stats_screen.h"
+#include "support/journey.h"
+
+namespace kv {
+namespace {
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+using R = GameStatsRecord;
+
+struct PlayerGraphTest : testing::Test, test::AppFixture {
+    test::FakeStatsScreen* stats = nullptr;
+
+    PlayerGraphTest() {
+        roster({"Ann/Able", "Bob Baker", "Cy Cole"});
+        TeamState& s = state();
+        s.ManagerState = ManagerView::Batting;
+        s.ScheduleEntries.resize(3);
+        for (int i = 1; i <= 3; ++i) {
+            ScheduleEntry& e = s.ScheduleEntries(i);
+            e.set(ScheduleEntry::GameId, static_cast<qint16>(i));
+            e.set(ScheduleEntry::GameType, i == 2 ? GameType::Practice : GameType::Game);
+            e.set(ScheduleEntry::GameDate, QDate(2026, 5, i));
+        }
+        s.ScheduleCount = 3;
+        s.GameStats.resize(2);
+        for (int i = 1; i <= 2; ++i) {
+            R& r = s.GameStats(i);
+            r.set(R::GameId, static_cast<qint16>(2 * i - 1));  // games 1 and 3
+            for (int slot = 1; slot <= 3; ++slot) {
+                r.set(R::PlayerIds, slot, static_cast<qint16>(10 + slot));
+                r.set(R::Hits, slot, static_cast<qint16>(slot * i));
+                r.set(R::PutOuts, slot, static_cast<qint16>(slot));
+                r.set(R::Walks, slot, static_cast<qint16>(100 * slot));
+            }
+        }
+        s.GameStatsCount = 2;
+        stats = &test::FakeStatsScreen::install(*app);
+        stats->games = {"Game Filter", "Hawks at Owls"};
+        stats->index = 1;
+        s.SavedGameListIndex = 1;
+    }
+    void roster(const QStringList& names) {
+        TeamState& s = state();
+        s.Roster.resize(static_cast<int>(names.size()));
+        for (int i = 1; i <= names.size(); ++i) {
+            const QStringList parts = names[i - 1].split(u' ');
+            PlayerRecord& p = s.Roster(i);
+            p = PlayerRecord{};
+            p.set(PlayerRecord::FirstName, parts.value(0));
+            p.set(PlayerRecord::LastName, parts.value(1));
+            p.set(PlayerRecord::PlayerId, static_cast<qint16>(10 + i));
+        }
+        s.PlayerCount = static_cast<qint16>(names.size());
+    }
+    PlayerGraphs* graph() { return dynamic_cast<PlayerGraphs*>(app->windows.loaded(win::PlayerGraph)); }
+    test::WindowDriver ui() { return test::WindowDriver(*app, win::PlayerGraph); }
+    const ChartModel& chart() { return graph()->chart().chart(); }
+    void open() { app->windows.show(win::PlayerGraph); }
+    void settle() {
+        QCoreApplication::sendPostedEvents();
+        test::WindowDriver::flush();
+    }
+};
+
+TEST_F(PlayerGraphTest, OpensOnTheFirstPlayerAndTheStatLastShown) {
+    state().GraphStatIndex = 2;
+    state().StatsGameCount = 9;
+    open();
+    ASSERT_NE(graph(), nullptr);
+    EXPECT_EQ(graph()->windowTitle(), "Batting Stats for All Games");
+    EXPECT_EQ(state().StatsGameCount, 2);
+    EXPECT_EQ(state().FilterMatchCount, 2);
+    EXPECT_EQ(graph()->selectedPlayer(), 1);
+    EXPECT_EQ(graph()->selectedPlayerNumber(), 11);
+    EXPECT_EQ(chart().ChartTitle, "HITS - Ann/Able");
+    EXPECT_EQ(chart().pointCount(), 2);
+    EXPECT_EQ(chart().FooterText, "Total = 3");
+    // The redraw of the set-up, then the pick's drawing and the load's own.
+    EXPECT_EQ(graph()->chart().repaints(), 3);
+    EXPECT_EQ(ui().text("Command3"), "Fielding Stats");
+    EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "pa");
+    EXPECT_EQ(state().GraphPrintFromPlayer, 0);
+}
+
+TEST_F(PlayerGraphTest, FieldingViewStartsOnPutOuts) {
+    state().ManagerState = ManagerView::Fielding;
+    state().GraphStatIndex = 1;
+    open();
+    EXPECT_EQ(graph()->windowTitle(), "Fielding Stats for All Games");
+    EXPECT_EQ(graph()->currentStat(), 2);
+    EXPECT_EQ(chart().ChartTitle, "PUT OUTS - Ann/Able");
+    EXPECT_FALSE(ui().find<QPushButton>("c1_0")->isVisible());
+}
+
+TEST_F(PlayerGraphTest, TwentyFivePlayersStackFortyTwipsApartAndScroll) {
+    QStringList names;
+    for (int i = 1; i <= 25; ++i) names << QStringLiteral("P%1 L%1").arg(i);
+    roster(names);
+    open();
+    graph()->show();
+    int previous = -1;
+    for (int k = 1; k <= 25; ++k) {
+        auto* o = ui().find<QRadioButton>(QStringLiteral("o1_%1").arg(k));
+        EXPECT_EQ(o->text(), QStringLiteral("P%1  L%1").arg(k));
+        EXPECT_EQ(ui().find<QLabel>(QStringLiteral("l1_%1").arg(k))->text(), QString::number(10 + k));
+        EXPECT_EQ(o->y(), (k * 295) / 15);
+        EXPECT_GT(o->y(), previous);
+        previous = o->y();
+    }
+    EXPECT_FALSE(ui().find<QRadioButton>("o1_0")->isVisible());
+    ui().click("o1_25");
+    EXPECT_EQ(graph()->selectedPlayerNumber(), 35);
+}
+
+TEST_F(PlayerGraphTest, PickBarsLineAndTheTypeKeptAcrossOpenings) {
+    open();
+    ui().click("o1_2");
+    EXPECT_EQ(graph()->selectedPlayerNumber(), 12);
+    EXPECT_EQ(chart().ChartTitle, "BATTING AVERAGE - Bob  Baker");
+    ui().click("c1_2");
+    EXPECT_EQ(chart().FooterText, "Total = 6");
+    EXPECT_EQ(chart().ChartKind, ChartKindCode::Unset);
+    ui().click("Command5");
+    EXPECT_EQ(chart().ChartKind, ChartKindCode::Line);
+    EXPECT_EQ(chart().ChartTitle, "HITS - Bob  Baker");  // not drawn again
+    ui().click("cmdCancel");
+    settle();
+    open();
+    EXPECT_EQ(chart().ChartKind, ChartKindCode::Line);
+    ui().click("Command4");
+    EXPECT_EQ(state().PlayerGraphType, ChartKindCode::Bar);
+}
+
+TEST_F(PlayerGraphTest, ViewSwitchGoesToTheGameFilterAndDrawsTheViewsFirstStat) {
+    open();
+    ui().click("Command3");
+    EXPECT_EQ(stats->switches, 1);
+    EXPECT_EQ(stats->selected, std::vector<int>{0});
+    EXPECT_EQ(graph()->windowTitle(), "Fielding Stats for All Games");
+    EXPECT_EQ(chart().ChartTitle, "PUT OUTS - Ann/Able");
+    EXPECT_EQ(ui().text("Command3"), "Batting Stats");
+    ui().click("Command3");
+    EXPECT_EQ(chart().ChartTitle, "BATTING AVERAGE - Ann/Able");
+    EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "pa");
+}
+
+TEST_F(PlayerGraphTest, ToTheTeamGraphAndBackKeepsPlayerAndStat) {
+    open();
+    ui().click("o1_3");
+    ui().click("c1_6");
+    ui().click("Command1");
+    settle();
+    EXPECT_EQ(graph(), nullptr);
+    ASSERT_TRUE(app->windows.isLoaded(win::TeamGraph));
+    EXPECT_EQ(state().GraphPlayerIndex, 3);
+    test::WindowDriver(*app, win::TeamGraph).click("Command2");
+    settle();
+    ASSERT_NE(graph(), nullptr);
+    EXPECT_EQ(graph()->selectedPlayer(), 3);
+    EXPECT_EQ(graph()->currentStat(), 6);
+    EXPECT_EQ(chart().ChartTitle, "BASE ON BALLS - Cy  Cole");
+    EXPECT_EQ(state().GraphSwitchPending, 0);
+}
+
+TEST_F(PlayerGraphTest, OnlyThePickTakesAPendingHandOver) {
+    open();
+    // The Game Filter's Apply leaves a hand-over pending while the graph is open.
+    state().GraphSwitchPending = 1;
+    state().GraphPlayerIndex = 2;
+    ui().click("c1_2");
+    EXPECT_EQ(chart().ChartTitle, "HITS - Ann/Able");
+    EXPECT_EQ(chart().FooterText, "Total = 3");
+    EXPECT_EQ(state().GraphSwitchPending, 1);
+    ui().click("o1_3");  // the pick takes it
+    EXPECT_EQ(graph()->selectedPlayer(), 2);
+    EXPECT_EQ(state().GraphSwitchPending, 0);
+}
+
+TEST_F(PlayerGraphTest, ClosingGivesTheGameBackAndFollowsTheStatsManager) {
+    open();
+    stats->index = 0;  // the view switch moved it
+    ui().click("cmdCancel");
+    settle();
+    EXPECT_EQ(stats->selected, std::vector<int>{1});
+
+    open();
+    ui().click("cmdCancel");
+    settle();
+    EXPECT_EQ(stats->selected, std::vector<int>{1});  // shown already: not loaded again
+
+    open();
+    app->windows.unload(win::StatsManager);
+    settle();
+    EXPECT_FALSE(app->windows.isLoaded(win::PlayerGraph));
+    open();  // without the Stats Manager it goes, and loads nothing
+    settle();
+    EXPECT_FALSE(app->windows.isLoaded(win::PlayerGraph));
+    EXPECT_FALSE(app->windows.isLoaded(win::StatsManager));
+}
+
+TEST_F(PlayerGraphTest, SaveProposesTheChartTitleAndPrintGraphSavesThroughLabel1) {
+    open();
+    ui().click("c1_2");
+    const QString path = outsideFolder() + "player.gif";
+    platform.expectSaveFile(path);
+    ui().click("Command2");
+    EXPECT_EQ(platform.fileDialogCalls().back().request.fileName, "HITS - AnnAble");
+    EXPECT_EQ(chart().ChartTitle, "HITS - Ann/Able");
+    EXPECT_TRUE(QFile::exists(path));
+
+    ui().click("cmdPrint");
+    EXPECT_EQ(state().GraphPrintFromPlayer, 1);
+    test::WindowDriver dialog(*app, win::SaveGraph);
+    dialog.click("Option1_1");
+    platform.expectSaveFile(std::nullopt);
+    dialog.click("cmdPrint");
+    settle();
+    EXPECT_EQ(graph()->findChild<TriggerLabel*>("Label1")->text(), "1");
+    EXPECT_FALSE(app->windows.isLoaded(win::SaveGraph));
+}
+
+TEST_F(PlayerGraphTest, PrintGraphPrintsThePlayerGraphUnderItsCaption) {
+    open();
+    ui().click("cmdPrint");
+    platform.expectPrintDialog();
+    test::WindowDriver(*app, win::SaveGraph).click("cmdPrint");
+    settle();
+    ASSERT_EQ(platform.printouts().size(), 1u);
+    EXPECT_NE(platform.printouts()[0]->find("Batting Stats for All Games"), nullptr);
+    EXPECT_EQ(platform.printouts()[0]->paintings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kv
