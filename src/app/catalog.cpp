@@ -17,7 +17,6 @@
 #include "shell/email_dialog.h"
 #include "shell/image_viewer.h"
 #include "shell/main_window.h"
-#include "shell/placeholders.h"
 #include "shell/restore_dialog.h"
 #include "shell/startup.h"
 #include "shell/teams_dialog.h"
@@ -31,9 +30,6 @@ void registerWindows(App& app) {
     r.add(win::Main, WindowKind::TopLevel, [](App& a) { return new MainWindow(a); });
     r.add(win::Splash, WindowKind::TopLevel, [](App& a) { return new StartupSplash(a); });
     r.add(win::About, WindowKind::TopLevel, [](App& a) { return new AboutBox(a); });
-    // Windows whose own screens are not built yet.
-    registerPlaceholderWindows(app);
-    // Screens that are built replace their stand-ins.
     r.add(win::Calendar, WindowKind::TopLevel, [](App& a) { return new CalendarWindow(a); });
     r.add(win::TeamManager, WindowKind::Child, [](App& a) { return new TeamManager(a); });
     r.add(win::Print, WindowKind::TopLevel, [](App& a) { return new TeamPrintDialog(a); });

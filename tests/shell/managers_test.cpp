@@ -1,3 +1,5 @@
+// The manager windows as the shell sees them: the close-others timer, the Window menu's check
+// marks, loading without a main window, and their place in the real main window.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,8 +14,6 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "shell/placeholder_window.h"
-#include "shell/placeholders.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
 
@@ -26,100 +26,14 @@ namespace {
 struct Shell {
     AppFixture f;
     MainStandIn* main = nullptr;
-    Shell() {
-        registerPlaceholderWindows(*f.app);  // the stand-ins themselves, whatever the catalogue holds
-        main = &MainStandIn::install(*f.app);
-    }
+    Shell() { main = &MainStandIn::install(*f.app); }
     WindowRegistry& windows() { return f.app->windows; }
     TeamState& state() { return f.app->state; }
 };
 
-struct WindowCase {
-    const char* name;
-    const char* caption;
-    WindowKind kind;
-};
-
-// Windows whose screens are not built yet; none at present.
-const std::vector<WindowCase> kWindows;
-
 }  // namespace
 
-TEST(PlaceholderWindows, EachLoadsWhereItBelongsSaysItIsNotBuiltAndItsOkButtonUnloadsIt) {
-    for (const WindowCase& c : kWindows) {
-        SCOPED_TRACE(c.name);
-        Shell s;
-        ASSERT_TRUE(s.windows().knows(c.name));
-        Window& w = s.windows().reach(c.name);
-        EXPECT_EQ(w.objectName(), c.name);
-        EXPECT_EQ(w.windowTitle(), c.caption);
-
-        auto* notice = w.findChild<QLabel*>("lblNotBuilt");
-        ASSERT_NE(notice, nullptr);
-        EXPECT_EQ(notice->text(), "This screen is not built yet.");
-        EXPECT_FALSE(notice->isHidden());
-        auto* purpose = w.findChild<QLabel*>("lblPurpose");
-        ASSERT_NE(purpose, nullptr);
-        EXPECT_FALSE(purpose->text().trimmed().isEmpty());
-
-        if (c.kind == WindowKind::Child) {
-            // Inside the main window, shown as soon as it is loaded.
-            ASSERT_NE(s.windows().subWindowOf(c.name), nullptr);
-            EXPECT_EQ(s.windows().subWindowOf(c.name)->mdiArea(), s.windows().mdiArea());
-            EXPECT_TRUE(w.isVisible());
-        } else {
-            EXPECT_EQ(s.windows().subWindowOf(c.name), nullptr);
-            EXPECT_TRUE(w.isWindow());
-            EXPECT_FALSE(w.isVisible());  // loading alone does not show a window of its own
-            s.windows().show(c.name);
-            EXPECT_TRUE(w.isVisible());
-        }
-
-        ASSERT_NE(w.findChild<QPushButton*>("cmdPlaceholderOk"), nullptr);
-        s.f.ui(c.name).click("cmdPlaceholderOk");
-        EXPECT_FALSE(s.windows().isLoaded(c.name));
-        EXPECT_EQ(s.windows().loadedNames(), QStringList{win::Main});
-
-        // Closed is not gone for good: the next reference loads it again.
-        s.windows().reach(c.name);
-        EXPECT_TRUE(s.windows().isLoaded(c.name));
-        s.windows().unload(c.name);
-        EXPECT_FALSE(s.windows().isLoaded(c.name));
-    }
-}
-
-TEST(PlaceholderWindows, LoadsSetTheSharedCodesOfTheirScreenAndLeaveTheRestAlone) {
-    constexpr qint16 kUntouched = 7;
-    struct Case {
-        const char* name;
-        qint16 help, managerState, emailMode;
-        bool htmlMenuHidden;
-    };
-    const Case cases[] = {
-        {"statprint", kUntouched, kUntouched, kUntouched, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Shell s;
-        TeamState& st = s.state();
-        st.HelpContextId = st.ManagerState = st.EmailMode = kUntouched;
-        st.DataChanged = 1;  // whatever is pending belongs to someone else
-        s.main->findChild<QMenu*>("mnuhtm")->menuAction()->setVisible(true);
-
-        s.windows().reach(c.name);
-        EXPECT_EQ(st.HelpContextId, c.help);
-        EXPECT_EQ(st.ManagerState, c.managerState);
-        EXPECT_EQ(st.EmailMode, c.emailMode);
-        EXPECT_EQ(s.main->htmlMenuShown(), !c.htmlMenuHidden);
-
-        // They hold nothing, so closing never asks to save (the scripted platform fails on any box).
-        s.windows().unload(c.name);
-        EXPECT_EQ(st.DataChanged, 1);
-        EXPECT_TRUE(s.f.platform.shownMessages().empty());
-    }
-}
-
-TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires) {
+TEST(Managers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires) {
     for (const char* name : {"frmLineup", "frmBatStats"}) {
         SCOPED_TRACE(name);
         Shell s;
@@ -140,7 +54,7 @@ TEST(PlaceholderManagers, CloseEveryOtherWindowButTheMainOneOnceTheirTimerFires)
     }
 }
 
-TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
+TEST(Managers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     Shell s;
     s.windows().reach("statprint");
     s.windows().reach("frmBatStats");
@@ -154,7 +68,7 @@ TEST(PlaceholderManagers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmBatStats"}));
 }
 
-TEST(PlaceholderManagers, UnloadingClearsOnlyTheirOwnCheckMark) {
+TEST(Managers, UnloadingClearsOnlyTheirOwnCheckMark) {
     const std::pair<const char*, const char*> cases[] = {{"frmLineup", "mnuLineup"}};
     for (const auto& [name, item] : cases) {
         SCOPED_TRACE(name);
@@ -168,7 +82,7 @@ TEST(PlaceholderManagers, UnloadingClearsOnlyTheirOwnCheckMark) {
     }
 }
 
-TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
+TEST(Managers, WithoutAMainWindowTheyStillLoadAndUnload) {
     // The main window may be gone while the program shuts down.
     AppFixture f;
     f.app->windows.reach("frmLineup");
@@ -179,7 +93,7 @@ TEST(PlaceholderManagers, WithoutAMainWindowTheyStillLoadAndUnload) {
     EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
 }
 
-TEST(PlaceholderManagers, WorkWithTheRealMainWindow) {
+TEST(Managers, WorkWithTheRealMainWindow) {
     AppFixture f;
     WindowRegistry& r = f.app->windows;
     r.show(win::Main);
