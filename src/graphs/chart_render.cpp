@@ -88,8 +88,14 @@ ChartLayout renderChart(const ChartModel& model, ChartCanvas& canvas, double wid
     // Labels: across when each fits its slot, else upright; thinned when even an upright line
     // is wider than a slot.
     const double lh = canvas.lineHeight(labelFont);
+    const std::vector<int> order = model.drawingOrder();
+    // Slots narrower than half a unit stand every label upright and draw only every few of them:
+    // only those are measured, so thousands of points do not measure thousands of labels.
+    const int every = slot <= base / 2 ? std::max(1, static_cast<int>(std::ceil(lh * 1.2 / slot))) : 1;
     double widest = 0;
-    for (int i = 1; i <= n; ++i) widest = std::max(widest, canvas.textWidth(model.pointLabel(i), labelFont));
+    for (int pos = 0; pos < n; pos += every)
+        widest = std::max(widest, canvas.textWidth(model.pointLabel(order[static_cast<std::size_t>(pos)]), labelFont));
+    if (n > 0) widest = std::max(widest, canvas.textWidth(model.pointLabel(order.back()), labelFont));
     const double labelRoomMax = (bottom - top) * 0.4;
     double labelHeight = 0;
     if (widest > 0) {
@@ -117,7 +123,6 @@ ChartLayout renderChart(const ChartModel& model, ChartCanvas& canvas, double wid
     canvas.line(plot.topLeft(), plot.bottomLeft(), kChartInk);
     canvas.line(plot.bottomLeft(), plot.bottomRight(), kChartInk);
 
-    const std::vector<int> order = model.drawingOrder();
     const int columns = std::max(1, static_cast<int>(plotWidth));
     if (n > columns) {
         // More points than pixel columns: one column shows the largest value of its points as a
@@ -186,7 +191,15 @@ ChartLayout renderChart(const ChartModel& model, ChartCanvas& canvas, double wid
 
     // Point labels.
     if (widest > 0) {
-        for (int pos = 0; pos < n; pos += layout.labelEvery) {
+        // Evenly spaced, the first and the last kept: the last takes the place of a regular one
+        // too close to it.
+        std::vector<int> shown;
+        for (int pos = 0; pos < n; pos += layout.labelEvery) shown.push_back(pos);
+        if (!shown.empty() && shown.back() != n - 1) {
+            if (shown.size() > 1 && n - 1 - shown.back() < layout.labelEvery) shown.pop_back();
+            if (n - 1 - shown.back() >= layout.labelEvery) shown.push_back(n - 1);
+        }
+        for (const int pos : shown) {
             const QString label = model.pointLabel(order[static_cast<std::size_t>(pos)]);
             if (label.isEmpty()) continue;
             const double cx = plot.left() + slot * (pos + 0.5);

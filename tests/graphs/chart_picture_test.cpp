@@ -119,6 +119,10 @@ TEST(ChartPicture, LabelsTurnUprightAndThinSoNoneOverlaps) {
     ASSERT_GT(c.labelsAt.size(), 1u);
     for (std::size_t i = 1; i < c.labelsAt.size(); ++i)
         EXPECT_GE(c.labelsAt[i].x() - c.labelsAt[i - 1].x(), 12 * 0.9 * 1.2 - 0.01);
+    // The first and the last point keep their labels, whatever the spacing leaves out.
+    const double slot = layout.plot.width() / 200, lh = 12 * 0.9 * 1.2;
+    EXPECT_NEAR(c.labelsAt.front().x(), layout.plot.left() + slot * 0.5 - lh / 2, 0.01);
+    EXPECT_NEAR(c.labelsAt.back().x(), layout.plot.left() + slot * 199.5 - lh / 2, 0.01);
 
     ChartModel few = chartOf({1, 2});
     CountingCanvas d;
