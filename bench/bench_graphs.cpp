@@ -12,12 +12,18 @@
 #include <QPainter>
 #include <QPair>
 #include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 #include "graphs/chart_export.h"
 #include "graphs/chart_painter.h"
 #include "graphs/player_drawing.h"
+#include "graphs/player_graph.h"
 #include "graphs/team_drawing.h"
+#include "platform/qt_platform.h"
+#include "shell/app.h"
+#include "stats/game_filter_window.h"
+#include "stats/stats_manager.h"
 #include "teamdata/state.h"
 
 namespace {
@@ -133,6 +139,43 @@ void BM_PlayerPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerPaint)->Arg(ChartKindCode::Bar)->Arg(ChartKindCode::Line)->Unit(benchmark::kMillisecond);
+
+// Opening the player graph over the Stats Manager on the long season: its load, the game list
+// rebuilt and the first drawing, as the Stats Manager's "Player Graphs" does it; reported.
+void BM_PlayerGraphOpen(benchmark::State& state) {
+    const Season& season = longSeason();
+    QTemporaryDir dir;
+    std::unique_ptr<Platform> platform = makeQtPlatform();
+    App app(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/'});
+    TeamState& s = app.state;
+    s.TeamFolder = dir.path() + u'/';
+    s.TeamInfo(1).set(TeamInfoRecord::TeamName, QStringLiteral("Saints"));
+    for (int i = 1; i <= kPlayers; ++i) {
+        PlayerRecord p;
+        p.set(PlayerRecord::FirstName, QStringLiteral("Player"));
+        p.set(PlayerRecord::LastName, QString::number(i));
+        p.set(PlayerRecord::PlayerId, static_cast<qint16>(i));
+        s.Roster.push_back(p);
+    }
+    s.PlayerCount = kPlayers;
+    s.ManagerState = ManagerView::Batting;
+    for (const ScheduleEntry& e : season.schedule) s.ScheduleEntries.push_back(e);
+    s.ScheduleCount = static_cast<qint16>(season.schedule.size());
+    for (const GameStatsRecord& r : season.stats) s.GameStats.push_back(r);
+    s.GameStatsCount = static_cast<qint16>(season.stats.size());
+    app.windows.add(win::StatsManager, WindowKind::TopLevel, [](App& a) { return new StatsManager(a); });
+    app.windows.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
+    app.windows.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
+    app.windows.reach<StatsManager>(win::StatsManager).selectGame(1);
+    for (auto _ : state) {
+        app.windows.show(win::PlayerGraph);
+        state.PauseTiming();
+        app.windows.unload(win::PlayerGraph);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayerGraphOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
