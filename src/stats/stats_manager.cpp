@@ -12,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "shell/trigger_label.h"
+#include "shell/wrap_button.h"
 #include "stats/filtered_totals.h"
 #include "stats/game_store.h"
 #include "stats/line_score_view.h"
@@ -91,6 +92,7 @@ StatsManager::StatsManager(App& a)
     tclick = named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->"), this), ctl::GamePrompt);
     place(tclick, 240, 210, 2385, 255);
     tclick->setEnabled(false);
+    tclick->setCursorPosition(0);  // the prompt reads from its start
     setBold(tclick, true);
     tclick->setAccessibleName(QStringLiteral("Select a game"));
     Command6 = named(new QPushButton(QStringLiteral("Filter"), this), QStringLiteral("Command6"));
@@ -132,7 +134,7 @@ StatsManager::StatsManager(App& a)
     scoreView_ = new LineScoreView(*score_, this);
 
     auto button = [this](const QString& name, const QString& caption, double top) {
-        auto* b = named(new QPushButton(caption, this), name);
+        auto* b = named(new WrapButton(caption, this), name);
         place(b, 10830, top, 705, 675);
         b->setEnabled(false);
         return b;
