@@ -156,13 +156,3 @@ void BM_GameListsOfTheLargestSchedule(benchmark::State& st) {
 BENCHMARK(BM_InningSwitchOfAFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryLoadOfAFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameListsOfTheLargestSchedule)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,13 +70,3 @@ void BM_GameStatsPrintoutToPdf(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GameStatsPrintoutToPdf)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -259,7 +259,7 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
 
 TEST(RestoreCopy, AnOldFileThatCannotBePutBackStaysInTheStagingFolder) {
     RestoreFolders f;
-    // stats.dax cannot be moved in, nor its old version back.
+    // stats.dax can neither be moved in nor the file it was to replace be put back.
     f.p.failMoveTo(f.path("program/Tigers/stats.dax"));
     EXPECT_FALSE(f.restore());
     const auto after = f.program();
