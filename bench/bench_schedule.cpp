@@ -2,13 +2,16 @@
 // time and place): opening the Schedule Manager and saving one edited entry, each reported
 // against its budget. The open has one 16 ms frame; the save has the frame plus one synced
 // write of the same bytes, the least any save of the file costs. "budget" is the mean time over
-// the budget: 1 or less is within it. The listing and the date sort are measured alone too.
+// the budget: 1 or less is within it. The first use of a list box, the listing and the date sort
+// are measured alone too.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -119,7 +122,8 @@ void BM_OpenScheduleManager(benchmark::State& st) {
     for (auto _ : st) {
         const auto start = Clock::now();
         ScheduleManager& w = t.open();
-        benchmark::DoNotOptimize(&w);
+        // Opened means drawn: the rows the list shows are made for the picture.
+        benchmark::DoNotOptimize(w.grab());
         const double took = secondsSince(start);
         st.SetIterationTime(took);
         total += took;
@@ -147,6 +151,26 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
     t.close();
 }
 BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The opponent box reached for the first time after the open (its 32767 texts made and given
+// to it), against one frame.
+void BM_FirstKeyInOpponentBox(benchmark::State& st) {
+    LargeTeam& t = team();
+    double total = 0;
+    for (auto _ : st) {
+        ScheduleManager& w = t.open();
+        QLineEdit* edit = w.findChild<QComboBox*>(QStringLiteral("comteam"))->lineEdit();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        const auto start = Clock::now();
+        QCoreApplication::sendEvent(edit, &end);
+        const double took = secondsSince(start);
+        st.SetIterationTime(took);
+        total += took;
+        t.close();
+    }
+    reportBudget(st, total, kFrameSeconds);
+}
+BENCHMARK(BM_FirstKeyInOpponentBox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The sort of a save: a table in date order with one entry moved to either end in turn.
 void BM_DateSortOneChangedEntry(benchmark::State& st) {

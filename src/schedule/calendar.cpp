@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -56,11 +55,8 @@ void writeCaption(QWidget* control, const QString& text) {
 
 // Selecting a row runs the list's own click handler, as a user's click would.
 void selectRow(QWidget* list, int row) {
-    if (auto* w = qobject_cast<QListWidget*>(list)) {
-        w->setCurrentRow(row);
-    } else if (auto* v = qobject_cast<QAbstractItemView*>(list); v && v->model()) {
+    if (auto* v = qobject_cast<QAbstractItemView*>(list); v && v->model())
         v->setCurrentIndex(v->model()->index(row, 0, v->rootIndex()));
-    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "schedule/schedule_list.h"
 
 #include <QSet>
-#include <limits>
+#include <algorithm>
 
 #include "teamdata/dates.h"
 #include "teamdata/text.h"
@@ -86,62 +86,112 @@ QString rowOf(std::span<const QString> columns) {
 }
 
 // The texts of a list box: each once, in the order of first use.
-struct Distinct {
-    QStringList& texts;
+QStringList distinctTexts(std::span<const ScheduleEntry> entries, TextField field) {
+    QStringList texts;
     QSet<QString> seen;
-    Distinct(QStringList& out, qsizetype expected) : texts(out) { seen.reserve(expected); }
-    void add(const QString& t) {
+    seen.reserve(static_cast<qsizetype>(entries.size()));
+    for (const ScheduleEntry& e : entries) {
+        const QString t = e.shown(field);
         // The same text as the entry before (a season at one field) needs no look-up.
-        if (t.isEmpty() || (!texts.isEmpty() && texts.constLast() == t)) return;
-        if (seen.contains(t)) return;
+        if (t.isEmpty() || (!texts.isEmpty() && texts.constLast() == t)) continue;
+        if (seen.contains(t)) continue;
         seen.insert(t);
         texts << t;
     }
-};
+    return texts;
+}
 
 }  // namespace
 
-ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries) {
-    ScheduleListing out;
-    const auto n = static_cast<qsizetype>(entries.size());
-    out.rows.reserve(n);
-    out.teams.reserve(n);
-    out.locations.reserve(n);
-    out.results.reserve(n);
-    Distinct opponents(out.pickOpponents, n), times(out.pickTimes, n), places(out.pickLocations, n);
-    // Entries of one day stand together: their date text is made once.
-    double lastDate = std::numeric_limits<double>::quiet_NaN();
-    QString dateText;
-    for (const ScheduleEntry& e : entries) {
-        const GameResult result = EntryResult(e);
-        out.record.add(result);
-        const bool practice = e.get(ScheduleEntry::GameType) == GameType::Practice;
-        const double date = e.get(ScheduleEntry::GameDate);
-        if (!(date == lastDate)) {
-            dateText = formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2);
-            lastDate = date;
+struct ScheduleListing::Source {
+    std::vector<ScheduleEntry> own;
+    const std::vector<ScheduleEntry>* table = &own;
+    std::optional<QStringList> opponents, times, locations;
+
+    const QStringList& picks(std::optional<QStringList>& list, TextField field, qsizetype count) {
+        if (!list) {
+            const auto n = std::min(static_cast<std::size_t>(count), table->size());
+            list = distinctTexts(std::span(table->data(), n), field);
         }
-        // Each stored text is read once, for the row, the arrays and the list boxes.
-        const QString opponent = e.shown(ScheduleEntry::Opponent);
-        const QString time = e.shown(ScheduleEntry::GameTime);
-        const QString location = e.shown(ScheduleEntry::Location);
-        const std::array<QString, kScheduleColumnWidths.size()> columns{
-            dateText,
-            time,
-            teamsText(e, e.shown(ScheduleEntry::TeamName), opponent),
-            location,
-            trimBlanks(ScoreText(e)),
-            practice ? QString() : ResultWord(result),
-        };
-        out.teams << columns[2];
-        out.locations << location;
-        out.results << columns[4] + QStringLiteral("  ") + columns[5];
-        out.rows << rowOf(columns);
-        opponents.add(opponent);
-        times.add(time);
-        places.add(location);
+        return *list;
     }
+};
+
+ScheduleListing::ScheduleListing(std::span<const ScheduleEntry> entries)
+    : source_(std::make_shared<Source>()), count_(static_cast<qsizetype>(entries.size())) {
+    source_->own.assign(entries.begin(), entries.end());
+    for (const ScheduleEntry& e : entries) record.add(EntryResult(e));
+}
+
+ScheduleListing ScheduleListing::over(const std::vector<ScheduleEntry>& table, qsizetype count) {
+    ScheduleListing l;
+    l.source_ = std::make_shared<Source>();
+    l.source_->table = &table;
+    l.count_ = std::clamp<qsizetype>(count, 0, static_cast<qsizetype>(table.size()));
+    for (qsizetype i = 0; i < l.count_; ++i) l.record.add(EntryResult(table[static_cast<std::size_t>(i)]));
+    return l;
+}
+
+ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries) { return ScheduleListing(entries); }
+
+const ScheduleEntry* ScheduleListing::at(qsizetype i) const {
+    // The table may have shrunk since: what is no longer there reads as empty.
+    if (!source_ || i < 0 || i >= count_ || static_cast<std::size_t>(i) >= source_->table->size()) return nullptr;
+    return &(*source_->table)[static_cast<std::size_t>(i)];
+}
+
+QString ScheduleListing::row(qsizetype i) const {
+    const ScheduleEntry* e = at(i);
+    if (!e) return QString();
+    const bool practice = e->get(ScheduleEntry::GameType) == GameType::Practice;
+    const std::array<QString, kScheduleColumnWidths.size()> columns{
+        formatDate(e->dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2),
+        e->shown(ScheduleEntry::GameTime),
+        TeamsText(*e),
+        e->shown(ScheduleEntry::Location),
+        trimBlanks(ScoreText(*e)),
+        practice ? QString() : ResultWord(EntryResult(*e)),
+    };
+    return rowOf(columns);
+}
+
+QStringList ScheduleListing::rows(qsizetype count) const {
+    QStringList out;
+    const qsizetype n = std::min(std::max<qsizetype>(count, 0), size());
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) out << row(i);
     return out;
+}
+
+QString ScheduleListing::teams(qsizetype i) const {
+    const ScheduleEntry* e = at(i);
+    return e ? TeamsText(*e) : QString();
+}
+
+QString ScheduleListing::location(qsizetype i) const {
+    const ScheduleEntry* e = at(i);
+    return e ? e->shown(ScheduleEntry::Location) : QString();
+}
+
+QString ScheduleListing::result(qsizetype i) const {
+    const ScheduleEntry* e = at(i);
+    if (!e) return QString();
+    const bool practice = e->get(ScheduleEntry::GameType) == GameType::Practice;
+    return trimBlanks(ScoreText(*e)) + QStringLiteral("  ") + (practice ? QString() : ResultWord(EntryResult(*e)));
+}
+
+namespace {
+const QStringList kNoTexts;
+}
+
+const QStringList& ScheduleListing::pickOpponents() const {
+    return source_ ? source_->picks(source_->opponents, ScheduleEntry::Opponent, count_) : kNoTexts;
+}
+const QStringList& ScheduleListing::pickTimes() const {
+    return source_ ? source_->picks(source_->times, ScheduleEntry::GameTime, count_) : kNoTexts;
+}
+const QStringList& ScheduleListing::pickLocations() const {
+    return source_ ? source_->picks(source_->locations, ScheduleEntry::Location, count_) : kNoTexts;
 }
 
 }  // namespace kv

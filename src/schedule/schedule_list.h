@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "schedule/season_record.h"
 #include "teamdata/records.h"
@@ -31,16 +34,42 @@ QString TeamsText(const ScheduleEntry& e);
 // team's runs. A practice shows no score (empty).
 QString ScoreText(const ScheduleEntry& e);
 
-// One pass over the schedule: the list rows and the arrays beside them (index 0 is entry 1),
-// the season record, and the texts the editor's list boxes offer.
-struct ScheduleListing {
-    QStringList rows;       // exactly as the list shows them
-    QStringList teams;      // the teams text
-    QStringList locations;  // the trimmed location
-    QStringList results;    // trimmed score, two blanks, result word
+// The schedule as the list shows it: the rows and the texts beside them (index 0 is entry 1)
+// are made when asked for, so that a list of 32767 entries opens at once; the season record is
+// counted when the listing is made. Copies share one source.
+class ScheduleListing {
+public:
+    ScheduleListing() = default;
+    // Over its own copy of the entries.
+    explicit ScheduleListing(std::span<const ScheduleEntry> entries);
+    // Over the first count entries of a table that outlives the listing, as the table stands
+    // when asked (the team's table: every change to it makes a new listing).
+    static ScheduleListing over(const std::vector<ScheduleEntry>& table, qsizetype count);
+
+    qsizetype size() const { return count_; }
+    // Exactly as the list shows it; empty past the end.
+    QString row(qsizetype i) const;
+    // The first count rows (fewer when the listing is shorter).
+    QStringList rows(qsizetype count) const;
+    // The teams text, the trimmed location, and the trimmed score, two blanks and the result
+    // word; each empty past the end.
+    QString teams(qsizetype i) const;
+    QString location(qsizetype i) const;
+    QString result(qsizetype i) const;
+
     SeasonRecord record;
-    // Each opponent, time and location once, as shown, in the order of first use; no empty text.
-    QStringList pickOpponents, pickTimes, pickLocations;
+
+    // What the editor's list boxes offer: each opponent, time and location once, as shown, in the
+    // order of first use; no empty text. Made on the first call.
+    const QStringList& pickOpponents() const;
+    const QStringList& pickTimes() const;
+    const QStringList& pickLocations() const;
+
+private:
+    struct Source;
+    const ScheduleEntry* at(qsizetype i) const;
+    std::shared_ptr<Source> source_;
+    qsizetype count_ = 0;
 };
 ScheduleListing BuildScheduleListing(std::span<const ScheduleEntry> entries);
 

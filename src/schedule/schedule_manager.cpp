@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,8 +20,8 @@
 #include "schedule/schedule_page.h"
 #include "schedule/schedule_printout.h"
 #include "shell/app.h"
-#include "shell/report_viewer.h"
 #include "shell/caption_label.h"
+#include "shell/report_viewer.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
@@ -67,12 +66,10 @@ ScheduleManager::ScheduleManager(App& a)
                               AlignLeft(QStringLiteral("Location"), 25) + QStringLiteral("Result")),
                    QStringLiteral("Label6"));
     Label6->setFont(fixed);
-    lstSchedule = named(new QListWidget, ctl::ScheduleList);
+    lstSchedule = named(new ScheduleListView, ctl::ScheduleList);
     lstSchedule->setFont(fixed);
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
     nameControl(lstSchedule, QStringLiteral("Schedule"));
-    // Every row has the one height of the fixed font: the list need not measure them.
-    lstSchedule->setUniformItemSizes(true);
 
     txtdate = captionLabel(ctl::GameDate);
     txtdate->setFrameShape(QFrame::Panel);
@@ -96,6 +93,9 @@ ScheduleManager::ScheduleManager(App& a)
         // Sized by the field, not by measuring every text a schedule holds.
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
+    ctimItems_ = new DeferredItems(ctim);
+    comteamItems_ = new DeferredItems(comteam);
+    fieldnameItems_ = new DeferredItems(fieldname);
     ctim->setMinimumContentsLength(10);
     comteam->setMinimumContentsLength(24);
     fieldname->setMinimumContentsLength(24);
@@ -224,7 +224,7 @@ ScheduleManager::ScheduleManager(App& a)
               [this](ScheduleEntry& e) { e.set(ScheduleEntry::TeamName, txtaway->text()); });
 
     // Handlers.
-    connect(lstSchedule, &QListWidget::currentRowChanged, this, [this] { lstSchedule_Click(); });
+    connect(lstSchedule, &ScheduleListView::currentRowChanged, this, [this] { lstSchedule_Click(); });
     connect(Cmdadd, &QPushButton::clicked, this, &ScheduleManager::Cmdadd_Click);
     connect(ccancel, &QPushButton::clicked, this, &ScheduleManager::ccancel_Click);
     connect(Command1, &QPushButton::clicked, this, &ScheduleManager::Command1_Click);
@@ -311,7 +311,7 @@ void ScheduleManager::cmdPrint_Click() {
     ScheduleSheet sheet;
     sheet.teamName = shownText(app.state.TeamName);
     sheet.recordLine = SeasonRecordLine(Lwin->text(), Lloss->text(), Ltie->text(), lwinper->text());
-    sheet.rows = shown.rows.mid(0, std::max<qsizetype>(0, app.state.ScheduleCount));
+    sheet.rows = shown.rows(app.state.ScheduleCount);
     PrintSchedule(app, this, sheet);
 }
 
@@ -599,7 +599,7 @@ void ScheduleManager::Command4_Click() {
     if (!ReportWrite(app, DeleteScheduleEntry(s, app.platform.files(), k), kNotDeleted, kSaveTitle)) return;
     {
         const QSignalBlocker block(lstSchedule);
-        lstSchedule->clear();
+        lstSchedule->setListing(ScheduleListing());
     }
     if (s.ScheduleCount > 0) {
         FillScheduleList();
@@ -682,30 +682,20 @@ void ScheduleManager::clean() {
 }
 
 void ScheduleManager::FillPickLists() {
-    const ScheduleListing& l = vars().listing;
-    const std::pair<QComboBox*, const QStringList*> lists[] = {
-        {comteam, &l.pickOpponents}, {ctim, &l.pickTimes}, {fieldname, &l.pickLocations}};
-    for (const auto& [box, items] : lists) {
-        // Only the item list changes: the text in the box stays and nothing counts as an edit.
-        const QSignalBlocker block(box);
-        const QString text = box->currentText();
-        box->clear();
-        box->addItems(*items);
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
-    }
+    // The texts are made when a box is first reached: each is a pass over the whole schedule.
+    const ScheduleListing l = vars().listing;
+    ctimItems_->offer([l] { return l.pickTimes(); });
+    comteamItems_->offer([l] { return l.pickOpponents(); });
+    fieldnameItems_->offer([l] { return l.pickLocations(); });
 }
 
 void ScheduleManager::FillScheduleList() {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
-    v.listing = BuildScheduleListing(s.scheduleRecords());
+    v.listing = ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount);
     {
         const QSignalBlocker block(lstSchedule);
-        lstSchedule->setUpdatesEnabled(false);
-        lstSchedule->clear();
-        lstSchedule->addItems(v.listing.rows);
-        lstSchedule->setUpdatesEnabled(true);
+        lstSchedule->setListing(v.listing);
     }
     s.DataChanged = 0;
     Lwin->setCaption(QString::number(v.listing.record.wins));

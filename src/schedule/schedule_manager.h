@@ -7,6 +7,7 @@
 #include <span>
 
 #include "schedule/schedule_list.h"
+#include "schedule/schedule_list_view.h"
 #include "shell/bindings.h"
 #include "shell/manager_window.h"
 
@@ -15,7 +16,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -78,7 +78,7 @@ protected:
 private:
     ScheduleManagerVars& vars() const;
     void FillScheduleList();
-    // The editor's list boxes from the last fill's texts.
+    // The editor's list boxes from the last fill's texts (given when first reached).
     void FillPickLists();
     void ShowWinPercent();
     // Sets the list row without its handler, then shows that entry.
@@ -96,7 +96,7 @@ private:
     // Asks for a file name, writes the schedule page there and offers to view it.
     void ExportScheduleHtml();
 
-    QListWidget* lstSchedule = nullptr;
+    ScheduleListView* lstSchedule = nullptr;
     TriggerLabel* txtdate = nullptr;
     QPushButton* Command5 = nullptr;
     QLabel* lclick = nullptr;
@@ -132,6 +132,9 @@ private:
     TriggerLabel* Label12 = nullptr;
     TriggerLabel* Label14 = nullptr;
     QPushButton* Command8 = nullptr;  // never shown: Label12 runs it
+    DeferredItems* ctimItems_ = nullptr;
+    DeferredItems* comteamItems_ = nullptr;
+    DeferredItems* fieldnameItems_ = nullptr;
 };
 
 }  // namespace kv

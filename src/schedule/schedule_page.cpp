@@ -63,11 +63,6 @@ private:
 
 QString orDash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
 
-QString textAt(const QStringList& list, std::size_t i) {
-    const auto k = static_cast<qsizetype>(i);
-    return k < list.size() ? list[k] : QString();
-}
-
 }  // namespace
 
 QString SuggestedPageName(const QString& defaultPath) {
@@ -101,12 +96,13 @@ QByteArray SchedulePage(const SchedulePageTexts& t, std::span<const ScheduleEntr
     page.lines(kTableStart);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ScheduleEntry& e = entries[i];
+        const auto k = static_cast<qsizetype>(i);
         page.line("<tr>");
         page.cell(formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2));
         page.cell(orDash(e.shown(ScheduleEntry::GameTime)));
-        page.cell(orDash(textAt(listing.teams, i)));
-        page.cell(orDash(textAt(listing.locations, i)));
-        page.cell(orDash(trimBlanks(textAt(listing.results, i))));
+        page.cell(orDash(listing.teams(k)));
+        page.cell(orDash(listing.location(k)));
+        page.cell(orDash(trimBlanks(listing.result(k))));
         page.line("</tr>");
     }
     page.lines(kEnd);

@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -324,8 +324,8 @@ void MainWindow::mnuviewhtm_Click() { ViewReports(app); }
 bool MainWindow::scheduleHasEntries() {
     Window* schedule = app.windows.loaded(win::ScheduleManager);
     if (!schedule) return false;
-    auto* list = schedule->findChild<QListWidget*>(ctl::ScheduleList);
-    if (list && list->count() == 0) {
+    auto* list = schedule->findChild<QAbstractItemView*>(ctl::ScheduleList);
+    if (list && list->model() && list->model()->rowCount() == 0) {
         app.messages().message(QStringLiteral("No games or practices in the Schedule."), QString(), MsgButtons::OK,
                                MsgIcon::None);
         return false;

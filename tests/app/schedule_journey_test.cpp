@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QListWidget>
 #include <QRadioButton>
 #include <cstring>
 
 #include "schedule/calendar.h"
+#include "schedule/schedule_list_view.h"
 #include "shell/app.h"
 #include "support/calendar_steps.h"
 #include "support/journey.h"
@@ -170,7 +170,7 @@ protected:
         schedule.pickRow("lstSchedule", r);
         ASSERT_EQ(selectedRow(), r);
     }
-    int selectedRow() { return schedule.find<QListWidget>("lstSchedule")->currentRow(); }
+    int selectedRow() { return schedule.find<ScheduleListView>("lstSchedule")->currentRow(); }
     QString text(const char* name) { return schedule.text(QLatin1String(name)); }
     // Wins, losses, ties and win percentage as the labels show them.
     QStringList record() { return {text("Lwin"), text("Lloss"), text("Ltie"), text("lwinper")}; }

@@ -91,12 +91,12 @@ TEST(ScheduleList, RowsByKindOfEntry) {
         SCOPED_TRACE(c.name);
         const ScheduleEntry e = makeEntry(c.fields);
         const ScheduleListing l = BuildScheduleListing(std::span(&e, 1));
-        ASSERT_EQ(l.rows.size(), 1);
-        EXPECT_EQ(l.rows[0], row("03-May-26", "6:30", c.teams, "Field 1", c.score, c.result));
-        EXPECT_EQ(l.rows[0].size(), 97);
-        EXPECT_EQ(l.teams[0], c.teams);
-        EXPECT_EQ(l.locations[0], "Field 1");
-        EXPECT_EQ(l.results[0], c.resultsText);
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l.row(0), row("03-May-26", "6:30", c.teams, "Field 1", c.score, c.result));
+        EXPECT_EQ(l.row(0).size(), 97);
+        EXPECT_EQ(l.teams(0), c.teams);
+        EXPECT_EQ(l.location(0), "Field 1");
+        EXPECT_EQ(l.result(0), c.resultsText);
         SeasonRecord expected;
         expected.add(c.counted);
         EXPECT_EQ(l.record.wins, expected.wins);
@@ -111,15 +111,15 @@ TEST(ScheduleList, LongTextsAreCutAndDelimitersBlankTheRow) {
     s.opponent = QString(36, u'O');                          // teams text of 46 characters
     ScheduleEntry e = makeEntry(s);
     ScheduleListing l = BuildScheduleListing(std::span(&e, 1));
-    EXPECT_EQ(l.rows[0].mid(62, 19), "Riverside Memorial ");
-    EXPECT_EQ(l.rows[0].mid(22, 40), ("Tigers at " + QString(36, u'O')).left(40));
-    EXPECT_EQ(l.locations[0], "Riverside Memorial Park");  // the array keeps the whole text
+    EXPECT_EQ(l.row(0).mid(62, 19), "Riverside Memorial ");
+    EXPECT_EQ(l.row(0).mid(22, 40), ("Tigers at " + QString(36, u'O')).left(40));
+    EXPECT_EQ(l.location(0), "Riverside Memorial Park");  // the array keeps the whole text
 
     s.opponent = QStringLiteral("Red|Sox");
     e = makeEntry(s);
     l = BuildScheduleListing(std::span(&e, 1));
-    EXPECT_EQ(l.rows[0], "");
-    EXPECT_EQ(l.teams[0], "Tigers at Red|Sox");
+    EXPECT_EQ(l.row(0), "");
+    EXPECT_EQ(l.teams(0), "Tigers at Red|Sox");
 }
 
 // A row is Format_Columns of its columns joined with delimiters, whatever the texts hold.
@@ -136,18 +136,54 @@ TEST(ScheduleList, RowsAreTheJoinedColumnsFormatted) {
         entries.push_back(e);
     }
     const ScheduleListing l = BuildScheduleListing(entries);
-    ASSERT_EQ(l.rows.size(), static_cast<qsizetype>(entries.size()));
+    ASSERT_EQ(l.size(), static_cast<qsizetype>(entries.size()));
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const ScheduleEntry& e = entries[k];
         // No scores: the score and result columns are empty.
         const QString joined = formatDate(e.dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2) + u'|' +
                                e.shown(ScheduleEntry::GameTime) + u'|' + TeamsText(e) + u'|' +
                                e.shown(ScheduleEntry::Location) + QStringLiteral("|||");
-        EXPECT_EQ(l.rows[static_cast<qsizetype>(k)], FormatColumns(joined, u'|', QString(), kScheduleColumnWidths))
+        EXPECT_EQ(l.row(static_cast<qsizetype>(k)), FormatColumns(joined, u'|', QString(), kScheduleColumnWidths))
             << texts[k];
     }
-    EXPECT_EQ(l.rows[2].left(12), "02-May-26   ");
-    EXPECT_EQ(l.rows[3].left(12), "02-May-26   ");
+    EXPECT_EQ(l.row(2).left(12), "02-May-26   ");
+    EXPECT_EQ(l.row(3).left(12), "02-May-26   ");
+}
+
+// The list boxes' texts: each once as shown (blanks trimmed), in the order of first use.
+TEST(ScheduleList, PickTextsAreDistinctInOrderOfFirstUse) {
+    std::vector<ScheduleEntry> entries;
+    for (const char* opponent : {"Owls", "  Hawks", "", "Hawks ", "Bears", "Owls"}) {
+        EntryFields f;
+        f.opponent = QString::fromLatin1(opponent);
+        f.time = QString::fromLatin1(opponent).trimmed().left(2);
+        entries.push_back(makeEntry(f));
+    }
+    const ScheduleListing l = BuildScheduleListing(entries);
+    EXPECT_EQ(l.pickOpponents(), (QStringList{"Owls", "Hawks", "Bears"}));
+    EXPECT_EQ(l.pickTimes(), (QStringList{"Ow", "Ha", "Be"}));
+    EXPECT_EQ(l.pickLocations(), QStringList{"Field 1"});
+    EXPECT_TRUE(ScheduleListing().pickOpponents().isEmpty());
+}
+
+// Over the team's table, the listing reads the entries as they stand; entries gone since read
+// as empty, never past the table.
+TEST(ScheduleList, AListingOverATableReadsItAsItStands) {
+    std::vector<ScheduleEntry> table{makeEntry({.ours = 5, .theirs = 3}), makeEntry({.opponent = "Owls"}),
+                                     makeEntry({.opponent = "Not counted"})};
+    const ScheduleListing l = ScheduleListing::over(table, 2);
+    EXPECT_EQ(l.size(), 2);
+    EXPECT_EQ(l.record.wins, 1);
+    EXPECT_EQ(l.rows(5).size(), 2);
+    EXPECT_EQ(l.pickOpponents(), (QStringList{"Hawks", "Owls"}));
+
+    table[0] = makeEntry({.opponent = "Bears"});
+    EXPECT_EQ(l.teams(0), "Tigers at Bears");
+    table.resize(1);
+    EXPECT_EQ(l.row(1), "");
+    EXPECT_EQ(l.result(1), "");
+    EXPECT_EQ(l.rows(2), (QStringList{l.row(0), ""}));
+    EXPECT_EQ(ScheduleListing::over(table, 7).size(), 1);
 }
 
 TEST(ScheduleList, FormatColumns) {

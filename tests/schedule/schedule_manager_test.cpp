@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <cstring>
 #include <functional>
 
+#include "schedule/schedule_list_view.h"
 #include "schedule/schedule_manager.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
@@ -160,7 +160,9 @@ TEST_F(ScheduleManagerTest, OpensEmptyInAddModeAndSavesTheFirstEntryByteForByte)
     EXPECT_EQ(ui.find<QLabel>("l11")->text(), "1");
     EXPECT_EQ(ui.find<QLineEdit>("txtHScore")->text(), "0");
     EXPECT_EQ(s().DataChanged, 0);
-    EXPECT_EQ(f.app->windows.reach<ScheduleManager>("frmSchedule").listing().results, QStringList{"0-4  WIN"});
+    const ScheduleListing& shown = f.app->windows.reach<ScheduleManager>("frmSchedule").listing();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.result(0), "0-4  WIN");
 }
 
 TEST_F(ScheduleManagerTest, ANewEntryNeedsADateAndEmptyScoresStoreNoScore) {
@@ -189,7 +191,6 @@ TEST_F(ScheduleManagerTest, ANewEntryNeedsADateAndEmptyScoresStoreNoScore) {
 TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
     // A (1 May), B (3 May), C (3 May); D (2 May) added: the exchange sort gives A, D, C, B.
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 3), "B"), entry(3, QDate(2026, 5, 3), "C")});
-    EXPECT_EQ(ui.find<QComboBox>("comteam")->count(), 3);
     ui.click("Cmdadd");
     EXPECT_TRUE(addMode());
     EXPECT_FALSE(ui.find("lstSchedule")->isEnabled());
@@ -198,25 +199,51 @@ TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
     f.expect(test::kAddAnotherGame, MsgResult::No);
     ui.click("Command1");
     EXPECT_EQ(fileIds(), (std::vector<int>{1, 4, 3, 2}));
-    EXPECT_EQ(ui.find<QListWidget>("lstSchedule")->currentRow(), 1);
+    EXPECT_EQ(ui.find<ScheduleListView>("lstSchedule")->currentRow(), 1);
     EXPECT_EQ(ui.find<QLabel>("l11")->text(), "4");
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "D");
 
     // An edit moving the last entry (B) to the front.
-    ui.find<QListWidget>("lstSchedule")->setCurrentRow(3);
+    ui.find<ScheduleListView>("lstSchedule")->setCurrentRow(3);
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
     pickDate(QStringLiteral("Apr. 20, 2026"));
     ui.click("Command7");
     EXPECT_EQ(fileIds(), (std::vector<int>{2, 1, 4, 3}));
-    EXPECT_EQ(ui.find<QListWidget>("lstSchedule")->currentRow(), 0);
+    EXPECT_EQ(ui.find<ScheduleListView>("lstSchedule")->currentRow(), 0);
     EXPECT_EQ(ui.find<QLabel>("l11")->text(), "2");
     EXPECT_EQ(read(TeamFile::Schedule).size(), 4 * 393);
     EXPECT_EQ(s().DataChanged, 0);
 }
 
+TEST_F(ScheduleManagerTest, ListBoxesOfferEachTextOnceWhenReachedAndAfterEverySave) {
+    open({entry(1, QDate(2026, 5, 1), "Hawks"), entry(2, QDate(2026, 5, 2), ""), entry(3, QDate(2026, 5, 3), "Owls"),
+          entry(4, QDate(2026, 5, 4), "Hawks")});
+    auto* box = ui.find<QComboBox>("comteam");
+    const auto items = [box] {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    };
+    // Typing reaches the box: the items come first, and the typing replaces the text shown.
+    ui.type("comteam", "Ow");
+    EXPECT_EQ(items(), (QStringList{"Hawks", "Owls"}));
+    EXPECT_EQ(box->currentText(), "Ow");
+    EXPECT_EQ(s().DataChanged, 1);
+
+    ui.type("comteam", "Bears");
+    ui.click("Command7");
+    EXPECT_EQ(box->currentText(), "Bears");
+    EXPECT_EQ(s().DataChanged, 0);
+    // The save offers the new texts; reaching the box again neither changes its text nor marks an edit.
+    QTest::keyClick(box->lineEdit(), Qt::Key_End);
+    EXPECT_EQ(items(), (QStringList{"Bears", "Owls", "Hawks"}));
+    EXPECT_EQ(box->currentText(), "Bears");
+    EXPECT_EQ(s().DataChanged, 0);
+}
+
 TEST_F(ScheduleManagerTest, ClickingAnotherRowAsksToSaveTheShownEntry) {
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
-    auto* list = ui.find<QListWidget>("lstSchedule");
+    auto* list = ui.find<ScheduleListView>("lstSchedule");
 
     // No: the edit is dropped.
     ui.type("txtAScore", "7");
@@ -295,7 +322,7 @@ TEST_F(ScheduleManagerTest, EntriesThatCannotBeStoredAreRefused) {
 
 TEST_F(ScheduleManagerTest, ARefusedSaveAfterAListClickKeepsTheEditsAndTheEntryShown) {
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
-    auto* list = ui.find<QListWidget>("lstSchedule");
+    auto* list = ui.find<ScheduleListView>("lstSchedule");
     const QByteArray before = read(TeamFile::Schedule);
 
     ui.type("comteam", "A typed");
@@ -413,7 +440,7 @@ TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {
     ASSERT_FALSE(ui.find("lclick")->isHidden());
 
     // The calendar's view selects an entry into the new-entry editor; saving it keeps the hint.
-    ui.find<QListWidget>("lstSchedule")->setCurrentRow(0);
+    ui.find<ScheduleListView>("lstSchedule")->setCurrentRow(0);
     EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "May. 01, 2026");
     f.expect(test::kAddAnotherGame, MsgResult::No);
     ui.click("Command1");
@@ -457,7 +484,7 @@ TEST_F(ScheduleManagerTest, ThePrintSaveAsksNoAddAnotherQuestionButTheNextSaveDo
 
 TEST_F(ScheduleManagerTest, ClosingAsksWithABeepAndSavesThePendingEdit) {
     open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
-    ui.find<QListWidget>("lstSchedule")->setCurrentRow(1);
+    ui.find<ScheduleListView>("lstSchedule")->setCurrentRow(1);
     ui.find<QCheckBox>("cwin")->setChecked(true);
     f.expect(test::kSaveQuestion, MsgResult::Yes);
     f.app->windows.unload("frmSchedule");
@@ -483,7 +510,7 @@ TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRem
     write(GameLineupFile("", 1), QByteArray(3447, 'x'));
     write(GameLineupFile("", 3), QByteArray(3447, 'y'));
     s().CurrentGame = 3;
-    auto* list = ui.find<QListWidget>("lstSchedule");
+    auto* list = ui.find<ScheduleListView>("lstSchedule");
 
     // Cancel changes nothing.
     f.expect(test::kDeleteGame, MsgResult::Cancel);
@@ -598,7 +625,7 @@ TEST_F(ScheduleManagerTest, ShowingAnEntryFillsTheEditorAndTypeNoneKeepsTheOptio
     EXPECT_EQ(ui.find<QComboBox>("ctim")->currentText(), "7pm");
     EXPECT_TRUE(ui.find<QRadioButton>("gstate_3")->isChecked());
 
-    ui.find<QListWidget>("lstSchedule")->setCurrentRow(1);
+    ui.find<ScheduleListView>("lstSchedule")->setCurrentRow(1);
     EXPECT_TRUE(ui.find<QRadioButton>("gstate_3")->isChecked());
     EXPECT_TRUE(ui.find<QCheckBox>("homeopt")->isChecked());
     EXPECT_FALSE(ui.find<QCheckBox>("awayopt")->isChecked());
