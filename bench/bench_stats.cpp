@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/qt_platform.h"
@@ -269,6 +270,7 @@ struct FullTeam {
         }
         s.GameStatsCount = kMaxRecords;
         WriteGameStats(s);
+        ::sync();  // the set-up's writeback lands in no measured step
         app->windows.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
         window = &app->windows.reach<StatsManager>(win::StatsManager);
     }
@@ -288,38 +290,43 @@ void BM_StatsManagerPickGame(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsManagerPickGame)->Unit(benchmark::kMicrosecond);
 
-// Saving a shown game (an update of one record: the whole table written, synced and renamed)
-// against one plain write of as many bytes, synced too; "vs_plain_write" is the ratio.
+// One plain write of the bytes over the file: truncated, written, synced.
+bool plainWrite(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush() &&
+           ::fsync(f.handle()) == 0;
+}
+
+// Saving a shown game (an update of one record) against one plain write of as many bytes, both
+// synced; "vs_plain_write" is the ratio of their mean times. Everything else is on the disk
+// before either side runs, so neither pays for the writeback of the other or of the set-up.
 void BM_StatsManagerSaveGame(benchmark::State& state) {
     FullTeam t;
     t.window->selectGame(5);
-    const QByteArray same(static_cast<qsizetype>(kMaxRecords) * GameStatsRecord::Length, 'x');
+    const QByteArray same(QFileInfo(t.app->state.teamFile(TeamFile::Stats)).size(), 'x');
+    const QString plainPath = t.dir.filePath(QStringLiteral("plain.dax"));
+    if (!plainWrite(plainPath, same)) state.SkipWithError("the plain write failed");
     using Clock = std::chrono::steady_clock;
-    Clock::duration saveTime{}, plainTime{};
+    double save = 0, plain = 0;
     bool flip = false;
     for (auto _ : state) {
-        state.PauseTiming();
         t.window->grid().setText(8, 3, (flip = !flip) ? QStringLiteral("2") : QStringLiteral("1"));
-        state.ResumeTiming();
+        ::sync();
         const auto t0 = Clock::now();
         t.window->Command4_Click();
-        saveTime += Clock::now() - t0;
+        const auto t1 = Clock::now();
         if (t.app->state.DataChanged != 0) state.SkipWithError("the save failed");
-
-        state.PauseTiming();
+        ::sync();
         const auto p0 = Clock::now();
-        QFile plain(t.dir.filePath(QStringLiteral("plain.dax")));
-        if (!plain.open(QIODevice::WriteOnly | QIODevice::Truncate) || plain.write(same) != same.size() ||
-            !plain.flush() || ::fsync(plain.handle()) != 0)
-            state.SkipWithError("the plain write failed");
-        plain.close();
-        plainTime += Clock::now() - p0;
-        state.ResumeTiming();
+        if (!plainWrite(plainPath, same)) state.SkipWithError("the plain write failed");
+        const auto p1 = Clock::now();
+        save += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(p1 - p0).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    if (plainTime.count() > 0)
-        state.counters["vs_plain_write"] =
-            std::chrono::duration<double>(saveTime).count() / std::chrono::duration<double>(plainTime).count();
+    state.counters["plain_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+    if (plain > 0) state.counters["vs_plain_write"] = save / plain;
 }
-BENCHMARK(BM_StatsManagerSaveGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatsManagerSaveGame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

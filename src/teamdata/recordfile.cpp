@@ -189,6 +189,16 @@ int createTemp(const QString& target, QString& temp, int& error) {
     return fd;
 }
 
+// The file is about to be replaced: its cached pages are let go before the new copy is written,
+// so writing a large file takes one copy's memory, not two (the new copy reuses the old one's
+// pages). Nothing changes on the disk.
+void dropCachedPages(const QString& file) {
+    const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 // Writes the parts into a new temporary file beside `target`, synced and with the permissions
 // the file has (a new file gets the usual ones). `path` is the caller's name, for messages.
 WriteResult stageTemp(const QString& path, const QString& target, std::initializer_list<QByteArrayView> parts,
@@ -201,6 +211,8 @@ WriteResult stageTemp(const QString& path, const QString& target, std::initializ
     if (exists && S_ISDIR(st.st_mode)) return failure(QStringLiteral("Cannot write"), path, EISDIR);
     if (exists && S_ISREG(st.st_mode) && !writable(target, st))
         return failure(QStringLiteral("Cannot write"), path, EACCES);
+
+    if (exists && S_ISREG(st.st_mode)) dropCachedPages(target);
 
     int error = injected(FileStep::CreateTemp, path);
     const int fd = error ? -1 : createTemp(target, temp, error);
