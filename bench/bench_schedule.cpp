@@ -2,7 +2,8 @@
 // time and place): opening the Schedule Manager and saving one edited entry, each reported
 // against its budget. The open has one 16 ms frame; the save has the frame plus one synced
 // write of the same bytes, the least any save of the file costs. "budget" is the mean time over
-// the budget: 1 or less is within it. The first use of a list box, the listing and the date sort
+// the budget: 1 or less is within it. A delete of a game with stats has the frame and the
+// synced writes of both files. The first use of a list box, the listing and the date sort
 // are measured alone too.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 #include "platform/qt_platform.h"
 #include "schedule/schedule_list.h"
 #include "schedule/schedule_manager.h"
+#include "schedule/schedule_ops.h"
 #include "schedule/schedule_page.h"
 #include "schedule/season_record.h"
 #include "shell/app.h"
@@ -102,6 +104,9 @@ struct LargeTeam {
     void close() {
         app->state.DataChanged = 0;
         app->windows.unload(win::ScheduleManager);
+        // What the event loop does between a user's steps: a queue left to grow would be
+        // searched by every later widget made or deleted.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
@@ -131,7 +136,7 @@ void BM_OpenScheduleManager(benchmark::State& st) {
     }
     reportBudget(st, total, kFrameSeconds);
 }
-BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_SaveOneEditedEntry(benchmark::State& st) {
     LargeTeam& t = team();
@@ -152,6 +157,51 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
 }
 BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Deleting a game that has a stats record, with a maximal stats file beside the schedule: both
+// files written anew (the old ones kept until both are in place) and the listing made again,
+// against the frame plus one synced write of the same bytes.
+void BM_DeleteGameWithStats(benchmark::State& st) {
+    LargeTeam& t = team();
+    TeamState& s = t.app->state;
+    {
+        std::vector<GameStatsRecord> records(kLarge);
+        for (int i = 0; i < kLarge; ++i)
+            records[static_cast<std::size_t>(i)].set(GameStatsRecord::GameId, static_cast<qint16>(i + 1));
+        writeRecordsExact(s.teamFile(TeamFile::Stats), std::span<const GameStatsRecord>(records));
+        LoadTeamData(s, QDateTime::currentDateTime());
+    }
+    double floor = 1e9;
+    {
+        const QByteArray stats = recordBytes(s.gameStatsRecords()).toByteArray();
+        const QByteArray schedule = recordBytes(s.scheduleRecords()).toByteArray();
+        const QString probe = s.TeamFolder + QStringLiteral("probe.dax");
+        for (int k = 0; k < 3; ++k) {
+            const auto start = Clock::now();
+            writeFileAtomic(probe, stats);
+            writeFileAtomic(probe, schedule);
+            floor = std::min(floor, secondsSince(start));
+        }
+        QFile::remove(probe);
+    }
+    double total = 0;
+    for (auto _ : st) {
+        const auto start = Clock::now();
+        const WriteResult deleted = DeleteScheduleEntry(s, t.platform->files(), s.ScheduleCount / 2);
+        benchmark::DoNotOptimize(ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount));
+        const double took = secondsSince(start);
+        if (!deleted) st.SkipWithError("the delete failed");
+        st.SetIterationTime(took);
+        total += took;
+    }
+    reportBudget(st, total, kFrameSeconds + floor);
+    // The schedule without its stats file again, for what runs after.
+    QFile::remove(s.teamFile(TeamFile::Stats));
+    const std::vector<ScheduleEntry> entries = largeSchedule();
+    writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(entries));
+    LoadTeamData(s, QDateTime::currentDateTime());
+}
+BENCHMARK(BM_DeleteGameWithStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The opponent box reached for the first time after the open (its 32767 texts made and given
 // to it), against one frame.
 void BM_FirstKeyInOpponentBox(benchmark::State& st) {
@@ -170,7 +220,7 @@ void BM_FirstKeyInOpponentBox(benchmark::State& st) {
     }
     reportBudget(st, total, kFrameSeconds);
 }
-BENCHMARK(BM_FirstKeyInOpponentBox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstKeyInOpponentBox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The sort of a save: a table in date order with one entry moved to either end in turn.
 void BM_DateSortOneChangedEntry(benchmark::State& st) {

@@ -94,9 +94,9 @@ QStringList distinctTexts(std::span<const ScheduleEntry> entries, TextField fiel
         const QString t = e.shown(field);
         // The same text as the entry before (a season at one field) needs no look-up.
         if (t.isEmpty() || (!texts.isEmpty() && texts.constLast() == t)) continue;
-        if (seen.contains(t)) continue;
+        const qsizetype before = seen.size();
         seen.insert(t);
-        texts << t;
+        if (seen.size() != before) texts << t;
     }
     return texts;
 }
