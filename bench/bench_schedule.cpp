@@ -71,7 +71,6 @@ struct LargeTeam {
     QTemporaryDir dir;
     std::unique_ptr<Platform> platform = makeQtPlatform();
     std::unique_ptr<App> app;
-    double syncedWriteSeconds = 0;
 
     LargeTeam() {
         const QString folder = dir.path() + QStringLiteral("/Tigers/");
@@ -87,17 +86,6 @@ struct LargeTeam {
         const std::vector<ScheduleEntry> entries = largeSchedule();
         writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(entries));
         LoadTeamData(s, QDateTime::currentDateTime());
-
-        // The floor of a save: the same bytes written and synced, the best of a few.
-        const QByteArray bytes = recordBytes(s.scheduleRecords()).toByteArray();
-        const QString probe = folder + QStringLiteral("probe.dax");
-        syncedWriteSeconds = 1e9;
-        for (int k = 0; k < 5; ++k) {
-            const auto start = Clock::now();
-            writeFileAtomic(probe, bytes);
-            syncedWriteSeconds = std::min(syncedWriteSeconds, secondsSince(start));
-        }
-        QFile::remove(probe);
     }
 
     ScheduleManager& open() { return app->windows.reach<ScheduleManager>(win::ScheduleManager); }
@@ -110,6 +98,17 @@ struct LargeTeam {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
+
+// The floor of a save: the same bytes written and synced in the same way, each file replacing one
+// of its own size as the team's files are replaced. Timed between the saves, so that both meet the
+// same load of the machine.
+double syncedWriteSeconds(const LargeTeam& t, std::initializer_list<QByteArrayView> files) {
+    const auto start = Clock::now();
+    int k = 0;
+    for (QByteArrayView bytes : files)
+        writeFileAtomic(t.app->state.TeamFolder + QStringLiteral("probe%1.dax").arg(k++), bytes);
+    return secondsSince(start);
+}
 
 LargeTeam& team() {
     static LargeTeam t;
@@ -142,7 +141,7 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
     LargeTeam& t = team();
     ScheduleManager& w = t.open();
     auto* score = w.findChild<QLineEdit*>(QStringLiteral("txtAScore"));
-    double total = 0;
+    double total = 0, floor = 0;
     int edit = 0;
     for (auto _ : st) {
         score->setText(QString::number(++edit % 10));  // an edit of the entry shown
@@ -151,15 +150,16 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
         const double took = secondsSince(start);
         st.SetIterationTime(took);
         total += took;
+        floor += syncedWriteSeconds(t, {recordBytes(t.app->state.scheduleRecords())});
     }
-    reportBudget(st, total, kFrameSeconds + t.syncedWriteSeconds);
+    reportBudget(st, total, kFrameSeconds + floor / static_cast<double>(st.iterations()));
     t.close();
 }
-BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Deleting a game that has a stats record, with a maximal stats file beside the schedule: both
 // files written anew (the old ones kept until both are in place) and the listing made again,
-// against the frame plus one synced write of the same bytes.
+// against the frame plus the synced writes of the same bytes.
 void BM_DeleteGameWithStats(benchmark::State& st) {
     LargeTeam& t = team();
     TeamState& s = t.app->state;
@@ -170,20 +170,7 @@ void BM_DeleteGameWithStats(benchmark::State& st) {
         writeRecordsExact(s.teamFile(TeamFile::Stats), std::span<const GameStatsRecord>(records));
         LoadTeamData(s, QDateTime::currentDateTime());
     }
-    double floor = 1e9;
-    {
-        const QByteArray stats = recordBytes(s.gameStatsRecords()).toByteArray();
-        const QByteArray schedule = recordBytes(s.scheduleRecords()).toByteArray();
-        const QString probe = s.TeamFolder + QStringLiteral("probe.dax");
-        for (int k = 0; k < 3; ++k) {
-            const auto start = Clock::now();
-            writeFileAtomic(probe, stats);
-            writeFileAtomic(probe, schedule);
-            floor = std::min(floor, secondsSince(start));
-        }
-        QFile::remove(probe);
-    }
-    double total = 0;
+    double total = 0, floor = 0;
     for (auto _ : st) {
         const auto start = Clock::now();
         const WriteResult deleted = DeleteScheduleEntry(s, t.platform->files(), s.ScheduleCount / 2);
@@ -192,15 +179,17 @@ void BM_DeleteGameWithStats(benchmark::State& st) {
         if (!deleted) st.SkipWithError("the delete failed");
         st.SetIterationTime(took);
         total += took;
+        floor += syncedWriteSeconds(t, {recordBytes(s.gameStatsRecords()), recordBytes(s.scheduleRecords())});
     }
-    reportBudget(st, total, kFrameSeconds + floor);
+    reportBudget(st, total, kFrameSeconds + floor / static_cast<double>(st.iterations()));
     // The schedule without its stats file again, for what runs after.
     QFile::remove(s.teamFile(TeamFile::Stats));
+    QFile::remove(s.TeamFolder + QStringLiteral("probe0.dax"));
     const std::vector<ScheduleEntry> entries = largeSchedule();
     writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(entries));
     LoadTeamData(s, QDateTime::currentDateTime());
 }
-BENCHMARK(BM_DeleteGameWithStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteGameWithStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The opponent box reached for the first time after the open (its 32767 texts made and given
 // to it), against one frame.
