@@ -38,7 +38,8 @@ struct FilteredTotals {
 std::vector<qint16> RowPlayerIds(const TeamState& s);
 
 // The totals over StatsGames (each game's first record of its id) that pass the filter. Captions
-// that are no dates let no game pass.
+// that are no dates let no game pass. A long list is added up on a few threads at once; the call
+// returns when all are done.
 FilteredTotals ComputeFilteredTotals(const TeamState& s, std::span<const qint16> rowPlayerIds,
                                      const GameFilterValue& filter);
 

@@ -1,11 +1,15 @@
 // The totals over the filtered games, with no window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "filter_fixture.h"
 #include "grid_fixture.h"
 #include "stats/filter_count.h"
 #include "stats/filtered_totals.h"
 #include "stats/line_score.h"
+#include "teamdata/numbers.h"
 
 using namespace kv;
 using kv::test::addStatsGame;
@@ -175,6 +179,121 @@ TEST(FilteredTotals, FieldingSumsFloatInningsMarksAndAverages) {
     EXPECT_EQ(cell(r, 3, 14), "2");
     EXPECT_EQ(cell(r, 3, 6), "833");
     EXPECT_EQ(r.ties, 2);
+}
+
+TEST(FilteredTotals, FloatSumsFollowTheGameListAcrossLineupsAndStorage) {
+    // Float sums round after each game, so the digits depend on the order: in list order the
+    // innings pitched come to 10; in storage order to 8; adding the last three games apart
+    // from the first to 16.
+    Totals t;
+    t.s.ManagerState = ManagerView::Fielding;
+    const QDate d(2001, 4, 1);
+    auto pitcher = [](float innings, qint16 putOuts) {
+        return Slot{101, {{R::PutOuts, putOuts}}, {{R::InningsPitched, innings}}};
+    };
+    const Slot catcher{102, {{R::PutOuts, 3}}};
+    t.game(1, d, "Tigers", GameType::Game, {pitcher(1e8f, 1)});
+    t.game(2, d, "Tigers", GameType::Game, {catcher, pitcher(-1e8f, 2)});  // another lineup
+    t.game(3, d, "Tigers", GameType::Game, {catcher, pitcher(5, 2)});
+    t.game(4, d, "Tigers", GameType::Game, {catcher, pitcher(5, 2)});
+    std::reverse(t.s.GameStats.items().begin(), t.s.GameStats.items().end());
+    // A later record of game 3 is never read: the first record of an id counts.
+    R later = t.s.GameStats.items()[1];
+    later.set(R::InningsPitched, 2, 1000.0f);
+    later.set(R::PutOuts, 2, 50);
+    t.s.GameStats.push_back(later);
+    t.s.GameStatsCount = static_cast<qint16>(t.s.GameStats.size());
+
+    const FilteredTotals r = t.run("Apr. 01, 2001", "Apr. 01, 2001", kAllTeams, "0", ManagerView::Fielding);
+    EXPECT_EQ(cell(r, 1, 7), "10");
+    EXPECT_EQ(cell(r, 3, 7), "10");
+    EXPECT_EQ(cell(r, 1, 2), "7");
+    EXPECT_EQ(cell(r, 2, 2), "9");
+    EXPECT_EQ(cell(r, 3, 2), "16");
+    EXPECT_EQ(r.ties, 4);
+}
+
+TEST(FilteredTotals, ALongListAddsUpEveryColumnOfBothViews) {
+    // Thousands of games, with the two players trading slots every few games and a stranger in
+    // between: every summed column, the line score and the record.
+    struct Figure {
+        std::variant<I16Array, F32Array> field;
+        int control;
+        bool fielding;
+    };
+    const Figure figures[] = {
+        {R::AtBats, 1, false},          {R::Hits, 2, false},
+        {R::StrikeOuts, 3, false},      {R::OtherOuts, 4, false},
+        {R::Sacrifices, 5, false},      {R::Walks, 6, false},
+        {R::BaseOther, 7, false},       {R::Singles, 8, false},
+        {R::Doubles, 9, false},         {R::Triples, 10, false},
+        {R::HomeRuns, 11, false},       {R::StolenBases, 12, false},
+        {R::Runs, 14, false},           {R::RunsBattedIn, 15, false},
+        {R::HitByPitch, 18, false},     {R::FieldingHidden, 1, true},
+        {R::PutOuts, 2, true},          {R::Assists, 3, true},
+        {R::Errors, 4, true},           {R::Chances, 5, true},
+        {R::InningsPitched, 7, true},   {R::HitsAllowed, 8, true},
+        {R::WalksAllowed, 9, true},     {R::PitchStrikeOuts, 10, true},
+        {R::EarnedRuns, 11, true},      {R::Wins, 14, true},
+        {R::Losses, 15, true},          {R::Saves, 16, true},
+        {R::FieldingHidden2, 18, true},
+    };
+    constexpr int kGames = 3000;
+    Totals t;
+    float innings101 = 0, innings102 = 0;  // as the list adds them up
+    for (int g = 1; g <= kGames; ++g) {
+        const auto id = static_cast<qint16>(g);
+        addStatsGame(t.s, id, QDate(2001, 4, 1), QStringLiteral("Tigers"));
+        R r;
+        r.set(R::GameId, id);
+        const bool swapped = g / 7 % 2 == 1;
+        const int slot101 = swapped ? 3 : 1, slot102 = swapped ? 1 : 3;
+        r.set(R::PlayerIds, slot101, 101);
+        r.set(R::PlayerIds, 2, 999);
+        r.set(R::PlayerIds, slot102, 102);
+        const float pitched = g % 3 == 0 ? 0.1f : 0.2f;
+        for (const Figure& f : figures)
+            for (int slot = 1; slot <= 3; ++slot) {
+                const int value = slot == slot101 ? f.control : slot == slot102 ? 100 + f.control : 7;
+                if (const auto* a = std::get_if<I16Array>(&f.field))
+                    r.set(*a, slot, static_cast<qint16>(value));
+                else
+                    r.set(std::get<F32Array>(f.field), slot, slot == slot101 ? pitched : 2 * pitched);
+            }
+        innings101 += pitched;
+        innings102 += 2 * pitched;
+        for (int c = 1; c <= kLineCells; ++c) {
+            r.set(R::TeamLine, c, static_cast<qint16>(c));
+            r.set(R::OpponentLine, c, 1);
+        }
+        if (g % 5 == 0) r.set(R::OpponentLine, kRunsCell, 20);
+        t.s.GameStats.push_back(r);
+    }
+    t.s.GameStatsCount = kGames;
+
+    for (const bool fielding : {false, true}) {
+        SCOPED_TRACE(fielding ? "fielding" : "batting");
+        const FilteredTotals r = t.run("Apr. 01, 2001", "Apr. 01, 2001", kAllTeams, "0",
+                                       fielding ? ManagerView::Fielding : ManagerView::Batting);
+        for (const Figure& f : figures) {
+            if (f.fielding != fielding) continue;
+            SCOPED_TRACE(f.control);
+            if (std::holds_alternative<F32Array>(f.field)) {
+                EXPECT_EQ(cell(r, 1, f.control), shortestFloatText(innings101));
+                EXPECT_EQ(cell(r, 2, f.control), shortestFloatText(innings102));
+                EXPECT_EQ(cell(r, 3, f.control), shortestFloatText(innings101 + innings102));
+            } else {
+                EXPECT_EQ(cell(r, 1, f.control), QString::number(kGames * f.control));
+                EXPECT_EQ(cell(r, 2, f.control), QString::number(kGames * (100 + f.control)));
+                EXPECT_EQ(cell(r, 3, f.control), QString::number(kGames * (100 + 2 * f.control)));
+            }
+        }
+        EXPECT_EQ(r.ours[1], QString::number(kGames));
+        EXPECT_EQ(r.ours[kLineCells], QString::number(kGames * kLineCells));
+        EXPECT_EQ(r.ours[kRunsCell], QString::number(kGames * 55));  // innings 1 to 10
+        EXPECT_EQ(r.theirs[kRunsCell], QString::number(kGames * 10));
+        EXPECT_EQ((std::array<int, 3>{r.wins, r.losses, r.ties}), (std::array<int, 3>{2400, 600, 0}));
+    }
 }
 
 TEST(FilteredTotals, ShownInTheGridAsOneBulkFillThatLeavesNothingUnsaved) {
