@@ -123,14 +123,7 @@ void TeamStatGraph::Form_Load() {
     chart.setPointCount(s.PlayerCount);
     for (int i = 1; i <= s.PlayerCount; ++i) chart.setPointLabels(i, trimBlanks(screen->rowName(i)));
     redraw();
-    if (s.GraphSortMostToLeast == TeamGraphOrder::MostToLeast) {
-        Command1->setText(QStringLiteral("Alphabetical"));
-        chart.BarOrderStyle = BarOrder::LargestFirst;
-    } else {
-        Command1->setText(QStringLiteral("Most to Least"));
-        chart.BarOrderStyle = BarOrder::AsGiven;
-        s.GraphSortMostToLeast = TeamGraphOrder::Roster;
-    }
+    showOrder(s.GraphSortMostToLeast == TeamGraphOrder::MostToLeast);
     redraw();
     selectStatsGame(s.SavedGameListIndex);
     applyCaption();
@@ -206,18 +199,14 @@ void TeamStatGraph::cb1_Click() {
 }
 
 void TeamStatGraph::Command1_Click() {
-    TeamState& s = app.state;
-    ChartModel& chart = grfDif->chart();
-    if (chart.BarOrderStyle == BarOrder::AsGiven) {
-        Command1->setText(QStringLiteral("Alphabetical"));
-        s.GraphSortMostToLeast = TeamGraphOrder::MostToLeast;
-        chart.BarOrderStyle = BarOrder::LargestFirst;
-    } else {
-        Command1->setText(QStringLiteral("Most to Least"));
-        chart.BarOrderStyle = BarOrder::AsGiven;
-        s.GraphSortMostToLeast = TeamGraphOrder::Roster;
-    }
+    showOrder(grfDif->chart().BarOrderStyle == BarOrder::AsGiven);
     redraw();
+}
+
+void TeamStatGraph::showOrder(bool mostToLeast) {
+    Command1->setText(mostToLeast ? QStringLiteral("Alphabetical") : QStringLiteral("Most to Least"));
+    grfDif->chart().BarOrderStyle = mostToLeast ? BarOrder::LargestFirst : BarOrder::AsGiven;
+    app.state.GraphSortMostToLeast = mostToLeast ? TeamGraphOrder::MostToLeast : TeamGraphOrder::Roster;
 }
 
 void TeamStatGraph::Command2_Click() {

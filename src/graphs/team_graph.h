@@ -47,6 +47,8 @@ private:
     void applyCaption();
     void selectStatsGame(int index);
     void redraw();
+    // The bars most to least or in roster order, the button offering the other order.
+    void showOrder(bool mostToLeast);
 
     qint16 CurrentStat = 0;
     int pickedIndex_ = -1;
