@@ -41,18 +41,11 @@ QString FormatColumns(const QString& astring, QChar delimiter, const QString& /*
     return out;
 }
 
-namespace {
-
-QString teamsText(const ScheduleEntry& e, const QString& ours, const QString& theirs) {
+QString TeamsText(const ScheduleEntry& e) {
     if (e.get(ScheduleEntry::GameType) == GameType::Practice) return QStringLiteral("Practice");
+    const QString ours = e.shown(ScheduleEntry::TeamName), theirs = e.shown(ScheduleEntry::Opponent);
     const bool home = e.get(ScheduleEntry::HomeGame) == 1;
     return (home ? theirs : ours) + QStringLiteral(" at ") + (home ? ours : theirs);
-}
-
-}  // namespace
-
-QString TeamsText(const ScheduleEntry& e) {
-    return teamsText(e, e.shown(ScheduleEntry::TeamName), e.shown(ScheduleEntry::Opponent));
 }
 
 QString ScoreText(const ScheduleEntry& e) {
@@ -83,6 +76,11 @@ QString rowOf(std::span<const QString> columns) {
         if (c.size() < width) row.resize(row.size() + width - c.size(), u' ');
     }
     return row;
+}
+
+// The result column: the result word, none for a practice.
+QString resultColumn(const ScheduleEntry& e) {
+    return e.get(ScheduleEntry::GameType) == GameType::Practice ? QString() : ResultWord(EntryResult(e));
 }
 
 // The texts of a list box: each once, in the order of first use.
@@ -143,14 +141,13 @@ const ScheduleEntry* ScheduleListing::at(qsizetype i) const {
 QString ScheduleListing::row(qsizetype i) const {
     const ScheduleEntry* e = at(i);
     if (!e) return QString();
-    const bool practice = e->get(ScheduleEntry::GameType) == GameType::Practice;
     const std::array<QString, kScheduleColumnWidths.size()> columns{
         formatDate(e->dateOf(ScheduleEntry::GameDate), DatePattern::DayMonthYear2),
         e->shown(ScheduleEntry::GameTime),
         TeamsText(*e),
         e->shown(ScheduleEntry::Location),
         trimBlanks(ScoreText(*e)),
-        practice ? QString() : ResultWord(EntryResult(*e)),
+        resultColumn(*e),
     };
     return rowOf(columns);
 }
@@ -175,9 +172,7 @@ QString ScheduleListing::location(qsizetype i) const {
 
 QString ScheduleListing::result(qsizetype i) const {
     const ScheduleEntry* e = at(i);
-    if (!e) return QString();
-    const bool practice = e->get(ScheduleEntry::GameType) == GameType::Practice;
-    return trimBlanks(ScoreText(*e)) + QStringLiteral("  ") + (practice ? QString() : ResultWord(EntryResult(*e)));
+    return e ? trimBlanks(ScoreText(*e)) + QStringLiteral("  ") + resultColumn(*e) : QString();
 }
 
 namespace {
