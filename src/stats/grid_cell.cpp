@@ -1,6 +1,8 @@
 #include "stats/grid_cell.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 #include "stats/stats_grid.h"
@@ -12,7 +14,55 @@ GridCell::GridCell(QWidget* parent) : QLineEdit(parent) {
     // Connected before anything else: every other handler sees the text already held to the limit,
     // and shown_ is the text before each edit.
     connect(this, &QLineEdit::textEdited, this, &GridCell::holdToLimit);
-    connect(this, &QLineEdit::textChanged, this, [this] { shown_ = text(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        shown_ = text();
+        fitText();
+    });
+}
+
+void GridCell::fitText() {
+    if (room_ < 0) {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        // The line edit keeps a margin of two pixels each side and one for the cursor.
+        room_ = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() - 5;
+    }
+    const QString t = text();
+    QFont f = designFont_;
+    // Most figures fit in the cell's own font: that test is the only cost they bring.
+    if (designMetrics_.horizontalAdvance(t) > room_) {
+        // Narrower letters first, then smaller ones, down to a size still readable.
+        for (int stretch = 100; QFontMetrics(f).horizontalAdvance(t) > room_;) {
+            if (stretch > 70) {
+                f.setStretch(stretch -= 10);
+            } else if (f.pointSizeF() > 6) {
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            } else {
+                break;
+            }
+        }
+    }
+    if (f == font()) return;
+    fitting_ = true;
+    setFont(f);
+    fitting_ = false;
+}
+
+void GridCell::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    room_ = -1;
+    fitText();
+}
+
+void GridCell::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // A font given from outside (bold for the averages) is the one the fitting starts from.
+    if (event->type() == QEvent::FontChange && !fitting_) {
+        designFont_ = font();
+        designMetrics_ = QFontMetrics(designFont_);
+        room_ = -1;
+        fitText();
+    }
 }
 
 int GridCell::keyCodeOf(const QKeyEvent* event) {

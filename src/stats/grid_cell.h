@@ -1,7 +1,10 @@
 #pragma once
 // One text cell of the stats grid or the line score: the arrow keys move between cells and never
 // the text cursor, a key release is reported once (not for each auto-repeat), and the typing
-// limit holds for what the user types, pastes or drops, never for what the program writes.
+// limit holds for what the user types, pastes or drops, never for what the program writes. A text
+// wider than the cell is drawn narrower, so that a total of four or five digits reads whole.
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace kv {
@@ -28,12 +31,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // After a user's edit: of what the edit put in, only what fits stays.
     void holdToLimit();
 
+    // The cell's own font, narrowed or made smaller until the text fits its width.
+    void fitText();
+
     int limit_ = 0;
+    QFont designFont_ = font();
+    QFontMetrics designMetrics_{designFont_};
+    int room_ = -1;  // the width a text may take; -1 until measured for the cell's size and font
+    bool fitting_ = false;
     QString shown_;  // the text before the edit under way
 };
 

@@ -25,6 +25,8 @@ namespace kv {
 
 namespace {
 
+constexpr double kSmallestDescriptionPoints = 6;
+
 const QString kNotSaved = QStringLiteral("The game statistics could not be saved.");
 const QString kLostOnClose = QStringLiteral("The game statistics could not be saved; the changes were lost.");
 struct StatsManagerHooks {
@@ -111,6 +113,8 @@ StatsManager::StatsManager(App& a)
     Label7->hide();
     Lhome = whiteOnBlue(QStringLiteral("Lhome"), 5250, 300, 1635, 255, false);
     Laway = whiteOnBlue(QStringLiteral("Laway"), 5250, 600, 1635, 255, false);
+    // The filter's description shows only while Laway is empty, and runs under it.
+    Label7->raise();
     Label12 = whiteOnBlue(QStringLiteral("Label12"), 7080, 30, 4485, 255, false);
     Label12->setText(QStringLiteral("1    2    3    4   5    6    7   8    9   X     R    H    E"));
 
@@ -514,6 +518,13 @@ void StatsManager::showFilteredTotals() { Label6->bump(); }
 
 void StatsManager::setFilterDescription(const QString& text) {
     Label7->setText(text);
+    // An opponent's name and two dates can be longer than the band: the text is drawn smaller
+    // rather than cut.
+    QFont f = font();
+    while (f.pointSizeF() > kSmallestDescriptionPoints && QFontMetrics(f).horizontalAdvance(text) > Label7->width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    Label7->setFont(f);
+    Label7->setToolTip(text);
     Label7->show();
 }
 

@@ -156,6 +156,30 @@ TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     EXPECT_EQ(h.cell(b1, 1)->text(), "1234");
 }
 
+// A cell shows its whole text: a total wider than the cell is drawn narrower, a short one keeps
+// the cell's own font, bold included.
+TEST(StatsGridWidgets, TotalsWiderThanTheirCellAreDrawnNarrowerToReadWhole) {
+    Host h(2);
+    h.showGame();
+    const auto fits = [](GridCell* c) {
+        return c->fontMetrics().horizontalAdvance(c->text()) <= c->width() || c->font().pointSizeF() <= 6;
+    };
+    GridCell* total = h.cell(hit, 3);
+    const QFont own = total->font();
+    for (int row : {1, 2}) h.grid.setText(hit, row, "5000");
+    EXPECT_EQ(total->text(), "10000");
+    EXPECT_TRUE(fits(total));
+    EXPECT_NE(total->font(), own);
+    for (int row : {1, 2}) h.grid.setText(hit, row, "2");
+    EXPECT_EQ(total->font(), own);
+
+    GridCell* average = h.cell(Bavg, 3);  // bold
+    ASSERT_TRUE(average->font().bold());
+    average->setText("1.23456");
+    EXPECT_TRUE(average->font().bold());
+    EXPECT_TRUE(fits(average));
+}
+
 TEST(StatsGridWidgets, MarksFollowKeyReleasesButNotTheirRepeats) {
     Host h(2, ManagerView::Fielding);
     h.showGame();

@@ -119,6 +119,28 @@ TEST(StatsManager, OpensWithOnlyFilterUsableAndNothingLoaded) {
     EXPECT_EQ(m.s().LastHtmlFile, "");
 }
 
+// The filter's description fits its band: a long one is drawn smaller, never cut.
+TEST(StatsManager, ALongFilterDescriptionIsDrawnSmallerNotCut) {
+    Manager m;
+    StatsManager& w = m.open();
+    auto* label = m.ui().find<QLabel>("Label7");
+    w.setFilterDescription("2 Regular Games with Owls - Apr. 02, 2001 to Jun. 20, 2001");
+    const qreal normal = label->font().pointSizeF();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+
+    const QString longest = "32767 Tournament Games with " + QString(40, u'W') + " - Sep. 30, 2026 to Dec. 31, 2026";
+    w.setFilterDescription(longest);
+    EXPECT_EQ(w.filterDescription(), longest);
+    EXPECT_LT(label->font().pointSizeF(), normal);
+    EXPECT_TRUE(label->fontMetrics().horizontalAdvance(longest) <= label->width() || label->font().pointSizeF() <= 6);
+    EXPECT_EQ(label->toolTip(), longest);  // read whole where even the smallest size is cut
+
+    // Nothing beside it covers it: the empty away team's band lies under the description.
+    const QWidget* away = m.ui().find("Laway");
+    EXPECT_TRUE(label->geometry().intersects(away->geometry()));
+    EXPECT_EQ(w.childAt(label->geometry().intersected(away->geometry()).center()), label);
+}
+
 TEST(StatsManager, FiguresTypedAndSavedInBothViewsAreBackAfterARestart) {
     Manager m;
     m.open().selectGame(1);
