@@ -18,6 +18,7 @@
 #include "shell/app.h"
 #include "shell/trigger_label.h"
 #include "support/journey.h"
+#include "support/schedule_entry.h"
 #include "support/team_folder.h"
 #include "teamdata/teamfiles.h"
 
@@ -43,18 +44,7 @@ QByteArray dateBytes(const QDate& d) {
     return b;
 }
 
-ScheduleEntry entry(int id, const QDate& date, const QString& opponent, int type = GameType::Game, int ours = 1000,
-                    int theirs = 1000) {
-    ScheduleEntry e;
-    e.set(ScheduleEntry::GameId, static_cast<qint16>(id));
-    e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
-    e.set(ScheduleEntry::Opponent, opponent);
-    e.set(ScheduleEntry::TeamScore, static_cast<qint16>(ours));
-    e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(theirs));
-    e.set(ScheduleEntry::GameDate, date);
-    e.set(ScheduleEntry::GameType, static_cast<qint16>(type));
-    return e;
-}
+using test::scheduleEntry;
 
 GameStatsRecord stats(int id) {
     GameStatsRecord r;
@@ -190,7 +180,8 @@ TEST_F(ScheduleManagerTest, ANewEntryNeedsADateAndEmptyScoresStoreNoScore) {
 
 TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
     // A (1 May), B (3 May), C (3 May); D (2 May) added: the exchange sort gives A, D, C, B.
-    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 3), "B"), entry(3, QDate(2026, 5, 3), "C")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 3), "B"),
+          scheduleEntry(3, QDate(2026, 5, 3), "C")});
     ui.click("Cmdadd");
     EXPECT_TRUE(addMode());
     EXPECT_FALSE(ui.find("lstSchedule")->isEnabled());
@@ -216,8 +207,8 @@ TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
 }
 
 TEST_F(ScheduleManagerTest, ListBoxesOfferEachTextOnceWhenReachedAndAfterEverySave) {
-    open({entry(1, QDate(2026, 5, 1), "Hawks"), entry(2, QDate(2026, 5, 2), ""), entry(3, QDate(2026, 5, 3), "Owls"),
-          entry(4, QDate(2026, 5, 4), "Hawks")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "Hawks"), scheduleEntry(2, QDate(2026, 5, 2), ""),
+          scheduleEntry(3, QDate(2026, 5, 3), "Owls"), scheduleEntry(4, QDate(2026, 5, 4), "Hawks")});
     auto* box = ui.find<QComboBox>("comteam");
     const auto items = [box] {
         QStringList out;
@@ -242,7 +233,7 @@ TEST_F(ScheduleManagerTest, ListBoxesOfferEachTextOnceWhenReachedAndAfterEverySa
 }
 
 TEST_F(ScheduleManagerTest, ClickingAnotherRowAsksToSaveTheShownEntry) {
-    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 8), "B")});
     auto* list = ui.find<ScheduleListView>("lstSchedule");
 
     // No: the edit is dropped.
@@ -300,7 +291,7 @@ TEST_F(ScheduleManagerTest, EntriesThatCannotBeStoredAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+        open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 8), "B")});
         const QByteArray before = read(TeamFile::Schedule);
         const std::vector<ScheduleEntry> table = s().ScheduleEntries.items();
         c.edit();
@@ -321,7 +312,7 @@ TEST_F(ScheduleManagerTest, EntriesThatCannotBeStoredAreRefused) {
 }
 
 TEST_F(ScheduleManagerTest, ARefusedSaveAfterAListClickKeepsTheEditsAndTheEntryShown) {
-    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 8), "B")});
     auto* list = ui.find<ScheduleListView>("lstSchedule");
     const QByteArray before = read(TeamFile::Schedule);
 
@@ -368,7 +359,7 @@ TEST_F(ScheduleManagerTest, ARefusedSaveAfterAListClickKeepsTheEditsAndTheEntryS
 // A screen reader reads each control by the caption beside it, and a value label by its
 // caption and its value. A list box is named by what it shows and labelled by its caption.
 TEST_F(ScheduleManagerTest, ControlsAreReadByTheirCaptions) {
-    open({entry(1, QDate(2026, 5, 1), "Hawks", GameType::Game, 5, 1)});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "Hawks", GameType::Game, 5, 1)});
     const std::pair<const char*, const char*> names[] = {
         {"lstSchedule", "Schedule"}, {"txtdate", "Date: May. 01, 2026"},
         {"Command5", "Choose date"}, {"ctim", "Time"},
@@ -391,7 +382,7 @@ TEST_F(ScheduleManagerTest, ControlsAreReadByTheirCaptions) {
 }
 
 TEST_F(ScheduleManagerTest, CancelAddNewDropsTheNewEntryUnasked) {
-    open({entry(1, QDate(2026, 5, 1), "A", GameType::Game, 5, 1)});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A", GameType::Game, 5, 1)});
     const QByteArray before = read(TeamFile::Schedule);
     ui.click("Cmdadd");
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "");
@@ -432,7 +423,7 @@ TEST_F(ScheduleManagerTest, CancelAddNewOnAnEmptyScheduleKeepsTheNewEntrySave) {
 }
 
 TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {
-    open({entry(1, QDate(2026, 5, 1), "A")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 09, 2026"));
     f.expect(test::kAddAnotherGame, MsgResult::Yes);
@@ -450,7 +441,7 @@ TEST_F(ScheduleManagerTest, OnlyTheCalendarsPickHidesTheDateHint) {
 }
 
 TEST_F(ScheduleManagerTest, AddAnotherKeepsDeleteCalendarAndPrintEnabled) {
-    open({entry(1, QDate(2026, 5, 1), "A")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 09, 2026"));
     f.expect(test::kAddAnotherGame, MsgResult::Yes);
@@ -464,7 +455,7 @@ TEST_F(ScheduleManagerTest, AddAnotherKeepsDeleteCalendarAndPrintEnabled) {
 }
 
 TEST_F(ScheduleManagerTest, ThePrintSaveAsksNoAddAnotherQuestionButTheNextSaveDoes) {
-    auto& w = open({entry(1, QDate(2026, 5, 1), "A")});
+    auto& w = open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     ui.click("Cmdadd");
     pickDate(QStringLiteral("May. 09, 2026"));
     w.SavePendingEdit();
@@ -483,7 +474,7 @@ TEST_F(ScheduleManagerTest, ThePrintSaveAsksNoAddAnotherQuestionButTheNextSaveDo
 }
 
 TEST_F(ScheduleManagerTest, ClosingAsksWithABeepAndSavesThePendingEdit) {
-    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 8), "B")});
     ui.find<ScheduleListView>("lstSchedule")->setCurrentRow(1);
     ui.find<QCheckBox>("cwin")->setChecked(true);
     f.expect(test::kSaveQuestion, MsgResult::Yes);
@@ -504,8 +495,8 @@ TEST_F(ScheduleManagerTest, ClosingAsksWithABeepAndSavesThePendingEdit) {
 }
 
 TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRemovesTheFiles) {
-    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 2), "Practice", GameType::Practice),
-          entry(3, QDate(2026, 5, 3), "C", GameType::Game, 4, 2)},
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 2), "Practice", GameType::Practice),
+          scheduleEntry(3, QDate(2026, 5, 3), "C", GameType::Game, 4, 2)},
          {stats(1), stats(3), stats(7)});
     write(GameLineupFile("", 1), QByteArray(3447, 'x'));
     write(GameLineupFile("", 3), QByteArray(3447, 'y'));
@@ -559,7 +550,7 @@ TEST_F(ScheduleManagerTest, DeleteDropsTheGamesStatsAndLineupThenTheLastEntryRem
 }
 
 TEST_F(ScheduleManagerTest, AFailedWriteSaysSoAndKeepsFileAndTable) {
-    open({entry(1, QDate(2026, 5, 1), "A"), entry(2, QDate(2026, 5, 8), "B")}, {stats(1)});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A"), scheduleEntry(2, QDate(2026, 5, 8), "B")}, {stats(1)});
     const QByteArray schedule = read(TeamFile::Schedule);
 
     // stats.dax cannot be replaced: the game stays, with its stats.
@@ -595,7 +586,7 @@ TEST_F(ScheduleManagerTest, AFailedWriteSaysSoAndKeepsFileAndTable) {
 }
 
 TEST_F(ScheduleManagerTest, NothingIsWrittenWithoutATeamFolder) {
-    open({entry(1, QDate(2026, 5, 1), "A")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     const QByteArray before = read(TeamFile::Schedule);
     s().TeamFolder.clear();
     ui.type("txtAScore", "1");
@@ -610,11 +601,11 @@ TEST_F(ScheduleManagerTest, NothingIsWrittenWithoutATeamFolder) {
 }
 
 TEST_F(ScheduleManagerTest, ShowingAnEntryFillsTheEditorAndTypeNoneKeepsTheOption) {
-    ScheduleEntry away = entry(1, QDate(2026, 5, 1), "A", GameType::Playoff, 6, 2);
+    ScheduleEntry away = scheduleEntry(1, QDate(2026, 5, 1), "A", GameType::Playoff, 6, 2);
     away.set(ScheduleEntry::DefaultLoss, 1);
     away.set(ScheduleEntry::Location, QStringLiteral("North"));
     away.set(ScheduleEntry::GameTime, QStringLiteral("7pm"));
-    ScheduleEntry none = entry(2, QDate(2026, 5, 2), "B", GameType::None);
+    ScheduleEntry none = scheduleEntry(2, QDate(2026, 5, 2), "B", GameType::None);
     none.set(ScheduleEntry::HomeGame, 1);
     open({away, none});
     EXPECT_EQ(ui.find<QLabel>("txtdate")->text(), "May. 01, 2026");
@@ -643,7 +634,7 @@ TEST_F(ScheduleManagerTest, ShowingAnEntryFillsTheEditorAndTypeNoneKeepsTheOptio
 }
 
 TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
-    open({entry(1, QDate(2026, 5, 1), "A")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     ui.click("Command5");
     EXPECT_EQ(s().ManagerState, ManagerView::Schedule);
     EXPECT_TRUE(f.app->windows.isLoaded("frmCal"));
@@ -663,7 +654,7 @@ TEST_F(ScheduleManagerTest, UnloadClearsTheMenuCheckMark) {
     auto* item = f.app->windows.loaded(win::Main)->findChild<QAction*>("mnuSchedule");
     ASSERT_NE(item, nullptr);
     item->setChecked(true);
-    open({entry(1, QDate(2026, 5, 1), "A")});
+    open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     f.app->windows.unload("frmSchedule");
     EXPECT_FALSE(item->isChecked());
 }

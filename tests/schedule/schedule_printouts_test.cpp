@@ -16,6 +16,7 @@
 #include "shell/trigger_label.h"
 #include "support/journey.h"
 #include "support/pdf_text.h"
+#include "support/schedule_entry.h"
 #include "support/team_folder.h"
 #include "teamdata/dates.h"
 #include "teamdata/teamfiles.h"
@@ -23,18 +24,6 @@
 namespace kv::test {
 namespace {
 
-ScheduleEntry entry(int id, const QDate& date, const QString& opponent, int type = GameType::Game, int ours = 1000,
-                    int theirs = 1000) {
-    ScheduleEntry e;
-    e.set(ScheduleEntry::GameId, static_cast<qint16>(id));
-    e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
-    e.set(ScheduleEntry::Opponent, opponent);
-    e.set(ScheduleEntry::TeamScore, static_cast<qint16>(ours));
-    e.set(ScheduleEntry::OpponentScore, static_cast<qint16>(theirs));
-    e.set(ScheduleEntry::GameDate, date);
-    e.set(ScheduleEntry::GameType, static_cast<qint16>(type));
-    return e;
-}
 
 ScheduleEntry placed(ScheduleEntry e, const QString& time, const QString& location, int home) {
     e.set(ScheduleEntry::GameTime, time);
@@ -127,8 +116,8 @@ protected:
 };
 
 TEST_F(SchedulePrintTest, TitleRecordAndTheListRows) {
-    open({entry(1, QDate(2001, 5, 5), "Lions", GameType::Game, 5, 3),
-          entry(2, QDate(2001, 5, 9), "", GameType::Practice), entry(3, QDate(2001, 5, 19), "Bears")});
+    open({scheduleEntry(1, QDate(2001, 5, 5), "Lions", GameType::Game, 5, 3),
+          scheduleEntry(2, QDate(2001, 5, 9), "", GameType::Practice), scheduleEntry(3, QDate(2001, 5, 19), "Bears")});
     f.platform.expectPrintDialog();
     ui.click("cmdPrint");
     const PrintRecord& r = *f.platform.lastPrintout();
@@ -150,7 +139,7 @@ TEST_F(SchedulePrintTest, TitleRecordAndTheListRows) {
 
 // The pending edit is saved unasked before the dialog; cancelling the dialog keeps it saved.
 TEST_F(SchedulePrintTest, ThePendingEditIsSavedFirst) {
-    open({entry(1, QDate(2001, 5, 5), "Lions"), entry(2, QDate(2001, 5, 9), "Bears")});
+    open({scheduleEntry(1, QDate(2001, 5, 5), "Lions"), scheduleEntry(2, QDate(2001, 5, 9), "Bears")});
     ui.pickRow("lstSchedule", 1);
     ui.type("comteam", QStringLiteral("Wolves"));
     f.platform.expectPrintDialog().cancel();
@@ -181,7 +170,8 @@ TEST_F(SchedulePrintTest, ThePendingEditIsSavedFirst) {
 TEST_F(SchedulePrintTest, PdfHoldsTitleRecordAndRows) {
     if (!havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
-    open({entry(1, QDate(2001, 5, 5), "Lions", GameType::Game, 5, 3), entry(2, QDate(2001, 5, 19), "Bears")});
+    open({scheduleEntry(1, QDate(2001, 5, 5), "Lions", GameType::Game, 5, 3),
+          scheduleEntry(2, QDate(2001, 5, 19), "Bears")});
     f.platform.expectPrintDialog().toPdf(dir.filePath("schedule.pdf"));
     ui.click("cmdPrint");
     const QStringList lines = pdfLines(dir.filePath("schedule.pdf"));
@@ -232,10 +222,11 @@ protected:
 
 TEST_F(MonthPrintTest, WeekdaysDaysEntriesAndTheGridLast) {
     // May 2001: the 1st is a Tuesday (cell 2).
-    setSchedule({placed(entry(1, QDate(2001, 5, 5), "Lions"), "6:00 PM", "Central Park", 1),
-                 placed(entry(2, QDate(2001, 5, 5), "Second", GameType::Practice), "", "", 0),
-                 placed(entry(3, QDate(2001, 5, 9), "", GameType::Practice), "5:00", "Gym", 1),
-                 placed(entry(4, QDate(2001, 5, 19), "Bears", GameType::Tournament), "1:00", QString(40, 'L'), 7)});
+    setSchedule(
+        {placed(scheduleEntry(1, QDate(2001, 5, 5), "Lions"), "6:00 PM", "Central Park", 1),
+         placed(scheduleEntry(2, QDate(2001, 5, 5), "Second", GameType::Practice), "", "", 0),
+         placed(scheduleEntry(3, QDate(2001, 5, 9), "", GameType::Practice), "5:00", "Gym", 1),
+         placed(scheduleEntry(4, QDate(2001, 5, 19), "Bears", GameType::Tournament), "1:00", QString(40, 'L'), 7)});
     const PrintRecord& r = printMonth(QDate(2001, 5, 1));
     ASSERT_EQ(r.pageOrientations, std::vector<int>({PrintSurface::Landscape}));
     const PrintedText* title = r.find("Schedule for  Tigers    May 2001");
@@ -312,7 +303,7 @@ TEST_F(MonthPrintTest, WeekdaysDaysEntriesAndTheGridLast) {
 }
 
 TEST_F(MonthPrintTest, TodaysPaintAndAnEmptyScheduleLeaveTheNumbersOnly) {
-    setSchedule({placed(entry(1, QDate(2001, 5, 15), "Lions"), "6:00", "Park", 1)});
+    setSchedule({placed(scheduleEntry(1, QDate(2001, 5, 15), "Lions"), "6:00", "Park", 1)});
     f.state().CalendarDate = QDateTime(QDate(2001, 5, 1), QTime(0, 0));
     f.state().ManagerState = ManagerView::PrintSchedule;
     f.app->windows.show(win::Calendar);
@@ -364,8 +355,8 @@ TEST_F(MonthPrintTest, PdfIsLandscapeWithTheMonthInOrder) {
     if (!havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath("month.pdf");
-    setSchedule({placed(entry(1, QDate(2001, 5, 5), "Lions"), "6:00 PM", "Central Park", 1),
-                 placed(entry(2, QDate(2001, 5, 9), "", GameType::Practice), "5:00", "Gym", 1)});
+    setSchedule({placed(scheduleEntry(1, QDate(2001, 5, 5), "Lions"), "6:00 PM", "Central Park", 1),
+                 placed(scheduleEntry(2, QDate(2001, 5, 9), "", GameType::Practice), "5:00", "Gym", 1)});
     f.state().CalendarDate = QDateTime(QDate(2001, 5, 1), QTime(0, 0));
     f.state().ManagerState = ManagerView::PrintSchedule;
     f.app->windows.show(win::Calendar);
