@@ -173,7 +173,7 @@ void BM_DeleteGameWithStats(benchmark::State& st) {
     double total = 0, floor = 0;
     for (auto _ : st) {
         const auto start = Clock::now();
-        const WriteResult deleted = DeleteScheduleEntry(s, t.platform->files(), s.ScheduleCount / 2);
+        const WriteResult deleted = DeleteScheduleEntry(s, s.ScheduleCount / 2);
         benchmark::DoNotOptimize(ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount));
         const double took = secondsSince(start);
         if (!deleted) st.SkipWithError("the delete failed");

@@ -596,7 +596,7 @@ void ScheduleManager::Command4_Click() {
     if (sure != MsgResult::OK) return;
     const int k = lstSchedule->currentRow() + 1;
     if (k < 1 || k > s.ScheduleCount || !teamFolderReady()) return;
-    if (!ReportWrite(app, DeleteScheduleEntry(s, app.platform.files(), k), kNotDeleted, kSaveTitle)) return;
+    if (!ReportWrite(app, DeleteScheduleEntry(s, k), kNotDeleted, kSaveTitle)) return;
     {
         const QSignalBlocker block(lstSchedule);
         lstSchedule->setListing(ScheduleListing());

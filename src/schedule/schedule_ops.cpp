@@ -1,6 +1,5 @@
 #include "schedule/schedule_ops.h"
 
-#include "platform/file_ops.h"
 #include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 
@@ -42,7 +41,7 @@ private:
 
 }  // namespace
 
-WriteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row) {
+WriteResult DeleteScheduleEntry(TeamState& s, int row) {
     if (WriteResult team = requireTeam(s); !team) return team;
     if (row < 1 || row > s.ScheduleCount || row > s.ScheduleEntries.size())
         return {false, QStringLiteral("The schedule has no entry %1.").arg(row)};
@@ -60,21 +59,16 @@ WriteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row) {
     s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
     SortScheduleByDate(s);
 
-    FileGroupChange change;
+    // The game's three files change as one: a stop at any moment leaves the old game or none.
+    FileGroupChange change(s.TeamFolder);
     WriteResult w =
         lastEntry ? change.stageRemoval(statsFile) : change.stage(statsFile, recordBytes(s.gameStatsRecords()));
     if (w)
         w = lastEntry ? change.stageRemoval(scheduleFile)
                       : change.stage(scheduleFile, recordBytes(s.scheduleRecords()));
+    if (w) w = change.stageRemoval(GameLineupFile(s.TeamFolder, gameId));
     if (w) w = change.apply();
     if (!w) return w;
-
-    const QString lineup = GameLineupFile(s.TeamFolder, gameId);
-    if (!files.removeFile(lineup)) {
-        w = {false, QStringLiteral("Cannot delete %1: %2").arg(lineup, files.lastError())};
-        if (const WriteResult back = change.restore(); !back) w.error += QLatin1Char('\n') + back.error;
-        return w;
-    }
     change.finish();
     stats.keep();
     schedule.keep();

@@ -6,17 +6,16 @@
 
 namespace kv {
 
-class FileOps;
-
 // Deletes schedule entry `row` (1-based) and what belongs to its game, as one change:
 // - its stats record (the last record takes its place); stats.dax is written anew every time,
 //   holding exactly GameStats(1..GameStatsCount). A record left behind would pass to a game that
 //   gets this id again;
 // - the entry (the last entry takes its place, then the date sort); schedule.dax written anew;
 // - with the last entry, stats.dax and schedule.dax go instead and both tables are emptied;
-// - its lineup file, only once both files are in place.
+// - its lineup file.
 // The new files are written beside the old ones first. Should any step fail, the three files and
-// the tables are as they were, and the result says which step failed and why.
-WriteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row);
+// the tables are as they were, and the result says which step failed and why; should the program
+// stop in the middle, the next load finishes the change.
+WriteResult DeleteScheduleEntry(TeamState& s, int row);
 
 }  // namespace kv

@@ -80,7 +80,7 @@ void BackupDialog::Command1_Click() {
     const int count = filelist->count();
     startRun(Command1, count);
     const QString program = QDir::cleanPath(app.folders.program);
-    QStringList ownFolder;
+    QStringList ownFolder, linked;
     bool failed = false;
     for (int row = 0; row < count; ++row) {
         advanceBar();
@@ -98,7 +98,9 @@ void BackupDialog::Command1_Click() {
             ownFolder << team;
             continue;
         }
-        if (!backupTeamFiles(app.platform.files(), source, destination)) {
+        const TeamCopy copied = backupTeamFiles(source, destination);
+        if (copied == TeamCopy::LinkedFolder) linked << destination;
+        if (copied == TeamCopy::Failed) {
             failed = true;
             break;
         }
@@ -112,12 +114,14 @@ void BackupDialog::Command1_Click() {
     }
     if (!ownFolder.isEmpty())
         messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (!linked.isEmpty())
+        messages.message(linkedFolderNotice(linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     endRun(!failed);
 }
 
 void BackupDialog::Form_Unload() {
     if (BackupDestination.isEmpty()) BackupDestination = currentFolder();
-    storeLastCopyFolder(app.teamsIni(), BackupDestination);
+    ReportWrite(app, storeLastCopyFolder(app.teamsIni(), BackupDestination), lastFolderNotStored(BackupDestination));
 }
 
 }  // namespace kv

@@ -1,13 +1,19 @@
 #include "shell/backup_logic.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <vector>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
-#include "platform/file_ops.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
+#include "teamdata/records.h"
 
 namespace kv {
 
@@ -29,15 +35,61 @@ QString notice(const QString& lead, const QStringList& names) {
     return lead + QStringLiteral("\n\n") + shown.join(QLatin1Char('\n'));
 }
 
-// Empties and removes a restore's staging folder through the file service.
-void removeStaging(FileOps& files, const QString& stage) {
-    for (const char* part : {"new", "old"}) {
-        const QDir dir(stage + QLatin1Char('/') + QLatin1String(part));
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            files.removeFile(dir.filePath(name));
-        files.removeEmptyFolder(dir.path());
+bool isLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The source files a restore takes, under the names they get: the exact spelling of a name
+// wins over another letter case of it, else the first in name order.
+std::optional<std::map<QString, QString>> restoredFiles(const QString& source) {
+    const std::optional<QStringList> names = teamCopyFiles(source, QStringLiteral("*.dax"));
+    if (!names) return std::nullopt;
+    std::map<QString, QString> files;  // name in the team folder -> name in the source
+    for (const QString& name : *names) {
+        const QString placed = restoredFileName(name);
+        const auto it = files.find(placed);
+        if (it == files.end())
+            files.emplace(placed, name);
+        else if (name == placed)
+            it->second = name;
     }
-    files.removeEmptyFolder(stage);
+    return files;
+}
+
+// A new team's folder: the files go into a hidden folder beside it, which becomes the team's
+// folder in one rename, so no stop leaves a team with part of its files.
+TeamCopy importTeam(const QString& source, const std::map<QString, QString>& files, const QString& destination) {
+    const QFileInfo target(destination);
+    // What an import of this team stopped in the middle left goes first.
+    const QString stagingPrefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".restore-");
+    const QDir parent(target.absolutePath());
+    for (const QString& name : parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (name.startsWith(stagingPrefix) && name.size() == stagingPrefix.size() + 6)
+            QDir(parent.filePath(name)).removeRecursively();
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                          QStringLiteral(".restore-XXXXXX"));
+    if (!staging.isValid()) return TeamCopy::Failed;
+    const QDir from(source), into(staging.path());
+    for (const auto& [placed, name] : files)
+        if (!copyFileAtomic(from.filePath(name), into.filePath(placed), LinkRule::ReplaceLink)) return TeamCopy::Failed;
+    // A folder made as any other: the staging folder is private until now.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~mask) != 0) return TeamCopy::Failed;
+    const QByteArray stage = QFile::encodeName(staging.path()), team = QFile::encodeName(destination);
+    if (fileFaultAt(FileStep::Replace, destination) != 0) return TeamCopy::Failed;
+    if (::renameat2(AT_FDCWD, stage.constData(), AT_FDCWD, team.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system that cannot refuse to replace: the name was free a moment ago.
+        if ((errno != EINVAL && errno != ENOSYS) || target.exists() || isLink(destination) ||
+            ::rename(stage.constData(), team.constData()) != 0)
+            return TeamCopy::Failed;
+    }
+    if (!syncFolderFor(target.absolutePath(), destination)) {
+        ::rename(team.constData(), stage.constData());
+        return TeamCopy::Failed;
+    }
+    return TeamCopy::Done;
 }
 
 }  // namespace
@@ -72,22 +124,31 @@ QString subfolder(const QString& base, const QString& name) {
     return base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name;
 }
 
-QStringList teamCopyFiles(const QString& folder, const QString& pattern) {
-    QStringList plain;
-    const QDir dir(folder);
-    for (const QString& name : folderFiles(folder, pattern))
-        if (!QFileInfo(dir.filePath(name)).isSymLink()) plain << name;
-    return plain;
+std::optional<QStringList> teamCopyFiles(const QString& folder, const QString& pattern) {
+    std::optional<QStringList> names = listPlainFiles(folder);
+    if (!names || pattern.isEmpty()) return names;
+    // A team folder written elsewhere may hold names such as ADMIN.DAX.
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    QStringList matching;
+    for (const QString& name : *names)
+        if (re.match(name).hasMatch()) matching << name;
+    return matching;
 }
 
-bool backupTeamFiles(FileOps& files, const QString& team, const QString& destination) {
-    if (!QFileInfo(team).isDir()) return false;
+TeamCopy backupTeamFiles(const QString& team, const QString& destination) {
+    if (!QFileInfo(team).isDir()) return TeamCopy::Failed;
+    // A change the program was stopped in the middle of is finished before the team is copied.
+    if (!finishInterruptedChange(team)) return TeamCopy::Failed;
+    const std::optional<QStringList> names = teamCopyFiles(team);
+    if (!names) return TeamCopy::Failed;
+    if (isLink(destination)) return TeamCopy::LinkedFolder;
     // A folder that cannot be made shows as the failure of its first file.
     QDir().mkpath(destination);
     const QDir from(team), to(destination);
-    for (const QString& name : teamCopyFiles(team))
-        if (!files.copyFile(from.filePath(name), to.filePath(name))) return false;
-    return true;
+    for (const QString& name : *names)
+        if (!copyFileAtomic(from.filePath(name), to.filePath(name), LinkRule::ReplaceLink)) return TeamCopy::Failed;
+    return TeamCopy::Done;
 }
 
 QList<SourceTeam> listSourceTeams(const QString& folder) {
@@ -99,68 +160,32 @@ QList<SourceTeam> listSourceTeams(const QString& folder) {
     return teams;
 }
 
-bool restoreTeamFiles(FileOps& files, const QString& source, const QString& destination) {
-    if (!QFileInfo(source).isDir()) return false;
-    const QStringList names = teamCopyFiles(source, QStringLiteral("*.dax"));
-    const QFileInfo target(destination);
-    // Hidden, so no list takes it for a team while it exists.
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                          QStringLiteral(".restore-XXXXXX"));
-    if (!staging.isValid()) return false;
-    staging.setAutoRemove(false);  // emptied through the file service, and kept when that is safer
-    const QString stage = staging.path();
-    const QDir fresh(stage + QStringLiteral("/new")), old(stage + QStringLiteral("/old"));
-    if (!QDir().mkdir(fresh.path()) || !QDir().mkdir(old.path())) {
-        removeStaging(files, stage);
-        return false;
-    }
-    for (const QString& name : names) {
-        if (!files.copyFile(QDir(source).filePath(name), fresh.filePath(name))) {
-            removeStaging(files, stage);
-            return false;
-        }
-    }
+QString restoredFileName(const QString& sourceName) {
+    static const QRegularExpression lineup(QStringLiteral(R"(^[0-9]+\.dax$)"));
+    const QString lower = sourceName.toLower();
+    for (const QString& file : {TeamFile::TeamInfo, TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule,
+                                TeamFile::Stats, TeamFile::FieldNames})
+        if (lower == file) return file;
+    return lineup.match(lower).hasMatch() ? lower : sourceName;
+}
 
-    const bool made = !target.exists() && !target.isSymLink();
-    if (!QDir().mkpath(destination) || !QFileInfo(destination).isDir()) {
-        removeStaging(files, stage);
-        return false;
-    }
-    // Each replaced file waits in the staging folder until every new one is in place.
-    struct Moved {
-        QString name;
-        bool replaced = false;
-    };
-    std::vector<Moved> moved;
-    bool ok = true, undone = true;
-    const QDir into(destination);
-    for (const QString& name : names) {
-        const QString placed = into.filePath(name);
-        const QFileInfo current(placed);
-        const bool replaced = current.exists() || current.isSymLink();
-        if (replaced && !files.moveFile(placed, old.filePath(name))) {
-            ok = false;
-            break;
-        }
-        if (!files.moveFile(fresh.filePath(name), placed)) {
-            if (replaced) undone = files.moveFile(old.filePath(name), placed);
-            ok = false;
-            break;
-        }
-        moved.push_back({name, replaced});
-    }
-    if (!ok) {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-            const QString placed = into.filePath(it->name);
-            const bool back = it->replaced ? files.moveFile(old.filePath(it->name), placed) : files.removeFile(placed);
-            undone = back && undone;
-        }
-        if (made) files.removeEmptyFolder(destination);
-        // What could not be put back stays in the staging folder rather than being lost.
-        if (!undone) return false;
-    }
-    removeStaging(files, stage);
-    return ok;
+TeamCopy restoreTeamFiles(const QString& source, const QString& destination) {
+    if (!QFileInfo(source).isDir()) return TeamCopy::Failed;
+    const std::optional<std::map<QString, QString>> files = restoredFiles(source);
+    if (!files) return TeamCopy::Failed;
+    if (isLink(destination)) return TeamCopy::LinkedFolder;
+    const QFileInfo target(destination);
+    if (!target.exists()) return importTeam(source, *files, destination);
+    if (!target.isDir()) return TeamCopy::Failed;
+    if (!finishInterruptedChange(destination)) return TeamCopy::Failed;
+    FileGroupChange change(destination);
+    const QDir from(source), into(destination);
+    for (const auto& [placed, name] : *files)
+        if (!change.stageCopy(into.filePath(placed), from.filePath(name), LinkRule::ReplaceLink))
+            return TeamCopy::Failed;
+    if (!change.apply()) return TeamCopy::Failed;
+    change.finish();
+    return TeamCopy::Done;
 }
 
 QString lastCopyFolder(const QString& teamsIni) {
@@ -168,14 +193,25 @@ QString lastCopyFolder(const QString& teamsIni) {
     return stored == kIniMissing ? QString() : stored;
 }
 
-void storeLastCopyFolder(const QString& teamsIni, const QString& folder) {
-    WriteIniValue(kSection, kKey, folder, teamsIni);
+WriteResult storeLastCopyFolder(const QString& teamsIni, const QString& folder) {
+    return writeIniKey(kSection, kKey, folder, teamsIni);
+}
+
+QString lastFolderNotStored(const QString& folder) {
+    return QStringLiteral("The folder \"%1\" will not be remembered for the next backup or restore.")
+        .arg(shownName(folder));
 }
 
 QString selfCopyNotice(const QStringList& teams) {
     return notice(QStringLiteral("These teams were left as they are, because the copy would go onto the "
                                  "team's own folder:"),
                   teams);
+}
+
+QString linkedFolderNotice(const QStringList& folders) {
+    return notice(QStringLiteral("These team folders were left as they are, because each is a link to another "
+                                 "folder:"),
+                  folders);
 }
 
 QString folderNameNotice(const QStringList& names) {

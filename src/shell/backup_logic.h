@@ -4,10 +4,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "teamdata/recordfile.h"
 
 namespace kv {
-
-class FileOps;
 
 // "BACKUP" and "Long" are never listed as teams, whatever they hold (letter case counts).
 bool isReservedFolderName(const QString& name);
@@ -31,13 +32,21 @@ QString subfolder(const QString& base, const QString& name);
 
 // The files a team copy takes, in name order: plain files only, no hidden files, links or
 // subfolders (a link could lead anywhere). pattern ("*.dax", any letter case) limits them.
-QStringList teamCopyFiles(const QString& folder, const QString& pattern = QString());
+// nullopt when the folder cannot be listed: a read error is not an empty team.
+std::optional<QStringList> teamCopyFiles(const QString& folder, const QString& pattern = QString());
+
+// How one team's copy ended.
+enum class TeamCopy {
+    Done,
+    Failed,        // a file could not be read or written, or the folder could not be listed
+    LinkedFolder,  // the destination team folder is a link: nothing was written through it
+};
 
 // Copies a team folder's files into its backup folder, which is made when missing. Each file
-// replaces one of its name there, whole or not at all; other files there stay. Stops at the first
-// file that cannot be copied (and fails when the team folder cannot be read); the copies made
-// before stay.
-bool backupTeamFiles(FileOps& files, const QString& team, const QString& destination);
+// replaces one of its name there, whole or not at all (a link there is replaced, never written
+// through); other files there stay. Stops at the first file that cannot be copied; the copies
+// made before stay.
+TeamCopy backupTeamFiles(const QString& team, const QString& destination);
 
 struct SourceTeam {
     QString name;            // as listed: the folder's name without outer blanks
@@ -48,18 +57,28 @@ struct SourceTeam {
 // "Long", in the folder list's order.
 QList<SourceTeam> listSourceTeams(const QString& folder);
 
-// Brings a team's .dax files into its folder, which is made when missing. The files are copied
-// into a staging folder beside it first and moved in only when every copy succeeded; a failure
-// at any step leaves the folder as it was. Its other files stay.
-bool restoreTeamFiles(FileOps& files, const QString& source, const QString& destination);
+// The name a restored file gets in the team folder: a name the program reads (admin.dax,
+// 12.dax) whatever its letter case in the source, any other name as it stands.
+QString restoredFileName(const QString& sourceName);
+
+// Brings a team's .dax files into its folder in the program folder, as one change: afterwards
+// the folder holds every new file or, after a failure or a stop at any moment, its old files
+// only. A new team's folder appears whole or not at all. Its other files stay. A file whose
+// name differs from one the program reads only in letter case comes in under that name; where
+// the source has both spellings, the exact one wins.
+TeamCopy restoreTeamFiles(const QString& source, const QString& destination);
 
 // The last folder of the backup and restore dialogs (Teams.ini, LOCO, LASE); empty when none.
 QString lastCopyFolder(const QString& teamsIni);
-void storeLastCopyFolder(const QString& teamsIni, const QString& folder);
+WriteResult storeLastCopyFolder(const QString& teamsIni, const QString& folder);
+// What the dialogs say when it cannot be stored.
+QString lastFolderNotStored(const QString& folder);
 
 // The one message for the teams left alone because their copy would land on their own folder.
 QString selfCopyNotice(const QStringList& teams);
 // The one message for the folders left out because their names cannot be team names.
 QString folderNameNotice(const QStringList& names);
+// The one message for the team folders left alone because they are links to other folders.
+QString linkedFolderNotice(const QStringList& folders);
 
 }  // namespace kv

@@ -110,7 +110,7 @@ void RestoreDialog::Command2_Click() {
     }
 
     const QString program = QDir::cleanPath(a.folders.program);
-    QStringList badNames, ownFolder;
+    QStringList badNames, ownFolder, linked;
     for (int row = 0; row < count; ++row) {
         advanceBar();
         filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
@@ -130,18 +130,25 @@ void RestoreDialog::Command2_Click() {
             ownFolder << name;
             continue;
         }
-        if (!restoreTeamFiles(a.platform.files(), source, destination))
+        const TeamCopy copied = restoreTeamFiles(source, destination);
+        if (copied == TeamCopy::LinkedFolder) linked << destination;
+        if (copied == TeamCopy::Failed)
             messages.message(QStringLiteral("Operation Failed"), QString(), MsgButtons::OK, MsgIcon::None);
     }
     if (!badNames.isEmpty())
         messages.message(folderNameNotice(badNames), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!ownFolder.isEmpty())
         messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (!linked.isEmpty())
+        messages.message(linkedFolderNotice(linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     endRun(false);
     a.state.TeamSelectRequired = 1;
     focusMainWindow(a);
 }
 
-void RestoreDialog::Form_Unload() { storeLastCopyFolder(app.teamsIni(), currentFolder()); }
+void RestoreDialog::Form_Unload() {
+    const QString folder = currentFolder();
+    ReportWrite(app, storeLastCopyFolder(app.teamsIni(), folder), lastFolderNotStored(folder));
+}
 
 }  // namespace kv

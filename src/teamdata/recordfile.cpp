@@ -1,5 +1,6 @@
 #include "teamdata/recordfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,12 +130,19 @@ int openRegularForReading(const QByteArray& name, int& error, struct stat& st) {
     return fd;
 }
 
-void syncFolder(const QString& folder) {
+bool present(const QString& path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+// Flushes the folder's entries (a rename or a removal in it) to the disk; 0 or the errno.
+int syncFolder(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;  // EINVAL: a folder that cannot be synced
+    ::close(fd);
+    return error;
 }
 
 QString linkTarget(const QString& link) {
@@ -145,10 +153,18 @@ QString linkTarget(const QString& link) {
     return target.startsWith(QLatin1Char('/')) ? target : folderOf(link) + QLatin1Char('/') + target;
 }
 
-// The file a write lands in: the path, or the file a link there leads to (through a chain of
-// links), so that the link stays and what it leads to gets the new bytes.
-bool writeTarget(const QString& path, QString& target, int& error) {
-    QString p = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+QString absolute(const QString& path) {
+    return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+}
+
+// The file a write lands in: the path itself, or with WriteThrough the file a link there leads
+// to (through a chain of links), so that the link stays and what it leads to gets the new bytes.
+bool writeTarget(const QString& path, LinkRule links, QString& target, int& error) {
+    QString p = absolute(path);
+    if (links == LinkRule::ReplaceLink) {
+        target = p;
+        return true;
+    }
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(native(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
@@ -189,6 +205,12 @@ int createTemp(const QString& target, QString& temp, int& error) {
     return fd;
 }
 
+// Whether `name` is one of the temporary names createTemp gives beside `target`.
+bool isTempOf(const QString& name, const QString& target) {
+    static const QRegularExpression suffix(QStringLiteral(R"(^\.[A-Za-z0-9]{6}\.tmp$)"));
+    return name.startsWith(target) && suffix.match(name.mid(target.size())).hasMatch();
+}
+
 // The file is about to be replaced: its cached pages are let go before the new copy is written,
 // so writing a large file takes one copy's memory, not two (the new copy reuses the old one's
 // pages). Nothing changes on the disk.
@@ -199,37 +221,84 @@ void dropCachedPages(const QString& file) {
     ::close(fd);
 }
 
-// Writes the parts into a new temporary file beside `target`, synced and with the permissions
-// the file has (a new file gets the usual ones). `path` is the caller's name, for messages.
-WriteResult stageTemp(const QString& path, const QString& target, std::initializer_list<QByteArrayView> parts,
-                      QString& temp) {
+// Puts the new bytes into the open temporary file; the failure names the file it concerns.
+using Filler = std::function<WriteResult(int fd)>;
+
+Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts) {
+    std::vector<QByteArrayView> all(parts);
+    return [path, all](int fd) -> WriteResult {
+        int error = 0;
+        for (const QByteArrayView part : all) {
+            if ((error = injected(FileStep::WriteTemp, path)) != 0) return failure(QStringLiteral("Cannot write"), path, error);
+            if (!writeFully(fd, part, error)) return failure(QStringLiteral("Cannot write"), path, error);
+        }
+        return {};
+    };
+}
+
+Filler copyFiller(const QString& path, const QString& from) {
+    return [path, from](int fd) -> WriteResult {
+        int error = injected(FileStep::ReadSource, from);
+        if (error) return failure(QStringLiteral("Cannot read"), from, error);
+        struct stat st {};
+        const int in = openRegularForReading(native(from), error, st);
+        if (in < 0) {
+            if (error == 0) return {false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
+            return failure(QStringLiteral("Cannot read"), from, error);
+        }
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        WriteResult result;
+        for (;;) {
+            const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
+            if (got < 0) {
+                result = failure(QStringLiteral("Cannot read"), from, error);
+                break;
+            }
+            if (got > 0) {
+                if ((error = injected(FileStep::WriteTemp, path)) != 0 ||
+                    !writeFully(fd, QByteArrayView(buffer.constData(), got), error)) {
+                    result = failure(QStringLiteral("Cannot write"), path, error);
+                    break;
+                }
+            }
+            if (got < buffer.size()) break;
+        }
+        ::close(in);
+        return result;
+    };
+}
+
+// Writes a new temporary file beside `target`, synced and with the permissions the file has (a
+// new file, or one that replaces a link, gets the usual ones). `path` is the caller's name, for
+// messages.
+WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp) {
     struct stat st {};
     const QString folder = folderOf(target);
     if (::stat(native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    const bool exists = ::stat(native(target).constData(), &st) == 0;
+    const bool exists = links == LinkRule::ReplaceLink ? ::lstat(native(target).constData(), &st) == 0
+                                                       : ::stat(native(target).constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return failure(QStringLiteral("Cannot write"), path, EISDIR);
-    if (exists && S_ISREG(st.st_mode) && !writable(target, st))
-        return failure(QStringLiteral("Cannot write"), path, EACCES);
+    const bool regular = exists && S_ISREG(st.st_mode);
+    if (regular && !writable(target, st)) return failure(QStringLiteral("Cannot write"), path, EACCES);
 
-    if (exists && S_ISREG(st.st_mode)) dropCachedPages(target);
+    if (regular) dropCachedPages(target);
 
     int error = injected(FileStep::CreateTemp, path);
     const int fd = error ? -1 : createTemp(target, temp, error);
     if (fd < 0) return failure(QStringLiteral("Cannot write"), path, error);
-    const auto fail = [&](int e) {
+    const auto fail = [&](const WriteResult& why) {
         ::close(fd);
         ::unlink(native(temp).constData());
         temp.clear();
-        return failure(QStringLiteral("Cannot write"), path, e);
+        return why;
     };
-    for (const QByteArrayView part : parts) {
-        if ((error = injected(FileStep::WriteTemp, path)) != 0) return fail(error);
-        if (!writeFully(fd, part, error)) return fail(error);
-    }
-    if ((error = injected(FileStep::SyncTemp, path)) != 0) return fail(error);
-    if (::fsync(fd) != 0) return fail(errno);
-    ::fchmod(fd, exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644);
+    if (WriteResult filled = fill(fd); !filled) return fail(filled);
+    if ((error = injected(FileStep::SyncTemp, path)) != 0) return fail(failure(QStringLiteral("Cannot write"), path, error));
+    if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
+    error = injected(FileStep::SetMode, path);
+    if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0644) != 0) error = errno;
+    if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
     if (::close(fd) != 0) {
         error = errno;
         ::unlink(native(temp).constData());
@@ -239,20 +308,41 @@ WriteResult stageTemp(const QString& path, const QString& target, std::initializ
     return {};
 }
 
-WriteResult writeParts(const QString& path, std::initializer_list<QByteArrayView> parts) {
+// The folder holding `target` synced; a failure is that of `path`'s write.
+WriteResult syncFolderOf(const QString& path, const QString& target) {
+    int error = injected(FileStep::SyncFolder, path);
+    if (!error) error = syncFolder(folderOf(target));
+    return error ? failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
+}
+
+WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill) {
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
     QString target, temp;
     int error = 0;
-    if (!writeTarget(path, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    if (WriteResult staged = stageTemp(path, target, parts, temp); !staged) return staged;
+    if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
+    if (WriteResult staged = stageTemp(path, target, links, fill, temp); !staged) return staged;
+    // A second name for the old file, so that a rename the disk could not record is taken back.
+    const bool existed = present(target);
+    QString kept;
+    const QString keptName = target + QLatin1Char('.') + randomSuffix() + QStringLiteral(".tmp");
+    if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
     error = injected(FileStep::Replace, path);
     if (!error && ::rename(native(temp).constData(), native(target).constData()) != 0) error = errno;
     if (error) {
         ::unlink(native(temp).constData());
+        if (!kept.isEmpty()) ::unlink(native(kept).constData());
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
-    syncFolder(folderOf(target));
+    if (WriteResult synced = syncFolderOf(path, target); !synced) {
+        if (!kept.isEmpty())
+            ::rename(native(kept).constData(), native(target).constData());
+        else if (!existed)
+            ::unlink(native(target).constData());
+        syncFolder(folderOf(target));
+        return synced;
+    }
+    if (!kept.isEmpty()) ::unlink(native(kept).constData());
     return {};
 }
 
@@ -302,31 +392,82 @@ bool keepOld(const QString& target, QString& kept, int& error) {
     return ok;
 }
 
-// Takes the file away under a temporary name beside it, from where it can come back.
-bool moveAside(const QString& target, QString& kept, int& error) {
-    QString name;
-    const int fd = createTemp(target, name, error);
-    if (fd < 0) return false;
-    ::close(fd);
-    if (::rename(native(target).constData(), native(name).constData()) != 0) {
-        error = errno;
-        ::unlink(native(name).constData());
-        return false;
+// The record of a change of several files: which file gets which new file, and where each old
+// one is kept. Its name says what a stop in the middle leaves to do: ".korvane.change", put the
+// new files in place; ".korvane.undo", put the old ones back.
+const QString kChangeRecord = QStringLiteral(".korvane.change");
+const QString kUndoRecord = QStringLiteral(".korvane.undo");
+const QByteArray kRecordHeader = "korvane change 1";
+
+QString inFolder(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+
+QByteArray encodePath(const QString& path) {
+    return path.isEmpty() ? QByteArray("-") : native(path).toPercentEncoding();
+}
+
+QString decodePath(const QByteArray& field) {
+    return field == "-" ? QString() : QFile::decodeName(QByteArray::fromPercentEncoding(field));
+}
+
+struct ChangeLine {
+    QString target, temp, kept;
+    bool removal = false;
+    bool existed = false;
+};
+
+QByteArray recordText(const std::vector<ChangeLine>& lines) {
+    QByteArray text = kRecordHeader + '\n';
+    for (const ChangeLine& l : lines) {
+        text += l.removal ? 'R' : 'W';
+        text += l.existed ? 'E' : 'N';
+        text += ' ' + encodePath(l.target) + ' ' + encodePath(l.temp) + ' ' + encodePath(l.kept) + '\n';
     }
-    kept = name;
-    return true;
+    return text;
+}
+
+// The record's lines; nullopt when it is not one of ours as we write them. Only our own
+// temporary names beside each file are accepted, so a record can never move other files.
+std::optional<std::vector<ChangeLine>> parseRecord(const QByteArray& text) {
+    QList<QByteArray> rows = text.split('\n');
+    if (rows.isEmpty() || rows.front() != kRecordHeader || !rows.back().isEmpty()) return std::nullopt;
+    std::vector<ChangeLine> lines;
+    for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
+        const QList<QByteArray> f = rows[i].split(' ');
+        if (f.size() != 4 || f[0].size() != 2 || !QByteArray("RW").contains(f[0][0]) ||
+            !QByteArray("EN").contains(f[0][1]))
+            return std::nullopt;
+        ChangeLine l{decodePath(f[1]), decodePath(f[2]), decodePath(f[3]), f[0][0] == 'R', f[0][1] == 'E'};
+        if (l.target.isEmpty() || !QDir::isAbsolutePath(l.target)) return std::nullopt;
+        if (!l.temp.isEmpty() && !isTempOf(l.temp, l.target)) return std::nullopt;
+        if (!l.kept.isEmpty() && !isTempOf(l.kept, l.target)) return std::nullopt;
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// 0 when the file is gone (or was not there), else the errno.
+int removeName(const QString& path) {
+    return ::unlink(native(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 }  // namespace
 
 void setFileFault(FileFault fault) { fileFault() = std::move(fault); }
 
+int fileFaultAt(FileStep step, const QString& path) { return injected(step, path); }
+
+WriteResult syncFolderFor(const QString& folder, const QString& path) {
+    int error = injected(FileStep::SyncFolder, path);
+    if (!error) error = syncFolder(folder);
+    return error ? failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
+}
+
 bool isWriteLeftoverName(const QString& fileName) {
     static const QRegularExpression pattern(QStringLiteral(R"(^.+\.dax\.[A-Za-z0-9]{6}\.tmp$)"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(fileName).hasMatch();
+    static const QRegularExpression record(QStringLiteral(R"(^\.korvane\.change\.[A-Za-z0-9]{6}\.tmp$)"));
+    return pattern.match(fileName).hasMatch() || record.match(fileName).hasMatch();
 }
-
 int removeWriteLeftovers(const QString& folder) {
     const QDir dir(folder);
     int removed = 0;
@@ -400,12 +541,46 @@ ReadResult touchFile(const QString& path) {
     return {};
 }
 
-WriteResult writeFileAtomic(const QString& path, QByteArrayView content) { return writeParts(path, {content}); }
+WriteResult writeFileAtomic(const QString& path, QByteArrayView content, LinkRule links) {
+    return writeWith(path, links, bytesFiller(path, {content}));
+}
+
+WriteResult copyFileAtomic(const QString& from, const QString& to, LinkRule links) {
+    return writeWith(to, links, copyFiller(to, from));
+}
+
+std::optional<QStringList> listPlainFiles(const QString& folder, QString* error) {
+    const QByteArray name = native(folder);
+    int opened = injected(FileStep::Open, folder);
+    DIR* dir = opened ? nullptr : ::opendir(name.constData());
+    if (!dir) {
+        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(opened ? opened : errno));
+        return std::nullopt;
+    }
+    QStringList files;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        if (entry->d_name[0] == '.') continue;  // hidden, and the folder and its parent
+        const QByteArray path = name + '/' + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) files << QFile::decodeName(entry->d_name);
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(readError));
+        return std::nullopt;
+    }
+    files.sort();
+    return files;
+}
 
 WriteResult writeOverHead(const QString& path, QByteArrayView head) {
     QString target;
     int error = 0;
-    if (!path.isEmpty() && !writeTarget(path, target, error))
+    if (!path.isEmpty() && !writeTarget(path, LinkRule::WriteThrough, target, error))
         return failure(QStringLiteral("Cannot write"), path, error);
     QByteArray tail;
     struct stat st {};
@@ -425,23 +600,44 @@ WriteResult writeOverHead(const QString& path, QByteArrayView head) {
         if (got < 0) return failure(QStringLiteral("Cannot read"), path, error);
         tail.truncate(got);
     }
-    return writeParts(path, {head, tail});
+    return writeWith(path, LinkRule::WriteThrough, bytesFiller(path, {head, tail}));
 }
+
+FileGroupChange::FileGroupChange(QString journalFolder) : journalFolder_(std::move(journalFolder)) {}
 
 FileGroupChange::~FileGroupChange() {
-    restore();
-    for (const Item& it : items_)
+    // A restore that could not put every old file back leaves them, and the record, for the
+    // next load.
+    if (!restore()) return;
+    for (const Item& it : items_) {
         if (!it.temp.isEmpty()) ::unlink(native(it.temp).constData());
+        if (!it.kept.isEmpty()) ::unlink(native(it.kept).constData());
+    }
+    dropJournal();
 }
 
-WriteResult FileGroupChange::stage(const QString& path, QByteArrayView content) {
+WriteResult FileGroupChange::stage(const QString& path, QByteArrayView content, LinkRule links) {
     Item item;
     item.path = path;
     int error = 0;
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    if (!writeTarget(path, item.target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    if (WriteResult staged = stageTemp(path, item.target, {content}, item.temp); !staged) return staged;
+    if (!writeTarget(path, links, item.target, error)) return failure(QStringLiteral("Cannot write"), path, error);
+    if (WriteResult staged = stageTemp(path, item.target, links, bytesFiller(path, {content}), item.temp); !staged)
+        return staged;
+    items_.push_back(item);
+    return {};
+}
+
+WriteResult FileGroupChange::stageCopy(const QString& path, const QString& from, LinkRule links) {
+    Item item;
+    item.path = path;
+    int error = 0;
+    if (path.isEmpty())
+        return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
+    if (!writeTarget(path, links, item.target, error)) return failure(QStringLiteral("Cannot write"), path, error);
+    if (WriteResult staged = stageTemp(path, item.target, links, copyFiller(path, from), item.temp); !staged)
+        return staged;
     items_.push_back(item);
     return {};
 }
@@ -449,7 +645,7 @@ WriteResult FileGroupChange::stage(const QString& path, QByteArrayView content) 
 WriteResult FileGroupChange::stageRemoval(const QString& path) {
     Item item;
     item.path = path;
-    item.target = QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+    item.target = absolute(path);
     item.removal = true;
     struct stat st {};
     if (::lstat(native(item.target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -458,49 +654,98 @@ WriteResult FileGroupChange::stageRemoval(const QString& path) {
     return {};
 }
 
+WriteResult FileGroupChange::writeJournal() {
+    std::vector<ChangeLine> lines;
+    for (const Item& it : items_) lines.push_back({it.target, it.temp, it.kept, it.removal, it.existed});
+    const QString record = inFolder(journalFolder_, kChangeRecord);
+    if (WriteResult w = writeFileAtomic(record, recordText(lines)); !w) return w;
+    journalled_ = true;
+    return {};
+}
+
+void FileGroupChange::dropJournal() {
+    if (!journalled_) return;
+    removeName(inFolder(journalFolder_, kChangeRecord));
+    removeName(inFolder(journalFolder_, kUndoRecord));
+    syncFolder(journalFolder_);
+    journalled_ = false;
+}
+
+void FileGroupChange::dropKept() {
+    for (Item& it : items_) {
+        if (it.applied || it.kept.isEmpty()) continue;
+        ::unlink(native(it.kept).constData());
+        it.kept.clear();
+    }
+}
+
 WriteResult FileGroupChange::apply() {
-    std::set<QString> folders;
+    // Every old file gets a second name first, then the record is on the disk: from then on a
+    // stop leaves nothing the next load cannot finish.
+    for (Item& it : items_) {
+        if (it.applied || !it.kept.isEmpty()) continue;
+        it.existed = present(it.target);
+        if (!it.existed) continue;
+        int error = injected(FileStep::KeepOld, it.path);
+        if (!error) keepOld(it.target, it.kept, error);
+        if (error) {
+            dropKept();
+            return failure(it.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot replace"), it.path,
+                           error);
+        }
+    }
+    if (WriteResult recorded = writeJournal(); !recorded) {
+        dropKept();
+        return recorded;
+    }
+
     WriteResult result;
     for (Item& it : items_) {
         if (it.applied) continue;
-        struct stat st {};
-        it.existed = ::lstat(native(it.target).constData(), &st) == 0;
         int error = 0;
         if (it.removal) {
             if (it.existed) {
                 error = injected(FileStep::Remove, it.path);
-                if (!error) moveAside(it.target, it.kept, error);
+                if (!error) error = removeName(it.target);
             }
             if (error) {
                 result = failure(QStringLiteral("Cannot delete"), it.path, error);
                 break;
             }
         } else {
-            if (it.existed) {
-                error = injected(FileStep::KeepOld, it.path);
-                if (!error) keepOld(it.target, it.kept, error);
-            }
-            if (!error) error = injected(FileStep::Replace, it.path);
+            error = injected(FileStep::Replace, it.path);
             if (!error && ::rename(native(it.temp).constData(), native(it.target).constData()) != 0) error = errno;
             if (error) {
-                // The old file is still in place: its second name goes.
-                if (!it.kept.isEmpty()) ::unlink(native(it.kept).constData());
-                it.kept.clear();
                 result = failure(QStringLiteral("Cannot replace"), it.path, error);
                 break;
             }
             it.temp.clear();
         }
         it.applied = true;
-        folders.insert(folderOf(it.target));
     }
-    for (const QString& folder : folders) syncFolder(folder);
+    if (result) {
+        std::set<QString> folders;
+        for (const Item& it : items_) {
+            if (!folders.insert(folderOf(it.target)).second) continue;
+            if (WriteResult synced = syncFolderOf(it.path, it.target); !synced) {
+                result = synced;
+                break;
+            }
+        }
+    }
     if (result) return result;
     if (WriteResult back = restore(); !back) result.error += QLatin1Char('\n') + back.error;
     return result;
 }
 
 WriteResult FileGroupChange::restore() {
+    const bool any = std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.applied; });
+    if (!any) return {};
+    // From here a stop means: put the old files back.
+    if (journalled_ &&
+        ::rename(native(inFolder(journalFolder_, kChangeRecord)).constData(),
+                 native(inFolder(journalFolder_, kUndoRecord)).constData()) == 0)
+        syncFolder(journalFolder_);
     WriteResult result;
     std::set<QString> folders;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
@@ -509,8 +754,8 @@ WriteResult FileGroupChange::restore() {
         if (!error) {
             if (!it->kept.isEmpty()) {
                 if (::rename(native(it->kept).constData(), native(it->target).constData()) != 0) error = errno;
-            } else if (!it->removal && ::unlink(native(it->target).constData()) != 0 && errno != ENOENT) {
-                error = errno;  // a file that was not there before
+            } else if (!it->removal) {
+                error = removeName(it->target);  // a file that was not there before
             }
         }
         if (error) {
@@ -524,10 +769,12 @@ WriteResult FileGroupChange::restore() {
         folders.insert(folderOf(it->target));
     }
     for (const QString& folder : folders) syncFolder(folder);
+    if (result) dropJournal();
     return result;
 }
 
 void FileGroupChange::finish() {
+    dropJournal();  // the change stands
     std::set<QString> folders;
     for (Item& it : items_) {
         if (!it.kept.isEmpty()) {
@@ -538,6 +785,55 @@ void FileGroupChange::finish() {
     }
     items_.clear();
     for (const QString& folder : folders) syncFolder(folder);
+}
+
+WriteResult finishInterruptedChange(const QString& folder) {
+    const QString changeRecord = inFolder(folder, kChangeRecord), undoRecord = inFolder(folder, kUndoRecord);
+    const bool undoing = present(undoRecord);
+    const QString record = undoing ? undoRecord : changeRecord;
+    if (!undoing && !present(changeRecord)) return {};
+    const auto damaged = [&] {
+        return WriteResult{false, describe(QStringLiteral("Cannot finish the interrupted change"), record,
+                                           QStringLiteral("its record is damaged"))};
+    };
+    const std::optional<QByteArray> text = readRecordBlock(record, 1, CountRule::Whole, INT_MAX);
+    if (!text) return failure(QStringLiteral("Cannot read"), record, EIO);
+    const std::optional<std::vector<ChangeLine>> lines = parseRecord(*text);
+    if (!lines) return damaged();
+
+    WriteResult result;
+    const auto step = [&](int error, const QString& path) {
+        if (!error) return;
+        result.ok = false;
+        if (!result.error.isEmpty()) result.error += QLatin1Char('\n');
+        result.error += describe(QStringLiteral("Cannot finish the interrupted change of"), path, reason(error));
+    };
+    std::set<QString> folders{folder};
+    for (const ChangeLine& l : *lines) {
+        folders.insert(folderOf(l.target));
+        if (undoing) {
+            if (!l.kept.isEmpty() && present(l.kept))
+                step(::rename(native(l.kept).constData(), native(l.target).constData()) == 0 ? 0 : errno, l.target);
+            else if (!l.removal && !l.existed)
+                step(removeName(l.target), l.target);
+            if (!l.temp.isEmpty()) step(removeName(l.temp), l.temp);
+        } else {
+            if (!l.removal && !l.temp.isEmpty() && present(l.temp))
+                step(::rename(native(l.temp).constData(), native(l.target).constData()) == 0 ? 0 : errno, l.target);
+            else if (l.removal && l.existed)
+                step(removeName(l.target), l.target);
+        }
+    }
+    for (const QString& f : folders) step(syncFolder(f), f);
+    if (!result) return result;  // the record stays for the next try
+    // Done: the old copies (or the unused new ones) go, then the record.
+    for (const ChangeLine& l : *lines) {
+        if (!undoing && !l.kept.isEmpty()) removeName(l.kept);
+    }
+    step(removeName(changeRecord), changeRecord);
+    step(removeName(undoRecord), undoRecord);
+    step(syncFolder(folder), folder);
+    return result;
 }
 
 }  // namespace kv

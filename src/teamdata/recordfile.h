@@ -35,14 +35,23 @@ struct ReadResult {
 
 // The steps of the file operations below, for tests that make one fail (setFileFault).
 enum class FileStep {
-    Open,        // opening (or creating empty) a data file to read it
+    Open,        // opening (or creating empty) a data file to read it, or a folder to list it
+    ReadSource,  // opening and reading the file a copy is made from (the path is the source)
     CreateTemp,  // creating the temporary file a write goes to
     WriteTemp,   // writing the new bytes into it
     SyncTemp,    // flushing them to the disk
+    SetMode,     // giving it the permissions of the file it replaces
     KeepOld,     // keeping the old file aside while a group of files changes
     Replace,     // renaming the temporary file over the file
+    SyncFolder,  // flushing the folder, so the rename itself is on the disk
     Remove,      // taking a file away (a group change that removes it)
     Restore,     // putting a kept file back after a later step failed
+};
+
+// What a write does with a symbolic link standing at its path.
+enum class LinkRule {
+    WriteThrough,  // the team's own files: the file the link leads to gets the bytes, the link stays
+    ReplaceLink,   // copies into a folder the user chose: the link itself is replaced by a plain file
 };
 
 // The one place tests reach into the file operations: before each step the fault, when set, is
@@ -51,8 +60,16 @@ enum class FileStep {
 using FileFault = std::function<int(FileStep step, const QString& path)>;
 void setFileFault(FileFault fault);
 
-// A temporary file of our writes ("stats.dax.a1B2c3.tmp"): left behind only by a save that was
-// interrupted (the program or the computer stopped), never by one that ended.
+// The fault set for a step of a file operation made outside this file (a folder renamed into
+// place): 0, or the errno the step is to fail with.
+int fileFaultAt(FileStep step, const QString& path);
+
+// Flushes a folder's entries to the disk after a rename in it; a failure is reported as that of
+// the write to `path`.
+WriteResult syncFolderFor(const QString& folder, const QString& path);
+
+// A temporary file of our writes ("stats.dax.a1B2c3.tmp", or one of a change record): left behind
+// only by a save that was interrupted (the program or the computer stopped), never by one that ended.
 bool isWriteLeftoverName(const QString& fileName);
 // Removes such leftovers (plain files only) from a folder. Returns how many went.
 int removeWriteLeftovers(const QString& folder);
@@ -105,10 +122,19 @@ QByteArrayView recordBytes(std::span<const R> records) {
 }
 
 // Replaces the file with exactly these bytes: written to a temporary file beside it, flushed and
-// synced, then renamed over it. On failure the file is left as it was and the result says why.
-// A path that is a symbolic link is written through it: the file it leads to gets the bytes and
-// the link stays. A read-only file is not replaced.
-WriteResult writeFileAtomic(const QString& path, QByteArrayView content);
+// synced, then renamed over it and the folder synced. Every step is checked; on failure the file is
+// left as it was and the result says why. A path that is a symbolic link is written through it
+// (LinkRule::WriteThrough) or replaced as a plain file (ReplaceLink). A read-only file is not
+// replaced.
+WriteResult writeFileAtomic(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
+
+// The same write with the bytes of another file, read as they are written: a copy is whole or the
+// target is left as it was. A source that is no regular file is not read.
+WriteResult copyFileAtomic(const QString& from, const QString& to, LinkRule links = LinkRule::WriteThrough);
+
+// The plain files of a folder in name order: no hidden files, links or subfolders. nullopt, with
+// the reason in *error, when the folder cannot be listed (a read error is not an empty folder).
+std::optional<QStringList> listPlainFiles(const QString& folder, QString* error = nullptr);
 
 // The bytes of records written from record 1 on into the file as it stands: an old tail past
 // them is kept, as an in-place write that never shortens the file would leave it.
@@ -131,7 +157,12 @@ WriteResult writeRecordsExact(const QString& path, std::span<const R> records) {
 // kept beside them, so a later step that fails can put every one back (restore); a change
 // applied and neither finished nor restored is restored when the object goes.
 //
-//   FileGroupChange change;
+// A stop in the middle (the program killed, the power gone) cannot split the change: before the
+// first file is replaced, a record of the change is written and synced in the journal folder;
+// the next load runs finishInterruptedChange there first, which puts the rest of the new files in
+// place (or, when the stop came while the change was being undone, the rest of the old ones back).
+//
+//   FileGroupChange change(teamFolder);
 //   if (auto w = change.stage(a, bytesA); !w) return w;
 //   if (auto w = change.stageRemoval(b); !w) return w;
 //   if (auto w = change.apply(); !w) return w;      // nothing changed
@@ -139,13 +170,15 @@ WriteResult writeRecordsExact(const QString& path, std::span<const R> records) {
 //   change.finish();
 class FileGroupChange {
 public:
-    FileGroupChange() = default;
+    explicit FileGroupChange(QString journalFolder);
     ~FileGroupChange();
     FileGroupChange(const FileGroupChange&) = delete;
     FileGroupChange& operator=(const FileGroupChange&) = delete;
 
     // The file will hold exactly these bytes (written through a link, as writeFileAtomic does).
-    WriteResult stage(const QString& path, QByteArrayView content);
+    WriteResult stage(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
+    // The file will hold a copy of another file's bytes.
+    WriteResult stageCopy(const QString& path, const QString& from, LinkRule links = LinkRule::WriteThrough);
     // The file will be gone (a link itself goes, not what it leads to).
     WriteResult stageRemoval(const QString& path);
     // Puts every staged file in place. On failure what was already replaced is put back first.
@@ -156,6 +189,9 @@ public:
     void finish();
 
 private:
+    WriteResult writeJournal();
+    void dropJournal();
+    void dropKept();
     struct Item {
         QString path;    // as the caller gave it, for messages
         QString target;  // the file changed (through links for a write)
@@ -165,7 +201,14 @@ private:
         bool existed = false;
         bool applied = false;
     };
+    QString journalFolder_;
     std::vector<Item> items_;
+    bool journalled_ = false;
 };
+
+// Finishes a change of several files in the folder that a stop cut short: afterwards each file
+// is wholly new (or, for a change that was being undone, wholly old). Nothing to do is success; a
+// step that fails leaves the record for the next load and says why.
+WriteResult finishInterruptedChange(const QString& folder);
 
 }  // namespace kv

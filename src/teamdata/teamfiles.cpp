@@ -95,6 +95,14 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
         s.TeamFolder.clear();
         return result;
     }
+    // A change of several files that a stop cut short is finished before anything is read; until
+    // it can be, the team is not opened (its files may be half old, half new).
+    if (const WriteResult finished = finishInterruptedChange(s.TeamFolder); !finished) {
+        result.folderProblem = finished.error;
+        s.TeamSelectRequired = 1;
+        s.TeamFolder.clear();
+        return result;
+    }
     removeWriteLeftovers(s.TeamFolder);
 
     // Each file straight into its table; a file that cannot be read leaves the table empty.

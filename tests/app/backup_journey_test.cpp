@@ -166,3 +166,49 @@ TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
     chooseTeam(s, "Tigers");
     EXPECT_EQ(tm.rows("lstTeam"), (QStringList{"Ann  Adams", "Sam  Young"}));
 }
+
+// The data folder fills up during a restore: the coach is told, and the team opens as it was.
+// A backup whose team folder on the stick is a link to another team's folder writes nothing there.
+TEST(BackupJourney, AFullDiskOrALinkOnTheStickLosesNothing) {
+    Journey s;
+    WindowDriver main = s.ui(), backup = s.ui("copydat"), restore = s.ui("restore"), tm = s.ui("frmTeam");
+    const QString stick = s.outsideFolder() + "stick";
+    QDir().mkpath(stick + "/Tigers");
+    s.platform.setPlaces({{"Home", QDir::cleanPath(s.outsideFolder())}, {"STICK", stick}});
+    writeTeam(s, "Tigers", "Valley League", {player("Ann", "Adams", 1), player("Sam", "Young", 2)});
+    writeTeam(s, "Lions", "Hill League", {player("Lu", "Lane", 1)});
+    // The stick holds an older Tigers with one player.
+    TeamInfoRecord older;
+    older.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+    ASSERT_TRUE(writeFile(stick + "/Tigers/admin.dax", bytesOf(older)));
+    ASSERT_TRUE(writeFile(stick + "/Tigers/teammem.dax", bytesOf(player("Old", "Timer", 1))));
+    ASSERT_TRUE(writeIniKey("TEAMS", "TEAMNAME", "\\Tigers\\", s.programFolder() + "Teams.ini"));
+    s.start();
+    const auto before = teamFiles(s.programFolder());
+
+    // ---- Teams > Import/Restore with no room left for the roster ----
+    s.platform.failCopyTo(s.programFolder() + "Tigers/teammem.dax");
+    main.menu("mnuit");
+    restore.pickRow("Drive1", 1);
+    restore.pickRow("filelist", "Tigers");
+    s.platform.expectMessage(MsgResult::Yes).withText("Are you sure you want to restore from " + stick);
+    s.platform.expectMessage(MsgResult::OK).withText("Operation Failed");
+    restore.click("Command2");
+    s.platform.verify();
+    EXPECT_EQ(teamFiles(s.programFolder()), before);
+    chooseTeam(s, "Tigers");
+    EXPECT_EQ(tm.rows("lstTeam"), (QStringList{"Ann  Adams", "Sam  Young"}));
+    main.menu("Window/Main Screen");
+
+    // ---- Teams > Backup onto a stick whose Tigers leads to the Lions ----
+    const auto beforeBackup = teamFiles(s.programFolder());
+    QDir(stick + "/Tigers").removeRecursively();
+    ASSERT_TRUE(QFile::link(s.programFolder() + "Lions", stick + "/Tigers"));
+    main.menu("Teams/Backup");
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    s.platform.expectMessage(MsgResult::OK).withText(linkedFolderNotice({stick + "/Tigers"}));
+    backup.click("Command1");
+    s.platform.verify();
+    EXPECT_EQ(teamFiles(s.programFolder()), beforeBackup);
+}

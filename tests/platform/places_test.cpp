@@ -78,18 +78,3 @@ TEST(Places, SameFolderSeesThroughLinksAndSpellings) {
     EXPECT_FALSE(sameFolder(QString(), QString()));
 }
 
-TEST(LocalFileOpsMove, ReplacesInOneStepAndFailsWithoutTouchingEither) {
-    QTemporaryDir root;
-    const QString a = root.filePath("a.dax"), b = root.filePath("b.dax");
-    ASSERT_TRUE(test::writeFile(a, "new"));
-    ASSERT_TRUE(test::writeFile(b, "old"));
-    LocalFileOps ops;
-    EXPECT_TRUE(ops.moveFile(a, b));
-    EXPECT_FALSE(QFile::exists(a));
-    EXPECT_EQ(test::readFile(b), "new");
-
-    EXPECT_FALSE(ops.moveFile(a, b));  // nothing to move
-    EXPECT_EQ(test::readFile(b), "new");
-    EXPECT_FALSE(ops.moveFile(b, root.filePath("missing/b.dax")));
-    EXPECT_EQ(test::readFile(b), "new");
-}

@@ -198,30 +198,6 @@ TEST(ScriptedDesktop, ShellMailHelpAndClockAreRecordedNotRun) {
     EXPECT_EQ(platform.clock().now().date(), QDate(2015, 8, 1));
 }
 
-TEST(ScriptedFolderCopy, CopiesForRealUnlessAFailureIsScheduled) {
-    QTemporaryDir root;
-    const QString source = root.filePath("Tigers");
-    ASSERT_TRUE(QDir().mkpath(source));
-    for (const char* name : {"a.dax", "b.dax", "c.dax"}) {
-        QFile f(source + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(name);
-    }
-    ScriptedPlatform p;
-    p.failNextCopyAfter(1);
-    const FolderCopyResult failed = p.files().copyFolder(source, root.filePath("full"), "*.dax");
-    EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.copied, QStringList({"a.dax"}));
-    EXPECT_EQ(failed.failedFile, "b.dax");
-    EXPECT_EQ(QDir(root.filePath("full")).entryList(QDir::Files), QStringList({"a.dax"}));
-
-    const FolderCopyResult ok = p.files().copyFolder(source, root.filePath("fine"), "*.dax");
-    EXPECT_TRUE(ok.ok);
-    EXPECT_EQ(QDir(root.filePath("fine")).entryList(QDir::Files), QStringList({"a.dax", "b.dax", "c.dax"}));
-    ASSERT_EQ(p.folderCopies().size(), 2u);
-    EXPECT_EQ(p.folderCopies()[0].pattern, "*.dax");
-}
-
 TEST(ScriptedFileOps, RemovesAndCopiesForRealUnlessAFailureIsScheduled) {
     QTemporaryDir root;
     for (const char* name : {"a.dax", "b.dax"}) {

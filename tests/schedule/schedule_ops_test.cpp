@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "support/scripted_platform.h"
+#include "support/stopped_change.h"
 #include "support/team_folder.h"
 #include "teamdata/teamfiles.h"
 
@@ -47,7 +50,7 @@ public:
         LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     }
 
-    WriteResult deleteRow(int row) { return DeleteScheduleEntry(s, platform.files(), row); }
+    WriteResult deleteRow(int row) { return DeleteScheduleEntry(s, row); }
 
     // Everything a delete may change: the three files and the two tables.
     struct Snapshot {
@@ -145,7 +148,7 @@ TEST(ScheduleDelete, AFailureAtAnyStepLeavesTheFilesAndTablesAsTheyWere) {
     struct Case {
         bool oneEntry;
         FileStep step;
-        const char* file;  // nullptr: the lineup file cannot be deleted
+        const char* file;
         const char* message;
     };
     const Case cases[] = {
@@ -159,18 +162,20 @@ TEST(ScheduleDelete, AFailureAtAnyStepLeavesTheFilesAndTablesAsTheyWere) {
         {false, FileStep::Replace, "stats.dax", "Cannot replace {}stats.dax: No space left on device"},
         {false, FileStep::KeepOld, "schedule.dax", "Cannot replace {}schedule.dax: No space left on device"},
         {false, FileStep::Replace, "schedule.dax", "Cannot replace {}schedule.dax: No space left on device"},
-        {false, FileStep::Open, nullptr, "Cannot delete {}1.dax: Device or resource busy"},
+        {false, FileStep::SetMode, "schedule.dax", "Cannot write {}schedule.dax: No space left on device"},
+        {false, FileStep::KeepOld, "1.dax", "Cannot delete {}1.dax: No space left on device"},
+        {false, FileStep::Remove, "1.dax", "Cannot delete {}1.dax: No space left on device"},
+        {false, FileStep::SyncFolder, "stats.dax", "Cannot replace {}stats.dax: No space left on device"},
+        {false, FileStep::CreateTemp, ".korvane.change", "Cannot write {}.korvane.change: No space left on device"},
+        {false, FileStep::SyncTemp, ".korvane.change", "Cannot write {}.korvane.change: No space left on device"},
         {true, FileStep::Remove, "stats.dax", "Cannot delete {}stats.dax: No space left on device"},
         {true, FileStep::Remove, "schedule.dax", "Cannot delete {}schedule.dax: No space left on device"},
-        {true, FileStep::Open, nullptr, "Cannot delete {}1.dax: Device or resource busy"},
+        {true, FileStep::Remove, "1.dax", "Cannot delete {}1.dax: No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.oneEntry ? "last entry: " : "") + c.message);
         Team t(c.oneEntry);
-        if (c.file)
-            t.platform.failFileStep(c.step, t.folder.file(c.file), ENOSPC);
-        else
-            t.platform.failRemoveOf(t.folder.file("1.dax"));
+        t.platform.failFileStep(c.step, t.folder.file(c.file), ENOSPC);
         const Team::Snapshot before = t.snapshot();
         const WriteResult r = t.deleteRow(1);
         EXPECT_FALSE(r.ok);
@@ -240,6 +245,51 @@ TEST(ScheduleDelete, NothingHappensWithoutATeamForARowNotInTheScheduleOrWithAnUn
     EXPECT_EQ(r.error, "No team is selected.");
     EXPECT_TRUE(t.snapshot() == before);
     EXPECT_TRUE(t.platform.log().filter("remove").isEmpty());
+}
+
+// Every name in the folder, hidden ones too, with its bytes.
+std::map<QString, QByteArray> folderFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files[name] = test::readFile(dir.filePath(name));
+    return files;
+}
+
+// Stopped dead before any of its file steps, the delete leaves a folder that the next load makes
+// wholly the old game or wholly without it: never the entry without its stats, nor a lineup
+// file left for the next game given its id.
+TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
+    for (const bool oneEntry : {false, true}) {
+        SCOPED_TRACE(oneEntry ? "the last entry" : "one of three entries");
+        // The folder as a load leaves it (a load makes a missing data file, empty).
+        const auto loaded = [](const Team& team) {
+            TeamState s;
+            s.TeamFolder = team.folder.path();
+            const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+            EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
+            return folderFiles(team.folder.path());
+        };
+        std::map<QString, QByteArray> before, after;
+        {
+            Team done(oneEntry);
+            before = loaded(done);
+            ASSERT_TRUE(done.deleteRow(1));
+            after = loaded(done);
+        }
+        std::optional<Team> t;
+        int wholeNew = 0;
+        const int stops = test::stopAtEachFileStep(
+            [&] { t.emplace(oneEntry); }, [&] { (void)t->deleteRow(1); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                const auto files = loaded(*t);
+                EXPECT_TRUE(files == before || files == after);
+                wholeNew += files == after;
+            });
+        EXPECT_GT(stops, 10);
+        EXPECT_GT(wholeNew, 1);  // stops after the change was recorded finish it
+    }
 }
 
 }  // namespace

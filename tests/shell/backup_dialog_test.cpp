@@ -188,7 +188,7 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
         bool buttonsHidden;
     };
     std::vector<Seen> seen;
-    c.f.platform.beforeFileCopy([&](const QString& from, const QString&) {
+    c.f.platform.beforeFileCopy([&](const QString& from) {
         if (!from.endsWith("/admin.dax")) return;
         seen.push_back({ui.find("l11")->width(), ui.text("l13"), ui.find<QListWidget>("filelist")->currentRow(),
                         ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden()});
@@ -286,7 +286,7 @@ TEST(BackupDialog, AFailedCopyStopsTheRunWithTheDiskFullMessageAndLosesNothing) 
         {"a file nobody may read", [](Copying& c) { c.f.platform.failCopyFrom(c.program + "/Bears/schedule.dax"); }},
         {"the stick pulled out while copying",
          [](Copying& c) {
-             c.f.platform.beforeFileCopy([&c](const QString& from, const QString&) {
+             c.f.platform.beforeFileCopy([&c](const QString& from) {
                  if (from.endsWith("Bears/schedule.dax")) QDir(c.stick + "/Backups").removeRecursively();
              });
          }},
@@ -502,7 +502,7 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     Copying::tick(ui, {"Tigers", "Bears"});
 
     std::vector<std::pair<int, QString>> seen;  // the bar and the status line as each team is copied
-    c.f.platform.beforeFileCopy([&](const QString& from, const QString&) {
+    c.f.platform.beforeFileCopy([&](const QString& from) {
         if (from.endsWith("/admin.dax")) seen.emplace_back(ui.find("l11")->width(), ui.text("l13"));
     });
     const int full = ui.find("l11")->width();

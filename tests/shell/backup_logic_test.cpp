@@ -5,11 +5,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 #include "shell/backup_logic.h"
 #include "support/scripted_platform.h"
+#include "support/stopped_change.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
+#include "teamdata/recordfile.h"
+#include "teamdata/teamfiles.h"
 
 using namespace kv;
 using kv::test::readFile;
@@ -138,14 +142,13 @@ TEST(BackupCopy, TakesEveryPlainFileReplacingItsNamesakeAndLeavesTheRest) {
     EXPECT_EQ(teamCopyFiles(f.path("program/Tigers")), QStringList({"admin.dax", "notes.txt", "stats.dax"}));
     EXPECT_EQ(teamCopyFiles(f.path("program/Tigers"), "*.DAX"), QStringList({"admin.dax", "stats.dax"}));
 
-    ScriptedPlatform p;
-    EXPECT_TRUE(backupTeamFiles(p.files(), f.path("program/Tigers"), f.path("stick/Tigers")));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Done);
     EXPECT_EQ(snapshot(f.path("stick/Tigers")),
               (std::map<std::string, std::string>{
                   {"admin.dax", "new admin"}, {"keep.dax", "kept"}, {"notes.txt", "notes"}, {"stats.dax", ""}}));
 
     // A team folder that is not there to read is a failure, not an empty success.
-    EXPECT_FALSE(backupTeamFiles(p.files(), f.path("program/Gone"), f.path("stick/Gone")));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Gone"), f.path("stick/Gone")), TeamCopy::Failed);
 }
 
 TEST(BackupCopy, StopsAtTheFirstFailureKeepingWhatWasCopiedAndTheOldFileItFailedOn) {
@@ -155,16 +158,75 @@ TEST(BackupCopy, StopsAtTheFirstFailureKeepingWhatWasCopiedAndTheOldFileItFailed
     f.write("stick/Tigers/b.dax", "old b.dax");
     ScriptedPlatform p;
     p.failCopyFrom(f.path("program/Tigers/b.dax"));  // a file nobody may read
-    EXPECT_FALSE(backupTeamFiles(p.files(), f.path("program/Tigers"), f.path("stick/Tigers")));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Failed);
     EXPECT_EQ(snapshot(f.path("stick/Tigers")),
               (std::map<std::string, std::string>{{"a.dax", "new a.dax"}, {"b.dax", "old b.dax"}}));
 
     // A destination that cannot be a folder (a file stands there), or one nobody may write to,
     // whoever runs the tests: its first file fails.
     f.write("file/Tigers", "a file");
-    EXPECT_FALSE(backupTeamFiles(p.files(), f.path("program/Tigers"), f.path("file/Tigers")));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("file/Tigers")), TeamCopy::Failed);
     EXPECT_EQ(readFile(f.path("file/Tigers")), "a file");
-    EXPECT_FALSE(backupTeamFiles(p.files(), f.path("program/Tigers"), "/proc/Tigers"));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), "/proc/Tigers"), TeamCopy::Failed);
+}
+
+// Each step of each file's copy failing on a full disk: the file it failed on keeps its old
+// bytes whole, the files before it are new, nothing temporary is left.
+TEST(BackupCopy, AFailureAtAnyStepLeavesTheFileItFailedOnWhole) {
+    for (const FileStep step : {FileStep::ReadSource, FileStep::CreateTemp, FileStep::WriteTemp, FileStep::SyncTemp,
+                                FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Folders f;
+        f.write("program/Tigers/admin.dax", "new admin");
+        f.write("program/Tigers/stats.dax", "new stats");
+        f.write("stick/Tigers/stats.dax", "old stats, longer than the new");
+        ScriptedPlatform p;
+        p.failFileStep(step,
+                       step == FileStep::ReadSource ? f.path("program/Tigers/stats.dax") : f.path("stick/Tigers/stats.dax"),
+                       ENOSPC);
+        EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Failed);
+        EXPECT_EQ(snapshot(f.path("stick/Tigers")),
+                  (std::map<std::string, std::string>{{"admin.dax", "new admin"},
+                                                      {"stats.dax", "old stats, longer than the new"}}));
+    }
+}
+
+// A team folder or a file in the destination that is a link: nothing is written through it.
+TEST(BackupCopy, LinksInTheDestinationAreNeverWrittenThrough) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "tigers admin");
+    f.write("program/Tigers/stats.dax", "tigers stats");
+    f.write("program/Lions/admin.dax", "lions admin");
+    f.write("outside/secret.txt", "outside");
+    f.mkdir("stick");
+    // The chosen folder's Tigers leads to another team's folder.
+    ASSERT_TRUE(QFile::link(f.path("program/Lions"), f.path("stick/Tigers")));
+    const auto lionsBefore = snapshot(f.path("program/Lions"));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::LinkedFolder);
+    EXPECT_EQ(snapshot(f.path("program/Lions")), lionsBefore);
+
+    // A file there that leads outside is replaced by a plain file; what it led to stays.
+    f.mkdir("stick2/Tigers");
+    ASSERT_TRUE(QFile::link(f.path("outside/secret.txt"), f.path("stick2/Tigers/stats.dax")));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick2/Tigers")), TeamCopy::Done);
+    EXPECT_EQ(snapshot(f.path("stick2/Tigers")),
+              (std::map<std::string, std::string>{{"admin.dax", "tigers admin"}, {"stats.dax", "tigers stats"}}));
+    EXPECT_EQ(readFile(f.path("outside/secret.txt")), "outside");
+}
+
+// A team folder that cannot be read (not an empty one) is a failure, for a backup and a restore.
+TEST(BackupCopy, AFolderThatCannotBeListedIsAFailure) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "tigers admin");
+    f.write("backup/Tigers/admin.dax", "backup admin");
+    ScriptedPlatform p;
+    p.failFileStep(FileStep::Open, f.path("program/Tigers"), EIO);
+    p.failFileStep(FileStep::Open, f.path("backup/Tigers"), EIO);
+    EXPECT_FALSE(teamCopyFiles(f.path("program/Tigers")).has_value());
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Failed);
+    EXPECT_FALSE(QFileInfo::exists(f.path("stick")));
+    EXPECT_EQ(restoreTeamFiles(f.path("backup/Tigers"), f.path("program/Tigers")), TeamCopy::Failed);
+    EXPECT_EQ(readFile(f.path("program/Tigers/admin.dax")), "tigers admin");
 }
 
 namespace {
@@ -183,8 +245,8 @@ struct RestoreFolders : Folders {
         write("program/Tigers/7.dax", "lineup of game 7");
         write("program/Tigers/notes.txt", "own notes");
     }
-    bool restore(const QString& team = "Tigers") {
-        return restoreTeamFiles(p.files(), path("backup/" + team), path("program/" + team));
+    TeamCopy restore(const QString& team = "Tigers") {
+        return restoreTeamFiles(path("backup/" + team), path("program/" + team));
     }
     std::map<std::string, std::string> program() const { return snapshot(path("program")); }
 };
@@ -193,7 +255,7 @@ struct RestoreFolders : Folders {
 
 TEST(RestoreCopy, ReplacesTheDaxFilesKeepsTheOthersAndLeavesNoStagingBehind) {
     RestoreFolders f;
-    ASSERT_TRUE(f.restore());
+    ASSERT_EQ(f.restore(), TeamCopy::Done);
     EXPECT_EQ(f.program(), (std::map<std::string, std::string>{{"Tigers", "/"},
                                                                {"Tigers/7.dax", "lineup of game 7"},
                                                                {"Tigers/admin.dax", "admin v2"},
@@ -207,8 +269,11 @@ TEST(RestoreCopy, AnImportMakesTheTeamFolder) {
     RestoreFolders f;
     f.write("backup/Bears/admin.dax", "bears");
     f.write("backup/Bears/sub/x.dax", "not taken");
-    ASSERT_TRUE(f.restore("Bears"));
+    ASSERT_EQ(f.restore("Bears"), TeamCopy::Done);
     EXPECT_EQ(snapshot(f.path("program/Bears")), (std::map<std::string, std::string>{{"admin.dax", "bears"}}));
+    EXPECT_EQ(QFileInfo(f.path("program/Bears")).permissions(), QFileInfo(f.path("program/Tigers")).permissions());
+    EXPECT_EQ(QDir(f.path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Bears", "Tigers"}));
 }
 
 TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
@@ -221,25 +286,26 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
          [](RestoreFolders& f) { f.p.failCopyFrom(f.path("backup/Tigers/stats.dax")); }},
         {"the source is removed while copying",
          [](RestoreFolders& f) {
-             f.p.beforeFileCopy([&f](const QString& from, const QString&) {
+             f.p.beforeFileCopy([&f](const QString& from) {
                  if (from.endsWith("schedule.dax")) QDir(f.path("backup")).removeRecursively();
              });
          }},
-        {"a file cannot be moved into place",
-         [](RestoreFolders& f) { f.p.failMoveTo(f.path("program/Tigers/schedule.dax")); }},
-        {"a replaced file cannot be moved aside",
-         [](RestoreFolders& f) {
-             f.p.beforeFileCopy([&f](const QString&, const QString& to) {
-                 f.p.failMoveTo(QFileInfo(to).path() + "/../old/stats.dax");
-             });
-         }},
+        {"a file cannot be put in place",
+         [](RestoreFolders& f) { f.p.failReplaceOf(f.path("program/Tigers/schedule.dax")); }},
+        {"the disk fills up", [](RestoreFolders& f) { f.p.failCopyTo(f.path("program/Tigers/stats.dax")); }},
+        {"the last bytes cannot be flushed",
+         [](RestoreFolders& f) { f.p.failFileStep(FileStep::SyncTemp, f.path("program/Tigers/stats.dax"), ENOSPC); }},
+        {"an old file cannot be kept aside",
+         [](RestoreFolders& f) { f.p.failFileStep(FileStep::KeepOld, f.path("program/Tigers/stats.dax"), EIO); }},
+        {"the folder cannot be synced",
+         [](RestoreFolders& f) { f.p.failFileStep(FileStep::SyncFolder, f.path("program/Tigers/admin.dax"), EIO); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RestoreFolders f;
         const auto before = f.program();
         c.fail(f);
-        EXPECT_FALSE(f.restore());
+        EXPECT_EQ(f.restore(), TeamCopy::Failed);
         EXPECT_EQ(f.program(), before);
     }
 
@@ -249,37 +315,142 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
     f.write("backup/Bears/stats.dax", "bears stats");
     f.p.failCopyFrom(f.path("backup/Bears/stats.dax"));
     const auto before = f.program();
-    EXPECT_FALSE(f.restore("Bears"));
+    EXPECT_EQ(f.restore("Bears"), TeamCopy::Failed);
     EXPECT_EQ(f.program(), before);
-    EXPECT_FALSE(restoreTeamFiles(f.p.files(), f.path("backup/Gone"), f.path("program/Gone")));
+    // Nor one whose folder cannot be put in place.
+    f.write("backup/Cubs/admin.dax", "cubs");
+    f.p.failReplaceOf(f.path("program/Cubs"));
+    EXPECT_EQ(f.restore("Cubs"), TeamCopy::Failed);
+    EXPECT_EQ(f.program(), before);
+    EXPECT_EQ(restoreTeamFiles(f.path("backup/Gone"), f.path("program/Gone")), TeamCopy::Failed);
     EXPECT_EQ(f.program(), before);
     // A program folder nobody may write to, whoever runs the tests.
-    EXPECT_FALSE(restoreTeamFiles(f.p.files(), f.path("backup/Tigers"), "/proc/Tigers"));
+    EXPECT_EQ(restoreTeamFiles(f.path("backup/Tigers"), "/proc/Tigers"), TeamCopy::Failed);
 }
 
-TEST(RestoreCopy, AnOldFileThatCannotBePutBackStaysInTheStagingFolder) {
+TEST(RestoreCopy, FilesComeInUnderTheNamesTheProgramReads) {
+    const struct {
+        const char* source;
+        const char* placed;
+    } cases[] = {
+        {"SCHEDULE.DAX", "schedule.dax"}, {"Admin.Dax", "admin.dax"}, {"TEAMMEM.DAX", "teammem.dax"},
+        {"PlayerCnt.dax", "playercnt.dax"}, {"STATS.DAX", "stats.dax"}, {"FIELDS.DAX", "fields.dax"},
+        {"12.DAX", "12.dax"},             {"Notes.DAX", "Notes.DAX"}, {"stats.dax", "stats.dax"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(restoredFileName(c.source), c.placed) << c.source;
+
     RestoreFolders f;
-    // stats.dax can neither be moved in nor the file it was to replace be put back.
-    f.p.failMoveTo(f.path("program/Tigers/stats.dax"));
-    EXPECT_FALSE(f.restore());
+    ASSERT_TRUE(QFile::remove(f.path("backup/Tigers/schedule.dax")));
+    f.write("backup/Tigers/SCHEDULE.DAX", "schedule from elsewhere");  // only this spelling
+    f.write("backup/Tigers/STATS.DAX", "other stats");                 // beside stats.dax: loses
+    f.write("backup/Tigers/7.DAX", "lineup 7 v2");
+    ASSERT_EQ(f.restore(), TeamCopy::Done);
     const auto after = f.program();
-    EXPECT_EQ(after.at("Tigers/admin.dax"), "admin v1");
-    EXPECT_EQ(after.count("Tigers/schedule.dax"), 0u);
-    EXPECT_EQ(after.count("Tigers/stats.dax"), 0u);
-    const auto kept = std::find_if(after.begin(), after.end(), [](const auto& e) { return e.second == "stats v1"; });
-    ASSERT_NE(kept, after.end());
-    EXPECT_TRUE(QString::fromStdString(kept->first).startsWith(".Tigers.restore-")) << kept->first;
+    EXPECT_EQ(after.at("Tigers/schedule.dax"), "schedule from elsewhere");
+    EXPECT_EQ(after.at("Tigers/stats.dax"), "stats v2");
+    EXPECT_EQ(after.at("Tigers/7.dax"), "lineup 7 v2");
+    EXPECT_EQ(after.count("Tigers/SCHEDULE.DAX") + after.count("Tigers/STATS.DAX") + after.count("Tigers/7.DAX"), 0u);
+}
+
+TEST(RestoreCopy, LinksInTheProgramFolderAreNeverWrittenThrough) {
+    RestoreFolders f;
+    f.write("outside/admin.dax", "outside admin");
+    f.write("outside/secret.dax", "outside");
+    f.write("backup/Lions/admin.dax", "lions v2");
+    ASSERT_TRUE(QFile::link(f.path("outside"), f.path("program/Lions")));
+    EXPECT_EQ(f.restore("Lions"), TeamCopy::LinkedFolder);
+    EXPECT_EQ(snapshot(f.path("outside")),
+              (std::map<std::string, std::string>{{"admin.dax", "outside admin"}, {"secret.dax", "outside"}}));
+
+    // A team file that is a link is replaced by the restored file; what it led to stays.
+    ASSERT_TRUE(QFile::remove(f.path("program/Tigers/stats.dax")));
+    ASSERT_TRUE(QFile::link(f.path("outside/secret.dax"), f.path("program/Tigers/stats.dax")));
+    ASSERT_EQ(f.restore(), TeamCopy::Done);
+    EXPECT_EQ(f.program().at("Tigers/stats.dax"), "stats v2");
+    EXPECT_EQ(readFile(f.path("outside/secret.dax")), "outside");
+}
+
+namespace {
+
+// The team folder as the next load leaves it, with every name in it (hidden ones too).
+std::map<std::string, std::string> loadedTeam(const QString& folder) {
+    TeamState s;
+    s.TeamFolder = folder + "/";
+    const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
+    return snapshot(folder);
+}
+
+}  // namespace
+
+// Stopped dead before any of its file steps, a restore leaves a team that the next load makes
+// wholly old or wholly restored: no file missing, emptied, or old beside new.
+TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
+    // Loaded once first, so the files a load makes are there before and after.
+    std::map<std::string, std::string> before, after;
+    {
+        RestoreFolders done;
+        before = loadedTeam(done.path("program/Tigers"));
+        ASSERT_EQ(done.restore(), TeamCopy::Done);
+        after = loadedTeam(done.path("program/Tigers"));
+    }
+    std::optional<RestoreFolders> f;
+    int wholeNew = 0;
+    const int stops = test::stopAtEachFileStep(
+        [&] {
+            f.emplace();
+            loadedTeam(f->path("program/Tigers"));
+        },
+        [&] { (void)f->restore(); },
+        [&](int k, bool) {
+            SCOPED_TRACE(k);
+            const auto team = loadedTeam(f->path("program/Tigers"));
+            EXPECT_TRUE(team == before || team == after);
+            wholeNew += team == after;
+        });
+    EXPECT_GT(stops, 10);
+    EXPECT_GT(wholeNew, 1);
+}
+
+// An import stopped at any step leaves no team, or the whole team.
+TEST(RestoreCopy, AnImportStoppedAtAnyStepLeavesNoTeamOrTheWholeTeam) {
+    std::optional<RestoreFolders> f;
+    const auto prepare = [&] {
+        f.emplace();
+        f->write("backup/Bears/admin.dax", "bears");
+        f->write("backup/Bears/stats.dax", "bears stats");
+    };
+    const int stops = test::stopAtEachFileStep(
+        prepare, [&] { (void)f->restore("Bears"); },
+        [&](int k, bool stopped) {
+            SCOPED_TRACE(k);
+            const QStringList teams = listLocalTeams(f->path("program")).listed;
+            if (teams.contains("Bears"))
+                EXPECT_EQ(snapshot(f->path("program/Bears")),
+                          (std::map<std::string, std::string>{{"admin.dax", "bears"}, {"stats.dax", "bears stats"}}));
+            else
+                EXPECT_TRUE(stopped);
+            EXPECT_FALSE(QFileInfo::exists(f->path("program/Bears")) && !teams.contains("Bears"));
+            // A later import of the team clears what a stopped one left.
+            ASSERT_EQ(f->restore("Bears"), TeamCopy::Done);
+            EXPECT_EQ(QDir(f->path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList({"Bears", "Tigers"}));
+        });
+    EXPECT_GT(stops, 5);
 }
 
 TEST(LastCopyFolder, IsEmptyUntilStoredAndReadsBackAsWritten) {
     Folders f;
     const QString ini = f.path("Teams.ini");
     EXPECT_EQ(lastCopyFolder(ini), "");
-    storeLastCopyFolder(ini, "/media/ann/STICK/Backups");
+    EXPECT_TRUE(storeLastCopyFolder(ini, "/media/ann/STICK/Backups"));
     EXPECT_EQ(lastCopyFolder(ini), "/media/ann/STICK/Backups");
     EXPECT_EQ(ReadIniValue(ini, "LOCO", "LASE"), "/media/ann/STICK/Backups");
     storeLastCopyFolder(ini, "");
     EXPECT_EQ(lastCopyFolder(ini), "");
+    // A folder the settings file cannot hold, or a settings file that cannot be written, says so.
+    EXPECT_FALSE(storeLastCopyFolder(ini, "/media/ann/Stick\nTwo"));
+    EXPECT_FALSE(storeLastCopyFolder(f.path("missing/Teams.ini"), "/media"));
 }
 
 TEST(CopyNotices, NameEachFolderOnItsOwnLine) {

@@ -127,13 +127,9 @@ struct ScriptedParts {
     class Ops final : public FileOps {
     public:
         explicit Ops(ScriptedPlatform& p) : p_(p) {}
-        FolderCopyResult copyFolder(const QString& from, const QString& to, const QString& pattern) override {
-            return p_.copy(from, to, pattern);
-        }
-        bool copyFile(const QString& from, const QString& to) override { return p_.copyFileScripted(from, to); }
+        bool copyFile(const QString& from, const QString& to) override { return p_.copyOne(from, to); }
         bool removeFile(const QString& path) override { return p_.remove(path, false); }
         bool removeEmptyFolder(const QString& path) override { return p_.remove(path, true); }
-        bool moveFile(const QString& from, const QString& to) override { return p_.move(from, to); }
         QList<Place> places() override { return p_.places(); }
         QString lastError() const override { return p_.removeError_; }
 
@@ -177,18 +173,52 @@ void ScriptedPlatform::installServices(MailService& mail) {
 void ScriptedPlatform::useDesktopMail() { installServices(parts_->desktopMail); }
 
 ScriptedPlatform::~ScriptedPlatform() {
-    if (!failingSteps_.empty()) setFileFault({});
+    if (faultInstalled_) setFileFault({});
     verify();
 }
 
-void ScriptedPlatform::failFileStep(FileStep step, const QString& path, int error) {
-    failingSteps_.push_back({step, QDir::cleanPath(path), error});
+// One fault for every scripted file failure: the steps of the record reads and writes, and the
+// copies (a source nobody may read, a target that cannot be written, a rename that fails).
+void ScriptedPlatform::installFault() {
+    if (faultInstalled_) return;
+    faultInstalled_ = true;
     setFileFault([this](FileStep at, const QString& on) {
         const QString clean = QDir::cleanPath(on);
+        if (at == FileStep::ReadSource) {
+            if (beforeFileCopy_) beforeFileCopy_(on);
+            if (failingReads_.contains(clean)) return EACCES;
+        }
+        if (at == FileStep::CreateTemp && failingCopies_.contains(clean)) return ENOSPC;
+        if (at == FileStep::Replace && failingMoves_.contains(clean)) return EBUSY;
         for (const StepFailure& f : failingSteps_)
             if (f.step == at && f.path == clean) return f.error;
         return 0;
     });
+}
+
+void ScriptedPlatform::failFileStep(FileStep step, const QString& path, int error) {
+    failingSteps_.push_back({step, QDir::cleanPath(path), error});
+    installFault();
+}
+
+void ScriptedPlatform::failCopyTo(const QString& path) {
+    failingCopies_ << QDir::cleanPath(path);
+    installFault();
+}
+
+void ScriptedPlatform::failCopyFrom(const QString& path) {
+    failingReads_ << QDir::cleanPath(path);
+    installFault();
+}
+
+void ScriptedPlatform::beforeFileCopy(std::function<void(const QString& from)> f) {
+    beforeFileCopy_ = std::move(f);
+    installFault();
+}
+
+void ScriptedPlatform::failReplaceOf(const QString& path) {
+    failingMoves_ << QDir::cleanPath(path);
+    installFault();
 }
 
 MessageExpectation& ScriptedPlatform::expectMessage(MsgResult answer) {
@@ -314,28 +344,8 @@ std::unique_ptr<PrintSurface> ScriptedPlatform::showPrintDialog(const PrintReque
     return surface;
 }
 
-FolderCopyResult ScriptedPlatform::copy(const QString& from, const QString& to, const QString& pattern) {
-    FolderCopyResult result;
-    if (copyFailure_ >= 0) {
-        const int copyBeforeFailing = copyFailure_;
-        copyFailure_ = -1;
-        QDir().mkpath(to);
-        const QStringList files = folderFiles(from, pattern);
-        for (qsizetype i = 0; i < files.size() && i < copyBeforeFailing; ++i)
-            if (copyFileReplacing(QDir(from).filePath(files[i]), QDir(to).filePath(files[i])))
-                result.copied << files[i];
-        result.failedFile = files.value(copyBeforeFailing);
-        result.error = QStringLiteral("scripted failure: disk full");
-    } else {
-        result = LocalFileOps().copyFolder(from, to, pattern);
-    }
-    folderCopies_.push_back({from, to, pattern, result});
-    log_ << QStringLiteral("copy folder: ") + from + QStringLiteral(" -> ") + to;
-    return result;
-}
-
 bool ScriptedPlatform::copyOne(const QString& from, const QString& to) {
-    const bool ok = !failingCopies_.contains(QDir::cleanPath(to)) && LocalFileOps().copyFile(from, to);
+    const bool ok = LocalFileOps().copyFile(from, to);
     log_ << QStringLiteral("copy file: ") + from + QStringLiteral(" -> ") + to +
                 (ok ? QString() : QStringLiteral(" (failed)"));
     return ok;
@@ -351,22 +361,6 @@ bool ScriptedPlatform::remove(const QString& path, bool folder) {
         removeError_ = QStringLiteral("Device or resource busy");  // held open elsewhere
     }
     log_ << (folder ? QStringLiteral("remove folder: ") : QStringLiteral("remove file: ")) + path +
-                (ok ? QString() : QStringLiteral(" (failed)"));
-    return ok;
-}
-
-bool ScriptedPlatform::copyFileScripted(const QString& from, const QString& to) {
-    if (beforeFileCopy_) beforeFileCopy_(from, to);
-    if (failingReads_.contains(QDir::cleanPath(from))) {
-        log_ << QStringLiteral("copy file: ") + from + QStringLiteral(" -> ") + to + QStringLiteral(" (failed)");
-        return false;
-    }
-    return copyOne(from, to);
-}
-
-bool ScriptedPlatform::move(const QString& from, const QString& to) {
-    const bool ok = !failingMoves_.contains(QDir::cleanPath(to)) && LocalFileOps().moveFile(from, to);
-    log_ << QStringLiteral("move file: ") + from + QStringLiteral(" -> ") + to +
                 (ok ? QString() : QStringLiteral(" (failed)"));
     return ok;
 }

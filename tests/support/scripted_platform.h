@@ -142,11 +142,6 @@ struct SentMail {
     QString subject, body, attachment;
 };
 
-struct FolderCopy {
-    QString from, to, pattern;
-    FolderCopyResult result;
-};
-
 struct ScriptedParts;
 
 class ScriptedPlatform final : public Platform {
@@ -179,7 +174,6 @@ public:
     const QStringList& mailtoLinks() const { return mailtoLinks_; }
     const std::vector<SentMail>& sentMails() const { return sentMails_; }
     const std::vector<int>& helpContexts() const { return helpContexts_; }
-    const std::vector<FolderCopy>& folderCopies() const { return folderCopies_; }
     // Every call above as one line ("message: text", "print dialog", "help: 405", ...), in order.
     const QStringList& log() const { return log_; }
 
@@ -190,20 +184,17 @@ public:
     // Results of the calls that are not dialogs.
     void setShellResult(bool ok) { shellResult_ = ok; }
     void setMailResult(bool ok) { mailResult_ = ok; }
-    // The next folder copy copies this many files for real, then fails (a full disk).
-    void failNextCopyAfter(int files) { copyFailure_ = files; }
     // Removing this file or folder fails and leaves it, every time (a file held open elsewhere).
     void failRemoveOf(const QString& path) { failingRemoves_ << QDir::cleanPath(path); }
-    // Copying a file onto this path fails and leaves the target as it was, every time.
-    void failCopyTo(const QString& path) { failingCopies_ << QDir::cleanPath(path); }
+    // Copying a file onto this path fails and leaves the target as it was, every time (a full
+    // disk): any copy of the program, through FileOps or the record layer's copies.
+    void failCopyTo(const QString& path);
     // Copying a file from this path fails, every time (a file nobody may read).
-    void failCopyFrom(const QString& path) { failingReads_ << QDir::cleanPath(path); }
-    // Runs before each file copy, say to pull a stick out halfway.
-    void beforeFileCopy(std::function<void(const QString& from, const QString& to)> f) {
-        beforeFileCopy_ = std::move(f);
-    }
-    // Moving a file onto this path fails and leaves both where they were, every time.
-    void failMoveTo(const QString& path) { failingMoves_ << QDir::cleanPath(path); }
+    void failCopyFrom(const QString& path);
+    // Runs before each file copy reads its source, say to pull a stick out halfway.
+    void beforeFileCopy(std::function<void(const QString& from)> f);
+    // Putting a new file in place at this path (the rename over it) fails, every time.
+    void failReplaceOf(const QString& path);
 
     // The places a folder can be chosen from. Until set: one, "Home", an empty temporary folder of
     // the platform's own, so no test lists the real home folder.
@@ -225,10 +216,8 @@ private:
                           int defaultButton);
     std::optional<QString> showFileDialog(FileDialogKind kind, const FileDialogRequest& request);
     std::unique_ptr<PrintSurface> showPrintDialog(const PrintRequest& request);
-    FolderCopyResult copy(const QString& from, const QString& to, const QString& pattern);
     bool copyOne(const QString& from, const QString& to);
-    bool copyFileScripted(const QString& from, const QString& to);
-    bool move(const QString& from, const QString& to);
+    void installFault();
     bool remove(const QString& path, bool folder);
 
     std::unique_ptr<ScriptedParts> parts_;
@@ -247,15 +236,14 @@ private:
     QStringList mailtoLinks_;
     std::vector<SentMail> sentMails_;
     std::vector<int> helpContexts_;
-    std::vector<FolderCopy> folderCopies_;
     QStringList log_;
 
     bool shellResult_ = true;
     bool mailResult_ = true;
-    int copyFailure_ = -1;
     QStringList failingRemoves_, failingCopies_;
     QStringList failingReads_, failingMoves_;
-    std::function<void(const QString&, const QString&)> beforeFileCopy_;
+    std::function<void(const QString&)> beforeFileCopy_;
+    bool faultInstalled_ = false;
     std::optional<QList<Place>> places_;
     std::unique_ptr<QTemporaryDir> home_;
 

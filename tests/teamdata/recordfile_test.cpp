@@ -155,7 +155,9 @@ TEST(RecordFileWrite, AFailedStepNamesTheSystemsReason) {
         {FileStep::CreateTemp, EACCES},
         {FileStep::WriteTemp, ENOSPC},
         {FileStep::SyncTemp, EIO},
+        {FileStep::SetMode, EPERM},
         {FileStep::Replace, EROFS},
+        {FileStep::SyncFolder, EIO},  // the rename is taken back
     };
     for (const auto& [step, error] : cases) {
         SCOPED_TRACE(std::strerror(error));
@@ -164,7 +166,8 @@ TEST(RecordFileWrite, AFailedStepNamesTheSystemsReason) {
         const StepFailure failing(step, t.file("stats.dax"), error);
         const WriteResult r = writeFileAtomic(t.file("stats.dax"), "new bytes");
         EXPECT_FALSE(r.ok);
-        const QString verb = step == FileStep::Replace ? "Cannot replace " : "Cannot write ";
+        const QString verb =
+            step == FileStep::Replace || step == FileStep::SyncFolder ? "Cannot replace " : "Cannot write ";
         EXPECT_EQ(r.error, verb + t.file("stats.dax") + ": " + QString::fromLocal8Bit(std::strerror(error)));
         EXPECT_EQ(t.read("stats.dax"), "old bytes");
         EXPECT_EQ(t.entries(), QStringList{"stats.dax"});
@@ -246,7 +249,7 @@ TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
         EXPECT_FALSE(t.exists("new.dax"));
     };
     {
-        FileGroupChange change;
+        FileGroupChange change(t.path());
         stageAll(change);
         const StepFailure failing(FileStep::Replace, t.file("a.dax"), ENOSPC);
         const WriteResult r = change.apply();
@@ -256,7 +259,7 @@ TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
     EXPECT_EQ(t.entries(), (QStringList{"a.dax", "gone.dax"}));
     {
         // Applied, then a later step fails: restore.
-        FileGroupChange change;
+        FileGroupChange change(t.path());
         stageAll(change);
         ASSERT_TRUE(change.apply());
         EXPECT_EQ(t.read("a.dax"), "new a");
@@ -265,17 +268,113 @@ TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
         expectAsBefore();
     }
     {
-        FileGroupChange change;  // applied and gone without finish(): as restore()
+        FileGroupChange change(t.path());  // applied and gone without finish(): as restore()
         stageAll(change);
         ASSERT_TRUE(change.apply());
     }
     expectAsBefore();
     EXPECT_EQ(t.entries(), (QStringList{"a.dax", "gone.dax"}));
-    FileGroupChange change;
+    FileGroupChange change(t.path());
     stageAll(change);
     ASSERT_TRUE(change.apply());
     change.finish();
     EXPECT_EQ(t.entries(), (QStringList{"a.dax", "new.dax"}));
     EXPECT_EQ(t.read("new.dax"), "new");
     EXPECT_EQ(t.read("a.dax"), "new a");
+}
+
+// A copy is the same checked write: whichever step fails, the target keeps its old bytes whole
+// and nothing temporary is left; a source that cannot be read is named.
+TEST(RecordFileCopy, AFailedStepLeavesTheTargetWhole) {
+    const FileStep steps[] = {FileStep::ReadSource, FileStep::CreateTemp, FileStep::WriteTemp, FileStep::SyncTemp,
+                              FileStep::SetMode,    FileStep::Replace,    FileStep::SyncFolder};
+    for (const FileStep step : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        TeamFolder from, to;
+        from.write("stats.dax", pattern(3 << 20, 'a'));  // more than one buffer
+        to.write("stats.dax", "old bytes");
+        const StepFailure failing(step, step == FileStep::ReadSource ? from.file("stats.dax") : to.file("stats.dax"),
+                                  ENOSPC);
+        const WriteResult r = copyFileAtomic(from.file("stats.dax"), to.file("stats.dax"));
+        EXPECT_FALSE(r.ok);
+        if (step == FileStep::ReadSource) {
+            EXPECT_EQ(r.error, "Cannot read " + from.file("stats.dax") + ": No space left on device");
+        }
+        EXPECT_EQ(to.read("stats.dax"), "old bytes");
+        EXPECT_EQ(to.entries(), QStringList{"stats.dax"});
+    }
+    TeamFolder from, to;
+    from.write("stats.dax", pattern(3 << 20, 'a'));
+    ASSERT_TRUE(copyFileAtomic(from.file("stats.dax"), to.file("stats.dax")));
+    EXPECT_EQ(to.read("stats.dax"), pattern(3 << 20, 'a'));
+    const WriteResult missing = copyFileAtomic(from.file("none.dax"), to.file("stats.dax"));
+    EXPECT_EQ(missing.error, "Cannot read " + from.file("none.dax") + ": No such file or directory");
+    EXPECT_EQ(to.read("stats.dax"), pattern(3 << 20, 'a'));
+}
+
+// Copies into a folder the user chose replace a link there; the team's own files keep theirs.
+TEST(RecordFileCopy, ALinkAtTheTargetIsReplacedOrWrittenThroughAsAsked) {
+    TeamFolder t, outside;
+    t.write("new.dax", "new");
+    outside.write("real.dax", "outside");
+    ASSERT_TRUE(QFile::link(outside.file("real.dax"), t.file("copy.dax")));
+    ASSERT_TRUE(copyFileAtomic(t.file("new.dax"), t.file("copy.dax"), LinkRule::ReplaceLink));
+    EXPECT_FALSE(QFileInfo(t.file("copy.dax")).isSymLink());
+    EXPECT_EQ(t.read("copy.dax"), "new");
+    EXPECT_EQ(outside.read("real.dax"), "outside");
+
+    ASSERT_TRUE(QFile::link(outside.file("real.dax"), t.file("through.dax")));
+    ASSERT_TRUE(copyFileAtomic(t.file("new.dax"), t.file("through.dax")));
+    EXPECT_TRUE(QFileInfo(t.file("through.dax")).isSymLink());
+    EXPECT_EQ(outside.read("real.dax"), "new");
+}
+
+TEST(RecordFileList, PlainFilesOnlyAndAFolderThatCannotBeReadIsNoEmptyOne) {
+    TeamFolder t;
+    t.write("b.dax", "b");
+    t.write("A.DAX", "a");
+    t.write(".hidden.dax", "h");
+    QDir(t.path()).mkdir("sub");
+    ASSERT_TRUE(QFile::link(t.file("b.dax"), t.file("link.dax")));
+    EXPECT_EQ(listPlainFiles(t.path()), QStringList({"A.DAX", "b.dax"}));
+    QString error;
+    EXPECT_FALSE(listPlainFiles(t.file("missing"), &error).has_value());
+    EXPECT_EQ(error, "Cannot read " + t.file("missing") + ": No such file or directory");
+    EXPECT_FALSE(listPlainFiles(t.file("b.dax"), &error).has_value());
+    EXPECT_EQ(error, "Cannot read " + t.file("b.dax") + ": Not a directory");
+}
+
+// The record of a change moves only our own temporary names beside the files it names: a
+// damaged or foreign record is refused and touches nothing.
+TEST(FileGroupChange, ADamagedRecordIsRefusedAndChangesNothing) {
+    const auto line = [](const QString& target, const QString& temp) {
+        return "WE " + QFile::encodeName(target).toPercentEncoding() + " " +
+               QFile::encodeName(temp).toPercentEncoding() + " -\n";
+    };
+    TeamFolder t, other;
+    t.write("stats.dax", "stats");
+    other.write("secret", "secret");
+    t.write("stats.dax.abcdef.tmp", "ours");
+    const QByteArray records[] = {
+        "korvane change 1\n" + line(t.file("stats.dax"), other.file("secret")),  // another file
+        "korvane change 1\n" + line(t.file("stats.dax"), t.file("stats.dax.abcdef.tmp")).chopped(1),  // cut
+        "korvane change 2\n",
+        "korvane change 1\n" + line("stats.dax", "stats.dax.abcdef.tmp"),  // not a whole path
+    };
+    for (const QByteArray& record : records) {
+        SCOPED_TRACE(record.toStdString());
+        t.write(".korvane.change", record);
+        const WriteResult r = finishInterruptedChange(t.path());
+        EXPECT_EQ(r.error, "Cannot finish the interrupted change " + t.file(".korvane.change") +
+                               ": its record is damaged");
+        EXPECT_EQ(t.read("stats.dax"), "stats");
+        EXPECT_EQ(other.read("secret"), "secret");
+        EXPECT_TRUE(t.exists("stats.dax.abcdef.tmp"));
+    }
+    // Our own record is carried out: the new file goes in place, then the record goes.
+    t.write(".korvane.change", "korvane change 1\n" + line(t.file("stats.dax"), t.file("stats.dax.abcdef.tmp")));
+    ASSERT_TRUE(finishInterruptedChange(t.path()));
+    EXPECT_EQ(t.read("stats.dax"), "ours");
+    EXPECT_EQ(t.entries(), QStringList{"stats.dax"});
+    EXPECT_TRUE(finishInterruptedChange(t.path()));  // nothing left to do
 }

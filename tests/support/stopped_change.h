@@ -1,0 +1,14 @@
+#pragma once
+// A change of files stopped dead at each of its steps, as a kill or a power cut would stop it.
+#include <functional>
+
+namespace kv::test {
+
+// Runs `change` in a child process that ends at once (no clean-up, no destructors) just before
+// its k-th file step, for k = 1, 2, ... and once more where it runs to its end. After each run
+// `check(k, stopped)` sees the files as that run left them; `prepare` lays them out anew
+// before each run. Returns how many stops were made.
+int stopAtEachFileStep(const std::function<void()>& prepare, const std::function<void()>& change,
+                       const std::function<void(int k, bool stopped)>& check);
+
+}  // namespace kv::test
