@@ -96,6 +96,9 @@ TEST_F(LineupCopy, ASourceThatCannotBeCopiedLeavesTheCurrentLineup) {
         {"the source was deleted after the list was filled", [&] { QFile::rename(lineupPath(7), lineupPath(70)); },
          [&] { QFile::rename(lineupPath(70), lineupPath(7)); }},
         {"the copy cannot be written", [&] { f.platform.failCopyTo(lineupPath(12)); }, [] {}},
+        {"the disk fills up on its last bytes",
+         [&] { f.platform.failFileStep(FileStep::SyncTemp, lineupPath(12), ENOSPC); }, [] {}},
+        {"the copy cannot be put in place", [&] { f.platform.failReplaceOf(lineupPath(12)); }, [] {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -317,7 +317,7 @@ TEST(OldLayout, AnOriginalGoesOnlyOnceItsCopyIsInPlace) {
     writeFile(p + "admin.dax", adminRecord("Tigers"));
     writeFile(p + "schedule.dax", schedule);
     writeFile(p + "teammem.dax", roster);
-    s.f.platform.failCopyTo(p + "Tigers/schedule.dax");  // a full disk
+    s.f.platform.failFileStep(FileStep::WriteTemp, p + "Tigers/schedule.dax", ENOSPC);  // a full disk
     s.f.platform.failRemoveOf(p + "teammem.dax");        // held open elsewhere
 
     s.splash().Timer2_Timer();
