@@ -268,6 +268,24 @@ TEST(BackupDialog, TheFolderIsStoredHoweverTheDialogCloses) {
     }
 }
 
+// Teams.ini cannot take the folder (a full disk): the coach is told as the dialog closes.
+TEST(BackupDialog, AFolderThatCannotBeRememberedIsSaid) {
+    for (const char* dialog : {"copydat", "restore"}) {
+        SCOPED_TRACE(dialog);
+        Copying c;
+        WindowDriver ui = c.open(dialog);
+        ui.pickRow("Drive1", 1);
+        c.f.platform.failFileStep(FileStep::SyncTemp, c.f.app->teamsIni(), ENOSPC);
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText(lastFolderNotStored(c.stick) + "\nCannot write " + c.f.app->teamsIni() +
+                      ": No space left on device");
+        ui.click("Command3");
+        c.f.platform.verify();
+        EXPECT_FALSE(c.isOpen(dialog));
+        EXPECT_EQ(c.last(), "600");
+    }
+}
+
 TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
     Copying c;
     WindowDriver ui = c.open("copydat");
