@@ -617,27 +617,22 @@ FileGroupChange::~FileGroupChange() {
 }
 
 WriteResult FileGroupChange::stage(const QString& path, QByteArrayView content, LinkRule links) {
-    Item item;
-    item.path = path;
-    int error = 0;
-    if (path.isEmpty())
-        return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    if (!writeTarget(path, links, item.target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    if (WriteResult staged = stageTemp(path, item.target, links, bytesFiller(path, {content}), item.temp); !staged)
-        return staged;
-    items_.push_back(item);
-    return {};
+    return stageWith(path, links, bytesFiller(path, {content}));
 }
 
 WriteResult FileGroupChange::stageCopy(const QString& path, const QString& from, LinkRule links) {
+    return stageWith(path, links, copyFiller(path, from));
+}
+
+WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links,
+                                       const std::function<WriteResult(int fd)>& fill) {
     Item item;
     item.path = path;
     int error = 0;
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
     if (!writeTarget(path, links, item.target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    if (WriteResult staged = stageTemp(path, item.target, links, copyFiller(path, from), item.temp); !staged)
-        return staged;
+    if (WriteResult staged = stageTemp(path, item.target, links, fill, item.temp); !staged) return staged;
     items_.push_back(item);
     return {};
 }

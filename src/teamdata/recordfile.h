@@ -189,6 +189,7 @@ public:
     void finish();
 
 private:
+    WriteResult stageWith(const QString& path, LinkRule links, const std::function<WriteResult(int fd)>& fill);
     WriteResult writeJournal();
     void dropJournal();
     void dropKept();
