@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "platform/file_ops.h"
 #include "shell/backup_logic.h"
 
 using namespace kv;
@@ -70,13 +69,12 @@ void BM_CpRecursive(benchmark::State& st) {
 
 void BM_BackupMaximalTeam(benchmark::State& st) {
     MaximalTeam& t = team();
-    LocalFileOps files;
     double ours = 0, theirs = 0;
     for (auto _ : st) {
         theirs += copyOnce(t);
         t.clearOut();
         const auto start = std::chrono::steady_clock::now();
-        if (!backupTeamFiles(files, t.team, t.out + "/Tigers")) st.SkipWithError("the backup failed");
+        if (backupTeamFiles(t.team, t.out + "/Tigers") != TeamCopy::Done) st.SkipWithError("the backup failed");
         const double took = seconds(std::chrono::steady_clock::now() - start);
         ours += took;
         st.SetIterationTime(took);
@@ -87,16 +85,15 @@ void BM_BackupMaximalTeam(benchmark::State& st) {
 
 void BM_RestoreMaximalTeam(benchmark::State& st) {
     MaximalTeam& t = team();
-    LocalFileOps files;
     t.clearOut();
-    backupTeamFiles(files, t.team, t.out + "/Tigers");
+    backupTeamFiles(t.team, t.out + "/Tigers");
     const QString program = t.dir.path() + "/restored";
     for (auto _ : st) {
         st.PauseTiming();
         QDir(program).removeRecursively();
         QDir().mkpath(program);
         st.ResumeTiming();
-        if (!restoreTeamFiles(files, t.out + "/Tigers", program + "/Tigers")) st.SkipWithError("the restore failed");
+        if (restoreTeamFiles(t.out + "/Tigers", program + "/Tigers") != TeamCopy::Done) st.SkipWithError("the restore failed");
     }
     st.SetBytesProcessed(st.iterations() * t.bytes);
 }
