@@ -112,6 +112,19 @@ void setPointSize(QLabel* l, double size, bool bold = false, bool underline = fa
     l->setFont(f);
 }
 
+// The inning scroll bar. A step that asks the save question first ends the mouse press on the
+// arrow as its release would: the question box takes the real release, and a press left running
+// would keep repeating the step (and the question) under the box.
+class InningBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    void endPress() {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        mouseReleaseEvent(&release);
+    }
+};
+
 }  // namespace
 
 LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* parent)
@@ -148,7 +161,7 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
     Label1 = label(QStringLiteral("Label1"), board_.heading(kInningLabel), this, 4530, 5370, 300, 375);
     setPointSize(Label1, 14.25, true);
     setColors(Label1, Qt::white);
-    Sinning = named(new QScrollBar(Qt::Vertical, this), QStringLiteral("Sinning"));
+    Sinning = named(new InningBar(Qt::Vertical, this), QStringLiteral("Sinning"));
     Sinning->setGeometry(px(4950), px(5370), px(255), px(495));
     Sinning->setSingleStep(1);
     Sinning->setPageStep(1);
@@ -364,7 +377,10 @@ void LineupBoardWidget::showInning() {
     Sinning->setAccessibleDescription(QString::number(board_.inning()));
 }
 
-void LineupBoardWidget::Sinning_valueChanged(int value) { board_.setInning(-value); }
+void LineupBoardWidget::Sinning_valueChanged(int value) {
+    if (controller_.changesPending()) static_cast<InningBar*>(Sinning)->endPress();
+    board_.setInning(-value);
+}
 
 QString LineupBoardWidget::boardMarkFormat() { return QStringLiteral("application/x-korvane-lineup-board"); }
 

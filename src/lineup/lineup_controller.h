@@ -84,6 +84,8 @@ public:
     bool Command6_Click();
     // The inning switch, run by every real change of the scroll bar's value.
     void Sinning_Change();
+    // The board has changes the next inning switch asks about.
+    bool changesPending() const { return s_.DataChanged == 1 || BattingChanged == 1; }
     void RefreshInningGrid();
     // BatterJerseys of the batting slots that name a roster player.
     void RecomputeBatterJerseys();

@@ -14,6 +14,7 @@
 #include "lineup/lineup_printouts.h"
 #include "platform/platform.h"
 #include "shell/app.h"
+#include "shell/combo_hint.h"
 #include "teamdata/text.h"
 
 namespace kv {
@@ -45,12 +46,6 @@ LineupManager::LineupManager(App& a)
     Combo1 = named(new QComboBox, QStringLiteral("Combo1"));
     Combo1->setAccessibleName(QStringLiteral("Game"));
     Combo1->setMinimumContentsLength(30);
-    tclick = named(new QLineEdit(QStringLiteral("     Click Arrow to select game ---->")), QStringLiteral("tclick"));
-    tclick->setEnabled(false);
-    tclick->setAccessibleName(QStringLiteral("Hint"));
-    QFont bold = tclick->font();
-    bold.setBold(true);
-    tclick->setFont(bold);
     txtdate = named(new QLabel, QStringLiteral("txtdate"));
     txttime = named(new QLabel, QStringLiteral("txttime"));
     auto* label25 = named(new QLabel(QStringLiteral("Date:\nTime:")), QStringLiteral("Label25"));
@@ -79,7 +74,6 @@ LineupManager::LineupManager(App& a)
     auto* top = new QHBoxLayout;
     top->addWidget(caption(QStringLiteral("&Game:"), Combo1));
     top->addWidget(Combo1);
-    top->addWidget(tclick);
     top->addStretch();
     top->addWidget(label25);
     auto* when = new QVBoxLayout;
@@ -103,6 +97,10 @@ LineupManager::LineupManager(App& a)
     layout->addWidget(boardWidget, 1);
     layout->addLayout(commands);
     layout->addLayout(copy);
+
+    tclick = named(new ComboHint(QStringLiteral("     Click Arrow to select game ---->"), Combo1, this),
+                   QStringLiteral("tclick"));
+    tclick->setAccessibleName(QStringLiteral("Hint"));
 
     connect(Combo1, &QComboBox::activated, this, &LineupManager::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &LineupManager::Combo2_Click);
@@ -165,9 +163,19 @@ void LineupManager::showFormState() {
     const bool loaded = controller_->gameLoaded();
     tclick->setVisible(!loaded);
     for (QPushButton* b : {Command2, Command6, Command3, Command4, cmdPrint, Command1, cmdcopy}) b->setEnabled(loaded);
+    // The copy panel takes the place of Print, Help and the button that opened it: shown first
+    // when it opens, hidden first when it closes.
     const bool copying = controller_->copyPanelOpen();
-    for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Ldate), static_cast<QWidget*>(Cgamcopy)})
-        w->setVisible(copying);
+    const QList<QWidget*> panel{Combo2, Ldate, Cgamcopy};
+    const QList<QWidget*> inItsPlace{cmdPrint, Command1, cmdcopy};
+    if (copying) {
+        for (QWidget* w : panel) w->show();
+        if (cmdcopy->hasFocus()) Combo2->setFocus(Qt::OtherFocusReason);
+        for (QWidget* w : inItsPlace) w->hide();
+    } else {
+        for (QWidget* w : panel) w->hide();
+        for (QWidget* w : inItsPlace) w->show();
+    }
 }
 
 void LineupManager::Combo1_Click(int index) { controller_->pickGame(index); }

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace kv {
 
+class ComboHint;
 class LineupBoardWidget;
 struct LineupSheet;
 
@@ -65,7 +66,7 @@ private:
     LineupBoardWidget* boardWidget = nullptr;
 
     QComboBox* Combo1 = nullptr;
-    QLineEdit* tclick = nullptr;
+    ComboHint* tclick = nullptr;
     QLabel* txtdate = nullptr;
     QLabel* txttime = nullptr;
     QLineEdit* txtinnings = nullptr;

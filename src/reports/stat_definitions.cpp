@@ -78,7 +78,8 @@ std::vector<DefinitionLine> StatDefinitionLines(DefinitionsOwner owner) {
     s.entry({{"Earned Run Average (era)"},
              {"(earned runs x innings in a game ) / innings pitched = earned run average",
               "Earned Run Averages are automatically calculated by Korvane 2000."}});
-    // The two owners have always printed this line with different spacing.
+    // The one line the two sheets do not share: five blanks before "Save(S)" on the Print Stats
+    // sheet, four on the File menu's. Each sheet is fixed text, so neither is evened out to the other.
     s.entry(
         {{owner == DefinitionsOwner::PrintStats ? "Win(W)    Loss(L)     Save(S)  " : "Win(W)    Loss(L)    Save(S)  "},
          {}});

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/print_surface.h"
@@ -59,11 +60,15 @@ constexpr const char* kFieldingHeads[] = {"po", "asi", "err", "chs", "flda", "ip
 const QString kRule(157, QLatin1Char('-'));
 constexpr double kNameX = 800;
 
-// Items along one line: each at its x, the line ended after the last.
+// Items along one line: each at its x, the line ended after the last. A text wider than its
+// column (a season's total of seven digits) is printed whole, and the items after it move on by
+// as much, a blank apart, rather than print over it.
 template <class Texts>
 void printAlong(PrintSurface& s, const Texts& items) {
+    double free = 0;  // where the text printed last ends, a blank after it
     for (std::size_t i = 0; i < items.size(); ++i) {
-        s.setCurrentX(items[i].first);
+        s.setCurrentX(std::max(items[i].first, free));
+        free = s.currentX() + s.textWidth(items[i].second) + s.textWidth(QStringLiteral(" "));
         if (i + 1 == items.size())
             s.print(items[i].second);
         else
@@ -71,12 +76,9 @@ void printAlong(PrintSurface& s, const Texts& items) {
     }
 }
 
-// A digit printed as a number: a blank where a minus sign would stand, and one after.
-QString asNumber(int n) { return QStringLiteral(" %1 ").arg(n); }
-
 QString scorecardLabel(int n) {
     static const char* const kLetters[] = {"X", "R", "H", "E"};
-    return n <= 9 ? asNumber(n) : QLatin1String(kLetters[n - 10]);
+    return n <= 9 ? printedNumberText(n) : QLatin1String(kLetters[n - 10]);
 }
 
 void gameStatsHeads(PrintSurface& s, bool fielding, bool groupsFirst) {

@@ -23,6 +23,7 @@
 #include "roster/roster_rules.h"
 #include "shell/app.h"
 #include "shell/caption_label.h"
+#include "shell/notes_box.h"
 #include "teamdata/numbers.h"
 #include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
@@ -36,19 +37,6 @@ const QString kFormName = win::TeamManager;
 constexpr qsizetype kTypedNameLength = 12;  // first and last name boxes
 
 QLabel* caption(const QString& text) { return new QLabel(text); }
-
-// Notes keep the stored line breaks (CR LF); the box works with LF.
-QString notesForBox(const QString& shown) {
-    QString t = shown;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
-}
-QString notesForRecord(const QString& shown) {
-    QString t = shown;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t;
-}
 
 }  // namespace
 
@@ -195,7 +183,7 @@ void TeamManager::buildControls() {
     textemail = pbox("textemail");
     Textaltcon = pbox("Textaltcon");
     Textphone2 = pbox("Textphone2");
-    Textplayernotes = named(new QPlainTextEdit, "Textplayernotes");
+    Textplayernotes = named(new NotesBox, "Textplayernotes");
     Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Lblbirth = new CaptionLabel(ctl::BirthDate, players);
     // Room for the longest birthdate the calendar writes.
@@ -292,11 +280,6 @@ void TeamManager::buildControls() {
     cmdsavenew->setHidden(true);
     Command1->setEnabled(false);
     Command5->setHidden(true);
-    // Printing needs the print dialog; a program built without it offers no Print.
-    if (!app.windows.knows(win::Print)) {
-        Command3->setEnabled(false);
-        Command3->setToolTip(QStringLiteral("not available yet"));
-    }
 }
 
 void TeamManager::bindControls() {
@@ -321,8 +304,8 @@ void TeamManager::bindControls() {
         .bind(Chbat, P::EquipBat)
         .bind(Chballs, P::EquipBalls)
         .bind(Chglove, P::EquipGlove)
-        .bind([this](const P& p, Shown s) { setNotes(notesForBox(shownField(p.get(P::Notes), s))); },
-              [this](P& p) { p.set(P::Notes, notesForRecord(trimBlanks(Textplayernotes->toPlainText()))); })
+        .bind([this](const P& p, Shown s) { setNotes(shownField(p.get(P::Notes), s)); },
+              [this](P& p) { p.set(P::Notes, trimBlanks(Textplayernotes->storedText())); })
         .bind(textemail, P::Email);
 }
 
@@ -336,7 +319,7 @@ void TeamManager::setBox(QLineEdit* box, const QString& text) {
 }
 
 void TeamManager::setNotes(const QString& text) {
-    if (Textplayernotes->toPlainText() != text) Textplayernotes->setPlainText(text);
+    if (Textplayernotes->storedText() != text) Textplayernotes->setStoredText(text);
 }
 
 void TeamManager::setTick(QCheckBox* box, bool ticked) { box->setChecked(ticked); }
@@ -388,7 +371,7 @@ void TeamManager::cmdcal_Click() { app.windows.show(win::Calendar); }
 
 void TeamManager::Command3_Click() {
     askToSaveChanges(false);
-    if (app.windows.knows(win::Print)) app.windows.show(win::Print);
+    app.windows.show(win::Print);
 }
 
 void TeamManager::runVisibleSave(bool closing) {

@@ -11,12 +11,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace kv {
 
 class CaptionLabel;
+class NotesBox;
 
 // Values of the window that outlive its unloads.
 struct TeamManagerVars {
@@ -97,7 +97,7 @@ private:
     QLineEdit* textemail = nullptr;
     QLineEdit* Textaltcon = nullptr;
     QLineEdit* Textphone2 = nullptr;
-    QPlainTextEdit* Textplayernotes = nullptr;
+    NotesBox* Textplayernotes = nullptr;
     CaptionLabel* Lblbirth = nullptr;
     CaptionLabel* lblage = nullptr;
     QPushButton* cmdcal = nullptr;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -56,6 +57,7 @@ QString teamNameProblem(const QString& name) {
         if (c.category() == QChar::Other_Control)
             return QStringLiteral("A team name cannot contain control characters.");
     }
+    if (QFile::encodeName(name).size() > kMaxNameBytes) return QStringLiteral("That team name is too long.");
     return teamNameStorageProblem(name);
 }
 

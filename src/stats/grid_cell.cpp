@@ -1,10 +1,12 @@
 #include "stats/grid_cell.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "shell/fitted_font.h"
 #include "stats/stats_grid.h"
 
 namespace kv {
@@ -20,38 +22,42 @@ GridCell::GridCell(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+void GridCell::setDesignGeometry(const QRect& r) {
+    design_ = r;
+    fitting_ = true;
+    setGeometry(r);
+    fitting_ = false;
+    fitText();
+}
+
 void GridCell::fitText() {
-    if (room_ < 0) {
+    if (design_.isNull()) return;  // not placed yet
+    if (margin_ < 0) {
         QStyleOptionFrame option;
         initStyleOption(&option);
         // The line edit keeps a margin of two pixels each side and one for the cursor.
-        room_ = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() - 5;
+        margin_ = width() - style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() + 5;
     }
     const QString t = text();
-    QFont f = designFont_;
-    // Most figures fit in the cell's own font: that test is the only cost they bring.
-    if (designMetrics_.horizontalAdvance(t) > room_) {
-        // Narrower letters first, then smaller ones, down to a size still readable.
-        for (int stretch = 100; QFontMetrics(f).horizontalAdvance(t) > room_;) {
-            if (stretch > 70) {
-                f.setStretch(stretch -= 10);
-            } else if (f.pointSizeF() > 6) {
-                f.setPointSizeF(f.pointSizeF() - 0.5);
-            } else {
-                break;
-            }
+    const int room = design_.width() - margin_;
+    const QFont f = fittedFont(designFont_, t, room);
+    const int missing = QFontMetrics(f).horizontalAdvance(t) - room;
+    QRect place = design_;
+    if (missing > 0) {
+        place.adjust(-(missing + 1) / 2, 0, missing / 2 + 1, 0);
+        if (const QWidget* p = parentWidget()) {
+            // Kept inside the window: pushed back from an edge it would pass.
+            if (place.left() < 0) place.moveLeft(0);
+            if (place.right() >= p->width() && p->width() > place.width()) place.moveRight(p->width() - 1);
         }
     }
-    if (f == font()) return;
     fitting_ = true;
-    setFont(f);
+    if (f != font()) setFont(f);
+    if (place != geometry()) {
+        setGeometry(place);
+        if (missing > 0) raise();
+    }
     fitting_ = false;
-}
-
-void GridCell::resizeEvent(QResizeEvent* event) {
-    QLineEdit::resizeEvent(event);
-    room_ = -1;
-    fitText();
 }
 
 void GridCell::changeEvent(QEvent* event) {
@@ -59,8 +65,7 @@ void GridCell::changeEvent(QEvent* event) {
     // A font given from outside (bold for the averages) is the one the fitting starts from.
     if (event->type() == QEvent::FontChange && !fitting_) {
         designFont_ = font();
-        designMetrics_ = QFontMetrics(designFont_);
-        room_ = -1;
+        margin_ = -1;
         fitText();
     }
 }

@@ -2,9 +2,10 @@
 // One text cell of the stats grid or the line score: the arrow keys move between cells and never
 // the text cursor, a key release is reported once (not for each auto-repeat), and the typing
 // limit holds for what the user types, pastes or drops, never for what the program writes. A text
-// wider than the cell is drawn narrower, so that a total of four or five digits reads whole.
+// wider than the cell is drawn narrower and smaller; one that even the smallest readable font
+// cannot hold (a total of seven digits or more) widens the cell about its centre, over its
+// neighbours, until the text is shorter again.
 #include <QFont>
-#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace kv {
@@ -19,6 +20,10 @@ public:
     void setTypingLimit(int characters) { limit_ = characters; }
     int typingLimit() const { return limit_; }
 
+    // The cell's place in the window's design; the cell is there unless its text needs more room.
+    void setDesignGeometry(const QRect& r);
+    QRect designGeometry() const { return design_; }
+
     // The key code of a key event: 37 to 40 for the arrows, 0 for any other key.
     static int keyCodeOf(const QKeyEvent* event);
 
@@ -31,20 +36,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     // After a user's edit: of what the edit put in, only what fits stays.
     void holdToLimit();
 
-    // The cell's own font, narrowed or made smaller until the text fits its width.
+    // The cell's own font, narrowed or made smaller until the text fits its width; the cell
+    // widened where even that is too wide.
     void fitText();
 
     int limit_ = 0;
     QFont designFont_ = font();
-    QFontMetrics designMetrics_{designFont_};
-    int room_ = -1;  // the width a text may take; -1 until measured for the cell's size and font
+    QRect design_;
+    int margin_ = -1;  // the cell's width less the width a text may take; -1 until measured
     bool fitting_ = false;
     QString shown_;  // the text before the edit under way
 };

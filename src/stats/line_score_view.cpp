@@ -20,8 +20,8 @@ LineScoreView::LineScoreView(LineScore& score, QWidget* parent) : QObject(parent
         const bool ours = row == LineRow::Ours;
         for (int k = 1; k <= kLineCells; ++k) {
             auto* c = named(new GridCell(parent), ours ? QStringLiteral("Thome") : QStringLiteral("taway"), k);
-            c->setGeometry(pixelsOf(lineCellLeft(k)), pixelsOf(lineRowTop(row)), pixelsOf(lineCellWidth(k)),
-                           pixelsOf(kLineCellHeight));
+            c->setDesignGeometry(QRect(pixelsOf(lineCellLeft(k)), pixelsOf(lineRowTop(row)), pixelsOf(lineCellWidth(k)),
+                                       pixelsOf(kLineCellHeight)));
             c->setText(score_.text(row, k));
             c->setEnabled(false);
             c->setAccessibleName((ours ? QStringLiteral("Our team ") : QStringLiteral("Opponent ")) +

@@ -39,7 +39,7 @@ StatsGridView::StatsGridView(StatsGrid& grid, QWidget* parent) : QObject(parent)
 
         for (int control = 1; control <= kGridControls; ++control) {
             auto* c = named(new GridCell(parent), gridControlName(control), row);
-            c->setGeometry(pixelRect(gridCellRect(control, row, players)));
+            c->setDesignGeometry(pixelRect(gridCellRect(control, row, players)));
             c->setTypingLimit(gridTypingLimit(control, totals));
             c->setFocusPolicy(Qt::ClickFocus);  // no tab stop: only the arrow keys move between cells
             c->setEnabled(false);
@@ -116,7 +116,9 @@ void StatsGridView::showView() {
     const double eraWidth = grid_.fieldingView() ? kEraWidthFielding : kEraWidthBatting;
     for (int row = 1; row <= grid_.totalsRow(); ++row) {
         GridCell* era = cell(12, row);
-        era->resize(pixelsOf(eraWidth), era->height());
+        QRect place = era->designGeometry();
+        place.setWidth(pixelsOf(eraWidth));
+        era->setDesignGeometry(place);
     }
 }
 

@@ -11,6 +11,9 @@
 
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
+#include "shell/combo_hint.h"
+#include "shell/fitted_font.h"
+#include "shell/notes_box.h"
 #include "shell/trigger_label.h"
 #include "shell/wrap_button.h"
 #include "stats/filtered_totals.h"
@@ -24,8 +27,6 @@
 namespace kv {
 
 namespace {
-
-constexpr double kSmallestDescriptionPoints = 6;
 
 const QString kNotSaved = QStringLiteral("The game statistics could not be saved.");
 const QString kLostOnClose = QStringLiteral("The game statistics could not be saved; the changes were lost.");
@@ -91,11 +92,7 @@ StatsManager::StatsManager(App& a)
     place(cboGame, 210, 150, 2685, 315);
     cboGame->setAccessibleName(QStringLiteral("Game"));
     cboGame->hide();  // the Window menu command shows it
-    tclick = named(new QLineEdit(QStringLiteral(" Click Arrow to select game ---->"), this), ctl::GamePrompt);
-    place(tclick, 240, 210, 2385, 255);
-    tclick->setEnabled(false);
-    tclick->setCursorPosition(0);  // the prompt reads from its start
-    setBold(tclick, true);
+    tclick = named(new ComboHint(QStringLiteral(" Click Arrow to select game ---->"), cboGame, this), ctl::GamePrompt);
     tclick->setAccessibleName(QStringLiteral("Select a game"));
     Command6 = named(new QPushButton(QStringLiteral("Filter"), this), QStringLiteral("Command6"));
     place(Command6, 2880, 180, 615, 285);
@@ -162,7 +159,7 @@ StatsManager::StatsManager(App& a)
     lblGNotes->setReadOnly(true);
     lblGNotes->setAccessibleName(QStringLiteral("Notes shadow"));
     lblGNotes->hide();
-    txtGNotes = named(new QPlainTextEdit(this), QStringLiteral("txtGNotes"));
+    txtGNotes = named(new NotesBox(this), QStringLiteral("txtGNotes"));
     place(txtGNotes, 960, 4200, 9135, 1215);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGNotes->setAccessibleName(kGameNotes);
@@ -253,8 +250,8 @@ bool StatsManager::saveShown(bool closing) {
     if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
     const bool isNew = !Command1->isHidden();
     const StoreResult r =
-        isNew ? SaveNewGame(s, *grid_, *score_, RowPlayerId, ShownGameId, txtGNotes->toPlainText())
-              : SaveShownGame(s, *grid_, *score_, RowPlayerId, &ShownRecordIndex, txtGNotes->toPlainText());
+        isNew ? SaveNewGame(s, *grid_, *score_, RowPlayerId, ShownGameId, txtGNotes->storedText())
+              : SaveShownGame(s, *grid_, *score_, RowPlayerId, &ShownRecordIndex, txtGNotes->storedText());
     switch (r.outcome) {
         case StoreResult::NothingToStore: return true;
         case StoreResult::Added:
@@ -346,7 +343,7 @@ void StatsManager::cboGame_Click() {
         Command4->show();
         Command1->hide();
         ShownRecordIndex = record;
-        txtGNotes->setPlainText(notes);
+        txtGNotes->setStoredText(notes);
     }
     shownIndex_ = index;
     s.DataChanged = 0;
@@ -429,13 +426,14 @@ void StatsManager::cmdGNotes_Click() {
 }
 
 void StatsManager::txtGNotes_Change() {
-    const QString text = txtGNotes->toPlainText();
+    const QString text = txtGNotes->storedText();
     if (text.size() > kNotesWidth) {
-        // What is typed or pasted past the field's width is not taken.
+        // What is typed or pasted past the field's width (a line break takes two) is not taken.
         QTextCursor at = txtGNotes->textCursor();
+        const int position = at.position();
         const QSignalBlocker quiet(txtGNotes);
-        txtGNotes->setPlainText(text.left(kNotesWidth));
-        at.setPosition(std::min<int>(at.position(), kNotesWidth));
+        txtGNotes->setStoredText(text.left(kNotesWidth));
+        at.setPosition(std::min(position, txtGNotes->document()->characterCount() - 1));
         txtGNotes->setTextCursor(at);
     }
     app.state.DataChanged = 1;
@@ -520,10 +518,7 @@ void StatsManager::setFilterDescription(const QString& text) {
     Label7->setText(text);
     // An opponent's name and two dates can be longer than the band: the text is drawn smaller
     // rather than cut.
-    QFont f = font();
-    while (f.pointSizeF() > kSmallestDescriptionPoints && QFontMetrics(f).horizontalAdvance(text) > Label7->width())
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    Label7->setFont(f);
+    Label7->setFont(fittedFont(font(), text, Label7->width()));
     Label7->setToolTip(text);
     Label7->show();
 }
@@ -561,7 +556,7 @@ void StatsManager::ShowFilteredTotals() {
     Ties = totals.ties;
     kv::ShowFilteredTotals(*grid_, *score_, totals);
 }
-QString StatsManager::notes() const { return txtGNotes->toPlainText(); }
+QString StatsManager::notes() const { return txtGNotes->storedText(); }
 bool StatsManager::promptShown() const { return !tclick->isHidden(); }
 QString StatsManager::viewCaption() const { return Command3->text(); }
 

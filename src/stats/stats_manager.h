@@ -14,12 +14,13 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace kv {
 
+class ComboHint;
 class LineScoreView;
+class NotesBox;
 class StatsGridView;
 class TriggerLabel;
 
@@ -114,7 +115,7 @@ private:
 
     QLabel* Label13 = nullptr;
     QComboBox* cboGame = nullptr;
-    QLineEdit* tclick = nullptr;
+    ComboHint* tclick = nullptr;
     QPushButton* Command6 = nullptr;
     QLabel* Ldate = nullptr;
     QLabel* Ltime = nullptr;
@@ -136,7 +137,7 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;
     QPushButton* cmdGNotes = nullptr;
-    QPlainTextEdit* txtGNotes = nullptr;
+    NotesBox* txtGNotes = nullptr;
     QLineEdit* lblGNotes = nullptr;
     TriggerLabel* Label6 = nullptr;
     TriggerLabel* Label9 = nullptr;

@@ -15,6 +15,15 @@
 namespace kv::test {
 namespace {
 
+// Whether a scroll bar still repeats a step of its own, as while a mouse button is held on an
+// arrow (the slider keeps this to itself).
+struct RepeatPeek : QScrollBar {
+    using QAbstractSlider::repeatAction;
+};
+bool repeating(const QScrollBar* bar) {
+    return (bar->*(&RepeatPeek::repeatAction))() != QAbstractSlider::SliderNoAction;
+}
+
 class LineupBoardWidgetTest : public LineupTest {
 protected:
     void SetUp() override {
@@ -184,6 +193,60 @@ TEST_F(LineupBoardWidgetTest, TheUpArrowRaisesTheInning) {
     EXPECT_EQ(board.inning(), 3);
     EXPECT_EQ(bar()->value(), -3);
     EXPECT_EQ(fileRecords(7)[1].get(LineupInningRecord::PositionCodes, 3), padded("Ca"));
+}
+
+// One click on an arrow (or one Up key) with changes pending is one step and one save question,
+// whatever the answer; a save that fails leaves the bar on the inning shown. The question box is
+// modal: while it is up the program's events run on and the mouse release goes to the box, not to
+// the scroll bar. So the box here stays up until the scroll bar has nothing left to repeat.
+TEST_F(LineupBoardWidgetTest, OneStepWithChangesPendingAsksOnceAndStepsOnce) {
+    struct Case {
+        const char* what;
+        bool byKey;
+        MsgResult answer;
+        bool saveFails;
+        int endsOn;
+    };
+    const Case cases[] = {
+        {"click, Yes", false, MsgResult::Yes, false, 2},
+        {"click, No", false, MsgResult::No, false, 2},
+        {"Up key, Yes", true, MsgResult::Yes, false, 2},
+        {"click, Yes, the save fails", false, MsgResult::Yes, true, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {{12, "Pi"}})});
+        ASSERT_TRUE(load(7));
+        ASSERT_EQ(board.inning(), 1);
+        ASSERT_TRUE(drag(labelOf("l1_3"), labelOf("lbl1_5")));
+        int asked = 0;
+        expectSaveQuestion(true, false, k.answer).onShow([&] {
+            ++asked;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !repeating(bar()); }, 2000));
+        });
+        if (k.answer == MsgResult::Yes) expectFill(false, 1, 9, MsgResult::No);
+        if (k.saveFails) {
+            blockWrites();
+            expectFailure(QStringLiteral("The fielding positions were not saved."));
+        }
+        if (k.byKey) {
+            bar()->setFocus();
+            QTest::keyClick(bar(), Qt::Key_Up);
+        } else {
+            const QPoint up = arrow(QStyle::SC_ScrollBarSubLine);
+            QTest::mousePress(bar(), Qt::LeftButton, {}, up);
+            QTest::mouseRelease(bar(), Qt::LeftButton, {}, up);
+        }
+        if (k.saveFails) unblockWrites();
+        f.platform.verify();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(board.inning(), k.endsOn);
+        EXPECT_EQ(bar()->value(), -k.endsOn);
+        EXPECT_FALSE(repeating(bar()));
+        if (!k.saveFails) {
+            EXPECT_EQ(labelOf("lbl1_0")->text(), QStringLiteral("Bob  Roy"));  // inning 2
+        }
+    }
 }
 
 TEST_F(LineupBoardWidgetTest, TheWidgetShowsTheModel) {

@@ -14,6 +14,7 @@
 #include "lineup/lineup_summary_window.h"
 #include "lineup_fixture.h"
 #include "support/main_stand_in.h"
+#include "support/widget_text.h"
 #include "support/window_driver.h"
 
 namespace kv::test {
@@ -82,8 +83,10 @@ TEST_F(LineupWindowTest, LoadBuildsTheBenchAndBothListsAndWaitsForAGame) {
         EXPECT_EQ(ui.rows("Combo1"), (QStringList{"Hawks at Tigers", "Tigers at Owls"}));
         EXPECT_EQ(ui.rows("Combo2"), QStringList{"Tigers at Owls"});
         EXPECT_EQ(ui.text("Ldate"), "");
-        // Only the switch works until a game is picked.
+        // Only the switch works until a game is picked; the hint reads whole over the game list.
         EXPECT_TRUE(ui.find("tclick")->isVisibleTo(&m));
+        m.layout()->activate();
+        expectHintOver(ui.find<QLineEdit>("tclick"), ui.find<QComboBox>("Combo1"));
         EXPECT_TRUE(ui.find("Command5")->isEnabled());
         for (const char* b : {"Command1", "Command2", "Command3", "Command4", "Command6", "cmdPrint", "cmdcopy"})
             EXPECT_FALSE(ui.find(b)->isEnabled()) << b;
@@ -121,6 +124,40 @@ TEST_F(LineupWindowTest, TheSwitchSwapsTheViewsAndShowsUnsavedPositionsInTheGrid
     EXPECT_EQ(ui.text("lf1_1"), "Pi");
     EXPECT_EQ(ui.text("lf2_2"), "Ca");
     EXPECT_EQ(ui.text("lf2_3"), "SS");
+}
+
+// The copy panel stands in place of Print, Help and Copy Lineup From Previous Game while it is
+// open; Copy Lineup closes it and brings them back before it asks.
+TEST_F(LineupWindowTest, TheCopyPanelTakesThePlaceOfPrintHelpAndItsOwnButton) {
+    writeLineup(7, {storedInning(1, {{11, "Pi"}})});
+    LineupManager& m = openWindow();
+    pick(QStringLiteral("Tigers at Owls"));
+    const QStringList panel{"Combo2", "Label4", "Ldate", "Cgamcopy"};
+    const QStringList inItsPlace{"cmdPrint", "Command1", "cmdcopy"};
+    const auto shows = [&](const QStringList& names, bool shown) {
+        for (const QString& n : names) EXPECT_EQ(ui.find(n)->isVisibleTo(&m), shown) << n.toStdString();
+    };
+    shows(panel, false);
+    shows(inItsPlace, true);
+
+    ui.click("cmdcopy");
+    shows(panel, true);
+    shows(inItsPlace, false);
+
+    // Without a pick the panel closes and nothing is asked.
+    ui.click("Cgamcopy");
+    shows(panel, false);
+    shows(inItsPlace, true);
+
+    ui.click("cmdcopy");
+    ui.pickRow("Combo2", "Hawks at Tigers");
+    f.platform.expectMessage(MsgResult::Cancel).onShow([&] {
+        shows(panel, false);
+        shows(inItsPlace, true);
+    });
+    ui.click("Cgamcopy");
+    f.platform.verify();
+    shows(inItsPlace, true);
 }
 
 TEST_F(LineupWindowTest, PrintSavesPendingPositionsFirstWithTheFillQuestion) {

@@ -1,6 +1,8 @@
 // The Print Stats dialog and its printouts, against a fake Stats Manager on the recording surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -188,6 +190,37 @@ TEST_F(StatsPrintoutTest, BattingPageWithScorecardAndRowsInPairs) {
         EXPECT_EQ(r.find("First1  Last1")->font.bold, true);
         EXPECT_EQ(r.find("083")->font.bold, false);
     }
+}
+
+// Totals wider than their column print whole: what follows on the line moves on, a blank apart,
+// and nothing prints over anything else.
+TEST_F(StatsPrintoutTest, TotalsWiderThanTheirColumnPrintWholeAndApart) {
+    screen().cells[{"T1", 3}] = "2761792";
+    screen().cells[{"T2", 3}] = "2147483647";
+    screen().cells[{"T3", 3}] = "5";
+    screen().homeCells[12] = "706831";
+    screen().homeCells[13] = "13";
+    const PrintRecord& r = print(&PrintGameStats);
+    const auto lineOf = [&](const QString& text) {
+        std::vector<const PrintedText*> line;
+        for (const PrintedText& t : r.texts)
+            if (t.y == at(r, text).y && t.page == at(r, text).page) line.push_back(&t);
+        std::sort(line.begin(), line.end(), [](const PrintedText* a, const PrintedText* b) { return a->x < b->x; });
+        return line;
+    };
+    for (const char* figure : {"2761792", "2147483647", "706831"}) {
+        SCOPED_TRACE(figure);
+        const auto line = lineOf(QString::fromLatin1(figure));
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            EXPECT_FALSE(line[i]->clipped) << line[i]->text.toStdString();
+            EXPECT_GE(line[i + 1]->x, line[i]->x + line[i]->width) << line[i + 1]->text.toStdString();
+        }
+    }
+    EXPECT_EQ(at(r, "2761792").x, 3473);  // at its own column
+    EXPECT_EQ(at(r, "2147483647").x, 3473 + 800);
+    EXPECT_EQ(at(r, "5").x, 3473 + 800 + 1100);
+    EXPECT_EQ(at(r, "706831").x, 10000);
+    EXPECT_EQ(at(r, "13").x, 10000 + 700);
 }
 
 TEST_F(StatsPrintoutTest, FieldingPageGroupsAboveAtTheTopAndBelowAtTheBottom) {

@@ -400,7 +400,7 @@ namespace {
 TEST_F(TeamManagerTest, PrintAsksTheSaveQuestionFirst) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
     TeamManager& w = open();
-    EXPECT_TRUE(ui.find("Command3")->isEnabled());  // the program has its print dialog
+    EXPECT_TRUE(ui.find("Command3")->isEnabled());
     ui.type("Textphone1", QStringLiteral("555"));
     const QByteArray before = read("teammem.dax");
     f.expect(kSaveQuestion, MsgResult::No);

@@ -284,6 +284,17 @@ TEST(TeamsDialogAdd, RefusesNamesThatAreNoPlainFolderName) {
     }
 }
 
+// Teams.ini holds 90 euro signs (one byte each there), but the folder's name would take 270 bytes.
+TEST(TeamsDialogAdd, ANameLongerThanAFolderNameCanBeIsTooLong) {
+    Teams t;
+    t.open(TeamsDialogAction::Add);
+    t.ui.find<QLineEdit>("Text1")->setText(QString(90, QChar(0x20AC)));
+    t.f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("That team name is too long."));
+    t.ui.click("Command1");
+    t.f.platform.verify();
+    EXPECT_TRUE(t.programEntries().isEmpty());
+}
+
 TEST(TeamsDialogAdd, ABlankNameDoesNothing) {
     Teams t;
     t.open(TeamsDialogAction::Add);

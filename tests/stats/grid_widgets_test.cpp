@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "grid_fixture.h"
 #include "stats/grid_cell.h"
 #include "stats/line_score_view.h"
 #include "stats/stats_grid_view.h"
+#include "support/widget_text.h"
 
 namespace kv {
 namespace {
@@ -156,28 +158,48 @@ TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     EXPECT_EQ(h.cell(b1, 1)->text(), "1234");
 }
 
-// A cell shows its whole text: a total wider than the cell is drawn narrower, a short one keeps
-// the cell's own font, bold included.
-TEST(StatsGridWidgets, TotalsWiderThanTheirCellAreDrawnNarrowerToReadWhole) {
+// A cell shows its whole text in a readable font whatever its width: narrower and smaller first,
+// and where not even the smallest size holds it, the cell widens about its own centre until the
+// text is short again. A short text keeps the cell's own font, bold included.
+TEST(StatsGridWidgets, FiguresOfAnyWidthAreDrawnWholeAndReadable) {
     Host h(2);
     h.showGame();
-    const auto fits = [](GridCell* c) {
-        return c->fontMetrics().horizontalAdvance(c->text()) <= c->width() || c->font().pointSizeF() <= 6;
+    h.s.TotalsLoading = 1;  // written as the filtered totals write them, no change handling
+    struct Case {
+        const char* where;
+        GridCell* cell;
+        std::function<void(const QString&)> write;
     };
-    GridCell* total = h.cell(hit, 3);
-    const QFont own = total->font();
-    for (int row : {1, 2}) h.grid.setText(hit, row, "5000");
-    EXPECT_EQ(total->text(), "10000");
-    EXPECT_TRUE(fits(total));
-    EXPECT_NE(total->font(), own);
-    for (int row : {1, 2}) h.grid.setText(hit, row, "2");
-    EXPECT_EQ(total->font(), own);
-
-    GridCell* average = h.cell(Bavg, 3);  // bold
-    ASSERT_TRUE(average->font().bold());
-    average->setText("1.23456");
-    EXPECT_TRUE(average->font().bold());
-    EXPECT_TRUE(fits(average));
+    const Case cells[] = {
+        {"TOTALS ab", h.cell(ab, 3), [&](const QString& t) { h.grid.setText(ab, 3, t); }},
+        {"TOTALS hit", h.cell(hit, 3), [&](const QString& t) { h.grid.setText(hit, 3, t); }},
+        {"Bavg, bold", h.cell(Bavg, 3), [&](const QString& t) { h.grid.setText(Bavg, 3, t); }},
+        {"line score H", h.line("Thome", 12), [&](const QString& t) { h.score.setText(LineRow::Ours, 12, t); }},
+        {"line score R", h.line("taway", 11), [&](const QString& t) { h.score.setText(LineRow::Theirs, 11, t); }},
+    };
+    for (const Case& c : cells) {
+        SCOPED_TRACE(c.where);
+        const QFont own = c.cell->font();
+        const QRect design = c.cell->geometry();
+        for (const QString figure : {"10000", "706831", "2761792", "2147483647", "-2147483648", "1.234567E+07"}) {
+            SCOPED_TRACE(figure.toStdString());
+            c.write(figure);
+            EXPECT_EQ(c.cell->text(), figure);
+            EXPECT_EQ(c.cell->font().bold(), own.bold());
+            EXPECT_GE(c.cell->font().pointSizeF(), 6);
+            EXPECT_LE(QFontMetrics(c.cell->font()).horizontalAdvance(figure), test::lineEditRoom(c.cell));
+            EXPECT_TRUE(c.cell->geometry().contains(design.center()));
+            EXPECT_EQ(c.cell->geometry().top(), design.top());
+            EXPECT_EQ(c.cell->geometry().height(), design.height());
+        }
+        c.write("2");
+        EXPECT_EQ(c.cell->font(), own);
+        EXPECT_EQ(c.cell->geometry(), design);
+    }
+    // The widest figure needs more than the cell's design width.
+    const int designWidth = h.cell(ab, 3)->width();
+    h.grid.setText(ab, 3, "-2147483648");
+    EXPECT_GT(h.cell(ab, 3)->width(), designWidth);
 }
 
 TEST(StatsGridWidgets, MarksFollowKeyReleasesButNotTheirRepeats) {

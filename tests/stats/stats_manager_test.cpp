@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cerrno>
 
 #include "shell/app.h"
@@ -15,6 +16,7 @@
 #include "support/journey.h"
 #include "support/main_stand_in.h"
 #include "support/team_folder.h"
+#include "support/widget_text.h"
 #include "teamdata/teamfiles.h"
 
 namespace kv {
@@ -101,6 +103,8 @@ TEST(StatsManager, OpensWithOnlyFilterUsableAndNothingLoaded) {
     ASSERT_EQ(games->count(), 3);  // the practice is not listed
     EXPECT_EQ(games->itemText(0), "Game Filter");
     EXPECT_TRUE(w.promptShown());
+    m.open();
+    test::expectHintOver(m.ui().find<QLineEdit>("tclick"), games);
     for (auto* b : w.findChildren<QPushButton*>())
         EXPECT_EQ(b->isEnabled(), b->objectName() == "Command6") << b->objectName().toStdString();
     EXPECT_FALSE(m.shown("Command1"));
@@ -293,6 +297,43 @@ TEST(StatsManager, NotesToggleAndDoubleClickHide) {
     m.ui().doubleClick("txtGNotes");
     EXPECT_FALSE(m.shown("txtGNotes"));
     EXPECT_EQ(m.ui().text("cmdGNotes"), "Game Notes");
+}
+
+// Notes keep their stored line breaks: CR LF is two characters in the box's text, so the printout
+// prints a blank for each, and a save writes back what the file holds. A break typed is CR LF.
+TEST(StatsManager, NotesKeepTheirStoredLineBreaksThroughThePrintoutAndTheSave) {
+    Manager m;
+    R stored;
+    stored.set(R::GameId, qint16{1});
+    stored.set(R::Notes, QStringLiteral("rain\r\nlate start"));
+    stored.set(R::TeamLine, 1, qint16{2});
+    m.s().GameStats.push_back(stored);
+    m.s().GameStatsCount = 1;
+    ASSERT_TRUE(WriteGameStats(m.s()).ok);
+    m.restart();
+    m.open().selectGame(1);
+    EXPECT_EQ(m.w().notes(), "rain\r\nlate start");
+
+    m.ui().click("cmdPrint");
+    m.f.platform.expectPrintDialog();
+    m.f.ui(win::StatsPrint).click("Command1");
+    ASSERT_NE(m.f.platform.lastPrintout(), nullptr);
+    EXPECT_NE(m.f.platform.lastPrintout()->find("rain  late start"), nullptr);
+    m.f.ui(win::StatsPrint).click("Command2");
+
+    m.ui().click("Command4");
+    EXPECT_EQ(m.s().DataChanged, 0);
+    m.restart();
+    ASSERT_EQ(m.s().GameStatsCount, 1);
+    EXPECT_EQ(m.s().GameStats(1).get(R::Notes), stored.get(R::Notes));
+    m.open().selectGame(1);
+
+    m.ui().click("cmdGNotes");
+    auto* box = m.ui().find<QPlainTextEdit>("txtGNotes");
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "dry");
+    EXPECT_EQ(m.w().notes(), "rain\r\nlate start\r\ndry");
 }
 
 }  // namespace
