@@ -1,6 +1,7 @@
 #include "lineup/lineup_controller.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -93,43 +94,111 @@ void LineupController::setUp() {
 }
 
 void LineupController::fillGameLists() {
-    gameItems_.clear();
     GameListNumbers.clear();
     gameIndex_ = -1;
-    for (const ScheduleEntry& e : s_.scheduleRecords()) {
+    const auto schedule = s_.scheduleRecords();
+    GameListNumbers.reserve(schedule.size());
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        const ScheduleEntry& e = schedule[i];
         if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
-        gameItems_ << gameListText(e);
-        GameListNumbers.push_back(
-            {e.get(ScheduleEntry::GameId), e.dateOf(ScheduleEntry::GameDate), e.get(ScheduleEntry::GameTime)});
+        GameListNumbers.push_back({e.get(ScheduleEntry::GameId), static_cast<qint32>(i)});
     }
+    ++gameListNumber_;
     FillCopyList();
 }
 
+namespace {
+
+// The games whose lineup file is a file (a link to one counts), from one listing of the team
+// folder; a folder that cannot be listed is asked game by game.
+class LineupFilesFound {
+public:
+    explicit LineupFilesFound(const QString& folder) : folder_(folder) {
+        const QDir dir(folder);
+        listed_ = QFileInfo(folder).isReadable() && dir.exists();
+        if (!listed_) return;
+        found_.assign(std::size_t{1} << 16, false);
+        QDirIterator it(folder, {QStringLiteral("*.dax")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString name = it.nextFileInfo().fileName();
+            const QStringView stem = QStringView(name).chopped(4);
+            bool ok = false;
+            const int id = stem.toInt(&ok);
+            // Only the name the game's file has: "7.dax", not "07.dax" or "+7.dax".
+            if (!ok || id < -32768 || id > 32767 || QString::number(id) != stem) continue;
+            found_[static_cast<std::size_t>(id + 32768)] = true;
+        }
+    }
+    bool has(qint16 id) const {
+        if (!listed_) return QFileInfo(GameLineupFile(folder_, id)).isFile();
+        return found_[static_cast<std::size_t>(id + 32768)];
+    }
+
+private:
+    QString folder_;
+    bool listed_ = false;
+    std::vector<bool> found_;
+};
+
+}  // namespace
+
 void LineupController::FillCopyList() {
-    copyItems_.clear();
     CopyListNumbers.clear();
     copyIndex_ = -1;
     if (!s_.TeamFolder.isEmpty()) {
-        std::size_t k = 0;  // the game list's entry for the same game, when it is still in step
-        for (const ScheduleEntry& e : s_.scheduleRecords()) {
+        const LineupFilesFound files(s_.TeamFolder);
+        const auto schedule = s_.scheduleRecords();
+        for (std::size_t i = 0; i < schedule.size(); ++i) {
+            const ScheduleEntry& e = schedule[i];
             if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
             const qint16 id = e.get(ScheduleEntry::GameId);
-            const bool listed = k < GameListNumbers.size() && GameListNumbers[k].gameId == id;
-            const std::size_t at = k++;
-            if (!QFileInfo(GameLineupFile(s_.TeamFolder, id)).isFile()) continue;
-            // The game list made the text and read the date already: a schedule of thousands of
-            // games need not be decoded twice.
-            copyItems_ << (listed ? gameItems_[static_cast<qsizetype>(at)] : gameListText(e));
-            CopyListNumbers.push_back({id, listed ? GameListNumbers[at].date : e.dateOf(ScheduleEntry::GameDate)});
+            if (files.has(id)) CopyListNumbers.push_back({id, static_cast<qint32>(i)});
         }
     }
+    ++copyListNumber_;
     Ldate_.clear();
     emit listsChanged();
     emit textsChanged();
 }
 
-QString LineupController::gameText() const { return gameItems_.value(gameIndex_); }
-QString LineupController::copyText() const { return copyItems_.value(copyIndex_); }
+const ScheduleEntry* LineupController::scheduleEntryOf(const GameListEntry& item) const {
+    const auto schedule = s_.scheduleRecords();
+    if (item.entry < 0 || static_cast<std::size_t>(item.entry) >= schedule.size()) return nullptr;
+    const ScheduleEntry& e = schedule[static_cast<std::size_t>(item.entry)];
+    return e.get(ScheduleEntry::GameId) == item.gameId ? &e : nullptr;
+}
+
+QDate LineupController::dateOf(const GameListEntry& item) const {
+    const ScheduleEntry* e = scheduleEntryOf(item);
+    return e ? e->dateOf(ScheduleEntry::GameDate) : QDate();
+}
+
+QString LineupController::gameItemText(int index) const {
+    if (index < 0 || index >= gameItemCount()) return QString();
+    const ScheduleEntry* e = scheduleEntryOf(GameListNumbers[static_cast<std::size_t>(index)]);
+    return e ? gameListText(*e) : QString();
+}
+
+QString LineupController::copyItemText(int index) const {
+    if (index < 0 || index >= copyItemCount()) return QString();
+    const ScheduleEntry* e = scheduleEntryOf(CopyListNumbers[static_cast<std::size_t>(index)]);
+    return e ? gameListText(*e) : QString();
+}
+
+QStringList LineupController::gameItems() const {
+    QStringList out;
+    for (int i = 0; i < gameItemCount(); ++i) out << gameItemText(i);
+    return out;
+}
+
+QStringList LineupController::copyItems() const {
+    QStringList out;
+    for (int i = 0; i < copyItemCount(); ++i) out << copyItemText(i);
+    return out;
+}
+
+QString LineupController::gameText() const { return gameItemText(gameIndex_); }
+QString LineupController::copyText() const { return copyItemText(copyIndex_); }
 
 const GameListEntry* LineupController::selectedGame() const {
     if (gameIndex_ < 0 || gameIndex_ >= static_cast<int>(GameListNumbers.size())) return nullptr;
@@ -160,8 +229,9 @@ bool LineupController::Combo1_Click() {
 
     const GameListEntry* game = selectedGame();
     if (!game) return true;  // every caller leaves a game selected
-    txtdate_ = shownDate(game->date);
-    txttime_ = shownText(game->time);
+    const ScheduleEntry* entry = scheduleEntryOf(*game);
+    txtdate_ = shownDate(dateOf(*game));
+    txttime_ = entry ? shownText(entry->get(ScheduleEntry::GameTime)) : QString();
     s_.CurrentGame = game->gameId;
     emit textsChanged();
 
@@ -465,7 +535,7 @@ void LineupController::Sinning_Change() {
 
     const GameListEntry* game = selectedGame();
     if (game) {
-        txtdate_ = shownDate(game->date);
+        txtdate_ = shownDate(dateOf(*game));
         s_.CurrentGame = game->gameId;
         emit textsChanged();
     }
@@ -519,7 +589,7 @@ void LineupController::Combo2_Click(int index) {
     copyIndex_ = index;
     const CopyListEntry& e = CopyListNumbers[static_cast<std::size_t>(index)];
     CopySourceGame = e.gameId;
-    Ldate_ = shownDate(e.date);
+    Ldate_ = shownDate(dateOf(e));
     emit listsChanged();
     emit textsChanged();
 }
