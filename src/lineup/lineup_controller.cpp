@@ -1,9 +1,16 @@
 #include "lineup/lineup_controller.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "teamdata/dates.h"
@@ -109,25 +116,27 @@ void LineupController::fillGameLists() {
 
 namespace {
 
-// The games whose lineup file is a file (a link to one counts), from one listing of the team
-// folder; a folder that cannot be listed is asked game by game.
+// The games whose lineup file is a file (a link to one counts), from one reading of the team
+// folder; a folder that cannot be read is asked game by game.
 class LineupFilesFound {
 public:
     explicit LineupFilesFound(const QString& folder) : folder_(folder) {
-        const QDir dir(folder);
-        listed_ = QFileInfo(folder).isReadable() && dir.exists();
-        if (!listed_) return;
+        const QByteArray path = QFile::encodeName(folder);
+        DIR* dir = opendir(path.constData());
+        if (!dir) return;
         found_.assign(std::size_t{1} << 16, false);
-        QDirIterator it(folder, {QStringLiteral("*.dax")}, QDir::Files);
-        while (it.hasNext()) {
-            const QString name = it.nextFileInfo().fileName();
-            const QStringView stem = QStringView(name).chopped(4);
-            bool ok = false;
-            const int id = stem.toInt(&ok);
-            // Only the name the game's file has: "7.dax", not "07.dax" or "+7.dax".
-            if (!ok || id < -32768 || id > 32767 || QString::number(id) != stem) continue;
-            found_[static_cast<std::size_t>(id + 32768)] = true;
+        while (const dirent* e = readdir(dir)) {
+            const std::optional<qint16> id = gameIdOfName(e->d_name);
+            if (!id) continue;
+            bool file = e->d_type == DT_REG;
+            if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                file = fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (file) found_[static_cast<std::size_t>(*id + 32768)] = true;
         }
+        closedir(dir);
+        listed_ = true;
     }
     bool has(qint16 id) const {
         if (!listed_) return QFileInfo(GameLineupFile(folder_, id)).isFile();
@@ -135,6 +144,20 @@ public:
     }
 
 private:
+    // The id of a game's lineup file name: the id in plain decimal, then ".dax" ("7.dax", "-3.dax";
+    // not "07.dax" or "+7.dax").
+    static std::optional<qint16> gameIdOfName(const char* name) {
+        const std::string_view n(name);
+        if (n.size() < 5 || n.size() > 10 || !n.ends_with(".dax")) return std::nullopt;
+        const std::string_view digits = n.substr(0, n.size() - 4);
+        int id = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+        if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        if (id < -32768 || id > 32767) return std::nullopt;
+        if (std::to_string(id) != digits) return std::nullopt;
+        return static_cast<qint16>(id);
+    }
+
     QString folder_;
     bool listed_ = false;
     std::vector<bool> found_;
