@@ -54,12 +54,14 @@ inline void writeTeam(const QString& folder, int games) {
     }
     writeRecordsExact(folder + TeamFile::Roster, std::span<const PlayerRecord>(players));
 
-    std::vector<ScheduleEntry> entries(static_cast<std::size_t>(games));
-    std::vector<GameStatsRecord> stats(static_cast<std::size_t>(games));
+    // Written a part at a time: the writer's own memory stays out of the session measured after.
+    QFile schedule(folder + TeamFile::Schedule), stats(folder + TeamFile::Stats);
+    if (!schedule.open(QIODevice::WriteOnly | QIODevice::Truncate) || !stats.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
     const QByteArray lineup(static_cast<qsizetype>(LineupInningRecord::Length), '\0');
     for (int i = 0; i < games; ++i) {
         const auto id = static_cast<qint16>(i + 1);
-        ScheduleEntry& e = entries[static_cast<std::size_t>(i)];
+        ScheduleEntry e;
         e.set(ScheduleEntry::GameId, id);
         e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
         e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i));
@@ -70,18 +72,18 @@ inline void writeTeam(const QString& folder, int games) {
         e.set(ScheduleEntry::GameType, GameType::Game);
         e.set(ScheduleEntry::TeamScore, static_cast<qint16>(i % 9));
         e.set(ScheduleEntry::OpponentScore, static_cast<qint16>((i * 7) % 8));
-        GameStatsRecord& r = stats[static_cast<std::size_t>(i)];
+        schedule.write(reinterpret_cast<const char*>(e.bytes.data()), ScheduleEntry::Length);
+        GameStatsRecord r;
         r.set(GameStatsRecord::GameId, id);
         for (int slot = 1; slot <= std::min(kTeamPlayers, GameStatsRecord::Slots); ++slot) {
             r.set(GameStatsRecord::PlayerIds, slot, static_cast<qint16>(slot));
             r.set(GameStatsRecord::AtBats, slot, static_cast<qint16>(3 + (i + slot) % 3));
             r.set(GameStatsRecord::Hits, slot, static_cast<qint16>((i + slot) % 3));
         }
+        stats.write(reinterpret_cast<const char*>(r.bytes.data()), GameStatsRecord::Length);
         QFile f(GameLineupFile(folder, id));
         if (f.open(QIODevice::WriteOnly)) f.write(lineup);
     }
-    writeRecordsExact(folder + TeamFile::Schedule, std::span<const ScheduleEntry>(entries));
-    writeRecordsExact(folder + TeamFile::Stats, std::span<const GameStatsRecord>(stats));
 }
 
 // The bytes of the team's data files (the schedule, the stats, the roster and the team record).
