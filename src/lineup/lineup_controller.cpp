@@ -196,32 +196,20 @@ QDate LineupController::dateOf(const GameListEntry& item) const {
     return e ? e->dateOf(ScheduleEntry::GameDate) : QDate();
 }
 
-QString LineupController::gameItemText(int index) const {
-    if (index < 0 || index >= gameItemCount()) return QString();
-    const ScheduleEntry* e = scheduleEntryOf(GameListNumbers[static_cast<std::size_t>(index)]);
+QString LineupController::itemText(const std::vector<GameListEntry>& list, int index) const {
+    if (index < 0 || index >= static_cast<int>(list.size())) return QString();
+    const ScheduleEntry* e = scheduleEntryOf(list[static_cast<std::size_t>(index)]);
     return e ? gameListText(*e) : QString();
 }
 
-QString LineupController::copyItemText(int index) const {
-    if (index < 0 || index >= copyItemCount()) return QString();
-    const ScheduleEntry* e = scheduleEntryOf(CopyListNumbers[static_cast<std::size_t>(index)]);
-    return e ? gameListText(*e) : QString();
-}
-
-QStringList LineupController::gameItems() const {
+QStringList LineupController::itemTexts(const std::vector<GameListEntry>& list) const {
     QStringList out;
-    for (int i = 0; i < gameItemCount(); ++i) out << gameItemText(i);
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) out << itemText(list, i);
     return out;
 }
 
-QStringList LineupController::copyItems() const {
-    QStringList out;
-    for (int i = 0; i < copyItemCount(); ++i) out << copyItemText(i);
-    return out;
-}
-
-QString LineupController::gameText() const { return gameItemText(gameIndex_); }
-QString LineupController::copyText() const { return copyItemText(copyIndex_); }
+QString LineupController::gameText() const { return itemText(GameListNumbers, gameIndex_); }
+QString LineupController::copyText() const { return itemText(CopyListNumbers, copyIndex_); }
 
 const GameListEntry* LineupController::selectedGame() const {
     if (gameIndex_ < 0 || gameIndex_ >= static_cast<int>(GameListNumbers.size())) return nullptr;

@@ -53,14 +53,14 @@ public:
     // The game list Combo1 and the copy-from list Combo2 (-1: nothing picked). An item's text is
     // made when asked for; the lists' numbers change each time a list is filled anew.
     int gameItemCount() const { return static_cast<int>(GameListNumbers.size()); }
-    QString gameItemText(int index) const;
-    QStringList gameItems() const;
+    QString gameItemText(int index) const { return itemText(GameListNumbers, index); }
+    QStringList gameItems() const { return itemTexts(GameListNumbers); }
     int gameListNumber() const { return gameListNumber_; }
     int gameIndex() const { return gameIndex_; }
     QString gameText() const;
     int copyItemCount() const { return static_cast<int>(CopyListNumbers.size()); }
-    QString copyItemText(int index) const;
-    QStringList copyItems() const;
+    QString copyItemText(int index) const { return itemText(CopyListNumbers, index); }
+    QStringList copyItems() const { return itemTexts(CopyListNumbers); }
     int copyListNumber() const { return copyListNumber_; }
     int copyIndex() const { return copyIndex_; }
     QString copyText() const;
@@ -149,6 +149,8 @@ private:
     const GameListEntry* selectedGame() const;
     const ScheduleEntry* scheduleEntryOf(const GameListEntry& item) const;
     QDate dateOf(const GameListEntry& item) const;
+    QString itemText(const std::vector<GameListEntry>& list, int index) const;
+    QStringList itemTexts(const std::vector<GameListEntry>& list) const;
 
     TeamState& s_;
     Platform& platform_;
