@@ -4,7 +4,10 @@
 //   the goal is one frame, under 16 ms;
 // - the Lineup Summary's load for 25 players: under one frame;
 // - filling both game lists for a schedule of 32767 games, each with a lineup file: "vs_checks"
-//   is the time against the 32767 file checks alone; the goal is 2 or less.
+//   is the time against the 32767 file checks alone; the goal is 2 or less;
+// - the Lineup Manager opened from the Window menu of the whole program, shown and painted, on
+//   the largest team against the same window on a one-game team in the same run:
+//   "frames_over_one_game" is the difference of the medians in 16 ms frames; the goal is 2 or less.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "lineup/lineup_board.h"
 #include "lineup/lineup_board_widget.h"
@@ -21,6 +26,7 @@
 #include "lineup/lineup_summary.h"
 #include "platform/qt_platform.h"
 #include "teamdata/recordfile.h"
+#include "team_session.h"
 
 using namespace kv;
 
@@ -151,8 +157,50 @@ void BM_GameListsOfTheLargestSchedule(benchmark::State& st) {
             std::chrono::duration<double>(lists).count() / std::chrono::duration<double>(checks).count();
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_OpenLineupManagerShownOnTheLargestTeam(benchmark::State& st) {
+    bench::Session session;
+    const QString largest = session.folder(QStringLiteral("Largest"));
+    const QString oneGame = session.folder(QStringLiteral("OneGame"));
+    bench::writeTeam(largest, bench::kLargestSchedule);
+    bench::writeTeam(oneGame, 1);
+    const auto openOn = [&](const QString& team) {
+        session.load(team);
+        const double took = session.open(ctl::LineupItem, win::LineupManager);
+        session.closeManagers();
+        return took;
+    };
+    // The first window of a kind made in the program pays for its fonts and styles once.
+    openOn(oneGame);
+    openOn(largest);
+    std::vector<double> large, one;
+    for (auto _ : st) {
+        const double l = openOn(largest);
+        st.PauseTiming();
+        const double o = openOn(oneGame);
+        st.ResumeTiming();
+        if (l < 0 || o < 0) {
+            st.SkipWithError("the Lineup Manager did not open");
+            break;
+        }
+        st.SetIterationTime(l);
+        large.push_back(l);
+        one.push_back(o);
+    }
+    st.counters["largest_ms"] = median(large) * 1000;
+    st.counters["one_game_ms"] = median(one) * 1000;
+    st.counters["frames_over_one_game"] = (median(large) - median(one)) / bench::kFrameSeconds;
+    st.counters["goal_frames"] = 2;
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenLineupManagerShownOnTheLargestTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_InningSwitchOfAFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryLoadOfAFullBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameListsOfTheLargestSchedule)->Unit(benchmark::kMillisecond)->Iterations(3);

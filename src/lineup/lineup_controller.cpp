@@ -1,8 +1,16 @@
 #include "lineup/lineup_controller.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "teamdata/dates.h"
@@ -93,43 +101,115 @@ void LineupController::setUp() {
 }
 
 void LineupController::fillGameLists() {
-    gameItems_.clear();
     GameListNumbers.clear();
     gameIndex_ = -1;
-    for (const ScheduleEntry& e : s_.scheduleRecords()) {
+    const auto schedule = s_.scheduleRecords();
+    GameListNumbers.reserve(schedule.size());
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        const ScheduleEntry& e = schedule[i];
         if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
-        gameItems_ << gameListText(e);
-        GameListNumbers.push_back(
-            {e.get(ScheduleEntry::GameId), e.dateOf(ScheduleEntry::GameDate), e.get(ScheduleEntry::GameTime)});
+        GameListNumbers.push_back({e.get(ScheduleEntry::GameId), static_cast<qint32>(i)});
     }
+    ++gameListNumber_;
     FillCopyList();
 }
 
+namespace {
+
+// The games whose lineup file is a file (a link to one counts), from one reading of the team
+// folder; a folder that cannot be read is asked game by game.
+class LineupFilesFound {
+public:
+    explicit LineupFilesFound(const QString& folder) : folder_(folder) {
+        const QByteArray path = QFile::encodeName(folder);
+        DIR* dir = opendir(path.constData());
+        if (!dir) return;
+        found_.assign(std::size_t{1} << 16, false);
+        while (const dirent* e = readdir(dir)) {
+            const std::optional<qint16> id = gameIdOfName(e->d_name);
+            if (!id) continue;
+            bool file = e->d_type == DT_REG;
+            if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                file = fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            if (file) found_[static_cast<std::size_t>(*id + 32768)] = true;
+        }
+        closedir(dir);
+        listed_ = true;
+    }
+    bool has(qint16 id) const {
+        if (!listed_) return QFileInfo(GameLineupFile(folder_, id)).isFile();
+        return found_[static_cast<std::size_t>(id + 32768)];
+    }
+
+private:
+    // The id of a game's lineup file name: the id in plain decimal, then ".dax" ("7.dax", "-3.dax";
+    // not "07.dax" or "+7.dax").
+    static std::optional<qint16> gameIdOfName(const char* name) {
+        const std::string_view n(name);
+        if (n.size() < 5 || n.size() > 10 || !n.ends_with(".dax")) return std::nullopt;
+        const std::string_view digits = n.substr(0, n.size() - 4);
+        int id = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+        if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        if (id < -32768 || id > 32767) return std::nullopt;
+        if (std::to_string(id) != digits) return std::nullopt;
+        return static_cast<qint16>(id);
+    }
+
+    QString folder_;
+    bool listed_ = false;
+    std::vector<bool> found_;
+};
+
+}  // namespace
+
 void LineupController::FillCopyList() {
-    copyItems_.clear();
     CopyListNumbers.clear();
     copyIndex_ = -1;
     if (!s_.TeamFolder.isEmpty()) {
-        std::size_t k = 0;  // the game list's entry for the same game, when it is still in step
-        for (const ScheduleEntry& e : s_.scheduleRecords()) {
+        const LineupFilesFound files(s_.TeamFolder);
+        const auto schedule = s_.scheduleRecords();
+        for (std::size_t i = 0; i < schedule.size(); ++i) {
+            const ScheduleEntry& e = schedule[i];
             if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
             const qint16 id = e.get(ScheduleEntry::GameId);
-            const bool listed = k < GameListNumbers.size() && GameListNumbers[k].gameId == id;
-            const std::size_t at = k++;
-            if (!QFileInfo(GameLineupFile(s_.TeamFolder, id)).isFile()) continue;
-            // The game list made the text and read the date already: a schedule of thousands of
-            // games need not be decoded twice.
-            copyItems_ << (listed ? gameItems_[static_cast<qsizetype>(at)] : gameListText(e));
-            CopyListNumbers.push_back({id, listed ? GameListNumbers[at].date : e.dateOf(ScheduleEntry::GameDate)});
+            if (files.has(id)) CopyListNumbers.push_back({id, static_cast<qint32>(i)});
         }
     }
+    ++copyListNumber_;
     Ldate_.clear();
     emit listsChanged();
     emit textsChanged();
 }
 
-QString LineupController::gameText() const { return gameItems_.value(gameIndex_); }
-QString LineupController::copyText() const { return copyItems_.value(copyIndex_); }
+const ScheduleEntry* LineupController::scheduleEntryOf(const GameListEntry& item) const {
+    const auto schedule = s_.scheduleRecords();
+    if (item.entry < 0 || static_cast<std::size_t>(item.entry) >= schedule.size()) return nullptr;
+    const ScheduleEntry& e = schedule[static_cast<std::size_t>(item.entry)];
+    return e.get(ScheduleEntry::GameId) == item.gameId ? &e : nullptr;
+}
+
+QDate LineupController::dateOf(const GameListEntry& item) const {
+    const ScheduleEntry* e = scheduleEntryOf(item);
+    return e ? e->dateOf(ScheduleEntry::GameDate) : QDate();
+}
+
+QString LineupController::itemText(const std::vector<GameListEntry>& list, int index) const {
+    if (index < 0 || index >= static_cast<int>(list.size())) return QString();
+    const ScheduleEntry* e = scheduleEntryOf(list[static_cast<std::size_t>(index)]);
+    return e ? gameListText(*e) : QString();
+}
+
+QStringList LineupController::itemTexts(const std::vector<GameListEntry>& list) const {
+    QStringList out;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) out << itemText(list, i);
+    return out;
+}
+
+QString LineupController::gameText() const { return itemText(GameListNumbers, gameIndex_); }
+QString LineupController::copyText() const { return itemText(CopyListNumbers, copyIndex_); }
 
 const GameListEntry* LineupController::selectedGame() const {
     if (gameIndex_ < 0 || gameIndex_ >= static_cast<int>(GameListNumbers.size())) return nullptr;
@@ -160,8 +240,9 @@ bool LineupController::Combo1_Click() {
 
     const GameListEntry* game = selectedGame();
     if (!game) return true;  // every caller leaves a game selected
-    txtdate_ = shownDate(game->date);
-    txttime_ = shownText(game->time);
+    const ScheduleEntry* entry = scheduleEntryOf(*game);
+    txtdate_ = shownDate(dateOf(*game));
+    txttime_ = entry ? shownText(entry->get(ScheduleEntry::GameTime)) : QString();
     s_.CurrentGame = game->gameId;
     emit textsChanged();
 
@@ -465,7 +546,7 @@ void LineupController::Sinning_Change() {
 
     const GameListEntry* game = selectedGame();
     if (game) {
-        txtdate_ = shownDate(game->date);
+        txtdate_ = shownDate(dateOf(*game));
         s_.CurrentGame = game->gameId;
         emit textsChanged();
     }
@@ -519,7 +600,7 @@ void LineupController::Combo2_Click(int index) {
     copyIndex_ = index;
     const CopyListEntry& e = CopyListNumbers[static_cast<std::size_t>(index)];
     CopySourceGame = e.gameId;
-    Ldate_ = shownDate(e.date);
+    Ldate_ = shownDate(dateOf(e));
     emit listsChanged();
     emit textsChanged();
 }

@@ -20,17 +20,15 @@ namespace kv {
 
 class Platform;
 
-// An item of the game list: the game id, its date and its time as stored (10 characters).
+// An item of the game list or the copy-from list: the game id and its entry's place in the
+// schedule (0-based). The item's text, date and time are read from that entry when wanted, so a
+// list of 32767 games costs a few bytes an item; an entry that no longer carries the id (the
+// schedule changed under the list) gives no text and no date.
 struct GameListEntry {
     qint16 gameId = 0;
-    QDate date;
-    QString time;
+    qint32 entry = 0;
 };
-// An item of the copy-from list.
-struct CopyListEntry {
-    qint16 gameId = 0;
-    QDate date;
-};
+using CopyListEntry = GameListEntry;
 
 // The questions' texts.
 QString LineupSaveQuestionText(bool positionsChanged, bool battingChanged);
@@ -52,11 +50,18 @@ public:
     LineupBoard& board() { return board_; }
     int innings() const { return innings_; }  // K, the innings box
 
-    // The game list Combo1 and the copy-from list Combo2 (-1: nothing picked).
-    const QStringList& gameItems() const { return gameItems_; }
+    // The game list Combo1 and the copy-from list Combo2 (-1: nothing picked). An item's text is
+    // made when asked for; the lists' numbers change each time a list is filled anew.
+    int gameItemCount() const { return static_cast<int>(GameListNumbers.size()); }
+    QString gameItemText(int index) const { return itemText(GameListNumbers, index); }
+    QStringList gameItems() const { return itemTexts(GameListNumbers); }
+    int gameListNumber() const { return gameListNumber_; }
     int gameIndex() const { return gameIndex_; }
     QString gameText() const;
-    const QStringList& copyItems() const { return copyItems_; }
+    int copyItemCount() const { return static_cast<int>(CopyListNumbers.size()); }
+    QString copyItemText(int index) const { return itemText(CopyListNumbers, index); }
+    QStringList copyItems() const { return itemTexts(CopyListNumbers); }
+    int copyListNumber() const { return copyListNumber_; }
     int copyIndex() const { return copyIndex_; }
     QString copyText() const;
 
@@ -144,6 +149,10 @@ private:
     void noteCaptionChange(BoardLabel label);
     void tell(const WriteResult& result, const QString& what);
     const GameListEntry* selectedGame() const;
+    const ScheduleEntry* scheduleEntryOf(const GameListEntry& item) const;
+    QDate dateOf(const GameListEntry& item) const;
+    QString itemText(const std::vector<GameListEntry>& list, int index) const;
+    QStringList itemTexts(const std::vector<GameListEntry>& list) const;
 
     TeamState& s_;
     Platform& platform_;
@@ -151,7 +160,7 @@ private:
     Reporter report_;
 
     int innings_ = 9;
-    QStringList gameItems_, copyItems_;
+    int gameListNumber_ = 0, copyListNumber_ = 0;
     int gameIndex_ = -1;
     int copyIndex_ = -1;
     QString txtdate_, txttime_, Ldate_;

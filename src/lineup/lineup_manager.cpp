@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/combo_hint.h"
+#include "shell/lazy_items.h"
 #include "teamdata/text.h"
 
 namespace kv {
@@ -45,7 +46,7 @@ LineupManager::LineupManager(App& a)
 
     Combo1 = named(new QComboBox, QStringLiteral("Combo1"));
     Combo1->setAccessibleName(QStringLiteral("Game"));
-    Combo1->setMinimumContentsLength(30);
+    gameItems_ = useLazyItems(Combo1, 30);
     txtdate = named(new QLabel, QStringLiteral("txtdate"));
     txttime = named(new QLabel, QStringLiteral("txttime"));
     auto* label25 = named(new QLabel(QStringLiteral("Date:\nTime:")), QStringLiteral("Label25"));
@@ -67,6 +68,7 @@ LineupManager::LineupManager(App& a)
     cmdcopy = button(QStringLiteral("cmdcopy"), QStringLiteral("Copy Lineup From Previous Game"));
     Combo2 = named(new QComboBox, QStringLiteral("Combo2"));
     Combo2->setAccessibleName(QStringLiteral("Copy from"));
+    copyItems_ = useLazyItems(Combo2, 30);
     Ldate = named(new QLabel, QStringLiteral("Ldate"));
     Ldate->setAccessibleName(QStringLiteral("Date of the game copied from"));
     Cgamcopy = button(QStringLiteral("Cgamcopy"), QStringLiteral("Copy Lineup"));
@@ -139,18 +141,18 @@ void LineupManager::unloadManager() {
 
 void LineupManager::showLists() {
     const QSignalBlocker quiet1(Combo1), quiet2(Combo2);
-    if (Combo1->count() != controller_->gameItems().size() || [&] {
-            for (int i = 0; i < Combo1->count(); ++i)
-                if (Combo1->itemText(i) != controller_->gameItems().at(i)) return true;
-            return false;
-        }()) {
-        Combo1->clear();
-        Combo1->addItems(controller_->gameItems());
+    // The boxes take a list filled anew only; a new selection keeps their items.
+    const LineupController* c = controller_.get();
+    if (shownGameList_ != c->gameListNumber()) {
+        shownGameList_ = c->gameListNumber();
+        gameItems_->setRows(c->gameItemCount(), [c](int i) { return c->gameItemText(i); });
     }
-    Combo1->setCurrentIndex(controller_->gameIndex());
-    Combo2->clear();
-    Combo2->addItems(controller_->copyItems());
-    Combo2->setCurrentIndex(controller_->copyIndex());
+    Combo1->setCurrentIndex(c->gameIndex());
+    if (shownCopyList_ != c->copyListNumber()) {
+        shownCopyList_ = c->copyListNumber();
+        copyItems_->setRows(c->copyItemCount(), [c](int i) { return c->copyItemText(i); });
+    }
+    Combo2->setCurrentIndex(c->copyIndex());
 }
 
 void LineupManager::showTexts() {

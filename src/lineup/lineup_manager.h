@@ -18,6 +18,7 @@ class QPushButton;
 namespace kv {
 
 class ComboHint;
+class LazyTextModel;
 class LineupBoardWidget;
 struct LineupSheet;
 
@@ -81,6 +82,9 @@ private:
     QComboBox* Combo2 = nullptr;
     QLabel* Ldate = nullptr;
     QPushButton* Cgamcopy = nullptr;
+    LazyTextModel* gameItems_ = nullptr;
+    LazyTextModel* copyItems_ = nullptr;
+    int shownGameList_ = -1, shownCopyList_ = -1;  // the lists' numbers the boxes show
 };
 
 }  // namespace kv

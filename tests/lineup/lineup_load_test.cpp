@@ -53,6 +53,39 @@ TEST_F(LineupLoad, TheListsAndAGameNeverSaved) {
     EXPECT_EQ(s().LineupRecCount, 0);
 }
 
+// The copy list holds the games whose own lineup file is a file: a link to one counts; a link
+// leading nowhere, a folder of the name and a file of another spelling of the id do not. The
+// same rule holds when the folder cannot be listed and each game's file is asked for.
+TEST_F(LineupLoad, TheCopyListHoldsTheGamesWhoseLineupFileIsAFile) {
+    setSchedule({lineupGame(7, QStringLiteral("Hawks"), QDate(2026, 5, 2), 1),
+                 lineupGame(-3, QStringLiteral("Jays"), QDate(2026, 5, 3), 1),
+                 lineupGame(12, QStringLiteral("Owls"), QDate(2026, 5, 9), 0),
+                 lineupGame(20, QStringLiteral("Rays"), QDate(2026, 5, 10), 0),
+                 lineupGame(21, QStringLiteral("Cubs"), QDate(2026, 5, 11), 0),
+                 lineupGame(22, QStringLiteral("Elks"), QDate(2026, 5, 12), 0, GameType::Practice),
+                 lineupGame(30, QStringLiteral("Bats"), QDate(2026, 5, 13), 1)});
+    writeLineup(-3, {storedInning(1, {})});
+    writeLineup(7, {storedInning(1, {})});
+    writeLineup(22, {storedInning(1, {})});  // a practice is in neither list
+    ASSERT_TRUE(QFile::link(lineupPath(7), lineupPath(12)));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("gone.dax"), lineupPath(20)));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("21.dax")));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("030.dax"), bytesOf(storedInning(1, {}))));
+    const QStringList expected{"Hawks at Tigers", "Jays at Tigers", "Tigers at Owls"};
+
+    open();
+    EXPECT_EQ(c->copyItems(), expected);
+    EXPECT_EQ(c->gameItemCount(), 6);
+
+    const QFile::Permissions was = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ExeOwner | QFile::WriteOwner));
+    if (QDir(folder).entryList(QDir::Files).isEmpty()) {  // not when the tests run with every right
+        c->FillCopyList();
+        EXPECT_EQ(c->copyItems(), expected);
+    }
+    QFile::setPermissions(folder, was);
+}
+
 TEST_F(LineupLoad, CodesFollowThePlayerWhenTheRosterIsResorted) {
     writeLineup(7, {storedInning(1, {{11, "Pi"}, {12, "1B"}, {13, ""}, {14, "SS"}}, {"Bob  Roy", "Ann  Lee"}),
                     storedInning(2, {{11, "Ca"}, {12, ""}, {13, ""}, {14, "LF"}})});

@@ -1,0 +1,185 @@
+#pragma once
+// The program as a user runs it, for benchmarks of what the user waits for: the whole program
+// (every window registered, the main window shown) on a team folder written here, a manager
+// opened from the Window menu and taken as open once its window has been shown and painted.
+//
+// The largest team: 32767 games (every entry a game, in date order), each with a stats record
+// of its own and a one-record lineup file, and 20 players: about 143 MB of team files. The
+// one-game team has the same players and one game with its stats record and lineup file.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/catalog.h"
+#include "platform/qt_platform.h"
+#include "shell/app.h"
+#include "shell/names.h"
+#include "shell/window.h"
+#include "teamdata/recordfile.h"
+#include "teamdata/teamfiles.h"
+
+namespace kv::bench {
+
+inline constexpr int kLargestSchedule = 32767;
+inline constexpr int kTeamPlayers = 20;
+inline constexpr double kFrameSeconds = 0.016;
+
+// Writes a team of the given number of games into the folder (made when missing, ending in "/").
+inline void writeTeam(const QString& folder, int games) {
+    QDir().mkpath(folder);
+    TeamInfoRecord team;
+    team.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+    writeRecordsExact(folder + TeamFile::TeamInfo, std::span<const TeamInfoRecord>(&team, 1));
+
+    std::vector<PlayerRecord> players(kTeamPlayers);
+    for (int i = 0; i < kTeamPlayers; ++i) {
+        PlayerRecord& p = players[static_cast<std::size_t>(i)];
+        p.set(PlayerRecord::FirstName, QStringLiteral("Player%1").arg(i + 1));
+        p.set(PlayerRecord::LastName, QStringLiteral("Surname%1").arg(i + 1));
+        p.set(PlayerRecord::PlayerId, static_cast<qint16>(i + 1));
+        p.set(PlayerRecord::JerseyNumber, QString::number(i + 1));
+    }
+    writeRecordsExact(folder + TeamFile::Roster, std::span<const PlayerRecord>(players));
+
+    // Written a part at a time: the writer's own memory stays out of the session measured after.
+    QFile schedule(folder + TeamFile::Schedule), stats(folder + TeamFile::Stats);
+    if (!schedule.open(QIODevice::WriteOnly | QIODevice::Truncate) || !stats.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QByteArray lineup(static_cast<qsizetype>(LineupInningRecord::Length), '\0');
+    for (int i = 0; i < games; ++i) {
+        const auto id = static_cast<qint16>(i + 1);
+        ScheduleEntry e;
+        e.set(ScheduleEntry::GameId, id);
+        e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+        e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i));
+        e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
+        e.set(ScheduleEntry::GameTime, QStringLiteral("%1:%2 PM").arg(i % 12 + 1).arg(i % 60, 2, 10, QLatin1Char('0')));
+        e.set(ScheduleEntry::Location, QStringLiteral("Field %1").arg(i));
+        e.set(ScheduleEntry::HomeGame, static_cast<qint16>(i % 2));
+        e.set(ScheduleEntry::GameType, GameType::Game);
+        e.set(ScheduleEntry::TeamScore, static_cast<qint16>(i % 9));
+        e.set(ScheduleEntry::OpponentScore, static_cast<qint16>((i * 7) % 8));
+        schedule.write(reinterpret_cast<const char*>(e.bytes.data()), ScheduleEntry::Length);
+        GameStatsRecord r;
+        r.set(GameStatsRecord::GameId, id);
+        for (int slot = 1; slot <= std::min(kTeamPlayers, GameStatsRecord::Slots); ++slot) {
+            r.set(GameStatsRecord::PlayerIds, slot, static_cast<qint16>(slot));
+            r.set(GameStatsRecord::AtBats, slot, static_cast<qint16>(3 + (i + slot) % 3));
+            r.set(GameStatsRecord::Hits, slot, static_cast<qint16>((i + slot) % 3));
+        }
+        stats.write(reinterpret_cast<const char*>(r.bytes.data()), GameStatsRecord::Length);
+        QFile f(GameLineupFile(folder, id));
+        if (f.open(QIODevice::WriteOnly)) f.write(lineup);
+    }
+}
+
+// The bytes of the team's data files (the schedule, the stats, the roster and the team record).
+inline qint64 teamDataBytes(const QString& folder) {
+    qint64 total = 0;
+    for (const QString& name : {TeamFile::Schedule, TeamFile::Stats, TeamFile::Roster, TeamFile::TeamInfo})
+        total += QFileInfo(folder + name).size();
+    return total;
+}
+
+// Runs the event loop until a widget of the given object name (a window's name) has been painted
+// once after this was made: the window made by a click is not there to watch before the click.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QString& name) : name_(name) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    // False when no paint came within the seconds given.
+    bool wait(double seconds = 60) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!painted_ && clock.elapsed() < static_cast<qint64>(seconds * 1000))
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return painted_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == name_) painted_ = true;
+        return false;
+    }
+
+private:
+    QString name_;
+    bool painted_ = false;
+};
+
+// The program with its main window shown, a team loaded as the Teams dialog loads one.
+class Session {
+public:
+    Session() {
+        const QString top = dir_.path() + QLatin1Char('/');
+        app_ = std::make_unique<App>(*platform_, AppFolders{top, top});
+        registerWindows(*app_);
+        main_ = &app_->windows.reach(win::Main);
+        main_->resize(1280, 1000);
+        app_->windows.show(win::Main);
+        settle();
+    }
+    ~Session() {
+        closeManagers();
+        app_.reset();
+        settle();
+    }
+
+    App& app() { return *app_; }
+    QString folder(const QString& team) const { return dir_.path() + QLatin1Char('/') + team + QLatin1Char('/'); }
+
+    void load(const QString& teamFolder) {
+        closeManagers();
+        app_->state.TeamFolder = teamFolder;
+        LoadTeamData(app_->state, QDateTime::currentDateTime());
+        app_->state.TeamSelectRequired = 0;
+    }
+
+    // The Window menu item with the given object name clicked, and the time until the window it
+    // opens is shown and painted (negative when it did not open).
+    double open(const QString& menuItem, const QString& window) {
+        auto* item = main_->findChild<QAction*>(menuItem);
+        if (!item) return -1;
+        PaintWatch watch(window);
+        const auto start = std::chrono::steady_clock::now();
+        item->trigger();
+        if (!watch.wait()) return -1;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // Every manager unloaded, nothing pending, as between a user's steps.
+    void closeManagers() {
+        if (!app_) return;
+        app_->state.DataChanged = 0;
+        for (const QString& name : {win::ScheduleManager, win::StatsManager, win::LineupManager})
+            if (app_->windows.loaded(name)) app_->windows.unload(name);
+        settle();
+    }
+
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Platform> platform_ = makeQtPlatform();
+    std::unique_ptr<App> app_;
+    QWidget* main_ = nullptr;
+};
+
+}  // namespace kv::bench
