@@ -314,7 +314,8 @@ bool SaveStatsHtml(App& app) {
     const QString prefix = in.offensive ? QStringLiteral("OFF-") : QStringLiteral("DEF-");
     return SaveReportPage(
                app,
-               {QStringLiteral("Save Stats As"), prefix + name, QStringLiteral("The stats page could not be saved.")},
+               {QStringLiteral("Save Stats As"), prefix + name, QStringLiteral("The stats page could not be saved."),
+                PageName::HtmType},
                [&] {
                    in.written = generalDateTime(app.platform.clock().now());
                    return StatsPage(in);
