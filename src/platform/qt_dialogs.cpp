@@ -61,8 +61,7 @@ public:
         const QString typed = edit->text();
         if (typed.trimmed().isEmpty()) return;
         QString path = typed;
-        if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-            path = QDir::homePath() + path.mid(1);
+        if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path = QDir::homePath() + path.mid(1);
         path = QDir::cleanPath(directory().absoluteFilePath(path));
         if (QFileInfo(path).isDir()) {
             setDirectory(path);

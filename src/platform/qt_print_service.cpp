@@ -23,8 +23,8 @@ std::unique_ptr<PrintSurface> QtPrintService::begin(const PrintRequest& request)
     // Print to file: the document is made in memory on the chosen paper, and the file is written
     // by the caller's checked write (Qt's PDF engine would say it succeeded on a full disk).
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        auto surface = std::make_unique<QtPrintSurface>(printer->outputFileName(), printer->pageLayout(),
-                                                        printer->resolution());
+        auto surface =
+            std::make_unique<QtPrintSurface>(printer->outputFileName(), printer->pageLayout(), printer->resolution());
         surface->setDocumentName(request.documentName);
         return surface;
     }

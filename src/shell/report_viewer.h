@@ -21,7 +21,8 @@ void ViewReports(App& app);
 // The folder the report dialogs start in: ddir, or the program folder (without its trailing
 // separator), stored in ddir at once, when none is stored.
 QString ReportsStartFolder(App& app);
-// Stores the reports folder in ddir.
+// Stores the reports folder in ddir; a settings file that cannot hold it is reported (the next
+// report would start elsewhere), in the form every failed write has.
 void RememberReportsFolder(App& app, const QString& folder);
 
 // Saving a report page as every report command does it: the save dialog (overwrite prompt, the
@@ -30,7 +31,8 @@ void RememberReportsFolder(App& app, const QString& folder);
 // the one the dialog asked about is asked about itself before an existing file of that name is
 // replaced; No is a cancel. After a cancel or a failed write (reported once, naming the file)
 // LastHtmlFile is "" and nothing else happens. After a write LastHtmlFile is the path, ddir its
-// folder, and the view question is asked unless EmailSkipView is set, which it then clears.
+// folder (a settings file that cannot store it is reported), and the view question is asked
+// unless EmailSkipView is set, which it then clears.
 struct ReportPageSave {
     QString dialogTitle;    // "Save Schedule As"
     QString suggestedName;  // the file name the dialog offers

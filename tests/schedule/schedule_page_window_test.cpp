@@ -221,6 +221,24 @@ TEST_F(SchedulePageCommand, AnotherNameThanTheDialogAskedAboutIsAskedAboutFirst)
     EXPECT_EQ(test::entriesOf(reports()), "Jr. Tigers page.htm");
 }
 
+// The page is written but its folder cannot be remembered (the settings file cannot be
+// written): the user is told, and the command goes on.
+TEST_F(SchedulePageCommand, AReportsFolderThatCannotBeRememberedIsReported) {
+    setDdir(f.programFolder());
+    f.platform.failFileStep(FileStep::CreateTemp, settings(), EROFS);
+    f.platform.expectSaveFile(page());
+    f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+    expectViewQuestion(page(), MsgResult::No);
+    bump("Label14");
+    const QString told = f.platform.shownMessages().at(0).text;
+    EXPECT_TRUE(told.startsWith("The reports folder \"" + QDir::toNativeSeparators(reports() + "/") +
+                                "\" will not be remembered.\n"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EROFS))));
+    EXPECT_EQ(state().LastHtmlFile, page());
+    EXPECT_EQ(ddir(), f.programFolder());
+}
+
 TEST_F(SchedulePageCommand, TheMailCommandOpensTheEmailDialogForThePage) {
     // An e-mail dialog left open from the Team Manager is built again for the page.
     state().EmailMode = EmailTarget::Team;

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <QWidget>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -243,12 +243,9 @@ TEST_F(PrintFrameTest, APrintToFileIsWrittenWholeOrReportedOnceLeavingTheFileAsI
         std::optional<FileStep> step;  // the step that fails; none: the file itself cannot be written
         int error;
     };
-    const Case cases[] = {{"create.pdf", FileStep::CreateTemp, ENOSPC},
-                          {"write.pdf", FileStep::WriteTemp, ENOSPC},
-                          {"sync.pdf", FileStep::SyncTemp, EIO},
-                          {"replace.pdf", FileStep::Replace, EIO},
-                          {"read-only.pdf", std::nullopt, 0},
-                          {"gone/folder.pdf", std::nullopt, 0}};
+    const Case cases[] = {{"create.pdf", FileStep::CreateTemp, ENOSPC}, {"write.pdf", FileStep::WriteTemp, ENOSPC},
+                          {"sync.pdf", FileStep::SyncTemp, EIO},        {"replace.pdf", FileStep::Replace, EIO},
+                          {"read-only.pdf", std::nullopt, 0},           {"gone/folder.pdf", std::nullopt, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);

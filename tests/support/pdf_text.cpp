@@ -6,9 +6,7 @@
 
 namespace kv::test {
 
-bool endAndSave(PrintSurface& surface) {
-    return surface.endDoc() && SendPrintedFile(surface).ok;
-}
+bool endAndSave(PrintSurface& surface) { return surface.endDoc() && SendPrintedFile(surface).ok; }
 
 std::optional<QString> runTool(const QString& tool, const QStringList& args) {
     QProcess p;
