@@ -63,19 +63,16 @@ public:
         QString path = typed;
         if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path = QDir::homePath() + path.mid(1);
         path = QDir::cleanPath(directory().absoluteFilePath(path));
-        if (QFileInfo(path).isDir()) {
-            setDirectory(path);
-            edit->clear();
-            return;
+        // A folder typed, with or without the extension, is entered.
+        for (const QString& name : {path, withDefaultExtension(path, request_.defaultExt)}) {
+            if (QFileInfo(name).isDir()) {
+                setDirectory(name);
+                edit->clear();
+                return;
+            }
         }
         path = withDefaultExtension(path, request_.defaultExt);
-        const QFileInfo file(path);
-        if (file.isDir()) {
-            setDirectory(path);
-            edit->clear();
-            return;
-        }
-        if (file.exists() && (request_.flags & FileDialogFlag::OverwritePrompt)) {
+        if (QFileInfo::exists(path) && (request_.flags & FileDialogFlag::OverwritePrompt)) {
             const auto answer = QMessageBox::warning(this, windowTitle(), replaceQuestion(path),
                                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer != QMessageBox::Yes) return;
