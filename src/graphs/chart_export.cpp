@@ -5,12 +5,12 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <cstring>
 #include <vector>
 
 #include "graphs/chart_painter.h"
 #include "graphs/wmf_writer.h"
+#include "teamdata/recordfile.h"
 
 namespace kv {
 
@@ -105,11 +105,9 @@ ChartResult exportChart(const ChartModel& model, QSize size, const QString& path
     }
     if (bytes.isEmpty()) return {false, why.isEmpty() ? QStringLiteral("The picture could not be made.") : why};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return {false, file.errorString()};
-    }
-    return {};
+    // The whole picture is made first; the one checked write then replaces the file or leaves it.
+    const WriteResult written = writeFileAtomic(path, bytes);
+    return {written.ok, written.error};
 }
 
 }  // namespace kv

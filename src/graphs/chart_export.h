@@ -1,7 +1,7 @@
 #pragma once
 // Writes a chart as an image file in the format its extension names, in upper case: BMP, JPG,
-// GIF or WMF. The file is written beside its place under a temporary name and renamed when
-// complete, so a failed export leaves nothing behind and never a half-written file.
+// GIF or WMF. The picture is made in memory and written with writeFileAtomic: a failed export
+// leaves the file as it was (an old picture whole, or none) and says why.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>

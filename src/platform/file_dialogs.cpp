@@ -37,6 +37,25 @@ QStringList toQtNameFilters(const QString& filter) {
     return result;
 }
 
+bool hasExtension(const QString& fileName) {
+    const qsizetype point = fileName.lastIndexOf(QLatin1Char('.'));
+    if (point <= 0 || point == fileName.size() - 1) return false;
+    for (qsizetype i = point + 1; i < fileName.size(); ++i)
+        if (!fileName.at(i).isLetterOrNumber()) return false;
+    return true;
+}
+
+QString withDefaultExtension(const QString& path, const QString& extension) {
+    if (extension.isEmpty()) return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (hasExtension(path.mid(slash + 1))) return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+QString replaceQuestion(const QString& path) {
+    return QDir::toNativeSeparators(path) + QStringLiteral(" already exists.\nDo you want to replace it?");
+}
+
 QString existingStartFolder(const QString& folder) {
     if (folder.isEmpty()) return QString();
     QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());

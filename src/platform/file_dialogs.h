@@ -32,6 +32,18 @@ struct FileDialogRequest {
     QString defaultExt;  // appended by the save dialog when the typed name has none; empty: none
 };
 
+// Whether a file name ends in an extension: a point, not the name's first character, followed
+// by letters and digits only ("notes.txt", "season.html"). "Jr. Tigers page" has none: what
+// follows its point holds blanks.
+bool hasExtension(const QString& fileName);
+
+// The path with "." and the extension added when its file name has none; unchanged otherwise
+// and when the extension is empty. The save dialog names its pick so.
+QString withDefaultExtension(const QString& path, const QString& extension);
+
+// The question asked before an existing file is replaced by a save.
+QString replaceQuestion(const QString& path);
+
 // A filter text as Qt name filters ("Text (*.txt)"). "*.*" becomes "*" so that files without
 // a dot still show; a description without a pattern shows every file; empty entries are dropped.
 QStringList toQtNameFilters(const QString& filter);
@@ -45,6 +57,9 @@ public:
     virtual ~FileDialogService() = default;
 
     // Paths come back with "/" separators. With several files allowed, the first chosen one.
+    // A save dialog gives the name as typed (a double quote is part of the name, never a list
+    // of names), with the default extension added as withDefaultExtension does; with
+    // OverwritePrompt it has asked about that file before replacing it.
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> pickFolder(const QString& title, const QString& startFolder) = 0;

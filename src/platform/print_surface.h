@@ -3,6 +3,7 @@
 // measured from the top left of the printable area, a unit of measure and an orientation.
 // This class holds the rules every printout relies on (items along a line, the line end, the
 // automatic new page, units); a backend only measures and draws, always in twips.
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -10,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -24,6 +26,12 @@ struct PrintFont {
     bool bold = false;
     bool italic = false;
     bool operator==(const PrintFont&) const = default;
+};
+
+// A printout printed to a file: the file chosen and the whole document.
+struct PrintedFile {
+    QString path;
+    QByteArray document;
 };
 
 class PrintSurface {
@@ -103,6 +111,11 @@ public:
     bool ended() const { return ended_; }
     // Set once the printer refused something; the printouts then show their failure message.
     bool failed() const { return failed_; }
+
+    // A print to file, after endDoc: the file and the document to write there; nullopt for a
+    // printer and when nothing was drawn. The surface never writes the file itself (a PDF engine
+    // says it succeeded on a full disk): the caller writes it with a checked write.
+    virtual std::optional<PrintedFile> printedFile() const { return std::nullopt; }
 
     double toTwips(double value) const { return value * twipsPerUnit(); }
     double fromTwips(double twips) const { return twips / twipsPerUnit(); }

@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,6 +42,50 @@ QString boxTitle(const QString& title) {
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
+// The save dialog takes the typed name as one name. Qt's own dialog would read a name with
+// double quotes as a list of quoted names (`The "Ace" page.htm` gives "Ace") and add its default
+// suffix only to a name without any point; both would save another file than the one typed.
+class SaveDialog final : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& title, const QString& folder, const FileDialogRequest& request)
+        : QFileDialog(parent, title, folder), request_(request) {}
+
+    const QString& chosen() const { return chosen_; }
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() != AcceptSave || !edit) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString typed = edit->text();
+        if (typed.trimmed().isEmpty()) return;
+        QString path = typed;
+        if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path = QDir::homePath() + path.mid(1);
+        path = QDir::cleanPath(directory().absoluteFilePath(path));
+        // A folder typed, with or without the extension, is entered.
+        for (const QString& name : {path, withDefaultExtension(path, request_.defaultExt)}) {
+            if (QFileInfo(name).isDir()) {
+                setDirectory(name);
+                edit->clear();
+                return;
+            }
+        }
+        path = withDefaultExtension(path, request_.defaultExt);
+        if (QFileInfo::exists(path) && (request_.flags & FileDialogFlag::OverwritePrompt)) {
+            const auto answer = QMessageBox::warning(this, windowTitle(), replaceQuestion(path),
+                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes) return;
+        }
+        chosen_ = path;
+        QDialog::accept();
+    }
+
+private:
+    const FileDialogRequest& request_;
+    QString chosen_;
+};
+
 }  // namespace
 
 MsgResult QtMessageService::message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
@@ -67,7 +114,7 @@ MsgResult QtMessageService::message(const QString& text, const QString& title, M
 void QtMessageService::beep() { QApplication::beep(); }
 
 std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, existingStartFolder(request.initialDir));
+    SaveDialog dialog(QApplication::activeWindow(), request.title, existingStartFolder(request.initialDir), request);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The callers' descriptions usually name their patterns already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -80,8 +127,8 @@ std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & FileDialogFlag::OverwritePrompt));
-        if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+        // The name, its extension and the overwrite question are the dialog's own (SaveDialog).
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.flags & FileDialogFlag::FileMustExist ? QFileDialog::ExistingFile
@@ -92,6 +139,7 @@ std::optional<QString> QtFileDialogService::run(const FileDialogRequest& request
 
     DialogState::Scope scope(dialogs_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (save && !dialog.chosen().isEmpty()) return dialog.chosen();
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
     return chosen.first();

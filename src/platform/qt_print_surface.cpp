@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <cmath>
@@ -26,18 +27,47 @@ QtPrintSurface::QtPrintSurface(std::unique_ptr<QPrinter> printer) : printer_(std
     printer_->setPageOrientation(QPageLayout::Portrait);
 }
 
+QtPrintSurface::QtPrintSurface(const QString& path, const QPageLayout& layout, int resolution) : filePath_(path) {
+    document_.open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(&document_);
+    pdf_->setResolution(resolution);
+    pdf_->setPageLayout(layout);
+    pdf_->setPageOrientation(QPageLayout::Portrait);
+}
+
 QtPrintSurface::~QtPrintSurface() {
     if (!ended()) endDoc();
 }
 
-double QtPrintSurface::pixelsPerInch() const { return printer_->resolution(); }
+QPagedPaintDevice& QtPrintSurface::device() const {
+    if (printer_) return *printer_;
+    return *pdf_;
+}
+
+// A document in memory has nothing to fail on; the printer tells its state.
+bool QtPrintSurface::deviceFailed() const { return printer_ && printer_->printerState() == QPrinter::Error; }
+
+void QtPrintSurface::setDocumentName(const QString& name) {
+    if (printer_)
+        printer_->setDocName(name);
+    else
+        pdf_->setTitle(name);
+}
+
+std::optional<PrintedFile> QtPrintSurface::printedFile() const {
+    // Nothing drawn, nothing comes out: the painter never began a document.
+    if (!pdf_ || !ended() || document_.data().isEmpty()) return std::nullopt;
+    return PrintedFile{filePath_, document_.data()};
+}
+
+double QtPrintSurface::pixelsPerInch() const { return printer_ ? printer_->resolution() : pdf_->resolution(); }
 
 double QtPrintSurface::toDevice(double twips) const { return twips * pixelsPerInch() / TwipsPerInch; }
 
 QPointF QtPrintSurface::toDevice(QPointF twips) const { return {toDevice(twips.x()), toDevice(twips.y())}; }
 
 QSizeF QtPrintSurface::pageSizeTwips(int orientation) const {
-    QPageLayout layout = printer_->pageLayout();
+    QPageLayout layout = device().pageLayout();
     layout.setOrientation(qtOrientation(orientation));
     return layout.paintRect(QPageLayout::Inch).size() * TwipsPerInch;
 }
@@ -48,23 +78,23 @@ QFont QtPrintSurface::qtFont(const PrintFont& font) const {
     f.setBold(font.bold);
     f.setItalic(font.italic);
     // Metrics of the printer, not of the screen.
-    return QFont(f, printer_.get());
+    return QFont(f, &device());
 }
 
 double QtPrintSurface::measureWidth(const QString& text, const PrintFont& font) const {
-    const QFontMetricsF metrics(qtFont(font), printer_.get());
+    const QFontMetricsF metrics(qtFont(font), &device());
     return metrics.horizontalAdvance(text) * TwipsPerInch / pixelsPerInch();
 }
 
 double QtPrintSurface::lineHeight(const PrintFont& font) const {
-    const QFontMetricsF metrics(qtFont(font), printer_.get());
+    const QFontMetricsF metrics(qtFont(font), &device());
     return metrics.height() * TwipsPerInch / pixelsPerInch();
 }
 
 bool QtPrintSurface::ensurePainter() {
     if (painter_.isActive()) return true;
     if (painterFailed_) return false;
-    if (!painter_.begin(printer_.get())) {
+    if (!painter_.begin(&device())) {
         painterFailed_ = true;
         return false;
     }
@@ -76,19 +106,19 @@ bool QtPrintSurface::ensurePainter() {
 void QtPrintSurface::clipToPage() {
     // Text past the right edge is cut off at the printable area, never wrapped: a printout's
     // lines keep their places.
-    const QRectF area(QPointF(0, 0), printer_->pageRect(QPrinter::DevicePixel).size());
+    const QRectF area(QPointF(0, 0), device().pageLayout().paintRectPixels(static_cast<int>(pixelsPerInch())).size());
     painter_.setClipRect(area);
 }
 
 bool QtPrintSurface::drawText(QPointF topLeft, const QString& text, const PrintFont& font) {
     if (!ensurePainter()) return false;
     const QFont f = qtFont(font);
-    const QFontMetricsF metrics(f, printer_.get());
+    const QFontMetricsF metrics(f, &device());
     painter_.setFont(f);
     painter_.setPen(Qt::black);
     const QPointF origin = toDevice(topLeft);
     painter_.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), text);
-    return printer_->printerState() != QPrinter::Error;
+    return !deviceFailed();
 }
 
 bool QtPrintSurface::drawLine(QPointF from, QPointF to, int widthPixels, const QColor& colour) {
@@ -98,7 +128,7 @@ bool QtPrintSurface::drawLine(QPointF from, QPointF to, int widthPixels, const Q
     pen.setCapStyle(Qt::RoundCap);
     painter_.setPen(pen);
     painter_.drawLine(toDevice(from), toDevice(to));
-    return printer_->printerState() != QPrinter::Error;
+    return !deviceFailed();
 }
 
 bool QtPrintSurface::drawArc(QPointF centre, double radius, double startRadians, double spanRadians, int widthPixels,
@@ -113,13 +143,13 @@ bool QtPrintSurface::drawArc(QPointF centre, double radius, double startRadians,
     const double r = toDevice(radius);
     painter_.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), sixteenthsOfDegree(startRadians),
                      sixteenthsOfDegree(spanRadians));
-    return printer_->printerState() != QPrinter::Error;
+    return !deviceFailed();
 }
 
 bool QtPrintSurface::drawImageAt(const QRectF& target, const QImage& image) {
     if (!ensurePainter()) return false;
     painter_.drawImage(QRectF(toDevice(target.topLeft()), toDevice(target.bottomRight())), image);
-    return printer_->printerState() != QPrinter::Error;
+    return !deviceFailed();
 }
 
 bool QtPrintSurface::paintArea(const QRectF& target, const std::function<void(QPainter&)>& draw) {
@@ -130,36 +160,32 @@ bool QtPrintSurface::paintArea(const QRectF& target, const std::function<void(QP
     painter_.setClipRect(target, Qt::IntersectClip);
     draw(painter_);
     painter_.restore();
-    return printer_->printerState() != QPrinter::Error;
+    return !deviceFailed();
 }
 
 bool QtPrintSurface::startNextPage(int orientation) {
     if (!ensurePainter()) return false;
-    if (printer_->pageLayout().orientation() != qtOrientation(orientation))
-        printer_->setPageOrientation(qtOrientation(orientation));
-    const bool ok = printer_->newPage();
+    if (device().pageLayout().orientation() != qtOrientation(orientation))
+        device().setPageOrientation(qtOrientation(orientation));
+    const bool ok = device().newPage();
     clipToPage();
-    return ok && printer_->printerState() != QPrinter::Error;
+    return ok && !deviceFailed();
 }
 
 void QtPrintSurface::setFirstPageOrientation(int orientation) {
-    printer_->setPageOrientation(qtOrientation(orientation));
+    device().setPageOrientation(qtOrientation(orientation));
 }
 
 bool QtPrintSurface::finish() {
     if (!painter_.isActive()) return !painterFailed_;
     const bool ok = painter_.end();
-    return ok && printer_->printerState() != QPrinter::Error;
+    return ok && !deviceFailed();
 }
 
 std::unique_ptr<QtPrintSurface> openPdfSurface(const QString& path, const QPageSize& paper,
                                                const QMarginsF& marginsInches) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setPageSize(paper);
-    printer->setPageMargins(marginsInches, QPageLayout::Inch);
-    return std::make_unique<QtPrintSurface>(std::move(printer));
+    return std::make_unique<QtPrintSurface>(
+        path, QPageLayout(paper, QPageLayout::Portrait, marginsInches, QPageLayout::Inch), 1200);
 }
 
 }  // namespace kv

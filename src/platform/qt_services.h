@@ -30,7 +30,8 @@ private:
 
 class QtPrintService final : public PrintService {
 public:
-    // With a PDF path, begin() shows no dialog and writes that file.
+    // With a PDF path, begin() shows no dialog and prints to that file. A print to file (this or
+    // the dialog's) gives a surface whose printedFile() the caller writes.
     QtPrintService(DialogState& dialogs, QString pdfOutput = QString())
         : dialogs_(dialogs), pdfOutput_(std::move(pdfOutput)) {}
     std::unique_ptr<PrintSurface> begin(const PrintRequest& request) override;

@@ -314,13 +314,13 @@ bool SaveStatsHtml(App& app) {
     // Only a seed: the command ends with the written path or nothing.
     app.state.LastHtmlFile = app.folders.program + name + QStringLiteral(".htm");
     const QString prefix = in.offensive ? QStringLiteral("OFF-") : QStringLiteral("DEF-");
-    return SaveReportPage(
-               app,
-               {QStringLiteral("Save Stats As"), prefix + name, QStringLiteral("The stats page could not be saved.")},
-               [&] {
-                   in.written = generalDateTime(app.platform.clock().now());
-                   return StatsPage(in);
-               }) != PageSaved::Failed;
+    return SaveReportPage(app,
+                          {QStringLiteral("Save Stats As"), prefix + name,
+                           QStringLiteral("The stats page could not be saved."), PageName::HtmType},
+                          [&] {
+                              in.written = generalDateTime(app.platform.clock().now());
+                              return StatsPage(in);
+                          }) != PageSaved::Failed;
 }
 
 void StatsPageCommand(App& app, bool email) {

@@ -7,6 +7,7 @@
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "teamdata/dates.h"
+#include "teamdata/recordfile.h"
 #include "teamdata/text.h"
 
 namespace kv {
@@ -34,6 +35,12 @@ QString withoutLeadingBlanks(const QString& text) {
 }
 
 }  // namespace
+
+WriteResult SendPrintedFile(const PrintSurface& surface) {
+    const std::optional<PrintedFile> file = surface.printedFile();
+    if (!file) return {};
+    return writeFileAtomic(file->path, file->document);
+}
 
 void printWrapped(PrintSurface& surface, const QString& text) {
     const double x = surface.currentX();
@@ -98,9 +105,10 @@ PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void
         busy.release();
         if (job.unloadsPrintWindow) app.windows.unload(win::Print);
         surface->endDoc();
+        SendPrintedFile(*surface);
         return PrintOutcome::Failed;
     }
-    const bool sent = surface->endDoc();
+    const bool sent = surface->endDoc() && SendPrintedFile(*surface).ok;
     if (!sent) app.messages().message(printing::FailureMessage, QString(), MsgButtons::OK, MsgIcon::None);
     if (job.unloadsPrintWindow) app.windows.unload(win::Print);
     busy.release();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/print_surface.h"
+#include "teamdata/recordfile.h"
 
 class QWidget;
 
@@ -49,8 +50,14 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // Runs the whole printout inside the caller's handler. The body starts on the line below the
 // title with the title font (arial, bold) in force. A cancelled dialog prints nothing and says
 // nothing; any printer failure shows the failure message once and still sends what was drawn.
+// A print to file is written with SendPrintedFile; a file that cannot be written (a full disk,
+// a read-only file) is such a failure, and leaves the chosen file as it was.
 // Every way out ends the document, unloads FrmPrint and gives the owner its arrow back.
 PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void(PrintSurface&)>& body);
+
+// After the end of the document: a print to file's document written to its file with
+// writeFileAtomic, whole or not at all. Nothing to do (ok) for a printer or an empty document.
+WriteResult SendPrintedFile(const PrintSurface& surface);
 
 // Prints text at the current x and ends the line. Where it would pass the right edge of the
 // printable area it breaks, after the last blank that fits or else after the last character that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_dialogs.h"
 #include "teamdata/text.h"
 
 namespace kv {
@@ -11,11 +12,13 @@ QString folderPartOf(const QString& path) {
     return cut < 0 ? QString() : path.left(cut + 1);
 }
 
-QString htmPath(const QString& picked) {
-    const qsizetype nameStart = folderPartOf(picked).size();
+QString htmPath(const QString& picked, PageName rule) {
+    const QString htm = QStringLiteral("htm");
+    const QString named = withDefaultExtension(picked, htm);
+    if (named != picked || rule == PageName::AsPicked) return named;
     const qsizetype point = picked.lastIndexOf(QLatin1Char('.'));
-    if (point < nameStart) return picked + QStringLiteral(".htm");
-    return picked.left(point + 1) + QStringLiteral("htm");
+    if (picked.mid(point + 1).compare(htm, Qt::CaseInsensitive) == 0) return picked;
+    return picked.left(point + 1) + htm;
 }
 
 QString SchedulePageTitle(const QString& teamName) { return trimBlanks(teamName) + QStringLiteral("-Schedule"); }

@@ -1,6 +1,7 @@
 #include "shell/report_viewer.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
@@ -28,7 +29,9 @@ QString ReportsStartFolder(App& app) {
 }
 
 void RememberReportsFolder(App& app, const QString& folder) {
-    WriteIniValue(kSection, kKey, folder, app.settingsIni());
+    ReportWrite(
+        app, writeIniKey(kSection, kKey, folder, app.settingsIni()),
+        QStringLiteral("The reports folder \"%1\" will not be remembered.").arg(QDir::toNativeSeparators(folder)));
 }
 
 PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::function<QByteArray()>& page) {
@@ -52,7 +55,14 @@ PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::functi
         return PageSaved::Cancelled;
     }
 
-    const QString path = htmPath(*picked);
+    const QString path = htmPath(*picked, save.naming);
+    // The dialog asked about the file it named; a file of another name is asked about here.
+    if (path != *picked && QFileInfo::exists(path) &&
+        app.messages().message(replaceQuestion(path), save.dialogTitle, MsgButtons::YesNo, MsgIcon::Exclamation, 2) !=
+            MsgResult::Yes) {
+        s.LastHtmlFile.clear();
+        return PageSaved::Cancelled;
+    }
     // Nothing to view, mail or remember when the page is not there.
     if (!ReportWrite(app, writeFileAtomic(path, page()), save.failure)) {
         s.LastHtmlFile.clear();

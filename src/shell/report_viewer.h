@@ -21,19 +21,23 @@ void ViewReports(App& app);
 // The folder the report dialogs start in: ddir, or the program folder (without its trailing
 // separator), stored in ddir at once, when none is stored.
 QString ReportsStartFolder(App& app);
-// Stores the reports folder in ddir.
+// Stores the reports folder in ddir; a settings file that cannot hold it is reported (the next
+// report would start elsewhere), in the form every failed write has.
 void RememberReportsFolder(App& app, const QString& folder);
 
 // Saving a report page as every report command does it: the save dialog (overwrite prompt, the
-// one " Files (*.htm)" filter) in the reports folder, the pick made a ".htm" path, the page
-// written whole beside it and renamed over it. After a cancel or a failed write (reported once,
-// naming the file) LastHtmlFile is "" and nothing else happens. After a write LastHtmlFile is
-// the path, ddir its folder, and the view question is asked unless EmailSkipView is set, which
-// it then clears.
+// one " Files (*.htm)" filter, "htm" as the default extension) in the reports folder, the pick
+// named by the page's rule (htmPath), the page written with writeFileAtomic. A name other than
+// the one the dialog asked about is asked about itself before an existing file of that name is
+// replaced; No is a cancel. After a cancel or a failed write (reported once, naming the file)
+// LastHtmlFile is "" and nothing else happens. After a write LastHtmlFile is the path, ddir its
+// folder (a settings file that cannot store it is reported), and the view question is asked
+// unless EmailSkipView is set, which it then clears.
 struct ReportPageSave {
     QString dialogTitle;    // "Save Schedule As"
     QString suggestedName;  // the file name the dialog offers
     QString failure;        // what was not done, for the failure message
+    PageName naming = PageName::AsPicked;
 };
 // The page is made once a file has been picked.
 enum class PageSaved { Written, Cancelled, Failed };

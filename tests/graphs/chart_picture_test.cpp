@@ -270,7 +270,7 @@ TEST(ChartPrint, OnPaperAsText) {
     {
         auto surface = openPdfSurface(pdf);
         ASSERT_TRUE(w.printInto(*surface, QRectF(500, 500, 9000, 6750)));
-        ASSERT_TRUE(surface->endDoc());
+        ASSERT_TRUE(test::endAndSave(*surface));
     }
     const QString text = test::pdfLines(pdf).join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("AT BATS")));

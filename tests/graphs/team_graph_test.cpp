@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cerrno>
+#include <cstring>
 
 #include "graphs/chart_widget.h"
 #include "graphs/team_graph.h"
@@ -13,6 +15,7 @@
 #include "stats/team_graph_notice.h"
 #include "support/fake_stats_screen.h"
 #include "support/journey.h"
+#include "teamdata/recordfile.h"
 
 namespace kv {
 namespace {
@@ -318,6 +321,41 @@ TEST_F(TeamGraphTest, SaveGraphCancelledOrFailedLeavesTheChartAsItWas) {
     EXPECT_TRUE(platform.shownMessages().back().text.contains(QDir::toNativeSeparators(path)));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(chart.ChartTitle, "BATTING AVERAGE");
+}
+
+// A picture that cannot be written at any step of its write (a full disk, a failing sync) leaves
+// the old picture of that name whole and says so, in every format.
+TEST_F(TeamGraphTest, SaveGraphFailingAtAnyWriteStepKeepsTheOldPicture) {
+    struct Case {
+        FileStep step;
+        const char* name;
+        int error;
+    };
+    const Case cases[] = {{FileStep::CreateTemp, "create.jpg", ENOSPC},
+                          {FileStep::WriteTemp, "write.gif", ENOSPC},
+                          {FileStep::SyncTemp, "sync.bmp", EIO},
+                          {FileStep::Replace, "replace.wmf", EIO}};
+    OpenTeamGraph(*app);
+    const QByteArray old = "the picture saved last week";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = outsideFolder() + c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+        file.close();
+        platform.failFileStep(c.step, path, c.error);
+        platform.expectSaveFile(path);
+        platform.expectMessage(MsgResult::OK);
+        ui().click("Command5");
+        ASSERT_FALSE(platform.shownMessages().empty());
+        const QString shown = platform.shownMessages().back().text;
+        EXPECT_TRUE(shown.startsWith("The graph could not be saved as " + QDir::toNativeSeparators(path) + ".\n"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << shown.toStdString();
+        EXPECT_EQ(head(path, 100), old);
+        EXPECT_EQ(QDir(outsideFolder()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    }
 }
 
 TEST_F(TeamGraphTest, PrintGraphPrintsTheChartBelowTheTitle) {

@@ -72,11 +72,16 @@ TEST_F(PlatformQt, WithAPdfOutputPrintingNeedsNoDialog) {
     auto platform = makeQtPlatform({{}, pdf});
     auto surface = platform->printing().begin({"Contact List"});
     ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->printedFile().has_value());
     surface->print("Contact List for Tigers");
     EXPECT_TRUE(surface->endDoc());
-    QFile out(pdf);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(out.read(5) == "%PDF-");
+    // The document is the caller's to write: the surface leaves the file alone.
+    const std::optional<PrintedFile> printed = surface->printedFile();
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_EQ(printed->path, pdf);
+    EXPECT_TRUE(printed->document.startsWith("%PDF-"));
+    EXPECT_TRUE(printed->document.trimmed().endsWith("%%EOF"));
+    EXPECT_FALSE(QFile::exists(pdf));
 
     const QDateTime before = QDateTime::currentDateTime();
     EXPECT_LE(qAbs(platform->clock().now().secsTo(before)), 5);

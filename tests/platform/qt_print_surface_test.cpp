@@ -15,6 +15,7 @@
 namespace kv {
 namespace {
 
+using test::endAndSave;
 using test::pdfPages;
 using test::runTool;
 
@@ -48,7 +49,7 @@ TEST_F(QtPrintSurfacePdf, MeasuresInTwipsWithThePrintersMetrics) {
     EXPECT_NEAR(surface->textWidth("M"), 400, 10);
     surface->setOrientation(PrintSurface::Landscape);
     EXPECT_NEAR(surface->scaleWidth(), 15120, 1);
-    EXPECT_TRUE(surface->endDoc());
+    EXPECT_TRUE(endAndSave(*surface));
     EXPECT_FALSE(QFile::exists(path)) << "nothing drawn must print nothing";
 }
 
@@ -67,7 +68,7 @@ TEST_F(QtPrintSurfacePdf, LinesAndItemsLandInOrderAndPlace) {
     surface->printStay("one");
     surface->printStay("two");
     surface->print();
-    ASSERT_TRUE(surface->endDoc());
+    ASSERT_TRUE(endAndSave(*surface));
 
     const auto p = pages();
     ASSERT_EQ(p.size(), 1u);
@@ -102,7 +103,7 @@ TEST_F(QtPrintSurfacePdf, NewPagesAndTheBottomOfThePage) {
     surface->print("PAGE TWO BOTTOM");
     surface->print("CONTINUED ON THREE");
     EXPECT_EQ(surface->page(), 3);
-    ASSERT_TRUE(surface->endDoc());
+    ASSERT_TRUE(endAndSave(*surface));
 
     const auto p = pages();
     ASSERT_EQ(p.size(), 3u);
@@ -122,7 +123,7 @@ TEST_F(QtPrintSurfacePdf, LandscapeSetBeforeDrawingTurnsThePage) {
     surface->print("still landscape");
     surface->newPage();
     surface->print("portrait");
-    ASSERT_TRUE(surface->endDoc());
+    ASSERT_TRUE(endAndSave(*surface));
     const QString info = runTool("pdfinfo", {"-f", "1", "-l", "3", path}).value_or(QString());
     EXPECT_TRUE(info.contains(QRegularExpression("Page +1 size: +792 x 612"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page +2 size: +792 x 612"))) << info.toStdString();
@@ -137,7 +138,7 @@ TEST_F(QtPrintSurfacePdf, TextIsCutAtTheRightEdgeAndLinesAreDrawn) {
     surface->print(QString(40, QLatin1Char('M')));
     surface->setLineWidth(24);  // 1/50 inch
     surface->line(0, 1440, 5760, 1440);
-    ASSERT_TRUE(surface->endDoc());
+    ASSERT_TRUE(endAndSave(*surface));
 
     // At 100 dots per inch the page is 850 x 1100; the printable area starts 25 dots in.
     ASSERT_TRUE(runTool("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", path, dir.filePath("page")}));

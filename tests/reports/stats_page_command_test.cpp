@@ -108,26 +108,45 @@ TEST_F(StatsPageCommandTest, TheDefensiveViewOfTheTotalsCountsTheRecord) {
     EXPECT_TRUE(f.platform.openedFiles().isEmpty());
 }
 
+// The page is always an ".htm" file. A name the dialog did not ask about (another extension
+// made "htm") is asked about before a file of that name is replaced; No writes nothing.
 TEST_F(StatsPageCommandTest, ReturnedNamesAlwaysEndInHtm) {
     struct Case {
         const char* picked;
         const char* written;
+        bool asked;  // the written file is there already and was not the dialog's
     };
-    const Case cases[] = {{"stats", "stats.htm"},
-                          {"stats.txt", "stats.htm"},
-                          {"stats.htm", "stats.htm"},
-                          {"st.v2.html", "st.v2.htm"},
-                          {"a.b/stats", "a.b/stats.htm"}};
+    const Case cases[] = {{"stats", "stats.htm", false},
+                          {"stats.txt", "stats.htm", true},
+                          {"stats.htm", "stats.htm", false},
+                          {"st.v2.html", "st.v2.htm", false},
+                          {"Jr. Tigers page", "Jr. Tigers page.htm", false},
+                          {"a.b/stats", "a.b/stats.htm", false}};
     ASSERT_TRUE(QDir(reports()).mkdir("a.b"));
+    ASSERT_TRUE(test::writeFile(page("Jr.htm"), "keep"));
     state().EmailSkipView = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picked);
         f.platform.expectSaveFile(page(c.picked));
+        if (c.asked)
+            f.platform.expectMessage(MsgResult::Yes)
+                .withText(QDir::toNativeSeparators(page(c.written)) + " already exists.\nDo you want to replace it?")
+                .withTitle("Save Stats As")
+                .withButtons(MsgButtons::YesNo);
         expectViewQuestion(page(c.written), MsgResult::No);
         StatsPageCommand(*f.app, false);
         EXPECT_EQ(state().LastHtmlFile, page(c.written));
         EXPECT_TRUE(QFileInfo::exists(page(c.written)));
     }
+    EXPECT_EQ(test::readFile(page("Jr.htm")), "keep");
+
+    ASSERT_TRUE(test::writeFile(page("notes.htm"), "my notes"));
+    f.platform.expectSaveFile(page("notes.txt"));
+    f.platform.expectMessage(MsgResult::No).withTitle("Save Stats As").withButtons(MsgButtons::YesNo);
+    StatsPageCommand(*f.app, false);
+    EXPECT_EQ(test::readFile(page("notes.htm")), "my notes");
+    EXPECT_FALSE(QFileInfo::exists(page("notes.txt")));
+    EXPECT_EQ(state().LastHtmlFile, "");
 }
 
 TEST_F(StatsPageCommandTest, NothingIsAskedWhileNoGameIsChosen) {

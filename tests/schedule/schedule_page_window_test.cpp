@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "schedule/schedule_manager.h"
 #include "shell/app.h"
@@ -172,6 +174,69 @@ TEST_F(SchedulePageCommand, APageThatCannotBeWrittenIsReportedOnceAndNothingFoll
     EXPECT_EQ(f.platform.shownMessages().size(), 4u) << "one message each, no view question";
     EXPECT_TRUE(f.platform.openedFiles().isEmpty());
     EXPECT_EQ(test::entriesOf(reports()), "Schedule.htm");
+}
+
+// The page goes into the file the dialog named: ".htm" only for a name without an extension,
+// whose points start none ("Jr. Tigers page"); other pages nearby are never touched.
+TEST_F(SchedulePageCommand, ThePageIsTheFileTheDialogNamed) {
+    for (const char* other : {"Jr.htm", "season.htm", "notes.htm"}) ASSERT_TRUE(test::writeFile(page(other), "keep"));
+    const std::pair<const char*, const char*> cases[] = {{"Jr. Tigers page", "Jr. Tigers page.htm"},
+                                                         {"season.html", "season.html"},
+                                                         {"notes.txt", "notes.txt"},
+                                                         {R"(The "Ace" page.htm)", R"(The "Ace" page.htm)"}};
+    for (const auto& [picked, written] : cases) {
+        SCOPED_TRACE(picked);
+        f.platform.expectSaveFile(page(picked));
+        expectViewQuestion(page(written), MsgResult::No);
+        bump("Label14");
+        EXPECT_EQ(state().LastHtmlFile, page(written));
+        EXPECT_TRUE(test::readFile(page(written)).startsWith("<!doctype html public "));
+    }
+    for (const char* other : {"Jr.htm", "season.htm", "notes.htm"}) EXPECT_EQ(test::readFile(page(other)), "keep");
+}
+
+// A dialog that gave the name without ".htm" did not ask about the file written: the command
+// asks before replacing it, and No writes nothing.
+TEST_F(SchedulePageCommand, AnotherNameThanTheDialogAskedAboutIsAskedAboutFirst) {
+    ASSERT_TRUE(test::writeFile(page("Jr. Tigers page.htm"), "last week's page"));
+    const auto expectReplaceQuestion = [&](MsgResult answer) {
+        f.platform.expectMessage(answer)
+            .withText(QDir::toNativeSeparators(page("Jr. Tigers page.htm")) +
+                      " already exists.\nDo you want to replace it?")
+            .withTitle("Save Schedule As")
+            .withButtons(MsgButtons::YesNo);
+    };
+    f.platform.expectSaveFile(page("Jr. Tigers page"));
+    expectReplaceQuestion(MsgResult::No);
+    bump("Label14");
+    EXPECT_EQ(test::readFile(page("Jr. Tigers page.htm")), "last week's page");
+    EXPECT_EQ(state().LastHtmlFile, "");
+    EXPECT_EQ(f.platform.shownMessages().size(), 1u) << "no view question";
+
+    f.platform.expectSaveFile(page("Jr. Tigers page"));
+    expectReplaceQuestion(MsgResult::Yes);
+    expectViewQuestion(page("Jr. Tigers page.htm"), MsgResult::No);
+    bump("Label14");
+    EXPECT_TRUE(test::readFile(page("Jr. Tigers page.htm")).startsWith("<!doctype html public "));
+    EXPECT_EQ(test::entriesOf(reports()), "Jr. Tigers page.htm");
+}
+
+// The page is written but its folder cannot be remembered (the settings file cannot be
+// written): the user is told, and the command goes on.
+TEST_F(SchedulePageCommand, AReportsFolderThatCannotBeRememberedIsReported) {
+    setDdir(f.programFolder());
+    f.platform.failFileStep(FileStep::CreateTemp, settings(), EROFS);
+    f.platform.expectSaveFile(page());
+    f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+    expectViewQuestion(page(), MsgResult::No);
+    bump("Label14");
+    const QString told = f.platform.shownMessages().at(0).text;
+    EXPECT_TRUE(told.startsWith("The reports folder \"" + QDir::toNativeSeparators(reports() + "/") +
+                                "\" will not be remembered.\n"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EROFS))));
+    EXPECT_EQ(state().LastHtmlFile, page());
+    EXPECT_EQ(ddir(), f.programFolder());
 }
 
 TEST_F(SchedulePageCommand, TheMailCommandOpensTheEmailDialogForThePage) {

@@ -2,14 +2,20 @@
 // line, 11520 x 15120 twips of portrait page).
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
 #include "shell/print_frame.h"
 #include "support/journey.h"
 #include "support/recording_surface.h"
+#include "support/team_folder.h"
 #include "teamdata/dates.h"
 
 namespace kv::test {
@@ -210,6 +216,63 @@ TEST_F(PrintFrameTest, APrinterFailureIsReportedOnceAndWhatWasDrawnIsSent) {
                   QStringList({"body: open, hourglass", "message: open, hourglass", "FrmPrint unloaded: open, arrow"}));
         EXPECT_FALSE(hourglass(owner));
     }
+}
+
+// Print to file: the document is written whole over the file chosen, or, when the file cannot be
+// written (a full disk at any step of the write, a read-only file, a folder that is gone), the
+// failure message comes once and the file is left as it was.
+TEST_F(PrintFrameTest, APrintToFileIsWrittenWholeOrReportedOnceLeavingTheFileAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto print = [&](const QString& path) {
+        f.app->windows.reach(win::Print);
+        f.platform.expectPrintDialog().toPdf(path);
+        return run(titled("Contact List"), [](PrintSurface& s) { s.print(QStringLiteral("BODY")); });
+    };
+
+    const QString good = dir.filePath("good.pdf");
+    ASSERT_TRUE(writeFile(good, "old printout"));
+    EXPECT_EQ(print(good), PrintOutcome::Printed);
+    EXPECT_TRUE(f.platform.shownMessages().empty());
+    const QByteArray whole = readFile(good);
+    EXPECT_TRUE(whole.startsWith("%PDF-"));
+    EXPECT_TRUE(whole.trimmed().endsWith("%%EOF"));
+
+    struct Case {
+        const char* name;
+        std::optional<FileStep> step;  // the step that fails; none: the file itself cannot be written
+        int error;
+    };
+    const Case cases[] = {{"create.pdf", FileStep::CreateTemp, ENOSPC}, {"write.pdf", FileStep::WriteTemp, ENOSPC},
+                          {"sync.pdf", FileStep::SyncTemp, EIO},        {"replace.pdf", FileStep::Replace, EIO},
+                          {"read-only.pdf", std::nullopt, 0},           {"gone/folder.pdf", std::nullopt, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        const bool gone = !QFileInfo(path).dir().exists();
+        if (!gone) {
+            ASSERT_TRUE(writeFile(path, "old printout"));
+        }
+        if (c.step) f.platform.failFileStep(*c.step, path, c.error);
+        if (!gone && !c.step) {
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        }
+        const std::size_t before = f.platform.shownMessages().size();
+        f.platform.expectMessage(MsgResult::OK)
+            .withText("Please set printer to High Resolution.")
+            .withTitle(QString())
+            .withButtons(MsgButtons::OK);
+        EXPECT_EQ(print(path), PrintOutcome::Failed);
+        f.platform.verify();
+        EXPECT_EQ(f.platform.shownMessages().size(), before + 1);
+        if (gone) {
+            EXPECT_FALSE(QFile::exists(path));
+        } else {
+            EXPECT_EQ(readFile(path), "old printout");
+        }
+        EXPECT_FALSE(hourglass(owner));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
 }
 
 TEST_F(PrintFrameTest, TheOwnerMayBeGoneAndFrmPrintClosedAlready) {

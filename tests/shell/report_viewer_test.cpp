@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "shell/about_box.h"
 #include "shell/main_window.h"
@@ -101,6 +104,23 @@ TEST_F(ReportViewerTest, TheFolderOfThePickedFileIsRemembered) {
     f.platform.expectOpenFile(other.path() + "/Stats.htm");
     ViewReports(*f.app);
     EXPECT_EQ(ddir(), other.path() + "/");
+}
+
+TEST_F(ReportViewerTest, AFolderThatCannotBeRememberedIsReported) {
+    setDdir(f.programFolder());
+    const QString settings = f.configFolder() + "pelmora.ini";
+    f.platform.failFileStep(FileStep::Replace, settings, EIO);
+    f.platform.expectOpenFile(reports.path() + "/Stats.htm");
+    f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+    ViewReports(*f.app);
+    ASSERT_EQ(f.platform.shownMessages().size(), 1u);
+    const QString told = f.platform.shownMessages()[0].text;
+    EXPECT_TRUE(told.startsWith("The reports folder \"" + QDir::toNativeSeparators(reports.path() + "/") +
+                                "\" will not be remembered.\n"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EIO))));
+    EXPECT_EQ(ddir(), f.programFolder());
+    EXPECT_EQ(f.platform.openedFiles(), QStringList{reports.path() + "/Stats.htm"});
 }
 
 TEST_F(ReportViewerTest, AGraphShowsInTheImageViewer) {

@@ -2,7 +2,11 @@
 
 #include <QProcess>
 
+#include "shell/print_frame.h"
+
 namespace kv::test {
+
+bool endAndSave(PrintSurface& surface) { return surface.endDoc() && SendPrintedFile(surface).ok; }
 
 std::optional<QString> runTool(const QString& tool, const QStringList& args) {
     QProcess p;

@@ -5,7 +5,15 @@
 #include <optional>
 #include <vector>
 
+namespace kv {
+class PrintSurface;
+}
+
 namespace kv::test {
+
+// Ends the document of a surface printing to a file and writes the file, as the print frame
+// does for a printout. False when the printer failed or the file could not be written.
+bool endAndSave(PrintSurface& surface);
 
 // The tool's standard output; nullopt when it is missing or did not run to a good end.
 std::optional<QString> runTool(const QString& tool, const QStringList& args);
