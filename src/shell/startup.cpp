@@ -21,6 +21,7 @@
 
 #include "platform/file_ops.h"
 #include "shell/app.h"
+#include "shell/report_viewer.h"
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
 #include "teamdata/recordfile.h"
@@ -259,8 +260,7 @@ void StartupSplash::Timer2_Timer() {
     const QString& program = app.folders.program;
 
     if (ReadIniValue(app.settingsIni(), QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
-        WriteIniValue(QStringLiteral("vUDAR"), QStringLiteral("ddir"), program + QStringLiteral("Reports/"),
-                      app.settingsIni());
+        RememberReportsFolder(app, program + QStringLiteral("Reports/"));
 
     show();
 

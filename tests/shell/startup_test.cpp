@@ -101,6 +101,18 @@ TEST(Startup, AStoredReportsFolderIsKept) {
     EXPECT_EQ(str(s.ddir()), "/home/coach/pages/");
 }
 
+TEST(Startup, AReportsFolderThatCannotBeStoredIsSaid) {
+    Startup s;
+    const QString ini = s.f.configFolder() + "pelmora.ini";
+    s.f.platform.failFileStep(FileStep::CreateTemp, ini, ENOSPC);
+    s.f.platform.expectMessage(MsgResult::OK)
+        .withText("The reports folder \"" + s.program() + "Reports/\" will not be remembered.\nCannot write " + ini +
+                  ": No space left on device");
+    s.splash().Timer2_Timer();
+    s.f.platform.verify();
+    EXPECT_EQ(str(s.ddir()), "600");
+}
+
 TEST(Startup, TheStoredTeamIsLoadedAndNamedInTheCaption) {
     Startup s;
     const QString tigers = s.f.makeTeam("Tigers", "Tigers Baseball");
