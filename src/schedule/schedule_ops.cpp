@@ -1,7 +1,6 @@
 #include "schedule/schedule_ops.h"
 
 #include "platform/file_ops.h"
-#include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 
 namespace kv {
@@ -55,10 +54,10 @@ WriteResult DeleteScheduleEntry(TeamState& s, FileOps& files, int row) {
 
     // The tables first, each able to go back.
     StatsRecordRemoval stats(s, gameId);
-    ScheduleRollback schedule(s);
-    s.ScheduleEntries(row) = s.ScheduleEntries(s.ScheduleCount);
+    ScheduleChange schedule(s);
+    schedule.set(row, s.ScheduleEntries(s.ScheduleCount));
     s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
-    SortScheduleByDate(s);
+    schedule.sort();
 
     FileGroupChange change;
     WriteResult w =
