@@ -168,7 +168,7 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
     auto* score = w.findChild<QLineEdit*>(QStringLiteral("txtAScore"));
     const QString probe = t.app->state.TeamFolder + QStringLiteral("plain.dax");
     bench::PaintWatch watch;
-    double total = 0, plain = 0;
+    double total = 0, plain = 0, atomic = 0;
     int edit = 0;
     for (auto _ : st) {
         score->setText(QString::number(++edit % 10));  // an edit of the entry shown
@@ -184,15 +184,20 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
         const double floor = plainSyncedWriteSeconds(probe, recordBytes(t.app->state.scheduleRecords()));
         if (floor < 0) st.SkipWithError("the plain write failed");
         plain += floor;
+        ::sync();
+        atomic += syncedWriteSeconds(t, {recordBytes(t.app->state.scheduleRecords())});
     }
     const auto n = static_cast<double>(st.iterations());
     st.counters["save_ms"] = 1000 * total / n;
     st.counters["plain_write_ms"] = 1000 * plain / n;
+    // Where the time goes: the program's own write of the same bytes (temporary file, sync, rename).
+    st.counters["atomic_write_ms"] = 1000 * atomic / n;
     if (plain > 0) st.counters["vs_plain_write"] = total / plain;
     t.close();
     QFile::remove(probe);
+    QFile::remove(t.app->state.TeamFolder + QStringLiteral("probe0.dax"));
 }
-BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 
 // Deleting a game that has a stats record, with a maximal stats file beside the schedule: both
 // files written anew (the old ones kept until both are in place) and the listing made again,

@@ -394,11 +394,11 @@ void BM_StatsManagerPickGame(benchmark::State& state) {
         const double l = watch.secondsToPaint([&] {
             big.selectGame(item);
             return &big;
-        });
+        }, bench::PaintWatch::Repaint::Whole);
         const double o = watch.secondsToPaint([&] {
             small.selectGame(1);
             return &small;
-        });
+        }, bench::PaintWatch::Repaint::Whole);
         if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
         state.SetIterationTime(l);
         frames.add(l, o);
@@ -420,11 +420,11 @@ void BM_StatsManagerFilteredTotals(benchmark::State& state) {
         const double l = watch.secondsToPaint([&] {
             big.showFilteredTotals();
             return &big;
-        });
+        }, bench::PaintWatch::Repaint::Whole);
         const double o = watch.secondsToPaint([&] {
             small.showFilteredTotals();
             return &small;
-        });
+        }, bench::PaintWatch::Repaint::Whole);
         if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
         state.SetIterationTime(l);
         frames.add(l, o);

@@ -20,18 +20,21 @@ public:
     PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
     ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
 
+    // What is painted after the step: what it changed, or the whole window (for a step that may
+    // change nothing on a small team, so that both teams paint the same).
+    enum class Repaint { Changed, Whole };
+
     // Seconds from the start of step(), which returns the window it showed or changed, until a
     // widget of that window has painted and the events of that paint are done (at most 5 s;
     // then -1).
     template <class Step>
-    double secondsToPaint(Step&& step) {
+    double secondsToPaint(Step&& step, Repaint repaint = Repaint::Changed) {
         window_ = nullptr;
         painted_ = false;
         const auto start = std::chrono::steady_clock::now();
         QWidget* w = step();
         window_ = w->window();
-        // The whole window is drawn again: at least what the step changed.
-        window_->update();
+        if (repaint == Repaint::Whole) window_->update();
         QElapsedTimer limit;
         limit.start();
         while (!painted_ && limit.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -577,6 +577,13 @@ bool ScheduleManager::saveShownEntry() {
     const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
     const auto entry = entryFromControls(s.ScheduleEntries(r));
     if (!entry || !teamFolderReady()) return false;
+    // The season record changes by this entry's result only (when the list is over this table).
+    std::optional<SeasonRecord> record;
+    if (v.listing.size() == s.ScheduleCount) {
+        record = v.listing.record;
+        record->remove(EntryResult(s.ScheduleEntries(r)));
+        record->add(EntryResult(*entry));
+    }
     WriteResult saved;
     {
         ScheduleChange change(s);  // keeps the entry and the sort's order, not the table
@@ -586,7 +593,7 @@ bool ScheduleManager::saveShownEntry() {
     }
     if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return false;
     const int row = rowOfGame(s, id);
-    FillScheduleList();
+    FillScheduleList(record);
     FillPickLists();
     selectAndShow(row);
     return true;
@@ -695,10 +702,11 @@ void ScheduleManager::FillPickLists() {
     fieldnameItems_->offer([l] { return l.pickLocations(); });
 }
 
-void ScheduleManager::FillScheduleList() {
+void ScheduleManager::FillScheduleList(std::optional<SeasonRecord> record) {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
-    v.listing = ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount);
+    v.listing = record ? ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount, *record)
+                       : ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount);
     {
         const QSignalBlocker block(lstSchedule);
         lstSchedule->setListing(v.listing);

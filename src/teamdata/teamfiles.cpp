@@ -182,12 +182,49 @@ private:
     std::vector<int> tree_;
 };
 
+// The procedure's steps followed one by one, for a table in order but for a few entries (the
+// usual save of one entry): entries 1..i-1 are in order before step i, so the step exchanges
+// nothing before the first greater date (a binary search) and nothing at all when date(i) is not
+// less than date(i-1). Gives up (false) past about three passes over the table; the caller then
+// works the order out for any table.
+bool followSteps(std::span<const double> dates, std::span<const std::size_t> places, std::vector<int>& order) {
+    std::vector<double> key;
+    std::vector<int> entry;
+    key.reserve(places.size());
+    entry.reserve(places.size());
+    for (std::size_t p : places) {
+        key.push_back(dates[p]);
+        entry.push_back(static_cast<int>(p));
+    }
+    std::size_t budget = 3 * places.size() + 64;
+    for (std::size_t i = 1; i < key.size(); ++i) {
+        if (!(key[i] < key[i - 1])) continue;
+        double carried = key[i];
+        int carriedEntry = entry[i];
+        const auto first = std::upper_bound(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(i), carried);
+        const auto from = static_cast<std::size_t>(first - key.begin());
+        if (i - from > budget) return false;
+        budget -= i - from;
+        for (std::size_t j = from; j < i; ++j) {
+            if (carried < key[j]) {
+                std::swap(carried, key[j]);
+                std::swap(carriedEntry, entry[j]);
+            }
+        }
+        key[i] = carried;
+        entry[i] = carriedEntry;
+    }
+    for (std::size_t k = 0; k < places.size(); ++k) order[places[k]] = entry[k];
+    return true;
+}
+
 }  // namespace
 
 std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
     // Stored files are in the order of this exchange procedure, which is kept exactly:
     //   for i = 1..n: for j = 1..i: if date(i) < date(j): exchange entries i and j.
-    // What it does, worked out in O(n log n):
+    // A table in order but for a few entries is sorted step by step (followSteps). Any other
+    // table is worked out in O(n log n) from what the procedure does:
     // - A date that is no number (NaN) is never less than another, nor another less than it, so
     //   its entry is never exchanged and keeps its place; the procedure runs over the other
     //   places as if it were not there. The rest compare by <, a strict weak order.
@@ -210,7 +247,8 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
         if (!places.empty() && dates[i] < dates[places.back()]) sorted = false;
         places.push_back(i);
     }
-    if (sorted) return order;  // the usual save: nothing is exchanged
+    if (sorted) return order;  // nothing is exchanged
+    if (followSteps(dates, places, order)) return order;
 
     const std::size_t m = places.size();
     auto date = [&](int step) { return dates[places[static_cast<std::size_t>(step)]]; };
