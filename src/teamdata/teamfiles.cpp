@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <bit>
+#include <tuple>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
@@ -254,12 +256,19 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
     auto date = [&](int step) { return dates[places[static_cast<std::size_t>(step)]]; };
     // The steps by date; within a date, in step order.
     std::vector<int> byDate(m);
-    for (std::size_t k = 0; k < m; ++k) byDate[k] = static_cast<int>(k);
-    std::stable_sort(byDate.begin(), byDate.end(), [&](int a, int b) { return date(a) < date(b); });
+    std::vector<double> dateAt(m);  // of byDate[k]
+    {
+        std::vector<std::pair<double, int>> keyed(m);
+        for (std::size_t k = 0; k < m; ++k) keyed[k] = {date(static_cast<int>(k)), static_cast<int>(k)};
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+        });
+        for (std::size_t k = 0; k < m; ++k) std::tie(dateAt[k], byDate[k]) = keyed[k];
+    }
     std::vector<int> runOf(m);           // by step: the rank of its date
     std::vector<std::size_t> runStarts;  // by rank: its first place in byDate, then m
     for (std::size_t k = 0; k < m; ++k) {
-        if (k == 0 || date(byDate[k - 1]) < date(byDate[k])) runStarts.push_back(k);
+        if (k == 0 || dateAt[k - 1] < dateAt[k]) runStarts.push_back(k);
         runOf[static_cast<std::size_t>(byDate[k])] = static_cast<int>(runStarts.size() - 1);
     }
     runStarts.push_back(m);
