@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <tuple>
 #include <utility>
-#include <cerrno>
-#include <cstring>
-#include <cmath>
 
 #include "teamdata/dates.h"
 
@@ -284,8 +284,8 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
     }
 
     std::vector<int> result(m);  // the step whose entry ends at each sorted place
-    PlaceCounts open(m, 1);      // sorted places not yet given out
     std::vector<std::size_t> slotAt;
+    std::vector<int> ring;
     for (std::size_t r = 0; r + 1 < runStarts.size(); ++r) {
         const std::size_t first = runStarts[r], size = runStarts[r + 1] - first;
         if (size == 1) {
@@ -305,14 +305,22 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
             const auto turns = static_cast<std::size_t>(nextCount - smallerBefore[static_cast<std::size_t>(step)]);
             head = (head + 1 + turns) % (j + 1);
         }
-        // The final indices: the last to go in keeps its index; each earlier one takes the
-        // free index of its count among those left.
-        const int base = open.before(first);
+        auto place = [&](std::size_t index, int step) { result[first + (index + size - head) % size] = step; };
+        if (size <= 32) {
+            // A short run (a day's games): the entries put in at their indices directly.
+            ring.clear();
+            for (std::size_t j = 0; j < size; ++j)
+                ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(slotAt[j]), byDate[first + j]);
+            for (std::size_t index = 0; index < size; ++index) place(index, ring[index]);
+            continue;
+        }
+        // A long one: the last to go in keeps its index; each earlier one takes the free index
+        // of its count among those left.
+        PlaceCounts open(size, 1);
         for (std::size_t j = size; j-- > 0;) {
-            const std::size_t at = open.nth(base + static_cast<int>(slotAt[j]));
-            open.add(at, -1);
-            const std::size_t index = at - first;
-            result[first + (index + size - head) % size] = byDate[first + j];
+            const std::size_t index = open.nth(static_cast<int>(slotAt[j]));
+            open.add(index, -1);
+            place(index, byDate[first + j]);
         }
     }
     for (std::size_t k = 0; k < m; ++k) order[places[k]] = static_cast<int>(places[static_cast<std::size_t>(result[k])]);

@@ -30,6 +30,14 @@ TEST(ScheduleSort, RandomTablesSortAsTheExchangeProcedure) {
             test::randomDates(random, 50 + static_cast<std::size_t>(trial) * 3, 1 + trial % 60);
         ASSERT_EQ(ScheduleSortOrder(dates), exchangeOrder(dates)) << shownDates(dates);
     }
+    // Runs of hundreds of entries of one date.
+    const double fewDates[] = {3, 1, 2, kNaN, 2, 3};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fewDates) - 1);
+    for (int trial = 0; trial < 20; ++trial) {
+        std::vector<double> dates(600);
+        for (double& d : dates) d = fewDates[pick(random)];
+        ASSERT_EQ(ScheduleSortOrder(dates), exchangeOrder(dates)) << shownDates(dates);
+    }
 }
 
 TEST(ScheduleSort, OneEntryChangedOrAddedAtEveryPlace) {
