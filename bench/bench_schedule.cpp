@@ -1,10 +1,10 @@
 // The schedule at the largest size a file can hold (32767 entries, each with its own opponent,
-// time and place): opening the Schedule Manager and saving one edited entry, each reported
-// against its budget. The open has one 16 ms frame; the save has the frame plus one synced
-// write of the same bytes, the least any save of the file costs. "budget" is the mean time over
-// the budget: 1 or less is within it. A delete of a game with stats has the frame and the
-// synced writes of both files. The first use of a list box, the listing and the date sort
-// are measured alone too.
+// time and place). Opening the Schedule Manager is timed shown and painted against the same
+// window on a one-game team in the same round ("frames_over"); saving one edited entry, until
+// painted, against a plain write and fsync of the same bytes ("vs_plain_write"). A delete of a
+// game with stats has a budget of a frame and the synced writes of both files ("budget": the
+// mean time over it, 1 or less is within). The first use of a list box, the listing and the
+// date sort are measured alone too.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,12 +21,15 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/qt_platform.h"
 #include "schedule/schedule_list.h"
 #include "schedule/schedule_manager.h"
 #include "schedule/schedule_ops.h"
 #include "schedule/schedule_page.h"
 #include "schedule/season_record.h"
+#include "shown_window.h"
 #include "shell/app.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
@@ -59,20 +62,21 @@ ScheduleEntry largeEntry(int i) {
     return e;
 }
 
-std::vector<ScheduleEntry> largeSchedule() {
+std::vector<ScheduleEntry> largeSchedule(int entries = kLarge) {
     std::vector<ScheduleEntry> out;
-    out.reserve(kLarge);
-    for (int i = 0; i < kLarge; ++i) out.push_back(largeEntry(i));
+    out.reserve(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) out.push_back(largeEntry(i));
     return out;
 }
 
-// The program on a team folder holding the large schedule, its Schedule Manager registered.
+// The program on a team folder holding the large schedule (or the one game of the reference
+// team), its Schedule Manager registered.
 struct LargeTeam {
     QTemporaryDir dir;
     std::unique_ptr<Platform> platform = makeQtPlatform();
     std::unique_ptr<App> app;
 
-    LargeTeam() {
+    explicit LargeTeam(int entries = kLarge) {
         const QString folder = dir.path() + QStringLiteral("/Tigers/");
         QDir().mkpath(folder);
         const QString top = dir.path() + QLatin1Char('/');
@@ -83,8 +87,8 @@ struct LargeTeam {
         TeamInfoRecord team;
         team.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
         writeRecordsExact(s.teamFile(TeamFile::TeamInfo), std::span<const TeamInfoRecord>(&team, 1));
-        const std::vector<ScheduleEntry> entries = largeSchedule();
-        writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(entries));
+        const std::vector<ScheduleEntry> schedule = largeSchedule(entries);
+        writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(schedule));
         LoadTeamData(s, QDateTime::currentDateTime());
     }
 
@@ -110,8 +114,23 @@ double syncedWriteSeconds(const LargeTeam& t, std::initializer_list<QByteArrayVi
     return secondsSince(start);
 }
 
+// One plain write of the bytes over a file of the same size: truncated, written, fsynced.
+double plainSyncedWriteSeconds(const QString& path, QByteArrayView bytes) {
+    const auto start = Clock::now();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes.data(), bytes.size()) != bytes.size() ||
+        !f.flush() || ::fsync(f.handle()) != 0)
+        return -1;
+    return secondsSince(start);
+}
+
 LargeTeam& team() {
     static LargeTeam t;
+    return t;
+}
+
+LargeTeam& oneGameTeam() {
+    static LargeTeam t(1);
     return t;
 }
 
@@ -122,40 +141,63 @@ void reportBudget(benchmark::State& st, double totalSeconds, double budgetSecond
 
 void BM_OpenScheduleManager(benchmark::State& st) {
     LargeTeam& t = team();
-    double total = 0;
+    LargeTeam& one = oneGameTeam();
+    bench::PaintWatch watch;
+    bench::FramesOver frames;
+    auto openShown = [&](LargeTeam& team) {
+        const double took = watch.secondsToPaint([&] { return &team.open(); });
+        team.close();
+        if (took < 0) st.SkipWithError("the window did not paint");
+        return took;
+    };
     for (auto _ : st) {
-        const auto start = Clock::now();
-        ScheduleManager& w = t.open();
-        // Opened means drawn: the rows the list shows are made for the picture.
-        benchmark::DoNotOptimize(w.grab());
-        const double took = secondsSince(start);
+        const double took = openShown(t);
+        frames.add(took, openShown(one));
         st.SetIterationTime(took);
-        total += took;
-        t.close();
     }
-    reportBudget(st, total, kFrameSeconds);
+    frames.report(st);
 }
-BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// Save of the entry shown after an edit of its score, from the click until the window has painted,
+// against a plain write and fsync of the same bytes ("vs_plain_write", goal 1.5 or less). Each
+// side starts with the other's writeback done.
 void BM_SaveOneEditedEntry(benchmark::State& st) {
     LargeTeam& t = team();
     ScheduleManager& w = t.open();
     auto* score = w.findChild<QLineEdit*>(QStringLiteral("txtAScore"));
-    double total = 0, floor = 0;
+    const QString probe = t.app->state.TeamFolder + QStringLiteral("plain.dax");
+    bench::PaintWatch watch;
+    double total = 0, plain = 0, atomic = 0;
     int edit = 0;
     for (auto _ : st) {
         score->setText(QString::number(++edit % 10));  // an edit of the entry shown
-        const auto start = Clock::now();
-        w.Command7_Click();
-        const double took = secondsSince(start);
+        ::sync();
+        const double took = watch.secondsToPaint([&] {
+            w.Command7_Click();
+            return &w;
+        });
+        if (took < 0 || t.app->state.DataChanged != 0) st.SkipWithError("the save failed");
         st.SetIterationTime(took);
         total += took;
-        floor += syncedWriteSeconds(t, {recordBytes(t.app->state.scheduleRecords())});
+        ::sync();
+        const double floor = plainSyncedWriteSeconds(probe, recordBytes(t.app->state.scheduleRecords()));
+        if (floor < 0) st.SkipWithError("the plain write failed");
+        plain += floor;
+        ::sync();
+        atomic += syncedWriteSeconds(t, {recordBytes(t.app->state.scheduleRecords())});
     }
-    reportBudget(st, total, kFrameSeconds + floor / static_cast<double>(st.iterations()));
+    const auto n = static_cast<double>(st.iterations());
+    st.counters["save_ms"] = 1000 * total / n;
+    st.counters["plain_write_ms"] = 1000 * plain / n;
+    // Where the time goes: the program's own write of the same bytes (temporary file, sync, rename).
+    st.counters["atomic_write_ms"] = 1000 * atomic / n;
+    if (plain > 0) st.counters["vs_plain_write"] = total / plain;
     t.close();
+    QFile::remove(probe);
+    QFile::remove(t.app->state.TeamFolder + QStringLiteral("probe0.dax"));
 }
-BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 
 // Deleting a game that has a stats record, with a maximal stats file beside the schedule: both
 // files written anew (the old ones kept until both are in place) and the listing made again,

@@ -1,9 +1,13 @@
 // The stats grid against a 16 ms frame (one typed figure with its whole ripple, and every
 // formula and total of a full grid), on the model and through the widgets on the offscreen
-// platform; and the list of games with statistics against the schedule's own date sort.
+// platform; the list of games with statistics against the schedule's own date sort; and the
+// Stats Manager of the largest team (32767 games with statistics) shown and painted, opened,
+// picking a game and showing the filtered totals, each against the same on a one-game team in
+// the same round ("frames_over", goal 2 or less); the save of a game against a plain write.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt_platform.h"
+#include "shown_window.h"
 #include "shell/app.h"
 #include "stats/game_lists.h"
 #include "stats/grid_cell.h"
@@ -276,19 +281,160 @@ struct FullTeam {
     }
 };
 
-// Picking a game: the loader fills 26 rows and the line score through the widgets.
+// A team folder as the program finds it: a full roster, `games` schedule entries (three a day,
+// each with its own opponent and time) and a record for every game with all 25 slots filled,
+// saved in date order or in an order of their own; loaded as the program loads a team, with the
+// Stats Manager registered. The one-game team is the reference of a frame goal.
+struct StatsTeam {
+    QTemporaryDir dir;
+    std::unique_ptr<Platform> platform = makeQtPlatform();
+    std::unique_ptr<App> app;
+
+    StatsTeam(int games, bool inDateOrder) {
+        const QString top = dir.path() + u'/';
+        const QString folder = top + QStringLiteral("Tigers/");
+        QDir().mkpath(folder);
+        app = std::make_unique<App>(*platform, AppFolders{top, top});
+        TeamState& s = app->state;
+        s.TeamFolder = folder;
+        TeamInfoRecord team;
+        team.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+        writeRecordsExact(s.teamFile(TeamFile::TeamInfo), std::span<const TeamInfoRecord>(&team, 1));
+        std::vector<PlayerRecord> roster(kPlayers);
+        for (int i = 0; i < kPlayers; ++i) {
+            PlayerRecord& p = roster[static_cast<std::size_t>(i)];
+            p.set(PlayerRecord::PlayerId, static_cast<qint16>(i + 1));
+            p.set(PlayerRecord::FirstName, QStringLiteral("Player"));
+            p.set(PlayerRecord::LastName, QString::number(i + 1));
+        }
+        writeRecordsExact(s.teamFile(TeamFile::Roster), std::span<const PlayerRecord>(roster));
+        std::vector<ScheduleEntry> schedule(static_cast<std::size_t>(games));
+        for (int i = 0; i < games; ++i) {
+            ScheduleEntry& e = schedule[static_cast<std::size_t>(i)];
+            e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
+            e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
+            e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i));
+            e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
+            e.set(ScheduleEntry::GameTime, QStringLiteral("%1:00 PM").arg(i % 12 + 1));
+            e.set(ScheduleEntry::HomeGame, static_cast<qint16>(i % 2));
+            e.set(ScheduleEntry::GameType, GameType::Game);
+        }
+        writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(schedule));
+        std::vector<qint16> ids(static_cast<std::size_t>(games));
+        for (int i = 0; i < games; ++i) ids[static_cast<std::size_t>(i)] = static_cast<qint16>(i + 1);
+        if (!inDateOrder) std::shuffle(ids.begin(), ids.end(), std::mt19937(26));
+        std::vector<GameStatsRecord> records(static_cast<std::size_t>(games));
+        for (int j = 0; j < games; ++j) {
+            GameStatsRecord& r = records[static_cast<std::size_t>(j)];
+            r.set(GameStatsRecord::GameId, ids[static_cast<std::size_t>(j)]);
+            for (int k = 1; k <= kPlayers; ++k) {
+                r.set(GameStatsRecord::PlayerIds, k, static_cast<qint16>(k));
+                r.set(GameStatsRecord::Singles, k, static_cast<qint16>(k % 3));
+                r.set(GameStatsRecord::AtBats, k, 4);
+                r.set(GameStatsRecord::PutOuts, k, 2);
+            }
+        }
+        writeRecordsExact(s.teamFile(TeamFile::Stats), std::span<const GameStatsRecord>(records));
+        LoadTeamData(s, QDateTime::currentDateTime());
+        app->windows.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
+    }
+
+    StatsManager& open() { return app->windows.reach<StatsManager>(win::StatsManager); }
+    void close() {
+        app->state.DataChanged = 0;
+        app->windows.unload(win::StatsManager);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The Stats Manager opened over 32767 games with statistics, shown and painted, against the same
+// window on a one-game team in the same round ("frames_over", goal 2 or less). With the records
+// out of date order the open also sorts them; "frames_over_date_order" sets that open beside the
+// open over the same games saved in date order (goal 2 or less).
+void BM_OpenStatsManager(benchmark::State& state) {
+    const bool inDateOrder = state.range(0) == 1;
+    StatsTeam large(kLarge, inDateOrder), one(1, true);
+    std::unique_ptr<StatsTeam> dateOrder;
+    if (!inDateOrder) dateOrder = std::make_unique<StatsTeam>(kLarge, true);
+    bench::PaintWatch watch;
+    bench::FramesOver overOne, overDateOrder;
+    auto openShown = [&](StatsTeam& t) {
+        const double took = watch.secondsToPaint([&] { return &t.open(); });
+        t.close();
+        if (took < 0) state.SkipWithError("the window did not paint");
+        return took;
+    };
+    for (auto _ : state) {
+        const double l = openShown(large);
+        overOne.add(l, openShown(one));
+        if (dateOrder) overDateOrder.add(l, openShown(*dateOrder));
+        state.SetIterationTime(l);
+    }
+    overOne.report(state);
+    if (dateOrder) overDateOrder.report(state, "_date_order");
+}
+BENCHMARK(BM_OpenStatsManager)
+    ->ArgName("in_date_order")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+
+// Picking a game, and the totals over every game (the Game Filter's Apply), on the shown window of
+// the largest team, until painted, against the same on a one-game team ("frames_over").
 void BM_StatsManagerPickGame(benchmark::State& state) {
-    FullTeam t;
-    int game = 1;
-    FrameClock clock;
+    StatsTeam large(kLarge, true), one(1, true);
+    StatsManager& big = large.open();
+    StatsManager& small = one.open();
+    bench::PaintWatch watch;
+    bench::FramesOver frames;
+    int game = 0;
     for (auto _ : state) {
         game = game % 40 + 1;
-        clock.time([&] { t.window->selectGame(game); });
-        benchmark::DoNotOptimize(t.window->cellText(QStringLiteral("T1"), kPlayers + 1));
+        const int item = game * 800;  // across the whole list
+        const double l = watch.secondsToPaint([&] {
+            big.selectGame(item);
+            return &big;
+        }, bench::PaintWatch::Repaint::Whole);
+        const double o = watch.secondsToPaint([&] {
+            small.selectGame(1);
+            return &small;
+        }, bench::PaintWatch::Repaint::Whole);
+        if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
+        state.SetIterationTime(l);
+        frames.add(l, o);
     }
-    clock.report(state);
+    frames.report(state);
 }
-BENCHMARK(BM_StatsManagerPickGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatsManagerPickGame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_StatsManagerFilteredTotals(benchmark::State& state) {
+    StatsTeam large(kLarge, true), one(1, true);
+    StatsManager& big = large.open();
+    StatsManager& small = one.open();
+    for (StatsManager* w : {&big, &small})
+        w->applyFilter(QStringLiteral("Jan. 01, 2001"), QStringLiteral("Dec. 31, 2099"), QStringLiteral(" ALL TEAMS"),
+                       QStringLiteral("0"));
+    bench::PaintWatch watch;
+    bench::FramesOver frames;
+    for (auto _ : state) {
+        const double l = watch.secondsToPaint([&] {
+            big.showFilteredTotals();
+            return &big;
+        }, bench::PaintWatch::Repaint::Whole);
+        const double o = watch.secondsToPaint([&] {
+            small.showFilteredTotals();
+            return &small;
+        }, bench::PaintWatch::Repaint::Whole);
+        if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
+        state.SetIterationTime(l);
+        frames.add(l, o);
+    }
+    frames.report(state);
+}
+BENCHMARK(BM_StatsManagerFilteredTotals)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // One plain write of the bytes over the file: truncated, written, synced.
 bool plainWrite(const QString& path, const QByteArray& bytes) {

@@ -121,18 +121,49 @@ void BM_LoadAgainstPlainRead(benchmark::State& st) {
     if (peakPerData >= 0) st.counters["peak_memory_per_data"] = peakPerData;
 }
 
+// The save of a schedule whose 32767 entries are not in date order (ties of about nine a day):
+// the sort and the write, each repetition from the shuffled file and table, against the write
+// alone of the same entries sorted, timed in turn ("vs_write_alone", goal 3 or less).
 void BM_SortAndRewriteSchedule(benchmark::State& st) {
     LargeTeam& t = team();
-    TeamState loaded;
-    loaded.TeamFolder = t.folder;
-    LoadTeamData(loaded, QDateTime::currentDateTime());
+    TeamState shuffled;
+    shuffled.TeamFolder = t.folder;
+    for (int i = 0; i < kLarge; ++i) {
+        ScheduleEntry e;
+        e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
+        e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + (i * 7919) % 3650));
+        shuffled.ScheduleEntries.push_back(e);
+    }
+    shuffled.ScheduleCount = kLarge;
+    const QString file = t.folder + TeamFile::Schedule;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration save{}, write{};
+    TeamState s;
+    s.TeamFolder = t.folder;
     for (auto _ : st) {
         st.PauseTiming();
-        TeamState s = loaded;
+        writeRecordsExact(file, shuffled.scheduleRecords());  // the file as the save finds it
+        s.ScheduleEntries = shuffled.ScheduleEntries;
+        s.ScheduleCount = shuffled.ScheduleCount;
         st.ResumeTiming();
-        RewriteSchedule(s);
+        const auto t0 = Clock::now();
+        if (!RewriteSchedule(s)) st.SkipWithError("the save failed");
+        const auto t1 = Clock::now();
+        st.PauseTiming();
+        writeRecordsExact(file, shuffled.scheduleRecords());
+        const auto t2 = Clock::now();
+        writeRecordsInPlace(file, s.scheduleRecords());  // the same write of the sorted entries
+        const auto t3 = Clock::now();
+        st.ResumeTiming();
+        save += t1 - t0;
+        write += t3 - t2;
     }
     st.SetItemsProcessed(st.iterations() * kLarge);
+    st.counters["write_alone_ms"] = 1000 * std::chrono::duration<double>(write).count() / double(st.iterations());
+    st.counters["vs_write_alone"] =
+        std::chrono::duration<double>(save).count() / std::chrono::duration<double>(write).count();
+    // The fixture's file as it was, for what runs after.
+    writeRecordsExact(file, shuffled.scheduleRecords());
 }
 
 void BM_WriteScheduleOnly(benchmark::State& st) {
@@ -149,6 +180,6 @@ void BM_WriteScheduleOnly(benchmark::State& st) {
 BENCHMARK(BM_LoadTeamData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSameBytesPlainly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgainstPlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortAndRewriteSchedule)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortAndRewriteSchedule)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteScheduleOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

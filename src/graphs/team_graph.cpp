@@ -11,6 +11,7 @@
 #include "graphs/team_drawing.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
+#include "stats/game_lists.h"
 #include "stats/stats_screen.h"
 #include "teamdata/text.h"
 
@@ -109,6 +110,7 @@ void TeamStatGraph::Form_Load() {
     {
         const QSignalBlocker quiet(cb1);
         cb1->addItem(QStringLiteral("Game Filter"));
+        FillGameListNames(s);
         for (int i = 1; i < s.GameListNames.size(); ++i) cb1->addItem(trimBlanks(s.GameListNames(i)));
         cb1->setCurrentIndex(-1);
         pickedIndex_ = -1;

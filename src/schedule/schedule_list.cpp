@@ -121,11 +121,17 @@ ScheduleListing::ScheduleListing(std::span<const ScheduleEntry> entries)
     for (const ScheduleEntry& e : entries) record.add(EntryResult(e));
 }
 
-ScheduleListing ScheduleListing::over(const std::vector<ScheduleEntry>& table, qsizetype count) {
+ScheduleListing ScheduleListing::over(const std::vector<ScheduleEntry>& table, qsizetype count, SeasonRecord known) {
     ScheduleListing l;
     l.source_ = std::make_shared<Source>();
     l.source_->table = &table;
     l.count_ = std::clamp<qsizetype>(count, 0, static_cast<qsizetype>(table.size()));
+    l.record = known;
+    return l;
+}
+
+ScheduleListing ScheduleListing::over(const std::vector<ScheduleEntry>& table, qsizetype count) {
+    ScheduleListing l = over(table, count, SeasonRecord{});
     for (qsizetype i = 0; i < l.count_; ++i) l.record.add(EntryResult(table[static_cast<std::size_t>(i)]));
     return l;
 }

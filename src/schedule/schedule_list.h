@@ -45,6 +45,9 @@ public:
     // Over the first count entries of a table that outlives the listing, as the table stands
     // when asked (the team's table: every change to it makes a new listing).
     static ScheduleListing over(const std::vector<ScheduleEntry>& table, qsizetype count);
+    // The same with the season record known (an edit of one entry: the old record with that
+    // entry's result changed), so that the 32767 entries are not counted again.
+    static ScheduleListing over(const std::vector<ScheduleEntry>& table, qsizetype count, SeasonRecord known);
 
     qsizetype size() const { return count_; }
     // Exactly as the list shows it; empty past the end.

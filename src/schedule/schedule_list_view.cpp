@@ -14,9 +14,16 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setListing(const ScheduleListing& listing) {
-        beginResetModel();
+        if (listing.size() != listing_.size() || listing_.size() == 0) {
+            beginResetModel();
+            listing_ = listing;
+            endResetModel();
+            return;
+        }
+        // As many rows (an entry edited): new texts in the same rows, which the view draws again
+        // (ScheduleListView::setListing). Neither a reset nor a dataChanged: either makes the view
+        // lay out all 32767 rows anew, though their one size has not changed.
         listing_ = listing;
-        endResetModel();
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(listing_.size());
@@ -39,7 +46,11 @@ ScheduleListView::ScheduleListView(QWidget* parent) : QListView(parent), model_(
             [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
 }
 
-void ScheduleListView::setListing(const ScheduleListing& listing) { model_->setListing(listing); }
+void ScheduleListView::setListing(const ScheduleListing& listing) {
+    model_->setListing(listing);
+    viewport()->update();       // the rows shown, drawn from the new listing
+    selectionModel()->clear();  // as after a reset, which the same number of rows does not make
+}
 
 int ScheduleListView::count() const { return model_->rowCount(); }
 

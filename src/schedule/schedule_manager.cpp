@@ -26,7 +26,6 @@
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
 #include "teamdata/recordfile.h"
-#include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"
 
@@ -512,14 +511,18 @@ bool ScheduleManager::saveNewEntry() {
         return false;
     }
 
-    const WriteResult added = ScheduleRollback::attempt(s, [&] {
+    WriteResult added;
+    {
+        ScheduleChange change(s);
         s.LastGameId = static_cast<qint16>(s.LastGameId + 1);
         s.ScheduleCount = static_cast<qint16>(s.ScheduleCount + 1);
         s.ScheduleEntries.resize(s.ScheduleCount + 1);
-        s.ScheduleEntries(s.ScheduleCount) = *entry;
-        s.ScheduleEntries(s.ScheduleCount).set(ScheduleEntry::GameId, s.LastGameId);
-        return RewriteSchedule(s);
-    });
+        ScheduleEntry newEntry = *entry;
+        newEntry.set(ScheduleEntry::GameId, s.LastGameId);
+        change.set(s.ScheduleCount, newEntry);
+        added = change.rewrite();
+        if (added) change.keep();
+    }
     // On failure the file kept its old entries, and so did the table. The new entry stays in the editor.
     if (!ReportWrite(app, added, kNotSaved, kSaveTitle)) {
         v.SkipAddAnother = 0;
@@ -574,13 +577,23 @@ bool ScheduleManager::saveShownEntry() {
     const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
     const auto entry = entryFromControls(s.ScheduleEntries(r));
     if (!entry || !teamFolderReady()) return false;
-    const WriteResult saved = ScheduleRollback::attempt(s, [&] {
-        s.ScheduleEntries(r) = *entry;
-        return RewriteSchedule(s);
-    });
+    // The season record changes by this entry's result only (when the list is over this table).
+    std::optional<SeasonRecord> record;
+    if (v.listing.size() == s.ScheduleCount) {
+        record = v.listing.record;
+        record->remove(EntryResult(s.ScheduleEntries(r)));
+        record->add(EntryResult(*entry));
+    }
+    WriteResult saved;
+    {
+        ScheduleChange change(s);  // keeps the entry and the sort's order, not the table
+        change.set(r, *entry);
+        saved = change.rewrite();
+        if (saved) change.keep();
+    }
     if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return false;
     const int row = rowOfGame(s, id);
-    FillScheduleList();
+    FillScheduleList(record);
     FillPickLists();
     selectAndShow(row);
     return true;
@@ -689,10 +702,11 @@ void ScheduleManager::FillPickLists() {
     fieldnameItems_->offer([l] { return l.pickLocations(); });
 }
 
-void ScheduleManager::FillScheduleList() {
+void ScheduleManager::FillScheduleList(std::optional<SeasonRecord> record) {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
-    v.listing = ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount);
+    v.listing = record ? ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount, *record)
+                       : ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount);
     {
         const QSignalBlocker block(lstSchedule);
         lstSchedule->setListing(v.listing);

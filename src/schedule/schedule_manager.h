@@ -77,7 +77,8 @@ protected:
 
 private:
     ScheduleManagerVars& vars() const;
-    void FillScheduleList();
+    // The list over the team's table; with `record`, the season record as it is known to be.
+    void FillScheduleList(std::optional<SeasonRecord> record = std::nullopt);
     // The editor's list boxes from the last fill's texts (given when first reached).
     void FillPickLists();
     void ShowWinPercent();

@@ -1,6 +1,5 @@
 #include "schedule/schedule_ops.h"
 
-#include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
 
 namespace kv {
@@ -54,10 +53,10 @@ WriteResult DeleteScheduleEntry(TeamState& s, int row) {
 
     // The tables first, each able to go back.
     StatsRecordRemoval stats(s, gameId);
-    ScheduleRollback schedule(s);
-    s.ScheduleEntries(row) = s.ScheduleEntries(s.ScheduleCount);
+    ScheduleChange schedule(s);
+    schedule.set(row, s.ScheduleEntries(s.ScheduleCount));
     s.ScheduleCount = static_cast<qint16>(s.ScheduleCount - 1);
-    SortScheduleByDate(s);
+    schedule.sort();
 
     // The game's three files change as one: a stop at any moment leaves the old game or none.
     FileGroupChange change(s.TeamFolder);

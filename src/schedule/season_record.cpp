@@ -13,6 +13,15 @@ void SeasonRecord::add(GameResult r) {
     }
 }
 
+void SeasonRecord::remove(GameResult r) {
+    switch (r) {
+        case GameResult::Win: --wins; break;
+        case GameResult::Loss: --losses; break;
+        case GameResult::Tie: --ties; break;
+        case GameResult::None: break;
+    }
+}
+
 GameResult EntryResult(const ScheduleEntry& e) {
     if (e.get(ScheduleEntry::DefaultWin) == 1) return GameResult::Win;
     if (e.get(ScheduleEntry::DefaultLoss) == 1) return GameResult::Loss;

@@ -13,6 +13,7 @@ struct SeasonRecord {
     int losses = 0;
     int ties = 0;
     void add(GameResult r);
+    void remove(GameResult r);  // a game that no longer counts as it did
 };
 
 // A default decides whatever the scores; otherwise a game with our score counts by the

@@ -1,5 +1,6 @@
 #include "stats/game_lists.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "teamdata/recordfile.h"
@@ -42,66 +43,117 @@ private:
 void BuildStatsGames(TeamState& s) {
     const auto records = s.gameStatsRecords();
     const auto schedule = s.scheduleRecords();
-    if (!records.empty()) {
-        s.StatsGames.clear();
-        s.StatsGames.resize(static_cast<int>(records.size()));
-    }
 
+    // The joined entries as schedule indices: each game's texts are made once, in its place.
     const EntriesById byId(schedule);
-    std::vector<StatsGameEntry> found;
+    std::vector<int> found;
     found.reserve(records.size());
     for (const GameStatsRecord& r : records) {
         for (int k = byId.first(r.get(GameStatsRecord::GameId)); k >= 0; k = byId.next(k)) {
             // The count is 16-bit; only a schedule holding one id many times could pass it.
             if (found.size() >= static_cast<std::size_t>(kMaxRecords)) break;
-            const ScheduleEntry& e = schedule[static_cast<std::size_t>(k)];
-            found.push_back({e.get(ScheduleEntry::GameId), e.get(ScheduleEntry::Opponent),
-                             e.get(ScheduleEntry::GameType), e.get(ScheduleEntry::GameDate)});
+            found.push_back(k);
         }
     }
 
     std::vector<double> dates;
     dates.reserve(found.size());
-    for (const StatsGameEntry& e : found) dates.push_back(e.GameDate);
-    const std::vector<int> order = ScheduleSortOrder(dates);  // the same exchange, step for step
+    for (int k : found) dates.push_back(schedule[static_cast<std::size_t>(k)].get(ScheduleEntry::GameDate));
+    const std::vector<int> order = ScheduleSortOrder(dates);  // the schedule's own sort
 
-    if (s.StatsGames.size() < static_cast<int>(found.size())) s.StatsGames.resize(static_cast<int>(found.size()));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        s.StatsGames(static_cast<int>(i) + 1) = found[static_cast<std::size_t>(order[i])];
+    if (!records.empty()) {
+        s.StatsGames.clear();
+        s.StatsGames.resize(static_cast<int>(std::max(records.size(), found.size())));
+    } else if (s.StatsGames.size() < static_cast<int>(found.size())) {
+        s.StatsGames.resize(static_cast<int>(found.size()));
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const ScheduleEntry& e =
+            schedule[static_cast<std::size_t>(found[static_cast<std::size_t>(order[i])])];
+        StatsGameEntry& g = s.StatsGames(static_cast<int>(i) + 1);
+        g.GameId = e.get(ScheduleEntry::GameId);
+        g.Opponent = e.get(ScheduleEntry::Opponent);
+        g.GameType = e.get(ScheduleEntry::GameType);
+        g.GameDate = e.get(ScheduleEntry::GameDate);
+    }
     s.StatsGameCount = static_cast<qint16>(found.size());
 }
 
-void FillGameList(TeamState& s, GameListSink& list, GameListKeys& keys) {
-    list.clear();
-    s.GameListNames.clear();
-    s.GameListNames.resize(3);
-    for (int i = 0; i < 3; ++i) s.GameListNames(i) = QString(kGameListNameWidth, u' ');
+QString GameListText(const ScheduleEntry& e) {
+    const QString ours = e.shown(ScheduleEntry::TeamName);
+    const QString theirs = e.shown(ScheduleEntry::Opponent);
+    const bool home = e.get(ScheduleEntry::HomeGame) == 1;
+    return (home ? theirs : ours) + QStringLiteral(" at ") + (home ? ours : theirs);
+}
 
+namespace {
+
+// The schedule indices of the listed games: every entry that is not a practice, in schedule order.
+std::vector<int> listedEntries(std::span<const ScheduleEntry> schedule) {
+    std::vector<int> out;
+    out.reserve(schedule.size());
+    for (std::size_t k = 0; k < schedule.size(); ++k)
+        if (schedule[k].get(ScheduleEntry::GameType) != GameType::Practice) out.push_back(static_cast<int>(k));
+    return out;
+}
+
+}  // namespace
+
+void FillGameList(TeamState& s, GameListKeys& keys) {
     const auto schedule = s.scheduleRecords();
     keys = GameListKeys{};
     if (schedule.empty()) return;
 
-    list.addItem(kGameFilterItem);
+    keys.Entries = listedEntries(schedule);
+    keys.Entries.insert(keys.Entries.begin(), -1);  // "Game Filter"
     const int size = static_cast<int>(schedule.size()) + 1;
     keys.GameListIds.resize(size);
     keys.GameListDates.resize(size);
     keys.GameListTimes.resize(size);
-    int n = 1;
-    for (const ScheduleEntry& e : schedule) {
-        if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
-        // The team name is the one stored with the entry, not the team's current name.
-        const QString ours = e.shown(ScheduleEntry::TeamName);
-        const QString theirs = e.shown(ScheduleEntry::Opponent);
-        const bool home = e.get(ScheduleEntry::HomeGame) == 1;
-        ++n;
+    for (std::size_t item = 1; item < keys.Entries.size(); ++item) {
+        const ScheduleEntry& e = schedule[static_cast<std::size_t>(keys.Entries[item])];
+        const int n = static_cast<int>(item) + 1;
         keys.GameListDates(n) = e.get(ScheduleEntry::GameDate);
         keys.GameListIds(n) = e.get(ScheduleEntry::GameId);
         keys.GameListTimes(n) = e.get(ScheduleEntry::GameTime);
-        const QString text = (home ? theirs : ours) + QStringLiteral(" at ") + (home ? ours : theirs);
-        list.addItem(text);
-        s.GameListNames.resize(n);  // elements 0 to n - 1
-        s.GameListNames(n - 1) = padded(text, kGameListNameWidth);
     }
+}
+
+void FillGameListNames(TeamState& s) {
+    s.GameListNames.clear();
+    s.GameListNames.resize(3);
+    for (int i = 0; i < 3; ++i) s.GameListNames(i) = QString(kGameListNameWidth, u' ');
+    const auto schedule = s.scheduleRecords();
+    if (schedule.empty()) return;
+    const std::vector<int> listed = listedEntries(schedule);
+    if (listed.empty()) return;
+    s.GameListNames.resize(static_cast<int>(listed.size()) + 1);  // elements 0 to m
+    for (std::size_t item = 1; item <= listed.size(); ++item)
+        s.GameListNames(static_cast<int>(item)) =
+            padded(GameListText(schedule[static_cast<std::size_t>(listed[item - 1])]), kGameListNameWidth);
+}
+
+GameListItems::GameListItems(const TeamState& s, QObject* parent) : QAbstractListModel(parent), s_(s) {}
+
+void GameListItems::setItems(const GameListKeys& keys) {
+    beginResetModel();
+    entries_ = keys.Entries;
+    endResetModel();
+}
+
+int GameListItems::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant GameListItems::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole))
+        return {};
+    if (index.row() == 0) return kGameFilterItem;
+    const auto schedule = s_.scheduleRecords();
+    const int k = entries_[static_cast<std::size_t>(index.row())];
+    if (k < 0 || static_cast<std::size_t>(k) >= schedule.size()) return QString();
+    return GameListText(schedule[static_cast<std::size_t>(k)]);
 }
 
 }  // namespace kv

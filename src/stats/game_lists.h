@@ -2,7 +2,9 @@
 // The two game lists the game stats windows derive from the schedule when they load: the games
 // that have statistics, in date order (StatsGames), and the Stats Manager's game list with its
 // keys.
+#include <QAbstractListModel>
 #include <QString>
+#include <vector>
 
 #include "teamdata/state.h"
 #include "teamdata/table.h"
@@ -20,25 +22,43 @@ inline constexpr int kGameListNameWidth = 50;
 // procedure leaves them, which is neither the schedule's order nor a stable sort's.
 void BuildStatsGames(TeamState& s);
 
-// The list the game list fills: the game picker in the window, a recording list in a test.
-class GameListSink {
-public:
-    virtual ~GameListSink() = default;
-    virtual void clear() = 0;
-    virtual void addItem(const QString& text) = 0;
-};
-
 // The keys of the game list's items, indexed 1 to ScheduleCount + 1: element k + 1 belongs to
 // item k (element 1 and those past the last item are unused).
 struct GameListKeys {
     Table<qint16> GameListIds;
     Table<double> GameListDates;   // days since 30 Dec 1899
     Table<QString> GameListTimes;  // as stored, 10 characters
+    std::vector<int> Entries;      // by item: the 0-based schedule index of item k's entry (item 0: -1)
 };
 
-// "Game Filter" as item 0 (only when the schedule has entries), then every entry that is not a
-// practice in schedule order, as "visitor at home team" with both names trimmed; fills
-// GameListNames (element k: item k's text cut or padded to 50) and the keys.
-void FillGameList(TeamState& s, GameListSink& list, GameListKeys& keys);
+// A listed game's text: "visitor at home team", both names trimmed. The team name is the one
+// stored with the entry, not the team's current name.
+QString GameListText(const ScheduleEntry& e);
+
+// The items of the game list: "Game Filter" as item 0 (only when the schedule has entries), then
+// every entry that is not a practice in schedule order. Fills the keys; the list shows the items
+// through GameListItems.
+void FillGameList(TeamState& s, GameListKeys& keys);
+
+// GameListNames for the same items: element k is item k's text cut or padded to 50 (elements 0 to
+// m with m listed games; three blank elements when none is listed). Made by the team graph, its
+// one reader, when it loads: 32767 texts would cost the Stats Manager's open two frames.
+void FillGameListNames(TeamState& s);
+
+// The game list's items as a model over the schedule: an item's text is made when the list asks
+// for it (as it draws or reads the current item), so that a list of 32767 games opens at once.
+// Texts of entries no longer in the table read as empty.
+class GameListItems : public QAbstractListModel {
+public:
+    explicit GameListItems(const TeamState& s, QObject* parent = nullptr);
+    // The items of these keys in place of the ones listed.
+    void setItems(const GameListKeys& keys);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const TeamState& s_;
+    std::vector<int> entries_;
+};
 
 }  // namespace kv

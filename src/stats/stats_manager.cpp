@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,16 +60,6 @@ void colours(QWidget* w, const QColor& back, const QColor& fore = Qt::black) {
     w->setAutoFillBackground(true);
 }
 
-class ComboSink : public GameListSink {
-public:
-    explicit ComboSink(QComboBox* c) : combo_(c) {}
-    void clear() override { combo_->clear(); }
-    void addItem(const QString& text) override { combo_->addItem(text); }
-
-private:
-    QComboBox* combo_;
-};
-
 void setBold(QWidget* w, bool bold) {
     QFont f = w->font();
     f.setBold(bold);
@@ -91,6 +82,12 @@ StatsManager::StatsManager(App& a)
     cboGame = named(new QComboBox(this), ctl::GamePicker);
     place(cboGame, 210, 150, 2685, 315);
     cboGame->setAccessibleName(QStringLiteral("Game"));
+    // The items are made as the list draws them; the box is sized by its place, not by measuring
+    // 32767 texts, and the list's rows all have the font's height.
+    gameItems_ = new GameListItems(a.state, cboGame);
+    cboGame->setModel(gameItems_);
+    cboGame->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(cboGame->view())) list->setUniformItemSizes(true);
     cboGame->hide();  // the Window menu command shows it
     tclick = named(new ComboHint(QStringLiteral(" Click Arrow to select game ---->"), cboGame, this), ctl::GamePrompt);
     tclick->setAccessibleName(QStringLiteral("Select a game"));
@@ -206,10 +203,10 @@ StatsManager::~StatsManager() {
 void StatsManager::loadManager() {
     TeamState& s = app.state;
     GridUnlocked = false;
-    ComboSink sink(cboGame);
+    FillGameList(s, keys_);
     {
         const QSignalBlocker quiet(cboGame);
-        FillGameList(s, sink, keys_);
+        gameItems_->setItems(keys_);
         cboGame->setCurrentIndex(-1);
     }
     for (int row = 1; row <= grid_->playerRows(); ++row)

@@ -53,8 +53,8 @@ private:
     bool kept_ = false;
 };
 
-// The members each kind of write changes.
-using ScheduleRollback = StateRollback<&TeamState::ScheduleEntries, &TeamState::ScheduleCount, &TeamState::LastGameId>;
+// The members each kind of write changes. (A schedule change keeps less: ScheduleChange in
+// teamdata/teamfiles.h.)
 using GameStatsRollback = StateRollback<&TeamState::GameStats, &TeamState::GameStatsCount>;
 using RosterRollback = StateRollback<&TeamState::Roster, &TeamState::PlayerCount>;
 using PlayerIdRollback = StateRollback<&TeamState::PlayerIdCounter, &TeamState::LastPlayerId>;

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "teamdata/dates.h"
 
@@ -151,43 +154,68 @@ WriteResult WritePlayerIdCounter(const TeamState& s) {
     return writeTeamFile(s, TeamFile::PlayerIdCounter, std::span(&s.PlayerIdCounter(1), 1), Extent::InPlace);
 }
 
-std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
-    // Stored files are in the order of this exchange procedure, which is kept exactly:
-    //   for i = 1..n: for j = 1..i: if date(i) < date(j): exchange entries i and j.
-    // It is worked out with the same exchanges and fewer comparisons:
-    // - A date that is no number (NaN) is never less than another, nor another less than it, so
-    //   its entry is never exchanged and keeps its place; the procedure runs over the other
-    //   places as if it were not there. The rest compare by <, a strict weak order.
-    // - Before step i, entries 1..i-1 are in ascending order (each step leaves them so: it puts
-    //   date(i) at the first place whose date is greater, and each later exchange puts the
-    //   carried entry where the next greater one was). So step i exchanges nothing before the
-    //   first j with date(j) > date(i), found by a binary search, and nothing at all when
-    //   date(i) is not less than date(i-1): the usual case, a sorted table with one entry
-    //   changed, costs one comparison per entry.
-    // - From that j on, the procedure is followed exchange for exchange: the entry carried
-    //   from place i swaps with each later entry whose date is greater than its own, which
-    //   decides the order of equal dates.
-    const std::size_t n = dates.size();
-    std::vector<int> order(n);
-    std::vector<std::size_t> places;  // the places of the dates that are numbers
-    std::vector<double> key;          // their dates, as the steps move them
-    std::vector<int> entry;           // the entry at each of those places
-    places.reserve(n);
-    key.reserve(n);
-    entry.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        order[i] = static_cast<int>(i);
-        if (std::isnan(dates[i])) continue;
-        places.push_back(i);
-        key.push_back(dates[i]);
-        entry.push_back(static_cast<int>(i));
+namespace {
+
+// Counts at places 0..n-1 (a Fenwick tree): a count before a place and the place of the k-th
+// counted one, each in log n steps.
+class PlaceCounts {
+public:
+    PlaceCounts(std::size_t n, int each) : tree_(n + 1, 0) {
+        if (each == 0) return;
+        for (std::size_t i = 1; i <= n; ++i) {
+            tree_[i] += each;
+            if (const std::size_t up = i + (i & (~i + 1)); up <= n) tree_[up] += tree_[i];
+        }
     }
+    void add(std::size_t place, int count) {
+        for (std::size_t i = place + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += count;
+    }
+    // The sum of the counts at places 0..place-1.
+    int before(std::size_t place) const {
+        int sum = 0;
+        for (std::size_t i = place; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+        return sum;
+    }
+    // The place of the counted one with k before it (counts of 0 and 1).
+    std::size_t nth(int k) const {
+        std::size_t at = 0;
+        for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step >>= 1) {
+            if (at + step < tree_.size() && tree_[at + step] <= k) {
+                at += step;
+                k -= tree_[at];
+            }
+        }
+        return at;
+    }
+
+private:
+    std::vector<int> tree_;
+};
+
+// The procedure's steps followed one by one, for a table in order but for a few entries (the
+// usual save of one entry): entries 1..i-1 are in order before step i, so the step exchanges
+// nothing before the first greater date (a binary search) and nothing at all when date(i) is not
+// less than date(i-1). Gives up (false) past about three passes over the table; the caller then
+// works the order out for any table.
+bool followSteps(std::span<const double> dates, std::span<const std::size_t> places, std::vector<int>& order) {
+    std::vector<double> key;
+    std::vector<int> entry;
+    key.reserve(places.size());
+    entry.reserve(places.size());
+    for (std::size_t p : places) {
+        key.push_back(dates[p]);
+        entry.push_back(static_cast<int>(p));
+    }
+    std::size_t budget = 3 * places.size() + 64;
     for (std::size_t i = 1; i < key.size(); ++i) {
         if (!(key[i] < key[i - 1])) continue;
         double carried = key[i];
         int carriedEntry = entry[i];
         const auto first = std::upper_bound(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(i), carried);
-        for (auto j = static_cast<std::size_t>(first - key.begin()); j < i; ++j) {
+        const auto from = static_cast<std::size_t>(first - key.begin());
+        if (i - from > budget) return false;
+        budget -= i - from;
+        for (std::size_t j = from; j < i; ++j) {
             if (carried < key[j]) {
                 std::swap(carried, key[j]);
                 std::swap(carriedEntry, entry[j]);
@@ -197,23 +225,169 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
         entry[i] = carriedEntry;
     }
     for (std::size_t k = 0; k < places.size(); ++k) order[places[k]] = entry[k];
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
+    // Stored files are in the order of this exchange procedure, which is kept exactly:
+    //   for i = 1..n: for j = 1..i: if date(i) < date(j): exchange entries i and j.
+    // A table in order but for a few entries is sorted step by step (followSteps). Any other
+    // table is worked out in O(n log n) from what the procedure does:
+    // - A date that is no number (NaN) is never less than another, nor another less than it, so
+    //   its entry is never exchanged and keeps its place; the procedure runs over the other
+    //   places as if it were not there. The rest compare by <, a strict weak order.
+    // - Before step i, entries 1..i-1 are in date order. Step i puts entry i behind the last
+    //   entry of its date and, in each run of one greater date, exchanges the carried entry
+    //   with the run's first only (equal dates are not exchanged): the run's first moves to
+    //   its end. So each entry goes to the end of its date's run, and every run of a greater
+    //   date turns by one.
+    // - A run's turns between two of its entries' arrivals are the entries of smaller dates
+    //   that arrive between them, counted for all at once; each run is then played as a ring
+    //   with a head that moves by those counts, new entries going in just before the head.
+    const std::size_t n = dates.size();
+    std::vector<int> order(n);
+    std::vector<std::size_t> places;  // the places of the dates that are numbers, in step order
+    places.reserve(n);
+    bool sorted = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<int>(i);
+        if (std::isnan(dates[i])) continue;
+        if (!places.empty() && dates[i] < dates[places.back()]) sorted = false;
+        places.push_back(i);
+    }
+    if (sorted) return order;  // nothing is exchanged
+    if (followSteps(dates, places, order)) return order;
+
+    const std::size_t m = places.size();
+    auto date = [&](int step) { return dates[places[static_cast<std::size_t>(step)]]; };
+    // The steps by date; within a date, in step order.
+    std::vector<int> byDate(m);
+    std::vector<double> dateAt(m);  // of byDate[k]
+    {
+        std::vector<std::pair<double, int>> keyed(m);
+        for (std::size_t k = 0; k < m; ++k) keyed[k] = {date(static_cast<int>(k)), static_cast<int>(k)};
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+        });
+        for (std::size_t k = 0; k < m; ++k) std::tie(dateAt[k], byDate[k]) = keyed[k];
+    }
+    std::vector<int> runOf(m);           // by step: the rank of its date
+    std::vector<std::size_t> runStarts;  // by rank: its first place in byDate, then m
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k == 0 || dateAt[k - 1] < dateAt[k]) runStarts.push_back(k);
+        runOf[static_cast<std::size_t>(byDate[k])] = static_cast<int>(runStarts.size() - 1);
+    }
+    runStarts.push_back(m);
+
+    // By step: how many earlier steps have a smaller date.
+    std::vector<int> smallerBefore(m);
+    {
+        PlaceCounts arrived(runStarts.size() - 1, 0);
+        for (std::size_t k = 0; k < m; ++k) {
+            smallerBefore[k] = arrived.before(static_cast<std::size_t>(runOf[k]));
+            arrived.add(static_cast<std::size_t>(runOf[k]), 1);
+        }
+    }
+
+    std::vector<int> result(m);  // the step whose entry ends at each sorted place
+    std::vector<std::size_t> slotAt;
+    std::vector<int> ring;
+    for (std::size_t r = 0; r + 1 < runStarts.size(); ++r) {
+        const std::size_t first = runStarts[r], size = runStarts[r + 1] - first;
+        if (size == 1) {
+            result[first] = byDate[first];
+            continue;
+        }
+        // The ring as an array with a head: entry j goes in at index slotAt[j] (before the
+        // head), and the head moves past it and by the turns until the next arrival. Every
+        // entry of a smaller date turns it, up to `first` of them in all.
+        slotAt.assign(size, 0);
+        std::size_t head = 0;
+        for (std::size_t j = 0; j < size; ++j) {
+            const int step = byDate[first + j];
+            slotAt[j] = head;
+            const int nextCount = j + 1 < size ? smallerBefore[static_cast<std::size_t>(byDate[first + j + 1])]
+                                               : static_cast<int>(first);
+            const auto turns = static_cast<std::size_t>(nextCount - smallerBefore[static_cast<std::size_t>(step)]);
+            head = (head + 1 + turns) % (j + 1);
+        }
+        auto place = [&](std::size_t index, int step) { result[first + (index + size - head) % size] = step; };
+        if (size <= 32) {
+            // A short run (a day's games): the entries put in at their indices directly.
+            ring.clear();
+            for (std::size_t j = 0; j < size; ++j)
+                ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(slotAt[j]), byDate[first + j]);
+            for (std::size_t index = 0; index < size; ++index) place(index, ring[index]);
+            continue;
+        }
+        // A long one: the last to go in keeps its index; each earlier one takes the free index
+        // of its count among those left.
+        PlaceCounts open(size, 1);
+        for (std::size_t j = size; j-- > 0;) {
+            const std::size_t index = open.nth(static_cast<int>(slotAt[j]));
+            open.add(index, -1);
+            place(index, byDate[first + j]);
+        }
+    }
+    for (std::size_t k = 0; k < m; ++k) order[places[k]] = static_cast<int>(places[static_cast<std::size_t>(result[k])]);
     return order;
 }
 
-void SortScheduleByDate(TeamState& s) {
+std::vector<int> SortScheduleByDate(TeamState& s) {
     const auto entries = s.scheduleRecords();
     std::vector<double> dates;
     dates.reserve(entries.size());
     for (const ScheduleEntry& e : entries) dates.push_back(e.get(ScheduleEntry::GameDate));
-    const std::vector<int> order = ScheduleSortOrder(dates);
-    // Nothing moved: no copy of the table.
-    bool moved = false;
-    for (std::size_t k = 0; k < order.size() && !moved; ++k) moved = order[k] != static_cast<int>(k);
-    if (!moved) return;
-    std::vector<ScheduleEntry> sorted;
-    sorted.reserve(order.size());
-    for (int k : order) sorted.push_back(entries[static_cast<std::size_t>(k)]);
-    std::copy(sorted.begin(), sorted.end(), s.ScheduleEntries.items().begin());
+    std::vector<int> order = ScheduleSortOrder(dates);
+    // Only the entries that move are copied.
+    std::size_t first = 0, last = order.size();
+    while (first < last && order[first] == static_cast<int>(first)) ++first;
+    while (last > first && order[last - 1] == static_cast<int>(last - 1)) --last;
+    if (first == last) return {};
+    std::vector<ScheduleEntry> moved;
+    moved.reserve(last - first);
+    for (std::size_t k = first; k < last; ++k) moved.push_back(entries[static_cast<std::size_t>(order[k])]);
+    std::copy(moved.begin(), moved.end(), s.ScheduleEntries.items().begin() + static_cast<std::ptrdiff_t>(first));
+    return order;
+}
+
+ScheduleChange::ScheduleChange(TeamState& s)
+    : s_(s), count_(s.ScheduleCount), lastGameId_(s.LastGameId), size_(s.ScheduleEntries.size()) {}
+
+ScheduleChange::~ScheduleChange() {
+    if (kept_) return;
+    // Back through the steps, last first. After a sort, entry k is entry order[k] of before.
+    auto& items = s_.ScheduleEntries.items();
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+        if (it->row > 0) {
+            items[static_cast<std::size_t>(it->row - 1)] = it->old;
+            continue;
+        }
+        const std::vector<ScheduleEntry> now(items.begin(),
+                                             items.begin() + static_cast<std::ptrdiff_t>(it->order.size()));
+        for (std::size_t k = 0; k < it->order.size(); ++k) items[static_cast<std::size_t>(it->order[k])] = now[k];
+    }
+    s_.ScheduleEntries.resize(size_);
+    s_.ScheduleCount = count_;
+    s_.LastGameId = lastGameId_;
+}
+
+void ScheduleChange::set(int row, const ScheduleEntry& entry) {
+    if (row > s_.ScheduleEntries.size()) s_.ScheduleEntries.resize(row);
+    steps_.push_back({row, s_.ScheduleEntries(row), {}});
+    s_.ScheduleEntries(row) = entry;
+}
+
+void ScheduleChange::sort() {
+    if (std::vector<int> order = SortScheduleByDate(s_); !order.empty()) steps_.push_back({0, {}, std::move(order)});
+}
+
+WriteResult ScheduleChange::rewrite() {
+    if (WriteResult team = requireTeamFile(s_, TeamFile::Schedule); !team) return team;
+    sort();
+    return RewriteSchedule(s_);
 }
 
 WriteResult RewriteSchedule(TeamState& s) {

@@ -46,11 +46,50 @@ WriteResult WritePlayerIdCounter(const TeamState& s);
 // leaves them, and stored schedule files are in that order.
 // Returns the new order as 0-based indices into the unsorted table.
 std::vector<int> ScheduleSortOrder(std::span<const double> gameDates);
-void SortScheduleByDate(TeamState& s);
+// Sorts ScheduleEntries(1..ScheduleCount); returns the order applied (0-based indices into the
+// table as it was), empty when nothing moved.
+std::vector<int> SortScheduleByDate(TeamState& s);
 // Sort, then write schedule.dax in place (an add or an edit).
 WriteResult RewriteSchedule(TeamState& s);
 // Sort, then make schedule.dax hold exactly the entries (a delete).
 WriteResult ShrinkSchedule(TeamState& s);
+
+// A change of the schedule table that a failed write takes back. It keeps only what the change
+// touches (the entries it replaced, the count, the last id, the table's size and the order the
+// sort applied), not a copy of the table: a save of one entry of 32767 copies one entry.
+// The members are put back when the object goes, unless keep() was called.
+//
+//   ScheduleChange change(s);
+//   change.set(row, edited);
+//   if (WriteResult w = change.rewrite(); !w) return w;  // the table as it was
+//   change.keep();
+class ScheduleChange {
+public:
+    explicit ScheduleChange(TeamState& s);
+    ~ScheduleChange();
+    ScheduleChange(const ScheduleChange&) = delete;
+    ScheduleChange& operator=(const ScheduleChange&) = delete;
+
+    // ScheduleEntries(row) = entry (1-based; a row past the table grows it), the old one kept.
+    void set(int row, const ScheduleEntry& entry);
+    // The date sort, its order kept.
+    void sort();
+    // The date sort, then RewriteSchedule.
+    WriteResult rewrite();
+    void keep() { kept_ = true; }
+
+private:
+    TeamState& s_;
+    qint16 count_, lastGameId_;
+    int size_;
+    struct Step {
+        int row = 0;             // an entry replaced: its row and the old entry
+        ScheduleEntry old;
+        std::vector<int> order;  // or a sort (row 0): the order it applied
+    };
+    std::vector<Step> steps_;
+    bool kept_ = false;
+};
 
 // stats.dax: GameStats(1..GameStatsCount) in place, or exactly those records after a removal.
 WriteResult WriteGameStats(const TeamState& s);

@@ -29,9 +29,17 @@ struct TeamGraphTest : testing::Test, test::AppFixture {
         TeamState& s = state();
         s.PlayerCount = 3;
         s.ManagerState = ManagerView::Batting;
-        s.GameListNames.resize(3);
-        s.GameListNames(1) = QStringLiteral("Hawks at Owls").leftJustified(50);
-        s.GameListNames(2) = QStringLiteral("Owls at Hawks").leftJustified(50);
+        // The game list: Hawks at Owls, then Owls at Hawks (a practice between is not listed).
+        const std::pair<qint16, qint16> games[] = {{GameType::Game, 1}, {GameType::Practice, 1}, {GameType::Game, 0}};
+        for (const auto& [type, home] : games) {
+            ScheduleEntry e;
+            e.set(ScheduleEntry::TeamName, QStringLiteral("Owls"));
+            e.set(ScheduleEntry::Opponent, QStringLiteral("Hawks"));
+            e.set(ScheduleEntry::GameType, type);
+            e.set(ScheduleEntry::HomeGame, home);
+            s.ScheduleEntries.push_back(e);
+        }
+        s.ScheduleCount = 3;
         stats = &test::FakeStatsScreen::install(*app);
         stats->names = {"Ann  Able", "Bob  Baker", "Cy  Cole"};
         stats->games = {"Game Filter", "Hawks at Owls", "Owls at Hawks"};

@@ -198,9 +198,20 @@ TEST_F(ScheduleManagerTest, SavesSortByDateAndSelectTheSavedEntry) {
     ui.find<ScheduleListView>("lstSchedule")->setCurrentRow(3);
     EXPECT_EQ(ui.find<QComboBox>("comteam")->currentText(), "B");
     pickDate(QStringLiteral("Apr. 20, 2026"));
+    ui.type("txtAScore", "5");  // our runs: a win
+    ui.type("txtHScore", "2");
     ui.click("Command7");
     EXPECT_EQ(fileIds(), (std::vector<int>{2, 1, 4, 3}));
     EXPECT_EQ(ui.find<ScheduleListView>("lstSchedule")->currentRow(), 0);
+    // The list's rows and the season record follow the saved entry.
+    EXPECT_TRUE(ui.rows("lstSchedule").front().startsWith("20-Apr-26")) << ui.rows("lstSchedule").front().toStdString();
+    EXPECT_TRUE(ui.rows("lstSchedule").back().startsWith("03-May-26"));
+    EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "1");
+    ui.type("txtAScore", "1");  // now a loss
+    ui.click("Command7");
+    EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "0");
+    EXPECT_EQ(ui.find<QLabel>("Lloss")->text(), "1");
+    EXPECT_TRUE(ui.rows("lstSchedule").front().contains("LOSS"));
     EXPECT_EQ(ui.find<QLabel>("l11")->text(), "2");
     EXPECT_EQ(read(TeamFile::Schedule).size(), 4 * 393);
     EXPECT_EQ(s().DataChanged, 0);

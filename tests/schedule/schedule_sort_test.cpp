@@ -3,71 +3,40 @@
 // with one entry changed or added at any place.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
-#include <limits>
 #include <random>
 #include <span>
-#include <string>
-#include <utility>
 #include <vector>
 
+#include "support/exchange_order.h"
 #include "teamdata/teamfiles.h"
 
 namespace kv {
 namespace {
 
-// The procedure itself: for i = 1..n, for j = 1..i, exchange i and j when date(i) < date(j).
-std::vector<int> exchangeOrder(std::span<const double> dates) {
-    std::vector<double> key(dates.begin(), dates.end());
-    std::vector<int> order(key.size());
-    for (std::size_t i = 0; i < key.size(); ++i) order[i] = static_cast<int>(i);
-    for (std::size_t i = 0; i < key.size(); ++i)
-        for (std::size_t j = 0; j <= i; ++j)
-            if (key[i] < key[j]) {
-                std::swap(key[i], key[j]);
-                std::swap(order[i], order[j]);
-            }
-    return order;
-}
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-// Dates a schedule file may hold: a few days (so that many are equal), the same day written
-// as -0 and 0, and values no date reads as: NaNs, infinities, the extremes of a double.
-const std::vector<double> kDatePool = {
-    40000,
-    40000,
-    40001,
-    40001,
-    40002,
-    40003,
-    0.0,
-    -0.0,
-    -1,
-    kNaN,
-    -kNaN,
-    std::bit_cast<double>(0x7FF0000000000001ULL),  // a signalling NaN
-    kInf,
-    -kInf,
-    std::numeric_limits<double>::max(),
-    std::numeric_limits<double>::denorm_min(),
-};
-
-std::string shown(std::span<const double> dates) {
-    std::string s;
-    for (double d : dates) s += std::to_string(d) + " ";
-    return s;
-}
+using test::exchangeOrder;
+using test::kInf;
+using test::kNaN;
+using test::shownDates;
 
 TEST(ScheduleSort, RandomTablesSortAsTheExchangeProcedure) {
     std::mt19937 random(20260501);
-    std::uniform_int_distribution<std::size_t> pick(0, kDatePool.size() - 1);
     for (int trial = 0; trial < 3000; ++trial) {
-        std::vector<double> dates(static_cast<std::size_t>(trial % 41));
-        for (double& d : dates) d = kDatePool[pick(random)];
-        ASSERT_EQ(ScheduleSortOrder(dates), exchangeOrder(dates)) << shown(dates);
+        const std::vector<double> dates = test::randomDates(random, static_cast<std::size_t>(trial % 41));
+        ASSERT_EQ(ScheduleSortOrder(dates), exchangeOrder(dates)) << shownDates(dates);
+    }
+    // Long tables of many dates: runs that turn many times between their entries' arrivals.
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::vector<double> dates =
+            test::randomDates(random, 50 + static_cast<std::size_t>(trial) * 3, 1 + trial % 60);
+        ASSERT_EQ(ScheduleSortOrder(dates), exchangeOrder(dates)) << shownDates(dates);
+    }
+    // Runs of hundreds of entries of one date.
+    const double fewDates[] = {3, 1, 2, kNaN, 2, 3};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fewDates) - 1);
+    for (int trial = 0; trial < 20; ++trial) {
+        std::vector<double> dates(600);
+        for (double& d : dates) d = fewDates[pick(random)];
+        ASSERT_EQ(ScheduleSortOrder(dates), exchangeOrder(dates)) << shownDates(dates);
     }
 }
 
@@ -87,11 +56,11 @@ TEST(ScheduleSort, OneEntryChangedOrAddedAtEveryPlace) {
         for (std::size_t at = 0; at < stored.size(); ++at) {
             std::vector<double> changed = stored;
             changed[at] = changedTo;
-            ASSERT_EQ(ScheduleSortOrder(changed), exchangeOrder(changed)) << "place " << at << ": " << shown(changed);
+            ASSERT_EQ(ScheduleSortOrder(changed), exchangeOrder(changed)) << "place " << at << ": " << shownDates(changed);
         }
         std::vector<double> added = stored;
         added.push_back(changedTo);
-        ASSERT_EQ(ScheduleSortOrder(added), exchangeOrder(added)) << shown(added);
+        ASSERT_EQ(ScheduleSortOrder(added), exchangeOrder(added)) << shownDates(added);
     }
 }
 

@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QStringList>
 
+#include <algorithm>
+#include <random>
+
+#include "support/exchange_order.h"
 #include "teamdata/oledate.h"
 
 namespace kv {
@@ -67,6 +71,41 @@ TEST(StatsGames, DateOrderByTheExchangeNotAStableSort) {
     EXPECT_EQ(fromOleDate(s.StatsGames(1).GameDate), may(1));
 }
 
+TEST(StatsGames, RandomSeasonsSortAsTheExchangeProcedure) {
+    // Dates equal, out of range and no number; records saved in an order of their own, some
+    // games without one and some practices: the list is the joined games in the procedure's order.
+    std::mt19937 random(20010501);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const auto size = static_cast<std::size_t>(trial % 60);
+        const std::vector<double> dates = test::randomDates(random, size, trial % 3 == 0 ? 0 : 1 + trial % 20);
+        TeamState s;
+        std::vector<qint16> ids;
+        for (std::size_t k = 0; k < size; ++k) {
+            const auto id = static_cast<qint16>(k + 1);
+            ScheduleEntry e = entry({id, {}, random() % 8 == 0 ? GameType::Practice : GameType::Game});
+            e.set(ScheduleEntry::GameDate, dates[k]);
+            s.ScheduleEntries.push_back(e);
+            if (random() % 8 != 0) ids.push_back(id);
+        }
+        s.ScheduleCount = static_cast<qint16>(size);
+        std::shuffle(ids.begin(), ids.end(), random);
+        std::vector<qint16> joined;
+        std::vector<double> joinedDates;
+        for (qint16 id : ids) {
+            s.GameStats.push_back(statsOf(id));
+            if (s.ScheduleEntries(id).get(ScheduleEntry::GameType) == GameType::Practice) continue;
+            joined.push_back(id);
+            joinedDates.push_back(dates[static_cast<std::size_t>(id - 1)]);
+        }
+        s.GameStatsCount = static_cast<qint16>(ids.size());
+        std::vector<qint16> expected;
+        for (int k : test::exchangeOrder(joinedDates)) expected.push_back(joined[static_cast<std::size_t>(k)]);
+
+        BuildStatsGames(s);
+        ASSERT_EQ(statsGameIds(s), expected) << test::shownDates(joinedDates);
+    }
+}
+
 TEST(StatsGames, OnlyRecordsWithAGameAboveAPracticeAndEveryEntryOfTheirId) {
     TeamState s = team(
         {
@@ -93,11 +132,14 @@ TEST(StatsGames, NoRecordsCountsNothingAndLeavesTheOldEntries) {
     EXPECT_EQ(s.StatsGames.size(), 1);
 }
 
-struct RecordingList : GameListSink {
-    QStringList items;
-    void clear() override { items.clear(); }
-    void addItem(const QString& text) override { items << text; }
-};
+// The texts the game combo shows for these keys.
+QStringList itemTexts(const TeamState& s, const GameListKeys& keys) {
+    GameListItems items(s);
+    items.setItems(keys);
+    QStringList out;
+    for (int k = 0; k < items.rowCount(); ++k) out << items.data(items.index(k), Qt::DisplayRole).toString();
+    return out;
+}
 
 TEST(GameList, TextsByHomeOrAwayAndKeysOneAfterTheirItem) {
     const char* longName = "Northern Valley Regional Thunderbirds 12U";  // cut by its 40 stored characters
@@ -109,17 +151,21 @@ TEST(GameList, TextsByHomeOrAwayAndKeysOneAfterTheirItem) {
             {13, may(4), GameType::Playoff, 0, "Springfield Eagles", longName},
         },
         {});
-    RecordingList list;
     GameListKeys keys;
-    FillGameList(s, list, keys);
+    FillGameList(s, keys);
+    FillGameListNames(s);
 
     const QString longText = QStringLiteral("Springfield Eagles at Northern Valley Regional Thunderbirds 12");
-    EXPECT_EQ(list.items, (QStringList{"Game Filter", "Hawks at Eagles", "Eagles at Hawks", longText}));
+    EXPECT_EQ(itemTexts(s, keys), (QStringList{"Game Filter", "Hawks at Eagles", "Eagles at Hawks", longText}));
     ASSERT_EQ(s.GameListNames.size(), 4);  // elements 0 to 3
     EXPECT_EQ(s.GameListNames(0), QString(50, u' '));
     EXPECT_EQ(s.GameListNames(1), QStringLiteral("Hawks at Eagles").leftJustified(50));
     EXPECT_EQ(s.GameListNames(3), longText.left(50));
     EXPECT_GT(longText.size(), 50);
+    // The items read the table as it stands: an entry no longer there reads as empty.
+    s.ScheduleCount = 3;
+    EXPECT_EQ(itemTexts(s, keys), (QStringList{"Game Filter", "Hawks at Eagles", "Eagles at Hawks", ""}));
+    s.ScheduleCount = 4;
 
     // Item k's keys are element k + 1, sized to the schedule plus one.
     ASSERT_EQ(keys.GameListIds.size(), 5);
@@ -133,16 +179,17 @@ TEST(GameList, TextsByHomeOrAwayAndKeysOneAfterTheirItem) {
 }
 
 TEST(GameList, NoScheduleNoItemsAndPracticesAloneOnlyTheFilter) {
-    RecordingList list;
     GameListKeys keys;
     TeamState s = team({}, {});
-    FillGameList(s, list, keys);
-    EXPECT_TRUE(list.items.isEmpty());
+    FillGameList(s, keys);
+    FillGameListNames(s);
+    EXPECT_TRUE(itemTexts(s, keys).isEmpty());
     EXPECT_EQ(s.GameListNames.items(), std::vector<QString>(3, QString(50, u' ')));
 
     s = team({{1, may(1), GameType::Practice}}, {});
-    FillGameList(s, list, keys);
-    EXPECT_EQ(list.items, QStringList{"Game Filter"});
+    FillGameList(s, keys);
+    FillGameListNames(s);
+    EXPECT_EQ(itemTexts(s, keys), QStringList{"Game Filter"});
     EXPECT_EQ(s.GameListNames.items(), std::vector<QString>(3, QString(50, u' ')));
 }
 

@@ -46,18 +46,16 @@ TEST(StateRollback, AChangeThatWasWrittenStands) {
 
     // Held as an object: put back when it goes, unless kept.
     {
-        ScheduleRollback undo(s);
-        s.ScheduleCount = 5;
-        s.LastGameId = 9;
+        PlayerIdRollback undo(s);
+        s.LastPlayerId = 9;
     }
-    EXPECT_EQ(s.ScheduleCount, 0);
-    EXPECT_EQ(s.LastGameId, 0);
+    EXPECT_EQ(s.LastPlayerId, 2);
     {
-        ScheduleRollback undo(s);
-        s.ScheduleCount = 5;
+        PlayerIdRollback undo(s);
+        s.LastPlayerId = 9;
         undo.keep();
     }
-    EXPECT_EQ(s.ScheduleCount, 5);
+    EXPECT_EQ(s.LastPlayerId, 9);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+
 #include "support/team_folder.h"
 #include "teamdata/teamfiles.h"
 
@@ -77,6 +80,65 @@ TEST(ScheduleWrite, RewriteSortsAndWritesInPlaceShrinkLeavesExactly) {
     ASSERT_TRUE(ShrinkSchedule(s));
     EXPECT_EQ(t.read("schedule.dax"), bytesOf(s.ScheduleEntries(1)));
     EXPECT_EQ(t.entries(), QStringList{"schedule.dax"});
+}
+
+TEST(ScheduleChange, AFailedWritePutsBackTheTableAsItWasAndASavedOneStands) {
+    TeamFolder t;
+    TeamState s;
+    s.TeamFolder = t.path();
+    // A stored schedule of 120 entries over 30 days, in the sort's order.
+    std::vector<ScheduleEntry> entries;
+    for (int i = 0; i < 120; ++i) {
+        ScheduleEntry e = entry(QString::number(i), QDate(2026, 4, 1).addDays((i * 7) % 30));
+        e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
+        entries.push_back(e);
+    }
+    setSchedule(s, entries);
+    s.LastGameId = 120;
+    ASSERT_TRUE(RewriteSchedule(s));
+    const std::vector<ScheduleEntry> stored = s.ScheduleEntries.items();
+    const QByteArray file = t.read("schedule.dax");
+
+    const ScheduleEntry early = entry("early", {2026, 3, 1});
+    const ScheduleEntry late = entry("late", {2026, 6, 1});
+    const std::vector<std::pair<const char*, std::function<void(ScheduleChange&)>>> changes = {
+        {"an edit moved to the front", [&](ScheduleChange& c) { c.set(90, early); }},
+        {"an edit moved to the end", [&](ScheduleChange& c) { c.set(3, late); }},
+        {"an entry added",
+         [&](ScheduleChange& c) {
+             s.LastGameId = 121;
+             s.ScheduleCount = 121;
+             c.set(121, early);
+         }},
+        {"an entry removed",
+         [&](ScheduleChange& c) {
+             c.set(7, s.ScheduleEntries(120));
+             s.ScheduleCount = 119;
+             c.sort();
+         }},
+    };
+    setFileFault([](FileStep step, const QString&) { return step == FileStep::WriteTemp ? ENOSPC : 0; });
+    for (const auto& [what, change] : changes) {
+        {
+            ScheduleChange c(s);
+            change(c);
+            EXPECT_FALSE(c.rewrite()) << what;
+        }
+        EXPECT_EQ(s.ScheduleEntries.items(), stored) << what;
+        EXPECT_EQ(s.ScheduleCount, 120) << what;
+        EXPECT_EQ(s.LastGameId, 120) << what;
+    }
+    setFileFault(nullptr);
+    EXPECT_EQ(t.read("schedule.dax"), file);
+
+    {
+        ScheduleChange c(s);
+        c.set(90, early);
+        ASSERT_TRUE(c.rewrite());
+        c.keep();
+    }
+    EXPECT_EQ(opponents(s).front(), "early");
+    EXPECT_EQ(t.read("schedule.dax"), recordBytes(s.scheduleRecords()).toByteArray());
 }
 
 TEST(TeamFileWrites, RosterCounterAndTeamRecord) {
