@@ -133,25 +133,11 @@ void FillGameListNames(TeamState& s) {
             padded(GameListText(schedule[static_cast<std::size_t>(listed[item - 1])]), kGameListNameWidth);
 }
 
-GameListItems::GameListItems(const TeamState& s, QObject* parent) : QAbstractListModel(parent), s_(s) {}
-
-void GameListItems::setItems(const GameListKeys& keys) {
-    beginResetModel();
-    entries_ = keys.Entries;
-    endResetModel();
-}
-
-int GameListItems::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
-QVariant GameListItems::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() ||
-        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole))
-        return {};
-    if (index.row() == 0) return kGameFilterItem;
-    const auto schedule = s_.scheduleRecords();
-    const int k = entries_[static_cast<std::size_t>(index.row())];
+QString GameListItemText(const TeamState& s, const GameListKeys& keys, int item) {
+    if (item < 0 || static_cast<std::size_t>(item) >= keys.Entries.size()) return QString();
+    if (item == 0) return kGameFilterItem;
+    const auto schedule = s.scheduleRecords();
+    const int k = keys.Entries[static_cast<std::size_t>(item)];
     if (k < 0 || static_cast<std::size_t>(k) >= schedule.size()) return QString();
     return GameListText(schedule[static_cast<std::size_t>(k)]);
 }

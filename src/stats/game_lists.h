@@ -2,7 +2,6 @@
 // The two game lists the game stats windows derive from the schedule when they load: the games
 // that have statistics, in date order (StatsGames), and the Stats Manager's game list with its
 // keys.
-#include <QAbstractListModel>
 #include <QString>
 #include <vector>
 
@@ -37,7 +36,7 @@ QString GameListText(const ScheduleEntry& e);
 
 // The items of the game list: "Game Filter" as item 0 (only when the schedule has entries), then
 // every entry that is not a practice in schedule order. Fills the keys; the list shows the items
-// through GameListItems.
+// through GameListItemText.
 void FillGameList(TeamState& s, GameListKeys& keys);
 
 // GameListNames for the same items: element k is item k's text cut or padded to 50 (elements 0 to
@@ -45,20 +44,9 @@ void FillGameList(TeamState& s, GameListKeys& keys);
 // one reader, when it loads: 32767 texts would cost the Stats Manager's open two frames.
 void FillGameListNames(TeamState& s);
 
-// The game list's items as a model over the schedule: an item's text is made when the list asks
-// for it (as it draws or reads the current item), so that a list of 32767 games opens at once.
-// Texts of entries no longer in the table read as empty.
-class GameListItems : public QAbstractListModel {
-public:
-    explicit GameListItems(const TeamState& s, QObject* parent = nullptr);
-    // The items of these keys in place of the ones listed.
-    void setItems(const GameListKeys& keys);
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    const TeamState& s_;
-    std::vector<int> entries_;
-};
+// Item k's text of the game list over these keys, made when the list asks for it (as it draws or
+// reads the current item), so that a list of 32767 games opens at once. The text of an entry no
+// longer in the table reads as empty.
+QString GameListItemText(const TeamState& s, const GameListKeys& keys, int item);
 
 }  // namespace kv

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "shell/busy_pointer.h"
 #include "shell/combo_hint.h"
 #include "shell/fitted_font.h"
+#include "shell/lazy_items.h"
 #include "shell/notes_box.h"
 #include "shell/trigger_label.h"
 #include "shell/wrap_button.h"
@@ -84,10 +84,7 @@ StatsManager::StatsManager(App& a)
     cboGame->setAccessibleName(QStringLiteral("Game"));
     // The items are made as the list draws them; the box is sized by its place, not by measuring
     // 32767 texts, and the list's rows all have the font's height.
-    gameItems_ = new GameListItems(a.state, cboGame);
-    cboGame->setModel(gameItems_);
-    cboGame->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* list = qobject_cast<QListView*>(cboGame->view())) list->setUniformItemSizes(true);
+    gameItems_ = useLazyItems(cboGame, 0);  // its place gives its size
     cboGame->hide();  // the Window menu command shows it
     tclick = named(new ComboHint(QStringLiteral(" Click Arrow to select game ---->"), cboGame, this), ctl::GamePrompt);
     tclick->setAccessibleName(QStringLiteral("Select a game"));
@@ -206,7 +203,8 @@ void StatsManager::loadManager() {
     FillGameList(s, keys_);
     {
         const QSignalBlocker quiet(cboGame);
-        gameItems_->setItems(keys_);
+        gameItems_->setRows(static_cast<int>(keys_.Entries.size()),
+                            [this](int item) { return GameListItemText(app.state, keys_, item); });
         cboGame->setCurrentIndex(-1);
     }
     for (int row = 1; row <= grid_->playerRows(); ++row)

@@ -19,6 +19,7 @@ class QPushButton;
 namespace kv {
 
 class ComboHint;
+class LazyTextModel;
 class LineScoreView;
 class NotesBox;
 class StatsGridView;
@@ -107,7 +108,7 @@ private:
     StatsGridView* gridView_ = nullptr;
     LineScoreView* scoreView_ = nullptr;
     GameListKeys keys_;
-    GameListItems* gameItems_ = nullptr;  // the game combo's model
+    LazyTextModel* gameItems_ = nullptr;  // the game combo's model
     std::array<qint16, kGridRowCount> RowPlayerId{};
     qint16 ShownGameId = 0;
     int ShownRecordIndex = 0;

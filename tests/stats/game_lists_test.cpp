@@ -134,10 +134,8 @@ TEST(StatsGames, NoRecordsCountsNothingAndLeavesTheOldEntries) {
 
 // The texts the game combo shows for these keys.
 QStringList itemTexts(const TeamState& s, const GameListKeys& keys) {
-    GameListItems items(s);
-    items.setItems(keys);
     QStringList out;
-    for (int k = 0; k < items.rowCount(); ++k) out << items.data(items.index(k), Qt::DisplayRole).toString();
+    for (int k = 0; k < static_cast<int>(keys.Entries.size()); ++k) out << GameListItemText(s, keys, k);
     return out;
 }
 
