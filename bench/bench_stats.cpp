@@ -384,22 +384,18 @@ BENCHMARK(BM_OpenStatsManager)
 
 // Picking a game, and the totals over every game (the Game Filter's Apply), on the shown window of
 // the largest team, until painted, against the same on a one-game team ("frames_over").
-void BM_StatsManagerPickGame(benchmark::State& state) {
-    StatsTeam large(kLarge, true), one(1, true);
-    StatsManager& big = large.open();
-    StatsManager& small = one.open();
+template <class BigStep, class SmallStep>
+void timeOnBothTeams(benchmark::State& state, StatsManager& big, StatsManager& small, BigStep bigStep,
+                     SmallStep smallStep) {
     bench::PaintWatch watch;
     bench::FramesOver frames;
-    int game = 0;
     for (auto _ : state) {
-        game = game % 40 + 1;
-        const int item = game * 800;  // across the whole list
         const double l = watch.secondsToPaint([&] {
-            big.selectGame(item);
+            bigStep();
             return &big;
         }, bench::PaintWatch::Repaint::Whole);
         const double o = watch.secondsToPaint([&] {
-            small.selectGame(1);
+            smallStep();
             return &small;
         }, bench::PaintWatch::Repaint::Whole);
         if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
@@ -407,6 +403,20 @@ void BM_StatsManagerPickGame(benchmark::State& state) {
         frames.add(l, o);
     }
     frames.report(state);
+}
+
+void BM_StatsManagerPickGame(benchmark::State& state) {
+    StatsTeam large(kLarge, true), one(1, true);
+    StatsManager& big = large.open();
+    StatsManager& small = one.open();
+    int game = 0;
+    timeOnBothTeams(
+        state, big, small,
+        [&] {
+            game = game % 40 + 1;
+            big.selectGame(game * 800);  // across the whole list
+        },
+        [&] { small.selectGame(1); });
 }
 BENCHMARK(BM_StatsManagerPickGame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -417,22 +427,7 @@ void BM_StatsManagerFilteredTotals(benchmark::State& state) {
     for (StatsManager* w : {&big, &small})
         w->applyFilter(QStringLiteral("Jan. 01, 2001"), QStringLiteral("Dec. 31, 2099"), QStringLiteral(" ALL TEAMS"),
                        QStringLiteral("0"));
-    bench::PaintWatch watch;
-    bench::FramesOver frames;
-    for (auto _ : state) {
-        const double l = watch.secondsToPaint([&] {
-            big.showFilteredTotals();
-            return &big;
-        }, bench::PaintWatch::Repaint::Whole);
-        const double o = watch.secondsToPaint([&] {
-            small.showFilteredTotals();
-            return &small;
-        }, bench::PaintWatch::Repaint::Whole);
-        if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
-        state.SetIterationTime(l);
-        frames.add(l, o);
-    }
-    frames.report(state);
+    timeOnBothTeams(state, big, small, [&] { big.showFilteredTotals(); }, [&] { small.showFilteredTotals(); });
 }
 BENCHMARK(BM_StatsManagerFilteredTotals)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
