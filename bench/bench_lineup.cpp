@@ -7,7 +7,7 @@
 //   is the time against the 32767 file checks alone; the goal is 2 or less;
 // - the Lineup Manager opened from the Window menu of the whole program, shown and painted, on
 //   the largest team against the same window on a one-game team in the same run:
-//   "frames_over_one_game" is the difference of the medians in 16 ms frames; the goal is 2 or less.
+//   "frames_over" is the median difference in 16 ms frames; the goal is 2 or less.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -157,18 +157,9 @@ void BM_GameListsOfTheLargestSchedule(benchmark::State& st) {
             std::chrono::duration<double>(lists).count() / std::chrono::duration<double>(checks).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void BM_OpenLineupManagerShownOnTheLargestTeam(benchmark::State& st) {
     bench::Session session;
-    const QString largest = session.folder(QStringLiteral("Largest"));
-    const QString oneGame = session.folder(QStringLiteral("OneGame"));
-    bench::writeTeam(largest, bench::kLargestSchedule);
-    bench::writeTeam(oneGame, 1);
+    const bench::TwoTeams teams = bench::writeLargestAndOneGame(session);
     const auto openOn = [&](const QString& team) {
         session.load(team);
         const double took = session.open(ctl::LineupItem, win::LineupManager);
@@ -176,26 +167,22 @@ void BM_OpenLineupManagerShownOnTheLargestTeam(benchmark::State& st) {
         return took;
     };
     // The first window of a kind made in the program pays for its fonts and styles once.
-    openOn(oneGame);
-    openOn(largest);
-    std::vector<double> large, one;
+    openOn(teams.oneGame);
+    openOn(teams.largest);
+    bench::FramesOver frames;
     for (auto _ : st) {
-        const double l = openOn(largest);
+        const double l = openOn(teams.largest);
         st.PauseTiming();
-        const double o = openOn(oneGame);
+        const double o = openOn(teams.oneGame);
         st.ResumeTiming();
         if (l < 0 || o < 0) {
             st.SkipWithError("the Lineup Manager did not open");
             break;
         }
         st.SetIterationTime(l);
-        large.push_back(l);
-        one.push_back(o);
+        frames.add(l, o);
     }
-    st.counters["largest_ms"] = median(large) * 1000;
-    st.counters["one_game_ms"] = median(one) * 1000;
-    st.counters["frames_over_one_game"] = (median(large) - median(one)) / bench::kFrameSeconds;
-    st.counters["goal_frames"] = 2;
+    frames.report(st);
 }
 
 }  // namespace

@@ -41,10 +41,9 @@ bool openManagersInTurn(bench::Session& session, double (&grown)[3]) {
 
 void BM_SessionPeakMemoryOnTheLargestTeam(benchmark::State& st) {
     bench::Session session;
-    const QString largest = session.folder(QStringLiteral("Largest"));
-    const QString oneGame = session.folder(QStringLiteral("OneGame"));
-    bench::writeTeam(largest, bench::kLargestSchedule);
-    bench::writeTeam(oneGame, 1);
+    const bench::TwoTeams teams = bench::writeLargestAndOneGame(session);
+    const QString& largest = teams.largest;
+    const QString& oneGame = teams.oneGame;
     const double dataMegabytes = static_cast<double>(bench::teamDataBytes(largest)) / (1024.0 * 1024.0);
     const double started = peakMegabytes();
     double oneGamePeak = 0, loaded = 0, peak = 0;

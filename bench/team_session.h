@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/catalog.h"
+#include "shown_window.h"
 #include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "shell/names.h"
@@ -35,7 +36,6 @@ namespace kv::bench {
 
 inline constexpr int kLargestSchedule = 32767;
 inline constexpr int kTeamPlayers = 20;
-inline constexpr double kFrameSeconds = 0.016;
 
 // Writes a team of the given number of games into the folder (made when missing, ending in "/").
 inline void writeTeam(const QString& folder, int games) {
@@ -96,10 +96,10 @@ inline qint64 teamDataBytes(const QString& folder) {
 
 // Runs the event loop until a widget of the given object name (a window's name) has been painted
 // once after this was made: the window made by a click is not there to watch before the click.
-class PaintWatch : public QObject {
+class FirstPaintOf : public QObject {
 public:
-    explicit PaintWatch(const QString& name) : name_(name) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    explicit FirstPaintOf(const QString& name) : name_(name) { qApp->installEventFilter(this); }
+    ~FirstPaintOf() override { qApp->removeEventFilter(this); }
     // False when no paint came within the seconds given.
     bool wait(double seconds = 60) {
         QElapsedTimer clock;
@@ -153,7 +153,7 @@ public:
     double open(const QString& menuItem, const QString& window) {
         auto* item = main_->findChild<QAction*>(menuItem);
         if (!item) return -1;
-        PaintWatch watch(window);
+        FirstPaintOf watch(window);
         const auto start = std::chrono::steady_clock::now();
         item->trigger();
         if (!watch.wait()) return -1;
@@ -181,5 +181,16 @@ private:
     std::unique_ptr<App> app_;
     QWidget* main_ = nullptr;
 };
+
+// The largest team and the one-game team, written into folders of the session.
+struct TwoTeams {
+    QString largest, oneGame;
+};
+inline TwoTeams writeLargestAndOneGame(const Session& session) {
+    TwoTeams teams{session.folder(QStringLiteral("Largest")), session.folder(QStringLiteral("OneGame"))};
+    writeTeam(teams.largest, kLargestSchedule);
+    writeTeam(teams.oneGame, 1);
+    return teams;
+}
 
 }  // namespace kv::bench

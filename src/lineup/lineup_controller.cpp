@@ -4,10 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <charconv>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -126,7 +123,7 @@ public:
         if (!dir) return;
         found_.assign(std::size_t{1} << 16, false);
         while (const dirent* e = readdir(dir)) {
-            const std::optional<qint16> id = gameIdOfName(e->d_name);
+            const std::optional<qint16> id = GameIdOfLineupFile(e->d_name);
             if (!id) continue;
             bool file = e->d_type == DT_REG;
             if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
@@ -144,20 +141,6 @@ public:
     }
 
 private:
-    // The id of a game's lineup file name: the id in plain decimal, then ".dax" ("7.dax", "-3.dax";
-    // not "07.dax" or "+7.dax").
-    static std::optional<qint16> gameIdOfName(const char* name) {
-        const std::string_view n(name);
-        if (n.size() < 5 || n.size() > 10 || !n.ends_with(".dax")) return std::nullopt;
-        const std::string_view digits = n.substr(0, n.size() - 4);
-        int id = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-        if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-        if (id < -32768 || id > 32767) return std::nullopt;
-        if (std::to_string(id) != digits) return std::nullopt;
-        return static_cast<qint16>(id);
-    }
-
     QString folder_;
     bool listed_ = false;
     std::vector<bool> found_;

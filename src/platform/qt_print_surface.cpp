@@ -28,6 +28,7 @@ QtPrintSurface::QtPrintSurface(std::unique_ptr<QPrinter> printer) : printer_(std
 }
 
 QtPrintSurface::QtPrintSurface(const QString& path, const QPageLayout& layout, int resolution) : filePath_(path) {
+    // In memory only: the file is written by the caller's checked write (printedFile).
     document_.open(QIODevice::WriteOnly);
     pdf_ = std::make_unique<QPdfWriter>(&document_);
     pdf_->setResolution(resolution);

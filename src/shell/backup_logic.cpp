@@ -161,12 +161,11 @@ QList<SourceTeam> listSourceTeams(const QString& folder) {
 }
 
 QString restoredFileName(const QString& sourceName) {
-    static const QRegularExpression lineup(QStringLiteral(R"(^[0-9]+\.dax$)"));
     const QString lower = sourceName.toLower();
     for (const QString& file : {TeamFile::TeamInfo, TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule,
                                 TeamFile::Stats, TeamFile::FieldNames})
         if (lower == file) return file;
-    return lineup.match(lower).hasMatch() ? lower : sourceName;
+    return GameIdOfLineupFile(lower.toStdString()) ? lower : sourceName;
 }
 
 TeamCopy restoreTeamFiles(const QString& source, const QString& destination) {

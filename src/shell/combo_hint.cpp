@@ -52,8 +52,7 @@ void ComboHint::follow() {
     setGeometry(field);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    // The line edit keeps a margin of two pixels each side and one for the cursor.
-    const int margin = width() - style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() + 5;
+    const int margin = lineEditTextMargin(*this, option);
     const QFont f = fittedFont(design_, text(), field.width() - margin);
     setFont(f);
     const int short_ = QFontMetrics(f).horizontalAdvance(text()) - (field.width() - margin);

@@ -1,6 +1,9 @@
 #include "shell/fitted_font.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace kv {
 
@@ -18,6 +21,10 @@ QFont fittedFont(const QFont& design, const QString& text, int width) {
         }
     }
     return f;
+}
+
+int lineEditTextMargin(const QLineEdit& edit, const QStyleOptionFrame& option) {
+    return edit.width() - edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).width() + 5;
 }
 
 }  // namespace kv

@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QString>
 
+class QLineEdit;
+class QStyleOptionFrame;
+
 namespace kv {
 
 inline constexpr double kSmallestReadablePoints = 6;
@@ -13,5 +16,9 @@ inline constexpr double kSmallestReadablePoints = 6;
 // kSmallestReadablePoints) until `text` fits `width` pixels; the narrowest, smallest font when
 // nothing fits.
 QFont fittedFont(const QFont& design, const QString& text, int width);
+
+// What a line edit's width keeps from its text, with its style option (initStyleOption): the
+// style's frame and margins, and two pixels each side and one for the cursor.
+int lineEditTextMargin(const QLineEdit& edit, const QStyleOptionFrame& option);
 
 }  // namespace kv

@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
 
@@ -35,8 +34,7 @@ void GridCell::fitText() {
     if (margin_ < 0) {
         QStyleOptionFrame option;
         initStyleOption(&option);
-        // The line edit keeps a margin of two pixels each side and one for the cursor.
-        margin_ = width() - style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() + 5;
+        margin_ = lineEditTextMargin(*this, option);
     }
     const QString t = text();
     const int room = design_.width() - margin_;

@@ -1,6 +1,10 @@
 #pragma once
 // The record layouts of the team folder files. Field names are those of the stored formats.
 #include <QString>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "teamdata/record.h"
 
@@ -195,6 +199,18 @@ inline const QString PlayerIdCounter = QStringLiteral("playercnt.dax");
 // The lineup file of one game: the game id in plain decimal, then ".dax".
 inline QString GameLineupFile(const QString& teamFolder, qint16 gameId) {
     return teamFolder + QString::number(gameId) + QStringLiteral(".dax");
+}
+
+// The game id a file name is the lineup file of, by the same rule ("7.dax", "-3.dax"; not
+// "07.dax", "+7.dax" or "7.DAX"); nullopt for any other name.
+inline std::optional<qint16> GameIdOfLineupFile(std::string_view name) {
+    if (name.size() < 5 || name.size() > 10 || !name.ends_with(".dax")) return std::nullopt;
+    const std::string_view digits = name.substr(0, name.size() - 4);
+    int id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (id < -32768 || id > 32767 || std::to_string(id) != digits) return std::nullopt;
+    return static_cast<qint16>(id);
 }
 
 }  // namespace kv

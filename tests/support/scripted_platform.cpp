@@ -189,7 +189,7 @@ void ScriptedPlatform::installFault() {
             if (failingReads_.contains(clean)) return EACCES;
         }
         if (at == FileStep::CreateTemp && failingCopies_.contains(clean)) return ENOSPC;
-        if (at == FileStep::Replace && failingMoves_.contains(clean)) return EBUSY;
+        if (at == FileStep::Replace && failingReplaces_.contains(clean)) return EBUSY;
         for (const StepFailure& f : failingSteps_)
             if (f.step == at && f.path == clean) return f.error;
         return 0;
@@ -217,7 +217,7 @@ void ScriptedPlatform::beforeFileCopy(std::function<void(const QString& from)> f
 }
 
 void ScriptedPlatform::failReplaceOf(const QString& path) {
-    failingMoves_ << QDir::cleanPath(path);
+    failingReplaces_ << QDir::cleanPath(path);
     installFault();
 }
 

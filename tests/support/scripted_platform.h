@@ -241,7 +241,7 @@ private:
     bool shellResult_ = true;
     bool mailResult_ = true;
     QStringList failingRemoves_, failingCopies_;
-    QStringList failingReads_, failingMoves_;
+    QStringList failingReads_, failingReplaces_;
     std::function<void(const QString&)> beforeFileCopy_;
     bool faultInstalled_ = false;
     std::optional<QList<Place>> places_;
