@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin
-          libgif-dev fonts-liberation2 poppler-utils xvfb xauth openbox xdg-utils)
+          libgif-dev zlib1g-dev fonts-liberation2 poppler-utils xvfb xauth openbox xdg-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #include "schedule/schedule_ops.h"
 
+#include "teamdata/file_group_change.h"
 #include "teamdata/teamfiles.h"
 
 namespace kv {

@@ -80,8 +80,7 @@ void BackupDialog::Command1_Click() {
     const int count = filelist->count();
     startRun(Command1, count);
     const QString program = QDir::cleanPath(app.folders.program);
-    QStringList ownFolder, linked;
-    bool failed = false;
+    QStringList ownFolder, linked, failedTeams;
     for (int row = 0; row < count; ++row) {
         advanceBar();
         QListWidgetItem* item = filelist->item(row);
@@ -100,17 +99,17 @@ void BackupDialog::Command1_Click() {
         }
         const TeamCopy copied = backupTeamFiles(source, destination);
         if (copied == TeamCopy::LinkedFolder) linked << destination;
-        if (copied == TeamCopy::Failed) {
-            failed = true;
-            break;
-        }
+        // One team that cannot be copied keeps none of the others from their backup.
+        if (copied == TeamCopy::Failed) failedTeams << team;
     }
     MessageService& messages = app.platform.messages();
+    const bool failed = !failedTeams.isEmpty();
     if (failed) {
         messages.beep();
         messages.message(
             QStringLiteral("Disk Full - Please insert a blank formatted disk into Drive A: and try again.."),
             QStringLiteral("Disk Full "), MsgButtons::OK, MsgIcon::Question);
+        messages.message(notBackedUpNotice(failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     }
     if (!ownFolder.isEmpty())
         messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);

@@ -1,14 +1,11 @@
 #include "shell/backup_logic.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <map>
 
 #include "shell/teams_logic.h"
@@ -41,10 +38,23 @@ bool isLink(const QString& path) {
 }
 
 // The source files a restore takes, under the names they get: the exact spelling of a name
-// wins over another letter case of it, else the first in name order.
-std::optional<std::map<QString, QString>> restoredFiles(const QString& source) {
+// wins over another letter case of it, else the first in name order. A .dax name that is no
+// regular file is named in *leftOut with the reason.
+std::optional<std::map<QString, QString>> restoredFiles(const QString& source, const QString& team,
+                                                        QStringList* leftOut) {
     const std::optional<QStringList> names = teamCopyFiles(source, QStringLiteral("*.dax"));
     if (!names) return std::nullopt;
+    if (leftOut) {
+        const QDir dir(source);
+        for (const QFileInfo& entry : dir.entryInfoList({QStringLiteral("*.dax")}, QDir::AllEntries | QDir::System |
+                                                                                         QDir::NoDotAndDotDot)) {
+            if (names->contains(entry.fileName())) continue;
+            const QString why = entry.isSymLink() ? QStringLiteral("it is a link to another file")
+                                : entry.isDir()   ? QStringLiteral("it is a folder")
+                                                  : QStringLiteral("it is not a regular file");
+            *leftOut << team + QLatin1Char('/') + entry.fileName() + QStringLiteral(": ") + why;
+        }
+    }
     std::map<QString, QString> files;  // name in the team folder -> name in the source
     for (const QString& name : *names) {
         const QString placed = restoredFileName(name);
@@ -60,36 +70,29 @@ std::optional<std::map<QString, QString>> restoredFiles(const QString& source) {
 // A new team's folder: the files go into a hidden folder beside it, which becomes the team's
 // folder in one rename, so no stop leaves a team with part of its files.
 TeamCopy importTeam(const QString& source, const std::map<QString, QString>& files, const QString& destination) {
-    const QFileInfo target(destination);
-    // What an import of this team stopped in the middle left goes first.
-    const QString stagingPrefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".restore-");
-    const QDir parent(target.absolutePath());
-    for (const QString& name : parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (name.startsWith(stagingPrefix) && name.size() == stagingPrefix.size() + 6)
-            QDir(parent.filePath(name)).removeRecursively();
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                          QStringLiteral(".restore-XXXXXX"));
-    if (!staging.isValid()) return TeamCopy::Failed;
+    NewFolder staging(destination);
+    if (staging.path().isEmpty()) return TeamCopy::Failed;
     const QDir from(source), into(staging.path());
     for (const auto& [placed, name] : files)
         if (!copyFileAtomic(from.filePath(name), into.filePath(placed), LinkRule::ReplaceLink)) return TeamCopy::Failed;
-    // A folder made as any other: the staging folder is private until now.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~mask) != 0) return TeamCopy::Failed;
-    const QByteArray stage = QFile::encodeName(staging.path()), team = QFile::encodeName(destination);
-    if (fileFaultAt(FileStep::Replace, destination) != 0) return TeamCopy::Failed;
-    if (::renameat2(AT_FDCWD, stage.constData(), AT_FDCWD, team.constData(), RENAME_NOREPLACE) != 0) {
-        // A file system that cannot refuse to replace: the name was free a moment ago.
-        if ((errno != EINVAL && errno != ENOSYS) || target.exists() || isLink(destination) ||
-            ::rename(stage.constData(), team.constData()) != 0)
-            return TeamCopy::Failed;
+    return staging.place() ? TeamCopy::Done : TeamCopy::Failed;
+}
+
+// A source holding a change a stop left is never changed: its files, the record and the new
+// and kept files it names are copied into a hidden folder, where the change is completed.
+bool completeInCopy(const QString& source, const NewFolder& copy) {
+    if (copy.path().isEmpty()) return false;
+    const QDir from(source), into(copy.path());
+    for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink() || !entry.isFile()) continue;
+        if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive) && !isWriteLeftoverName(name) &&
+            !isChangeRecordName(name))
+            continue;
+        if (!copyFileAtomic(from.filePath(name), into.filePath(name), LinkRule::ReplaceLink)) return false;
     }
-    if (!syncFolderFor(target.absolutePath(), destination)) {
-        ::rename(team.constData(), stage.constData());
-        return TeamCopy::Failed;
-    }
-    return TeamCopy::Done;
+    const ChangeRecovery done = finishInterruptedChange(copy.path(), UnusableRecord::Leave);
+    return done.outcome == ChangeRecovery::Outcome::Finished || done.outcome == ChangeRecovery::Outcome::Undone;
 }
 
 }  // namespace
@@ -136,11 +139,18 @@ std::optional<QStringList> teamCopyFiles(const QString& folder, const QString& p
     return matching;
 }
 
+std::optional<QStringList> backupFiles(const QString& team) {
+    std::optional<QStringList> names = listPlainFiles(team, nullptr, LinkedFiles::Follow);
+    if (names) names->removeIf([](const QString& name) { return isWriteLeftoverName(name); });
+    return names;
+}
+
 TeamCopy backupTeamFiles(const QString& team, const QString& destination) {
     if (!QFileInfo(team).isDir()) return TeamCopy::Failed;
-    // A change the program was stopped in the middle of is finished before the team is copied.
-    if (!finishInterruptedChange(team)) return TeamCopy::Failed;
-    const std::optional<QStringList> names = teamCopyFiles(team);
+    // A change the program was stopped in the middle of is finished before the team is copied;
+    // one that cannot be acted on is left for the team's next load to tell of.
+    if (!finishInterruptedChange(team, UnusableRecord::Leave)) return TeamCopy::Failed;
+    const std::optional<QStringList> names = backupFiles(team);
     if (!names) return TeamCopy::Failed;
     if (isLink(destination)) return TeamCopy::LinkedFolder;
     // A folder that cannot be made shows as the failure of its first file.
@@ -168,22 +178,34 @@ QString restoredFileName(const QString& sourceName) {
     return GameIdOfLineupFile(lower.toStdString()) ? lower : sourceName;
 }
 
-TeamCopy restoreTeamFiles(const QString& source, const QString& destination) {
+TeamCopy restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut) {
     if (!QFileInfo(source).isDir()) return TeamCopy::Failed;
-    const std::optional<std::map<QString, QString>> files = restoredFiles(source);
-    if (!files) return TeamCopy::Failed;
     if (isLink(destination)) return TeamCopy::LinkedFolder;
     const QFileInfo target(destination);
-    if (!target.exists()) return importTeam(source, *files, destination);
-    if (!target.isDir()) return TeamCopy::Failed;
+    if (target.exists() && !target.isDir()) return TeamCopy::Failed;
+    // What an import or a restore stopped in the middle left goes first.
+    removeNewFolderLeftovers(target.absolutePath());
+    QString from = source;
+    std::optional<NewFolder> completed;
+    if (hasUnfinishedChange(source)) {
+        completed.emplace(destination);
+        if (!completeInCopy(source, *completed)) return TeamCopy::UnfinishedChange;
+        from = completed->path();
+    }
+    const std::optional<std::map<QString, QString>> files = restoredFiles(from, QFileInfo(source).fileName(), leftOut);
+    if (!files) return TeamCopy::Failed;
+    if (!target.exists()) return importTeam(from, *files, destination);
+    // The team's own unfinished change first; a record that cannot be acted on is set aside, and
+    // goes once the restore has replaced the files it spoke of.
     if (!finishInterruptedChange(destination)) return TeamCopy::Failed;
     FileGroupChange change(destination);
-    const QDir from(source), into(destination);
+    const QDir fromDir(from), into(destination);
     for (const auto& [placed, name] : *files)
-        if (!change.stageCopy(into.filePath(placed), from.filePath(name), LinkRule::ReplaceLink))
+        if (!change.stageCopy(into.filePath(placed), fromDir.filePath(name), LinkRule::ReplaceLink))
             return TeamCopy::Failed;
     if (!change.apply()) return TeamCopy::Failed;
     change.finish();
+    removeSetAsideRecords(destination);
     return TeamCopy::Done;
 }
 
@@ -211,6 +233,20 @@ QString linkedFolderNotice(const QStringList& folders) {
     return notice(QStringLiteral("These team folders were left as they are, because each is a link to another "
                                  "folder:"),
                   folders);
+}
+
+QString notBackedUpNotice(const QStringList& teams) {
+    return notice(QStringLiteral("These teams were not backed up whole:"), teams);
+}
+
+QString unfinishedChangeNotice(const QStringList& folders) {
+    return notice(QStringLiteral("These team folders were not brought in, because they hold a change to their files "
+                                 "that was never finished and cannot be completed:"),
+                  folders);
+}
+
+QString leftOutNotice(const QStringList& files) {
+    return notice(QStringLiteral("These files were not brought in:"), files);
 }
 
 QString folderNameNotice(const QStringList& names) {

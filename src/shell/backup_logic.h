@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "teamdata/recordfile.h"
+#include "teamdata/file_group_change.h"
 
 namespace kv {
 
@@ -35,17 +35,23 @@ QString subfolder(const QString& base, const QString& name);
 // nullopt when the folder cannot be listed: a read error is not an empty team.
 std::optional<QStringList> teamCopyFiles(const QString& folder, const QString& pattern = QString());
 
+// The files a backup takes from a team folder, in name order: its plain files and, as the load
+// reads them, the files its links lead to; no hidden files, subfolders or temporary files of an
+// interrupted write. nullopt when the folder cannot be listed.
+std::optional<QStringList> backupFiles(const QString& team);
+
 // How one team's copy ended.
 enum class TeamCopy {
     Done,
-    Failed,        // a file could not be read or written, or the folder could not be listed
-    LinkedFolder,  // the destination team folder is a link: nothing was written through it
+    Failed,            // a file could not be read or written, or the folder could not be listed
+    LinkedFolder,      // the destination team folder is a link: nothing was written through it
+    UnfinishedChange,  // the source holds a change a stop left that cannot be completed
 };
 
-// Copies a team folder's files into its backup folder, which is made when missing. Each file
-// replaces one of its name there, whole or not at all (a link there is replaced, never written
-// through); other files there stay. Stops at the first file that cannot be copied; the copies
-// made before stay.
+// Copies a team folder's files into its backup folder, which is made when missing. A change a
+// stop left in the team folder is finished first. Each file replaces one of its name there,
+// whole or not at all (a link there is replaced, never written through); other files there stay.
+// Stops at the first file that cannot be copied; the copies made before stay.
 TeamCopy backupTeamFiles(const QString& team, const QString& destination);
 
 struct SourceTeam {
@@ -65,8 +71,10 @@ QString restoredFileName(const QString& sourceName);
 // the folder holds every new file or, after a failure or a stop at any moment, its old files
 // only. A new team's folder appears whole or not at all. Its other files stay. A file whose
 // name differs from one the program reads only in letter case comes in under that name; where
-// the source has both spellings, the exact one wins.
-TeamCopy restoreTeamFiles(const QString& source, const QString& destination);
+// the source has both spellings, the exact one wins. The source is only read: a change a stop
+// left in it is completed in a copy, or the team is not brought in. A .dax name that is no
+// regular file (a link, a folder) is left out and added to *leftOut ("Tigers/admin.dax: why").
+TeamCopy restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut = nullptr);
 
 // The last folder of the backup and restore dialogs (Teams.ini, LOCO, LASE); empty when none.
 QString lastCopyFolder(const QString& teamsIni);
@@ -80,5 +88,11 @@ QString selfCopyNotice(const QStringList& teams);
 QString folderNameNotice(const QStringList& names);
 // The one message for the team folders left alone because they are links to other folders.
 QString linkedFolderNotice(const QStringList& folders);
+// The one message for the teams a backup could not copy whole.
+QString notBackedUpNotice(const QStringList& teams);
+// The one message for the team folders not brought in because of a change they hold unfinished.
+QString unfinishedChangeNotice(const QStringList& folders);
+// The one message for the data files a restore left out.
+QString leftOutNotice(const QStringList& files);
 
 }  // namespace kv

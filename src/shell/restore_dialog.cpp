@@ -110,7 +110,7 @@ void RestoreDialog::Command2_Click() {
     }
 
     const QString program = QDir::cleanPath(a.folders.program);
-    QStringList badNames, ownFolder, linked;
+    QStringList badNames, ownFolder, linked, unfinished, leftOut;
     for (int row = 0; row < count; ++row) {
         advanceBar();
         filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
@@ -130,8 +130,9 @@ void RestoreDialog::Command2_Click() {
             ownFolder << name;
             continue;
         }
-        const TeamCopy copied = restoreTeamFiles(source, destination);
+        const TeamCopy copied = restoreTeamFiles(source, destination, &leftOut);
         if (copied == TeamCopy::LinkedFolder) linked << destination;
+        if (copied == TeamCopy::UnfinishedChange) unfinished << source;
         if (copied == TeamCopy::Failed)
             messages.message(QStringLiteral("Operation Failed"), QString(), MsgButtons::OK, MsgIcon::None);
     }
@@ -141,6 +142,10 @@ void RestoreDialog::Command2_Click() {
         messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!linked.isEmpty())
         messages.message(linkedFolderNotice(linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (!unfinished.isEmpty())
+        messages.message(unfinishedChangeNotice(unfinished), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (!leftOut.isEmpty())
+        messages.message(leftOutNotice(leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     endRun(false);
     a.state.TeamSelectRequired = 1;
     focusMainWindow(a);

@@ -273,6 +273,8 @@ void StartupSplash::Timer2_Timer() {
     s.TeamFolder = folderName ? program + *folderName + QLatin1Char('/') : QString();
 
     moveOldLayout();
+    // The hidden folders of imports a stop cut short.
+    removeNewFolderLeftovers(program);
 
     const QDateTime now = app.platform.clock().now();
     s.CalendarDate = now;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file_ops.h"
+#include "teamdata/file_group_change.h"
 #include "teamdata/ini.h"
 #include "teamdata/text.h"
 
@@ -91,7 +92,9 @@ TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolde
     const QDir dir(team.canonicalFilePath());
     const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
-        if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive) && !isWriteLeftoverName(name)) continue;
+        if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive) && !isWriteLeftoverName(name) &&
+            !isChangeRecordName(name))
+            continue;
         if (files.removeFile(dir.filePath(name))) continue;
         result.allRemoved = false;
         result.failures << name + QStringLiteral(": ") + files.lastError();
@@ -107,8 +110,14 @@ QString teamLoadProblem(const QString& teamFolder, const TeamLoadResult& loaded)
     folder = QDir::toNativeSeparators(folder);
     if (!loaded.opened())
         return QStringLiteral("The team folder %1 cannot be opened: %2").arg(folder, loaded.folderProblem);
-    if (loaded.unreadFiles.isEmpty()) return QString();
-    return QStringLiteral(
+    QString problem;
+    if (!loaded.unfinishedChange.isEmpty())
+        problem = QStringLiteral("An unfinished change to the files of team %1 could not be completed (%2). The "
+                                 "files are as they were left.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(folder).fileName()), loaded.unfinishedChange);
+    if (loaded.unreadFiles.isEmpty()) return problem;
+    if (!problem.isEmpty()) problem += QStringLiteral("\n\n");
+    return problem + QStringLiteral(
                "These files of the team folder %1 could not be read. They are left as they are, and "
                "nothing is saved into them:\n")
                .arg(folder) +

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "teamdata/dates.h"
+#include "teamdata/file_group_change.h"
 
 namespace kv {
 namespace {
@@ -99,13 +100,16 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
         return result;
     }
     // A change of several files that a stop cut short is finished before anything is read; until
-    // it can be, the team is not opened (its files may be half old, half new).
-    if (const WriteResult finished = finishInterruptedChange(s.TeamFolder); !finished) {
-        result.folderProblem = finished.error;
+    // it can be, the team is not opened (its files may be half old, half new). A record that
+    // cannot be acted on is set aside and said once; the files stay as they are.
+    const ChangeRecovery finished = finishInterruptedChange(s.TeamFolder);
+    if (!finished) {
+        result.folderProblem = finished.why;
         s.TeamSelectRequired = 1;
         s.TeamFolder.clear();
         return result;
     }
+    if (finished.outcome == ChangeRecovery::Outcome::SetAside) result.unfinishedChange = finished.why;
     removeWriteLeftovers(s.TeamFolder);
 
     // Each file straight into its table; a file that cannot be read leaves the table empty.

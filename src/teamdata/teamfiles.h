@@ -13,6 +13,7 @@ namespace kv {
 struct TeamLoadResult {
     QString folderProblem;    // why the folder could not be opened; then nothing was loaded
     QStringList unreadFiles;  // "stats.dax: Permission denied": files there but not read
+    QString unfinishedChange; // why a change a stop left could not be completed (its record set aside)
     bool opened() const { return folderProblem.isEmpty(); }
 };
 

@@ -217,17 +217,23 @@ TEST(ScheduleDelete, AReadOnlyOrBlockedScheduleFileStopsTheWholeDelete) {
     }
 }
 
-TEST(ScheduleDelete, ALinkedStatsFileIsWrittenThroughItsLink) {
+// The game's files change as one, recorded in the team folder by their names there: a file that
+// is a link out of the folder cannot be part of that, so the delete is refused and says why.
+TEST(ScheduleDelete, ALinkedStatsFileIsNamedAndNothingChanges) {
     Team t;
     QTemporaryDir elsewhere;
     const QString target = elsewhere.path() + "/stats-store.dax";
     ASSERT_TRUE(QFile::rename(t.folder.file(TeamFile::Stats), target));
     ASSERT_TRUE(QFile::link(target, t.folder.file(TeamFile::Stats)));
-    ASSERT_TRUE(t.deleteRow(1));
+    const QByteArray stored = test::readFile(target);
+    const Team::Snapshot before = t.snapshot();
+    const WriteResult r = t.deleteRow(1);
+    EXPECT_EQ(r.error, "Cannot write " + t.folder.file(TeamFile::Stats) + ": it is a link to a file outside the folder " +
+                           QDir::cleanPath(t.folder.path()));
     EXPECT_TRUE(QFileInfo(t.folder.file(TeamFile::Stats)).isSymLink());
-    EXPECT_EQ(t.statsIds(), (std::vector<int>{7, 3}));
-    EXPECT_EQ(test::readFile(target).size(), 2 * qsizetype(GameStatsRecord::Length));
+    EXPECT_EQ(test::readFile(target), stored);
     EXPECT_EQ(test::entriesOf(elsewhere.path()), "stats-store.dax");
+    EXPECT_TRUE(t.snapshot() == before);
 }
 
 TEST(ScheduleDelete, NothingHappensWithoutATeamForARowNotInTheScheduleOrWithAnUnreadFile) {

@@ -295,7 +295,7 @@ TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
     EXPECT_EQ(c.last(), c.home);
 }
 
-TEST(BackupDialog, AFailedCopyStopsTheRunWithTheDiskFullMessageAndLosesNothing) {
+TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillCopiedAndNothingIsLost) {
     struct Case {
         const char* what;
         std::function<void(Copying&)> fail;
@@ -329,14 +329,15 @@ TEST(BackupDialog, AFailedCopyStopsTheRunWithTheDiskFullMessageAndLosesNothing) 
             .withTitle("Disk Full ")
             .withButtons(MsgButtons::OK)
             .withIcon(MsgIcon::Question);
+        c.f.platform.expectMessage(MsgResult::OK).withText(notBackedUpNotice({"Bears"}));
         ui.click("Command1");
         c.f.platform.verify();
         EXPECT_EQ(c.f.platform.beeps(), 1);
         EXPECT_FALSE(c.isOpen("copydat"));
         EXPECT_EQ(c.last(), c.stick + "/Backups");
         EXPECT_EQ(filesIn(c.program), programBefore);
-        // The team after the failing one is not copied.
-        EXPECT_NE(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+        // One team that cannot be copied keeps none of the others from their backup.
+        EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
     }
 }
 

@@ -128,7 +128,8 @@ TEST(BackupDestination, AFolderNamedAfterAListedTeamGivesWayToTheFolderAboveIt) 
     EXPECT_EQ(subfolder("/media/ann", "Tigers"), "/media/ann/Tigers");
 }
 
-TEST(BackupCopy, TakesEveryPlainFileReplacingItsNamesakeAndLeavesTheRest) {
+// A file the team reads through a link is in its backup as the bytes the load reads.
+TEST(BackupCopy, TakesEveryFileTheTeamReadsReplacingItsNamesakeAndLeavesTheRest) {
     Folders f;
     f.write("program/Tigers/admin.dax", "new admin");
     f.write("program/Tigers/stats.dax", "");  // empty: copied as it is
@@ -136,16 +137,21 @@ TEST(BackupCopy, TakesEveryPlainFileReplacingItsNamesakeAndLeavesTheRest) {
     f.write("program/Tigers/.hidden.dax", "hidden");
     f.write("program/Tigers/sub/inner.dax", "inner");
     ASSERT_TRUE(QFile::link(f.path("program/Tigers/admin.dax"), f.path("program/Tigers/link.dax")));
+    f.write("program/Tigers/stats.dax.abcdef.tmp", "a stopped save's");
     f.write("stick/Tigers/admin.dax", "old admin");
     f.write("stick/Tigers/keep.dax", "kept");
 
-    EXPECT_EQ(teamCopyFiles(f.path("program/Tigers")), QStringList({"admin.dax", "notes.txt", "stats.dax"}));
+    EXPECT_EQ(backupFiles(f.path("program/Tigers")), QStringList({"admin.dax", "link.dax", "notes.txt", "stats.dax"}));
     EXPECT_EQ(teamCopyFiles(f.path("program/Tigers"), "*.DAX"), QStringList({"admin.dax", "stats.dax"}));
 
     EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Done);
     EXPECT_EQ(snapshot(f.path("stick/Tigers")),
-              (std::map<std::string, std::string>{
-                  {"admin.dax", "new admin"}, {"keep.dax", "kept"}, {"notes.txt", "notes"}, {"stats.dax", ""}}));
+              (std::map<std::string, std::string>{{"admin.dax", "new admin"},
+                                                  {"keep.dax", "kept"},
+                                                  {"link.dax", "new admin"},
+                                                  {"notes.txt", "notes"},
+                                                  {"stats.dax", ""}}));
+    EXPECT_FALSE(QFileInfo(f.path("stick/Tigers/link.dax")).isSymLink());
 
     // A team folder that is not there to read is a failure, not an empty success.
     EXPECT_EQ(backupTeamFiles(f.path("program/Gone"), f.path("stick/Gone")), TeamCopy::Failed);
@@ -458,4 +464,109 @@ TEST(CopyNotices, NameEachFolderOnItsOwnLine) {
               "These teams were left as they are, because the copy would go onto the team's own folder:\n\n"
               "Tigers\nBears");
     EXPECT_TRUE(folderNameNotice({QString("Cubs") + QChar(1)}).endsWith("\n\nCubs?"));
+}
+
+namespace {
+
+// The data files of a team folder as the load reads them: no hidden or temporary files.
+std::map<std::string, std::string> dataOf(const QString& folder) {
+    std::map<std::string, std::string> files = snapshot(folder);
+    std::erase_if(files, [](const auto& f) { return f.first[0] == '.' || QString::fromStdString(f.first).endsWith(".tmp"); });
+    return files;
+}
+
+const std::map<std::string, std::string> kBearsOld{{"1.dax", "lineup 1"}, {"admin.dax", "bears"}, {"stats.dax", "old stats"}};
+const std::map<std::string, std::string> kBearsNew{{"admin.dax", "bears"}, {"stats.dax", "new stats"}};
+
+// Bears' game 1 deleted in the backup folder, as a team folder copied mid-delete would hold it.
+void deleteGame(const QString& team) {
+    FileGroupChange change(team);
+    if (!change.stage(team + "/stats.dax", "new stats") || !change.stageRemoval(team + "/1.dax") || !change.apply())
+        return;
+    change.finish();
+}
+
+}  // namespace
+
+// A restore only reads its source: a change a stop left in it is completed in a copy and the
+// team comes in whole, or it is refused and the team restored over stays byte for byte.
+TEST(RestoreCopy, ASourceHoldingAnUnfinishedChangeComesInWholeAndIsNeverChanged) {
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "restored over a team" : "imported");
+        std::optional<RestoreFolders> f;
+        int completed = 0;
+        test::stopAtEachFileStep(
+            [&] {
+                f.emplace();
+                for (const auto& [name, bytes] : kBearsOld) f->write("backup/Bears/" + QString::fromStdString(name), bytes.c_str());
+                if (over) f->write("program/Bears/admin.dax", "bears here");
+            },
+            [&] { deleteGame(f->path("backup/Bears")); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                if (!hasUnfinishedChange(f->path("backup/Bears"))) return;
+                const auto source = snapshot(f->path("backup"));
+                const auto program = f->program();
+                QStringList leftOut;
+                const TeamCopy copied = restoreTeamFiles(f->path("backup/Bears"), f->path("program/Bears"), &leftOut);
+                EXPECT_EQ(snapshot(f->path("backup")), source);
+                EXPECT_TRUE(leftOut.isEmpty());
+                if (copied == TeamCopy::UnfinishedChange) {
+                    EXPECT_EQ(f->program(), program);
+                    return;
+                }
+                ASSERT_EQ(copied, TeamCopy::Done);
+                ++completed;
+                const auto bears = dataOf(f->path("program/Bears"));
+                EXPECT_TRUE(bears == kBearsOld || bears == kBearsNew);
+                EXPECT_FALSE(hasUnfinishedChange(f->path("program/Bears")));
+                EXPECT_EQ(QDir(f->path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList({"Bears", "Tigers"}));
+            });
+        EXPECT_GT(completed, 3);
+    }
+    // A source whose record the program did not write is refused, and named by the dialog.
+    RestoreFolders f;
+    f.write("backup/Tigers/.korvane.change", "korvane change 2\nRE ../../program/Tigers/stats.dax - - - -\n");
+    const auto program = f.program();
+    EXPECT_EQ(f.restore(), TeamCopy::UnfinishedChange);
+    EXPECT_EQ(f.program(), program);
+    EXPECT_TRUE(QFileInfo::exists(f.path("backup/Tigers/.korvane.change")));
+}
+
+// The team restored over may hold a change's record, pending or set aside: the restore works and
+// leaves no record behind.
+TEST(RestoreCopy, ARecordInTheTeamRestoredOverIsNoDeadEnd) {
+    for (const char* record : {".korvane.change", ".korvane.undo", ".korvane.change.aside-abcdef"}) {
+        SCOPED_TRACE(record);
+        RestoreFolders f;
+        f.write(QString("program/Tigers/") + record, "not a record");
+        ASSERT_EQ(f.restore(), TeamCopy::Done);
+        EXPECT_EQ(readFile(f.path("program/Tigers/stats.dax")), "stats v2");
+        EXPECT_EQ(QDir(f.path("program/Tigers")).entryList(QDir::Hidden | QDir::Files).filter(".korvane"), QStringList{});
+    }
+}
+
+// Nothing is left out silently: a data file the restore cannot take is named with the reason.
+TEST(RestoreCopy, ADataFileLeftOutIsNamed) {
+    RestoreFolders f;
+    f.write("elsewhere/schedule.dax", "outside");
+    QFile::remove(f.path("backup/Tigers/schedule.dax"));
+    ASSERT_TRUE(QFile::link(f.path("elsewhere/schedule.dax"), f.path("backup/Tigers/schedule.dax")));
+    f.mkdir("backup/Tigers/9.dax");
+    QStringList leftOut;
+    ASSERT_EQ(restoreTeamFiles(f.path("backup/Tigers"), f.path("program/Tigers"), &leftOut), TeamCopy::Done);
+    EXPECT_EQ(leftOut, (QStringList{"Tigers/9.dax: it is a folder", "Tigers/schedule.dax: it is a link to another file"}));
+    EXPECT_EQ(leftOutNotice(leftOut), "These files were not brought in:\n\n" + leftOut.join('\n'));
+}
+
+// A backup reads the team as the load would: a pending change is finished first; a record the
+// program did not write is left for the team's next opening to tell of, and the files go as they lie.
+TEST(BackupCopy, ARecordInTheTeamIsFinishedOrLeftForItsNextOpening) {
+    Folders f;
+    for (const auto& [name, bytes] : kBearsOld) f.write("program/Bears/" + QString::fromStdString(name), bytes.c_str());
+    f.write("program/Bears/.korvane.change", "damaged");
+    ASSERT_EQ(backupTeamFiles(f.path("program/Bears"), f.path("stick/Bears")), TeamCopy::Done);
+    EXPECT_EQ(snapshot(f.path("stick/Bears")), kBearsOld);
+    EXPECT_EQ(readFile(f.path("program/Bears/.korvane.change")), "damaged");
 }

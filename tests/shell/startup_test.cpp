@@ -14,6 +14,7 @@
 #include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
+#include "teamdata/teamfiles.h"
 
 using namespace kv;
 using kv::test::AppFixture;
@@ -208,6 +209,34 @@ TEST(Startup, ADataFileThatIsNoRegularFileIsNamedAndTheStartGoesOn) {
     EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
     EXPECT_EQ(str(s.state().TeamName), "Tigers");
     EXPECT_EQ(str(s.mainWindow()->windowTitle()), "Baseball Korvane Version 5.08 \\Tigers\\");
+}
+
+// A team folder may come from anywhere: a change record in it that the program did not write acts
+// on nothing, is said once naming the team, and the team opens. An import a stop cut short leaves
+// a hidden folder that the start takes away.
+TEST(Startup, APlantedChangeRecordIsSaidOnceAndTheTeamOpens) {
+    Startup s;
+    const QString tigers = s.f.makeTeam("Tigers", "Tigers");
+    const QString lions = s.f.makeTeam("Lions", "Lions");
+    const QByteArray roster = readFile(lions + "teammem.dax");
+    const QByteArray planted = "korvane change 2\nRE ..%2FLions%2Fteammem.dax - - - -\n";
+    ASSERT_TRUE(writeFile(tigers + ".korvane.change", planted));
+    ASSERT_TRUE(QDir().mkpath(s.program() + ".Bears.restore-Ab12Cd/sub"));
+    s.storeTeam("\\Tigers\\");
+    s.f.platform.expectMessage(MsgResult::OK)
+        .withText("An unfinished change to the files of team Tigers could not be completed (its record is not one "
+                  "this program wrote). The files are as they were left.")
+        .withIcon(MsgIcon::Exclamation);
+    s.run();
+    s.f.platform.verify();
+    EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
+    EXPECT_EQ(readFile(lions + "teammem.dax"), roster);
+    EXPECT_FALSE(QFile::exists(tigers + ".korvane.change"));
+    EXPECT_FALSE(QFileInfo::exists(s.program() + ".Bears.restore-Ab12Cd"));
+    // Said once: the record is set aside.
+    const TeamLoadResult again = LoadTeamData(s.state(), QDateTime::currentDateTime());
+    EXPECT_TRUE(again.unfinishedChange.isEmpty());
+    EXPECT_TRUE(again.opened());
 }
 
 // ---- the timers ----

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/step_failure.h"
 #include "support/team_folder.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/records.h"
 
 using namespace kv;
+using kv::test::StepFailure;
 using kv::test::TeamFolder;
 
 namespace {
@@ -137,15 +139,6 @@ TEST(RecordFileWrite, KeepsPermissionsAndLeavesStaleTemporaryNamesAlone) {
 
 namespace {
 
-// Makes one step fail for the life of the object, as the scripted platform does.
-class StepFailure {
-public:
-    StepFailure(FileStep step, const QString& path, int error) {
-        setFileFault([=](FileStep at, const QString& on) { return at == step && on == path ? error : 0; });
-    }
-    ~StepFailure() { setFileFault({}); }
-};
-
 bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
 
 }  // namespace
@@ -234,55 +227,6 @@ TEST(RecordFileWrite, LeftoversOfInterruptedWritesAreKnownByTheirNameOnly) {
     EXPECT_TRUE(QFileInfo(t.file("admin.dax.abcdef.tmp")).isDir());
 }
 
-TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
-    TeamFolder t;
-    t.write("a.dax", "old a");
-    t.write("gone.dax", "old gone");
-    const auto stageAll = [&](FileGroupChange& change) {
-        ASSERT_TRUE(change.stage(t.file("new.dax"), "new"));
-        ASSERT_TRUE(change.stageRemoval(t.file("gone.dax")));
-        ASSERT_TRUE(change.stage(t.file("a.dax"), "new a"));
-    };
-    const auto expectAsBefore = [&] {
-        EXPECT_EQ(t.read("a.dax"), "old a");
-        EXPECT_EQ(t.read("gone.dax"), "old gone");
-        EXPECT_FALSE(t.exists("new.dax"));
-    };
-    {
-        FileGroupChange change(t.path());
-        stageAll(change);
-        const StepFailure failing(FileStep::Replace, t.file("a.dax"), ENOSPC);
-        const WriteResult r = change.apply();
-        EXPECT_EQ(r.error, "Cannot replace " + t.file("a.dax") + ": No space left on device");
-        expectAsBefore();
-    }
-    EXPECT_EQ(t.entries(), (QStringList{"a.dax", "gone.dax"}));
-    {
-        // Applied, then a later step fails: restore.
-        FileGroupChange change(t.path());
-        stageAll(change);
-        ASSERT_TRUE(change.apply());
-        EXPECT_EQ(t.read("a.dax"), "new a");
-        EXPECT_FALSE(t.exists("gone.dax"));
-        ASSERT_TRUE(change.restore());
-        expectAsBefore();
-    }
-    {
-        FileGroupChange change(t.path());  // applied and gone without finish(): as restore()
-        stageAll(change);
-        ASSERT_TRUE(change.apply());
-    }
-    expectAsBefore();
-    EXPECT_EQ(t.entries(), (QStringList{"a.dax", "gone.dax"}));
-    FileGroupChange change(t.path());
-    stageAll(change);
-    ASSERT_TRUE(change.apply());
-    change.finish();
-    EXPECT_EQ(t.entries(), (QStringList{"a.dax", "new.dax"}));
-    EXPECT_EQ(t.read("new.dax"), "new");
-    EXPECT_EQ(t.read("a.dax"), "new a");
-}
-
 // A copy is the same checked write: whichever step fails, the target keeps its old bytes whole
 // and nothing temporary is left; a source that cannot be read is named.
 TEST(RecordFileCopy, AFailedStepLeavesTheTargetWhole) {
@@ -344,37 +288,88 @@ TEST(RecordFileList, PlainFilesOnlyAndAFolderThatCannotBeReadIsNoEmptyOne) {
     EXPECT_EQ(error, "Cannot read " + t.file("b.dax") + ": Not a directory");
 }
 
-// The record of a change moves only our own temporary names beside the files it names: a
-// damaged or foreign record is refused and touches nothing.
-TEST(FileGroupChange, ADamagedRecordIsRefusedAndChangesNothing) {
-    const auto line = [](const QString& target, const QString& temp) {
-        return "WE " + QFile::encodeName(target).toPercentEncoding() + " " +
-               QFile::encodeName(temp).toPercentEncoding() + " -\n";
-    };
-    TeamFolder t, other;
-    t.write("stats.dax", "stats");
-    other.write("secret", "secret");
-    t.write("stats.dax.abcdef.tmp", "ours");
-    const QByteArray records[] = {
-        "korvane change 1\n" + line(t.file("stats.dax"), other.file("secret")),  // another file
-        "korvane change 1\n" + line(t.file("stats.dax"), t.file("stats.dax.abcdef.tmp")).chopped(1),  // cut
-        "korvane change 2\n",
-        "korvane change 1\n" + line("stats.dax", "stats.dax.abcdef.tmp"),  // not a whole path
-    };
-    for (const QByteArray& record : records) {
-        SCOPED_TRACE(record.toStdString());
-        t.write(".korvane.change", record);
-        const WriteResult r = finishInterruptedChange(t.path());
-        EXPECT_EQ(r.error, "Cannot finish the interrupted change " + t.file(".korvane.change") +
-                               ": its record is damaged");
-        EXPECT_EQ(t.read("stats.dax"), "stats");
-        EXPECT_EQ(other.read("secret"), "secret");
-        EXPECT_TRUE(t.exists("stats.dax.abcdef.tmp"));
+// A device, a pipe or a socket at the path stays what it is, for every program that uses it.
+TEST(RecordFileWrite, OnlyARegularFileIsReplaced) {
+    TeamFolder t;
+    ASSERT_TRUE(makeFifo(t.file("pipe.pdf")));
+    ASSERT_TRUE(QFile::link(t.file("pipe.pdf"), t.file("through.pdf")));
+    for (const char* name : {"pipe.pdf", "through.pdf"}) {
+        SCOPED_TRACE(name);
+        const WriteResult w = writeFileAtomic(t.file(name), "%PDF");
+        EXPECT_EQ(w.error, "Cannot write " + t.file(name) + ": it is not a regular file");
+        const WriteResult c = copyFileAtomic(t.file("none"), t.file(name));
+        EXPECT_FALSE(c.ok);
     }
-    // Our own record is carried out: the new file goes in place, then the record goes.
-    t.write(".korvane.change", "korvane change 1\n" + line(t.file("stats.dax"), t.file("stats.dax.abcdef.tmp")));
-    ASSERT_TRUE(finishInterruptedChange(t.path()));
-    EXPECT_EQ(t.read("stats.dax"), "ours");
-    EXPECT_EQ(t.entries(), QStringList{"stats.dax"});
-    EXPECT_TRUE(finishInterruptedChange(t.path()));  // nothing left to do
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(t.file("pipe.pdf")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(t.file("through.pdf")).isSymLink());
+    EXPECT_EQ(test::entriesOf(t.path()), "pipe.pdf through.pdf");
+    // A link itself, where the rule replaces links, is no device: it goes.
+    ASSERT_TRUE(writeFileAtomic(t.file("through.pdf"), "%PDF", LinkRule::ReplaceLink));
+    EXPECT_EQ(t.read("through.pdf"), "%PDF");
+}
+
+// A page, a picture or a printout killed mid-write leaves a temporary file; the next write of
+// the same file takes it away, and no one else's.
+TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
+    TeamFolder t;
+    const QStringList theirs = {"page.htm.abcdef.tmp", "page.htm.XYZ123.tmp"};
+    const QStringList others = {"other.htm.abcdef.tmp", "page.htm.abc.tmp", "page.htm"};
+    for (const QString& n : theirs + others) t.write(n, "x");
+    QDir(t.path()).mkdir("page.htm.folder.tmp");
+    ASSERT_TRUE(writeFileAtomic(t.file("page.htm"), "<html>"));
+    EXPECT_EQ(t.read("page.htm"), "<html>");
+    EXPECT_EQ(t.entries(), (QStringList{"other.htm.abcdef.tmp", "page.htm", "page.htm.abc.tmp"}));
+    // A team's record files leave that to the load, which clears the whole team folder.
+    t.write("stats.dax.abcdef.tmp", "x");
+    ASSERT_TRUE(writeRecordFile(t.file("stats.dax"), "records"));
+    EXPECT_TRUE(t.exists("stats.dax.abcdef.tmp"));
+}
+
+TEST(RecordFileList, LinksToRegularFilesAreListedWhenFollowed) {
+    TeamFolder t, outside;
+    t.write("b.dax", "b");
+    outside.write("admin.dax", "a");
+    ASSERT_TRUE(QFile::link(outside.file("admin.dax"), t.file("admin.dax")));
+    ASSERT_TRUE(QFile::link(t.file("none.dax"), t.file("dangling.dax")));
+    ASSERT_TRUE(QFile::link(outside.path(), t.file("folder.dax")));
+    EXPECT_EQ(listPlainFiles(t.path()), QStringList{"b.dax"});
+    EXPECT_EQ(listPlainFiles(t.path(), nullptr, LinkedFiles::Follow), (QStringList{"admin.dax", "b.dax"}));
+}
+
+// A new folder appears whole under its name or not at all, and never over what is there.
+TEST(NewFolderPlace, AppearsWholeOrNotAtAllAndLeftoversGo) {
+    TeamFolder home, outside;
+    const QString team = home.path() + "Bears";
+    {
+        NewFolder folder(team);
+        ASSERT_FALSE(folder.path().isEmpty());
+        ASSERT_TRUE(writeFileAtomic(folder.path() + "/admin.dax", "bears"));
+        EXPECT_FALSE(QFileInfo::exists(team));
+        ASSERT_TRUE(folder.place());
+    }
+    EXPECT_EQ(test::readFile(team + "/admin.dax"), "bears");
+    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+    for (const FileStep step : {FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        NewFolder folder(home.path() + "Cubs");
+        const StepFailure failing(step, QString(), EIO);
+        EXPECT_FALSE(folder.place());
+    }
+    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+    {
+        NewFolder again(team);  // never over what is there
+        EXPECT_EQ(again.place().error, "Cannot write " + team + ": File exists");
+    }
+    EXPECT_EQ(test::readFile(team + "/admin.dax"), "bears");
+
+    // What a stop left: hidden folders of our pattern only, and never what a link leads to.
+    outside.write("keep.dax", "outside");
+    QDir(home.path()).mkpath(".Cubs.restore-Ab12Cd/sub");
+    QDir(home.path()).mkpath(".Cubs.restore-short");
+    ASSERT_TRUE(QFile::link(outside.path(), home.path() + ".Owls.restore-Zz99Yy"));
+    EXPECT_EQ(removeNewFolderLeftovers(home.path()), 1);
+    EXPECT_EQ(test::entriesOf(home.path()), ".Cubs.restore-short .Owls.restore-Zz99Yy Bears");
+    EXPECT_EQ(outside.read("keep.dax"), "outside");
 }

@@ -1,0 +1,408 @@
+#include "teamdata/atomic_write.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+#include <zlib.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <climits>
+
+namespace kv {
+
+using namespace io;
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+QString linkTarget(const QString& link) {
+    QByteArray buffer(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(native(link).constData(), buffer.data(), static_cast<std::size_t>(buffer.size()));
+    if (n <= 0) return QString();
+    const QString target = QFile::decodeName(buffer.left(n));
+    return target.startsWith(QLatin1Char('/')) ? target : folderOf(link) + QLatin1Char('/') + target;
+}
+
+// Someone marked the file read-only: it is not replaced behind their back.
+bool writable(const QString& file, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(native(file).constData(), W_OK) == 0;
+}
+
+// A new temporary file beside `target`, open for writing. -1 with error set when it cannot be made.
+int createTemp(const QString& target, QString& temp, int& error) {
+    QByteArray pattern = native(target) + ".XXXXXX.tmp";
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    temp = QFile::decodeName(pattern);
+    return fd;
+}
+
+// The file is about to be replaced: its cached pages are let go before the new copy is written,
+// so writing a large file takes one copy's memory, not two (the new copy reuses the old one's
+// pages). Nothing changes on the disk.
+void dropCachedPages(const QString& file) {
+    const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The temporary files earlier writes of `target` left beside it (plain files of our pattern only).
+void removeLeftoversOf(const QString& target) {
+    const QString folder = folderOf(target);
+    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir) return;
+    QStringList found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (isTempOf(entryName, name)) found << entryName;
+    }
+    ::closedir(dir);
+    for (const QString& leftover : found) {
+        const QString path = folder + QLatin1Char('/') + leftover;
+        struct stat st {};
+        if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) removeName(path);
+    }
+}
+
+enum class Leftovers { Leave, Remove };
+
+WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, Leftovers leftovers) {
+    if (path.isEmpty())
+        return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
+    QString target, temp;
+    int error = 0;
+    if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
+    if (WriteResult staged = stageTemp(path, target, links, fill, temp); !staged) return staged;
+    // A second name for the old file, so that a rename the disk could not record is taken back.
+    const bool existed = present(target);
+    QString kept;
+    const QString keptName = target + QLatin1Char('.') + randomSuffix() + QStringLiteral(".tmp");
+    if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
+    error = fileFaultAt(FileStep::Replace, path);
+    if (!error && ::rename(native(temp).constData(), native(target).constData()) != 0) error = errno;
+    if (error) {
+        ::unlink(native(temp).constData());
+        if (!kept.isEmpty()) ::unlink(native(kept).constData());
+        return failure(QStringLiteral("Cannot replace"), path, error);
+    }
+    if (WriteResult synced = syncFolderOf(path, target); !synced) {
+        if (!kept.isEmpty())
+            ::rename(native(kept).constData(), native(target).constData());
+        else if (!existed)
+            ::unlink(native(target).constData());
+        syncFolder(folderOf(target));
+        return synced;
+    }
+    if (!kept.isEmpty()) ::unlink(native(kept).constData());
+    if (leftovers == Leftovers::Remove) removeLeftoversOf(target);
+    return {};
+}
+
+const QString kNewFolderMark = QStringLiteral(".restore-");
+
+}  // namespace
+
+namespace io {
+
+quint32 checksumOf(QByteArrayView bytes, quint32 from) {
+    return static_cast<quint32>(
+        ::crc32_z(from, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<z_size_t>(bytes.size())));
+}
+
+void Written::add(QByteArrayView bytes) {
+    size += bytes.size();
+    checksum = checksumOf(bytes, checksum);
+}
+
+Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts) {
+    std::vector<QByteArrayView> all(parts);
+    return [path, all](int fd, Written* written) -> WriteResult {
+        int error = 0;
+        for (const QByteArrayView part : all) {
+            if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0) return failure(QStringLiteral("Cannot write"), path, error);
+            if (!writeFully(fd, part, error)) return failure(QStringLiteral("Cannot write"), path, error);
+            if (written) written->add(part);
+        }
+        return {};
+    };
+}
+
+Filler copyFiller(const QString& path, const QString& from) {
+    return [path, from](int fd, Written* written) -> WriteResult {
+        int error = fileFaultAt(FileStep::ReadSource, from);
+        if (error) return failure(QStringLiteral("Cannot read"), from, error);
+        struct stat st {};
+        const int in = openRegularForReading(native(from), error, st);
+        if (in < 0) {
+            if (error == 0) return {false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
+            return failure(QStringLiteral("Cannot read"), from, error);
+        }
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        WriteResult result;
+        for (;;) {
+            const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
+            if (got < 0) {
+                result = failure(QStringLiteral("Cannot read"), from, error);
+                break;
+            }
+            if (got > 0) {
+                const QByteArrayView chunk(buffer.constData(), got);
+                if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0 || !writeFully(fd, chunk, error)) {
+                    result = failure(QStringLiteral("Cannot write"), path, error);
+                    break;
+                }
+                if (written) written->add(chunk);
+            }
+            if (got < buffer.size()) break;
+        }
+        ::close(in);
+        return result;
+    };
+}
+
+// Through a chain of links, so that the link stays and what it leads to gets the new bytes.
+bool writeTarget(const QString& path, LinkRule links, QString& target, int& error) {
+    QString p = absolute(path);
+    if (links == LinkRule::ReplaceLink) {
+        target = p;
+        return true;
+    }
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(native(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = p;
+            return true;
+        }
+        p = linkTarget(p);
+        if (p.isEmpty()) {
+            error = EINVAL;
+            return false;
+        }
+    }
+    error = ELOOP;
+    return false;
+}
+
+// A new file, or one that replaces a link, gets the usual permissions. `path` is the caller's
+// name, for messages.
+WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
+                      Written* written) {
+    struct stat st {};
+    const QString folder = folderOf(target);
+    if (::stat(native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
+    const bool exists = links == LinkRule::ReplaceLink ? ::lstat(native(target).constData(), &st) == 0
+                                                       : ::stat(native(target).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return failure(QStringLiteral("Cannot write"), path, EISDIR);
+    // A device, a pipe or a socket stays what it is: renaming a file over it would take it from
+    // every program that uses it.
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return {false, describe(QStringLiteral("Cannot write"), path, kNotRegular)};
+    const bool regular = exists && S_ISREG(st.st_mode);
+    if (regular && !writable(target, st)) return failure(QStringLiteral("Cannot write"), path, EACCES);
+
+    if (regular) dropCachedPages(target);
+
+    int error = fileFaultAt(FileStep::CreateTemp, path);
+    const int fd = error ? -1 : createTemp(target, temp, error);
+    if (fd < 0) return failure(QStringLiteral("Cannot write"), path, error);
+    const auto fail = [&](const WriteResult& why) {
+        ::close(fd);
+        ::unlink(native(temp).constData());
+        temp.clear();
+        return why;
+    };
+    if (WriteResult filled = fill(fd, written); !filled) return fail(filled);
+    if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0) return fail(failure(QStringLiteral("Cannot write"), path, error));
+    if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
+    error = fileFaultAt(FileStep::SetMode, path);
+    if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0644) != 0) error = errno;
+    if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
+    if (::close(fd) != 0) {
+        error = errno;
+        ::unlink(native(temp).constData());
+        temp.clear();
+        return failure(QStringLiteral("Cannot write"), path, error);
+    }
+    return {};
+}
+
+WriteResult syncFolderOf(const QString& path, const QString& target) {
+    int error = fileFaultAt(FileStep::SyncFolder, path);
+    if (!error) error = syncFolder(folderOf(target));
+    return error ? failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
+}
+
+// Under the second name the old file stays when the new file is renamed over it. Without hard
+// links on the file system, the second name gets a copy.
+bool keepOld(const QString& target, QString& kept, int& error) {
+    const QByteArray from = native(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = target + QLatin1Char('.') + randomSuffix() + QStringLiteral(".tmp");
+        if (::link(from.constData(), native(name).constData()) == 0) {
+            kept = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int linkError = errno;
+    struct stat st {};
+    const int in = openRegularForReading(from, error, st);
+    if (in < 0) {
+        if (error == 0) error = linkError;  // no regular file: nothing to copy
+        return false;
+    }
+    QString copy;
+    const int out = createTemp(target, copy, error);
+    bool ok = out >= 0;
+    if (ok) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
+            if (got < 0 || (got > 0 && !writeFully(out, QByteArrayView(buffer.constData(), got), error))) {
+                ok = false;
+                break;
+            }
+            if (got < buffer.size()) break;
+        }
+        if (ok && ::fsync(out) != 0) {
+            error = errno;
+            ok = false;
+        }
+        ::close(out);
+        if (ok)
+            kept = copy;
+        else
+            ::unlink(native(copy).constData());
+    }
+    ::close(in);
+    return ok;
+}
+
+bool isTempOf(const QString& name, const QString& target) {
+    static const QRegularExpression suffix(QStringLiteral(R"(^\.[A-Za-z0-9]{6}\.tmp$)"));
+    return name.startsWith(target) && suffix.match(name.mid(target.size())).hasMatch();
+}
+
+int renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray a = native(from), b = native(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse to replace: the name was free a moment ago.
+    if (present(to)) return EEXIST;
+    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+}
+
+}  // namespace io
+
+bool isWriteLeftoverName(const QString& fileName) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^.+\.dax\.[A-Za-z0-9]{6}\.tmp$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression record(QStringLiteral(R"(^\.korvane\.change\.[A-Za-z0-9]{6}\.tmp$)"));
+    return pattern.match(fileName).hasMatch() || record.match(fileName).hasMatch();
+}
+
+int removeWriteLeftovers(const QString& folder) {
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isWriteLeftoverName(name)) continue;
+        const QByteArray path = native(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.constData()) == 0) ++removed;
+    }
+    return removed;
+}
+
+WriteResult writeFileAtomic(const QString& path, QByteArrayView content, LinkRule links) {
+    return writeWith(path, links, bytesFiller(path, {content}), Leftovers::Remove);
+}
+
+WriteResult writeRecordFile(const QString& path, QByteArrayView content) {
+    return writeWith(path, LinkRule::WriteThrough, bytesFiller(path, {content}), Leftovers::Leave);
+}
+
+WriteResult copyFileAtomic(const QString& from, const QString& to, LinkRule links) {
+    return writeWith(to, links, copyFiller(to, from), Leftovers::Leave);
+}
+
+WriteResult writeOverHead(const QString& path, QByteArrayView head) {
+    QString target;
+    int error = 0;
+    if (!path.isEmpty() && !writeTarget(path, LinkRule::WriteThrough, target, error))
+        return failure(QStringLiteral("Cannot write"), path, error);
+    QByteArray tail;
+    struct stat st {};
+    if (!target.isEmpty() && ::stat(native(target).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size > head.size()) {
+        const int fd = openRegularForReading(native(target), error, st);
+        if (fd < 0) return failure(QStringLiteral("Cannot read"), path, error ? error : EINVAL);
+        tail.resize(st.st_size > head.size() ? st.st_size - head.size() : 0, '\0');
+        qint64 got = 0;
+        if (::lseek(fd, head.size(), SEEK_SET) < 0) {
+            error = errno;
+            got = -1;
+        } else {
+            got = readFully(fd, tail.data(), tail.size(), error);
+        }
+        ::close(fd);
+        if (got < 0) return failure(QStringLiteral("Cannot read"), path, error);
+        tail.truncate(got);
+    }
+    return writeWith(path, LinkRule::WriteThrough, bytesFiller(path, {head, tail}), Leftovers::Leave);
+}
+
+NewFolder::NewFolder(QString destination) : destination_(std::move(destination)) {
+    const QString parent = folderOf(absolute(destination_));
+    const QString name = destination_.mid(destination_.lastIndexOf(QLatin1Char('/')) + 1);
+    QByteArray pattern = native(parent + QStringLiteral("/.") + name + kNewFolderMark + QStringLiteral("XXXXXX"));
+    if (::mkdtemp(pattern.data()))
+        staging_ = QFile::decodeName(pattern);
+    else
+        error_ = describe(QStringLiteral("Cannot write"), destination_, reason(errno));
+}
+
+NewFolder::~NewFolder() {
+    if (!staging_.isEmpty()) QDir(staging_).removeRecursively();
+}
+
+WriteResult NewFolder::place() {
+    if (staging_.isEmpty()) return {false, error_};
+    // A folder made as any other: the hidden one is private until now.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int error = fileFaultAt(FileStep::SetMode, destination_);
+    if (!error && ::chmod(native(staging_).constData(), 0777 & ~mask) != 0) error = errno;
+    if (!error) error = fileFaultAt(FileStep::Replace, destination_);
+    if (!error) error = renameNoReplace(staging_, destination_);
+    if (error) return failure(QStringLiteral("Cannot write"), destination_, error);
+    if (WriteResult synced = syncFolderFor(folderOf(absolute(destination_)), destination_); !synced) {
+        if (::rename(native(destination_).constData(), native(staging_).constData()) != 0) staging_.clear();
+        return synced;
+    }
+    staging_.clear();
+    return {};
+}
+
+int removeNewFolderLeftovers(const QString& parent) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.restore-[A-Za-z0-9]{6}$)"));
+    const QDir dir(parent);
+    int removed = 0;
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!pattern.match(name).hasMatch()) continue;
+        if (QDir(dir.filePath(name)).removeRecursively()) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace kv

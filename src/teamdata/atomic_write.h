@@ -1,0 +1,99 @@
+#pragma once
+// The one checked atomic write: every file the program writes goes through it. The new bytes go
+// into a temporary file beside the file, are synced, get the old file's permissions and are
+// renamed over it; then the folder is synced. A failure at any step leaves the old file whole and
+// says why.
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+#include "teamdata/file_io.h"
+
+namespace kv {
+
+// What a write does with a symbolic link standing at its path.
+enum class LinkRule {
+    WriteThrough,  // the team's own files: the file the link leads to gets the bytes, the link stays
+    ReplaceLink,   // copies into a folder the user chose: the link itself is replaced by a plain file
+};
+
+// Replaces the file with exactly these bytes. A path that is a symbolic link is written through it
+// (LinkRule::WriteThrough) or replaced as a plain file (ReplaceLink). A read-only file is not
+// replaced, and neither is anything that is no regular file (a device, a pipe, a folder). The
+// temporary files an earlier write of this file left behind (a stop in the middle) go.
+WriteResult writeFileAtomic(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
+
+// The same write for a team's record files, whose folder the load clears of leftovers (a team
+// folder holds a file for every game, too many to list at each save).
+WriteResult writeRecordFile(const QString& path, QByteArrayView content);
+
+// The same write with the bytes of another file, read as they are written: a copy is whole or the
+// target is left as it was. A source that is no regular file is not read.
+WriteResult copyFileAtomic(const QString& from, const QString& to, LinkRule links = LinkRule::WriteThrough);
+
+// The bytes of records written from record 1 on into the file as it stands: an old tail past
+// them is kept, as an in-place write that never shortens the file would leave it.
+WriteResult writeOverHead(const QString& path, QByteArrayView head);
+
+// A temporary file of our writes ("stats.dax.a1B2c3.tmp", or one of a change record): left behind
+// only by a save that was interrupted (the program or the computer stopped), never by one that ended.
+bool isWriteLeftoverName(const QString& fileName);
+// Removes such leftovers (plain files only) from a folder. Returns how many went.
+int removeWriteLeftovers(const QString& folder);
+
+// A new folder that appears whole or not at all: it is filled under a hidden name beside its
+// place (".<name>.new-XXXXXX") and renamed into place in one step, never over anything that is
+// there. A folder not put in place is removed when the object goes; a stop leaves it for
+// removeNewFolderLeftovers.
+class NewFolder {
+public:
+    explicit NewFolder(QString destination);
+    ~NewFolder();
+    NewFolder(const NewFolder&) = delete;
+    NewFolder& operator=(const NewFolder&) = delete;
+
+    // Empty when the hidden folder could not be made (error() says why).
+    QString path() const { return staging_; }
+    QString error() const { return error_; }
+    // Gives it the permissions of a folder made as usual and renames it into place.
+    WriteResult place();
+
+private:
+    QString destination_, staging_, error_;
+};
+
+// Removes the hidden folders of new folders a stop left in `parent`. Returns how many went.
+int removeNewFolderLeftovers(const QString& parent);
+
+// The steps of the write, for the change of several files (file_group_change.cpp).
+namespace io {
+
+// Size and checksum of the bytes a write put into its temporary file, when asked for.
+struct Written {
+    qint64 size = 0;
+    quint32 checksum = 0;
+    void add(QByteArrayView bytes);
+};
+quint32 checksumOf(QByteArrayView bytes, quint32 from = 0);
+
+// Puts the new bytes into the open temporary file; the failure names the file it concerns.
+using Filler = std::function<WriteResult(int fd, Written* written)>;
+Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts);
+Filler copyFiller(const QString& path, const QString& from);
+
+// The file a write lands in: the path itself, or with WriteThrough the file a link there leads to.
+bool writeTarget(const QString& path, LinkRule links, QString& target, int& error);
+// Writes a new temporary file beside `target`, synced and with the permissions the file has.
+WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
+                      Written* written = nullptr);
+// The folder holding `target` synced; a failure is that of `path`'s write.
+WriteResult syncFolderOf(const QString& path, const QString& target);
+// Gives the old file a second name beside it ("<name>.XXXXXX.tmp").
+bool keepOld(const QString& target, QString& kept, int& error);
+// Whether `name` is one of the temporary names a write gives beside `target`.
+bool isTempOf(const QString& name, const QString& target);
+// Renames without replacing anything at `to` (EEXIST when something is there).
+int renameNoReplace(const QString& from, const QString& to);
+
+}  // namespace io
+}  // namespace kv

@@ -1,0 +1,170 @@
+#include "teamdata/file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kv {
+namespace {
+
+FileFault& fileFault() {
+    static FileFault fault;
+    return fault;
+}
+
+}  // namespace
+
+void setFileFault(FileFault fault) { fileFault() = std::move(fault); }
+
+int fileFaultAt(FileStep step, const QString& path) {
+    const FileFault& fault = fileFault();
+    return fault ? fault(step, path) : 0;
+}
+
+WriteResult syncFolderFor(const QString& folder, const QString& path) {
+    int error = fileFaultAt(FileStep::SyncFolder, path);
+    if (!error) error = io::syncFolder(folder);
+    return error ? io::failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
+}
+
+std::optional<QStringList> listPlainFiles(const QString& folder, QString* error, LinkedFiles links) {
+    const QByteArray name = io::native(folder);
+    int opened = fileFaultAt(FileStep::Open, folder);
+    DIR* dir = opened ? nullptr : ::opendir(name.constData());
+    if (!dir) {
+        if (error) *error = io::describe(QStringLiteral("Cannot read"), folder, io::reason(opened ? opened : errno));
+        return std::nullopt;
+    }
+    QStringList files;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        if (entry->d_name[0] == '.') continue;  // hidden, and the folder and its parent
+        const QByteArray path = name + '/' + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode) && links == LinkedFiles::Follow && ::stat(path.constData(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode)) files << QFile::decodeName(entry->d_name);
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        if (error) *error = io::describe(QStringLiteral("Cannot read"), folder, io::reason(readError));
+        return std::nullopt;
+    }
+    files.sort();
+    return files;
+}
+
+namespace io {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString describe(const QString& what, const QString& path, const QString& why) {
+    return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why);
+}
+
+WriteResult failure(const QString& what, const QString& path, int error) {
+    return {false, describe(what, path, reason(error))};
+}
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString absolute(const QString& path) {
+    return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+}
+
+bool present(const QString& path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+qint64 readFully(int fd, char* to, qint64 want, int& error) {
+    qint64 got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, to + got, static_cast<std::size_t>(std::min<qint64>(want - got, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return -1;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+bool writeFully(int fd, QByteArrayView bytes, int& error) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done,
+                                  static_cast<std::size_t>(std::min<qsizetype>(bytes.size() - done, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Opening a pipe waits for a writer that never comes, and a device may act on being opened.
+int openRegularForReading(const QByteArray& name, int& error, struct stat& st) {
+    if (::stat(name.constData(), &st) != 0) {
+        error = errno;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = 0;
+        return -1;
+    }
+    // O_NONBLOCK: should the path have become a pipe since, the open does not wait.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = 0;
+        return -1;
+    }
+    return fd;
+}
+
+int syncFolder(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;  // EINVAL: a folder that cannot be synced
+    ::close(fd);
+    return error;
+}
+
+int removeName(const QString& path) {
+    return ::unlink(native(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+QString randomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i) s += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
+    return s;
+}
+
+}  // namespace io
+}  // namespace kv

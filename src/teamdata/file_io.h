@@ -1,0 +1,95 @@
+#pragma once
+// The steps every read and write of the program's files is made of, each checked, and the one
+// seam through which tests make any of them fail. The record reads (recordfile.h), the checked
+// atomic write (atomic_write.h) and the change of several files (file_group_change.h) are built
+// from these.
+#include <sys/stat.h>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+struct WriteResult {
+    bool ok = true;
+    QString error;  // what went wrong, for the message the caller shows
+    explicit operator bool() const { return ok; }
+};
+
+// What a read or an open found. Not ok: the file is there but could not be read, so what it
+// holds is unknown (not empty); error says why, in the system's words.
+struct ReadResult {
+    bool ok = true;
+    QString error;
+    explicit operator bool() const { return ok; }
+};
+
+// The steps of the file operations, for tests that make one fail (setFileFault).
+enum class FileStep {
+    Open,        // opening (or creating empty) a data file to read it, or a folder to list it
+    ReadSource,  // opening and reading the file a copy is made from (the path is the source)
+    CreateTemp,  // creating the temporary file a write goes to
+    WriteTemp,   // writing the new bytes into it
+    SyncTemp,    // flushing them to the disk
+    SetMode,     // giving it the permissions of the file it replaces
+    KeepOld,     // keeping the old file aside while a group of files changes
+    Replace,     // renaming the temporary file over the file
+    SyncFolder,  // flushing the folder, so the rename itself is on the disk
+    Remove,      // taking a file away (a group change that removes it)
+    Restore,     // putting a kept file back after a later step failed
+};
+
+// The one place tests reach into the file operations: before each step the fault, when set, is
+// asked with the step and the path the caller gave; a non-zero answer is an errno value with
+// which the step then fails, without being done. An empty function removes the fault.
+using FileFault = std::function<int(FileStep step, const QString& path)>;
+void setFileFault(FileFault fault);
+
+// The fault set for a step of a file operation made outside these files: 0, or the errno the
+// step is to fail with.
+int fileFaultAt(FileStep step, const QString& path);
+
+// Flushes a folder's entries to the disk after a rename in it; a failure is reported as that of
+// the write to `path`.
+WriteResult syncFolderFor(const QString& folder, const QString& path);
+
+// What a folder listing does with a link to a regular file.
+enum class LinkedFiles { Skip, Follow };
+
+// The plain files of a folder in name order: no hidden files or subfolders, and no links unless
+// the rule follows those that lead to a regular file. nullopt, with the reason in *error, when
+// the folder cannot be listed (a read error is not an empty folder).
+std::optional<QStringList> listPlainFiles(const QString& folder, QString* error = nullptr,
+                                          LinkedFiles links = LinkedFiles::Skip);
+
+// The pieces the three file units share.
+namespace io {
+
+inline const QString kNotRegular = QStringLiteral("it is not a regular file");
+
+QByteArray native(const QString& path);
+QString reason(int error);
+QString describe(const QString& what, const QString& path, const QString& why);
+WriteResult failure(const QString& what, const QString& path, int error);
+QString folderOf(const QString& path);
+QString absolute(const QString& path);
+// Whether anything (a link too) stands at the path.
+bool present(const QString& path);
+// Bytes read until `want` or the end of the file; -1 (error set) on a read error.
+qint64 readFully(int fd, char* to, qint64 want, int& error);
+bool writeFully(int fd, QByteArrayView bytes, int& error);
+// Opens a regular file for reading, never a named pipe or a device. -1 with error set (0: the
+// path is no regular file).
+int openRegularForReading(const QByteArray& name, int& error, struct stat& st);
+// Flushes the folder's entries to the disk; 0 or the errno.
+int syncFolder(const QString& folder);
+// 0 when the name is gone (or was not there), else the errno.
+int removeName(const QString& path);
+// Six letters or digits, for a name of our own beside a file.
+QString randomSuffix();
+
+}  // namespace io
+}  // namespace kv
