@@ -2,6 +2,8 @@
 // line, 11520 x 15120 twips of portrait page).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -273,6 +275,16 @@ TEST_F(PrintFrameTest, APrintToFileIsWrittenWholeOrReportedOnceLeavingTheFileAsI
         EXPECT_FALSE(hourglass(owner));
     }
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+
+    // A device or a pipe at the chosen name stays what it is, for every program that uses it.
+    const QString pipe = dir.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    f.platform.expectMessage(MsgResult::OK).withText("Please set printer to High Resolution.");
+    EXPECT_EQ(print(pipe), PrintOutcome::Failed);
+    f.platform.verify();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PrintFrameTest, TheOwnerMayBeGoneAndFrmPrintClosedAlready) {
