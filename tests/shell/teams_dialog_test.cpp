@@ -556,11 +556,14 @@ TEST(TeamsDialogApply, FilesThatCannotBeReadAreNamedAndTheTeamIsApplied) {
     EXPECT_FALSE(t.dialogOpen());
 }
 
+// So do the records of its changes, pending or set aside.
 TEST(TeamsDialogDelete, LeftoversOfAnInterruptedSaveGoWithTheTeam) {
     Teams t;
     const QString bears = t.f.makeTeam(QStringLiteral("Bears"));
     t.writeFile(bears + "schedule.dax");
     t.writeFile(bears + "schedule.dax.Qx81bZ.tmp");
+    t.writeFile(bears + ".korvane.undo");
+    t.writeFile(bears + ".korvane.change.aside-Ab12Cd");
     t.open(TeamsDialogAction::Delete);
     t.ui.pickRow("filelist", "Bears");
     t.f.platform.expectMessage(MsgResult::OK);
