@@ -212,6 +212,7 @@ protected:
 // One window reached as a user reaches it, with what it shows when the round starts.
 struct Round {
     const char* window;
+    const char* what;  // the window's state, for the failure message
     std::function<void(Journey&)> open;
 };
 
@@ -243,40 +244,46 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         w.pickRow(QStringLiteral("Combo1"), 1);
     });
     const Round rounds[] = {
-        {"frmTeam", team},
-        {"email2", from(team, "frmTeam", "Command8")},
-        {"FrmPrint", from(team, "frmTeam", "Command3")},
-        {"frmSchedule", schedule},
-        {"frmCal", from(schedule, "frmSchedule", "Command2")},
-        {"frmBatStats", stats},
-        {"frmFilter", from(stats, "frmBatStats", "Command6")},
-        {"statprint", from(stats, "frmBatStats", "cmdPrint")},
-        {"frmGDif", from(stats, "frmBatStats", "Command5")},
-        {"playergraph", from(stats, "frmBatStats", "cpgraph")},
-        {"frmLineup", lineup},
-        {"frmLSummary", from(lineup, "frmLineup", "Command4")},
-        {"filefrm",
+        {"frmTeam", "a player shown", team},
+        {"frmTeam", "adding a player", from(team, "frmTeam", "Command2")},
+        {"email2", "", from(team, "frmTeam", "Command8")},
+        {"FrmPrint", "", from(team, "frmTeam", "Command3")},
+        {"frmSchedule", "an entry shown", schedule},
+        {"frmSchedule", "adding an entry", from(schedule, "frmSchedule", "Cmdadd")},
+        {"frmCal", "", from(schedule, "frmSchedule", "Command2")},
+        {"frmBatStats", "batting, notes shown", stats},
+        {"frmBatStats", "fielding and pitching", from(stats, "frmBatStats", "Command3")},
+        {"frmFilter", "", from(stats, "frmBatStats", "Command6")},
+        {"statprint", "", from(stats, "frmBatStats", "cmdPrint")},
+        {"frmGDif", "", from(stats, "frmBatStats", "Command5")},
+        {"playergraph", "", from(stats, "frmBatStats", "cpgraph")},
+        {"frmLineup", "batting order", lineup},
+        {"frmLineup", "the innings grid", from(lineup, "frmLineup", "Command5")},
+        {"frmLSummary", "", from(lineup, "frmLineup", "Command4")},
+        {"filefrm", "selecting",
          [](Journey& j) {
              j.ui().menu(QStringLiteral("Teams/Select"));
              j.ui().fireTimer(QStringLiteral("Timer2"));  // the dialog comes once the menu has closed
          }},
-        {"copydat", menu("Teams/Backup")},
-        {"restore", menu("mnuit")},
-        {"Osmerk", menu("Help/About Korvanes")},
+        {"copydat", "", menu("Teams/Backup")},
+        {"restore", "", menu("mnuit")},
+        {"Osmerk", "", menu("Help/About Korvanes")},
     };
     for (const Round& round : rounds) {
-        SCOPED_TRACE(round.window);
+        SCOPED_TRACE(std::string(round.window) + " " + round.what);
         round.open(*this);
         // As the window stands open: opening the Team Manager writes the team's details anew.
         const QMap<QString, QByteArray> before = filesUnder(outsideFolder());
         WindowDriver w = ui(QString::fromLatin1(round.window));
         ASSERT_TRUE(w.isOpen());
+        // Adding a player empties the boxes, which counts as a change already.
+        const qint16 changed = state().DataChanged;
         for (const bool forward : {true, false}) {
             const QStringList problems = tabRound(&w.window(), forward);
             EXPECT_TRUE(problems.isEmpty()) << (forward ? "Tab: " : "Shift+Tab: ")
                                             << problems.join(QStringLiteral("; ")).toStdString();
         }
-        EXPECT_EQ(state().DataChanged, 0);
+        EXPECT_EQ(state().DataChanged, changed);
         EXPECT_EQ(boxesChangedByAClick(&w.window(), state()).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
         // Back to the main screen: nothing to save, so nothing is asked.
