@@ -58,7 +58,7 @@ private:
     int margin_ = -1;  // the cell's width less the width a text may take; -1 until measured
     bool fitting_ = false;
     bool cameBackwards_ = false;  // the focus last came by Shift+Tab
-    QString shown_;  // the text before the edit under way
+    QString shown_;               // the text before the edit under way
 };
 
 }  // namespace kv

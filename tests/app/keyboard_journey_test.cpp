@@ -5,9 +5,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QButtonGroup>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -138,7 +138,8 @@ QStringList tabRound(QWidget* window, bool forward) {
     for (QWidget* w : reached) groupsReached << groupOf(w);
     for (QWidget* w : passedOver.focused) groupsReached << groupOf(w);
     for (QWidget* stop : stops)
-        if (!groupsReached.contains(groupOf(stop))) problems << QStringLiteral("%1 is never reached").arg(describe(stop));
+        if (!groupsReached.contains(groupOf(stop)))
+            problems << QStringLiteral("%1 is never reached").arg(describe(stop));
     return problems;
 }
 
@@ -240,9 +241,8 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         w.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
         w.click(QStringLiteral("cmdGNotes"));  // the game notes box shows
     });
-    const auto lineup = manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) {
-        w.pickRow(QStringLiteral("Combo1"), 1);
-    });
+    const auto lineup =
+        manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) { w.pickRow(QStringLiteral("Combo1"), 1); });
     const Round rounds[] = {
         {"frmTeam", "a player shown", team},
         {"frmTeam", "adding a player", from(team, "frmTeam", "Command2")},
@@ -280,8 +280,8 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         const qint16 changed = state().DataChanged;
         for (const bool forward : {true, false}) {
             const QStringList problems = tabRound(&w.window(), forward);
-            EXPECT_TRUE(problems.isEmpty()) << (forward ? "Tab: " : "Shift+Tab: ")
-                                            << problems.join(QStringLiteral("; ")).toStdString();
+            EXPECT_TRUE(problems.isEmpty())
+                << (forward ? "Tab: " : "Shift+Tab: ") << problems.join(QStringLiteral("; ")).toStdString();
         }
         EXPECT_EQ(state().DataChanged, changed);
         EXPECT_EQ(boxesChangedByAClick(&w.window(), state()).join(QStringLiteral("; ")).toStdString(), "");
@@ -307,8 +307,8 @@ TEST_F(KeyboardJourney, PuttingTheCursorInAScheduleBoxIsNoChange) {
         const char* tabbedFrom;  // the control before it in the tab order
     };
     const Visit visits[] = {
-        {"ctim", "Command5"},        {"txtAScore", "ctim"}, {"comteam", "txtAScore"},
-        {"txtHScore", "comteam"},    {"fieldname", "txtHScore"},
+        {"ctim", "Command5"},     {"txtAScore", "ctim"},      {"comteam", "txtAScore"},
+        {"txtHScore", "comteam"}, {"fieldname", "txtHScore"},
     };
     const QString file = programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule;
     const QByteArray stored = readFile(file);
