@@ -241,11 +241,11 @@ ScheduleManager::ScheduleManager(App& a)
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on) markChanged();
         });
-    // Typing an opponent marks the entry changed too, so closing never drops a typed name unasked.
-    for (QComboBox* c : {ctim, comteam, fieldname}) {
+    // Typing or picking a time, opponent or place marks the entry changed, so closing never drops
+    // it unasked. Only a new text counts: the box also reports a pick when the cursor merely
+    // leaves it over a text of its list, and a visit is no change.
+    for (QComboBox* c : {ctim, comteam, fieldname})
         connect(c, &QComboBox::editTextChanged, this, &ScheduleManager::markChanged);
-        connect(c, &QComboBox::activated, this, &ScheduleManager::markChanged);
-    }
     connect(txtAScore, &QLineEdit::textChanged, this, &ScheduleManager::markChanged);
     connect(txtHScore, &QLineEdit::textChanged, this, &ScheduleManager::markChanged);
     connect(txtdate, &TriggerLabel::changed, this, &ScheduleManager::markChanged);

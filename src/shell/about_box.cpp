@@ -3,11 +3,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "shell/app.h"
 #include "shell/caption_label.h"
+#include "shell/notes_box.h"
 #include "shell/startup.h"
 
 namespace kv {
@@ -38,14 +38,15 @@ AboutBox::AboutBox(App& a) : Window(a, win::About) {
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap pic = splashPicture();
+    const QPixmap pic = splashPicture(SplashStatus::None);
     Image1->setPixmap(pic);
     Image1->setAccessibleName(QStringLiteral("Korvane"));
     Image1->setGeometry(0, 12, pic.width(), pic.height());
 
     line(this, "Line1", 258);
 
-    auto* Text1 = new QPlainTextEdit(kNotice, this);
+    auto* Text1 = new NotesBox(this);
+    Text1->setPlainText(kNotice);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     nameControl(Text1, QStringLiteral("Notice"));

@@ -168,7 +168,7 @@ std::optional<QString> teamFolderNameOf(const QString& storedTeamName) {
     return inner;
 }
 
-QPixmap splashPicture() {
+QPixmap splashPicture(SplashStatus status) {
     QPixmap pm(kPictureWidth, kPictureHeight);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -210,7 +210,8 @@ QPixmap splashPicture() {
     p.setFont(small);
     p.setPen(QColor(225, 235, 225));
     p.drawText(QRectF(20, 150, 220, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version 5.08"));
-    p.drawText(QRectF(20, 200, 220, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Loading team data..."));
+    if (status == SplashStatus::Loading)
+        p.drawText(QRectF(20, 200, 220, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Loading team data..."));
 
     p.setPen(QPen(QColor(10, 40, 20), 2));
     p.drawRect(QRectF(1, 1, kPictureWidth - 2, kPictureHeight - 2));
@@ -223,7 +224,7 @@ StartupSplash::StartupSplash(App& a) : Window(a, win::Splash) {
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(splashPicture());
+    Image1->setPixmap(splashPicture(SplashStatus::Loading));
     Image1->setGeometry(0, 0, kPictureWidth, kPictureHeight);
     setFixedSize(kPictureWidth, kPictureHeight);
 

@@ -36,8 +36,10 @@ bool isPlainFolderName(const QString& name);
 // value is not one plain folder name between backslashes.
 std::optional<QString> teamFolderNameOf(const QString& storedTeamName);
 
-// The splash picture, drawn here so the program ships no image file for it.
-QPixmap splashPicture();
+// The splash picture, drawn here so the program ships no image file for it. The splash shows
+// it with its status line ("Loading team data..."); the About box shows it without.
+enum class SplashStatus { Loading, None };
+QPixmap splashPicture(SplashStatus status);
 
 class StartupSplash : public Window {
     Q_OBJECT

@@ -107,12 +107,31 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
 void GridCell::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     if (event->isAutoRepeat()) return;
+    switch (event->key()) {
+        // Keys that move on or only hold a modifier: no edit of the cell they come up in.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta: return;
+        default: break;
+    }
     emit keyReleased(keyCodeOf(event));
 }
 
 void GridCell::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    cameBackwards_ = event->reason() == Qt::BacktabFocusReason;
     emit gotFocus();
+}
+
+void GridCell::handFocusOn(GridCell* to) {
+    if (cameBackwards_)
+        focusPreviousChild();
+    else if (to)
+        to->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kv

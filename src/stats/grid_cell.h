@@ -1,6 +1,7 @@
 #pragma once
 // One text cell of the stats grid or the line score: the arrow keys move between cells and never
-// the text cursor, a key release is reported once (not for each auto-repeat), and the typing
+// the text cursor, a key release is reported once (not for each auto-repeat; never for Tab,
+// Shift+Tab or a modifier key alone, which only pass through on the way elsewhere), and the typing
 // limit holds for what the user types, pastes or drops, never for what the program writes. A text
 // wider than the cell is drawn narrower and smaller; one that even the smallest readable font
 // cannot hold (a total of seven digits or more) widens the cell about its centre, over its
@@ -27,6 +28,11 @@ public:
     // The key code of a key event: 37 to 40 for the arrows, 0 for any other key.
     static int keyCodeOf(const QKeyEvent* event);
 
+    // A cell that takes no figure of its own gives the focus on as it gets it. Reached by
+    // Shift+Tab it gives it to the control before it instead, so Shift+Tab passes over it as Tab
+    // does and never comes back to it for good.
+    void handFocusOn(GridCell* to);
+
 signals:
     void arrowPressed(int keyCode);
     void keyReleased(int keyCode);
@@ -51,7 +57,8 @@ private:
     QRect design_;
     int margin_ = -1;  // the cell's width less the width a text may take; -1 until measured
     bool fitting_ = false;
-    QString shown_;  // the text before the edit under way
+    bool cameBackwards_ = false;  // the focus last came by Shift+Tab
+    QString shown_;               // the text before the edit under way
 };
 
 }  // namespace kv

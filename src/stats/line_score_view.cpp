@@ -71,7 +71,7 @@ void LineScoreView::change(LineCellRef c) {
 }
 
 void LineScoreView::gotFocus(LineCellRef c) {
-    if (const std::optional<LineCellRef> to = score_.focusHandOn(c)) cell(*to)->setFocus(Qt::OtherFocusReason);
+    if (const std::optional<LineCellRef> to = score_.focusHandOn(c)) cell(c)->handFocusOn(cell(*to));
 }
 
 void LineScoreView::keyDown(LineCellRef c, int keyCode) {

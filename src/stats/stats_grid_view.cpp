@@ -129,7 +129,7 @@ void StatsGridView::T_Change(int control, int row) {
 
 void StatsGridView::T_GotFocus(int control, int row) {
     const std::optional<GridCellRef> to = grid_.focusHandOn({control, row});
-    if (to && grid_.canTakeFocus(*to)) cell(*to)->setFocus(Qt::OtherFocusReason);
+    if (to && grid_.canTakeFocus(*to)) cell(control, row)->handFocusOn(cell(*to));
 }
 
 void StatsGridView::T_KeyDown(int control, int row, int keyCode) {

@@ -157,7 +157,6 @@ StatsManager::StatsManager(App& a)
     place(txtGNotes, 960, 4200, 9135, 1215);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGNotes->setAccessibleName(kGameNotes);
-    txtGNotes->setTabChangesFocus(true);
     txtGNotes->installEventFilter(this);
     txtGNotes->viewport()->installEventFilter(this);
     txtGNotes->hide();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -30,6 +31,17 @@ QString readPage(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The words of a context's section as a reader sees them: tags gone, blanks joined.
+QString sectionText(const QString& page, int context) {
+    const QString anchor = helpPageUrl(QStringLiteral("/help"), context).fragment();
+    const QRegularExpression section(
+        QStringLiteral("<section id=\"%1\">(.*?)</section>").arg(QRegularExpression::escape(anchor)),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString text = section.match(page).captured(1);
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    return text.simplified();
+}
+
 }  // namespace
 
 TEST(HelpPages, HaveOneAnchorPerContextWhereTheHelpServiceLooks) {
@@ -58,6 +70,81 @@ TEST(HelpPages, HaveOneAnchorPerContextWhereTheHelpServiceLooks) {
         const QString sheet = sheets.next().captured(1);
         EXPECT_TRUE(QFileInfo(folder + "/" + sheet).isFile()) << qPrintable(sheet);
     }
+}
+
+TEST(HelpPages, EachScreensSectionSaysWhatItIsForAndHowToUseIt) {
+    const QString folder = sourceHelpFolder();
+    if (folder.isEmpty()) GTEST_SKIP() << "source folder unknown to this build";
+    const QString page = readPage(folder + "/index.html");
+    ASSERT_FALSE(page.isEmpty()) << qPrintable(folder);
+
+    // Each screen: its heading, what it is for, and the captions of the controls a user works.
+    struct Screen {
+        int context;
+        QString heading;
+        QString purpose;
+        QStringList controls;
+    };
+    const Screen screens[] = {
+        {HelpTopic::MainScreen, "Main screen", "holds the manager screens", {"File", "Teams", "Window", "Help"}},
+        {HelpTopic::TeamManager,
+         "Team Manager",
+         "roster of up to 25 players",
+         {"save admin", "Player List", "Add Player", "Cancel Add", "Save", "Remove Player", "Send email", "Print",
+          "Player Notes", "Allow Float? (4 Fielders)"}},
+        {HelpTopic::ScheduleManager,
+         "Schedule Manager",
+         "keeps the season's schedule",
+         {"Add New", "Cancel Add New", "Save", "Versus", "Location", "Default Win", "Default Loss", "Delete Selection",
+          "View Calendar", "Print"}},
+        {HelpTopic::LineupManager,
+         "Lineup Manager",
+         "who plays which fielding position in each inning",
+         {"Game", "Inning", "Save Field Positions", "Save Batting Order", "Fielding", "Batting",
+          "Copy Lineup From Previous Game", "Copy Lineup", "Delete Innings", "View Summary", "Print"}},
+        {HelpTopic::StatsManager,
+         "Stats Manager",
+         "batting, fielding and pitching figures",
+         {"Fielding Stats", "Batting Stats", "Game Notes", "Hide Notes", "Save", "Filter", "Team Graphs",
+          "Player Graphs", "Print"}},
+        {HelpTopic::BackupRestore,
+         "Backup and Restore",
+         "copies whole team folders",
+         {"Backup Data", "Click Teams to Backup", "Select All", "Deselect All", "Backup", "Restore/Import Teams",
+          "Restore/Import"}},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.context);
+        const QString text = sectionText(page, screen.context);
+        ASSERT_TRUE(text.startsWith(screen.heading)) << qPrintable(text.left(80));
+        EXPECT_TRUE(text.contains(screen.purpose)) << qPrintable(screen.heading);
+        for (const QString& control : screen.controls)
+            EXPECT_TRUE(text.contains(control)) << qPrintable(screen.heading) << ": " << qPrintable(control);
+    }
+}
+
+// Every screen is built: nothing the program ships (its help, README, notes, messages) may say
+// one is missing.
+TEST(HelpPages, NoShippedTextSaysAScreenIsNotBuilt) {
+    if (sourceHelpFolder().isEmpty()) GTEST_SKIP() << "source folder unknown to this build";
+    const QString source = QFileInfo(sourceHelpFolder()).path();
+    const QRegularExpression missing(
+        QStringLiteral("not (yet )?(built|implemented|available)|(isn't|is not|are not|aren't) built|"
+                       "coming soon|in a (later|future) version"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList files{source + "/README.md"};
+    for (const char* folder : {"help", "docs", "src"}) {
+        QDirIterator it(source + "/" + folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+    }
+    int read = 0;
+    for (const QString& file : files) {
+        const QString text = readPage(file);
+        read += text.isEmpty() ? 0 : 1;
+        const auto hit = missing.match(text);
+        EXPECT_FALSE(hit.hasMatch()) << qPrintable(file) << ": " << qPrintable(hit.captured(0));
+    }
+    EXPECT_GT(read, 50);  // the folders were there to read
 }
 
 TEST(HelpPages, TheHelpServiceOpensThemAtTheScreensAnchor) {

@@ -165,7 +165,7 @@ TEST(AboutBox, ShowsThePictureAndTheNotice) {
     EXPECT_EQ(box.windowTitle(), "About Korvane2000");
     auto* image = box.findChild<QLabel*>("Image1");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixmap().toImage(), splashPicture().toImage());  // the splash's picture
+    EXPECT_EQ(image->pixmap().toImage(), splashPicture(SplashStatus::None).toImage());
     EXPECT_EQ(image->x(), static_cast<int>((box.width() - image->width()) / 2.5));
     auto* notice = box.findChild<QPlainTextEdit*>("Text1");
     ASSERT_NE(notice, nullptr);
@@ -176,6 +176,33 @@ TEST(AboutBox, ShowsThePictureAndTheNotice) {
     EXPECT_EQ(ok->text(), "&Ok");
     EXPECT_NE(box.findChild<QWidget*>("Line1"), nullptr);
     EXPECT_NE(box.findChild<QWidget*>("Line2"), nullptr);
+}
+
+TEST(AboutBox, ShowsTheSplashPictureWithoutItsStartUpStatusLine) {
+    AppFixture f;
+    const QImage about = f.app->windows.reach("Osmerk").findChild<QLabel*>("Image1")->pixmap().toImage();
+    const QImage splash = f.app->windows.reach(win::Splash).findChild<QLabel*>("Image1")->pixmap().toImage();
+    ASSERT_EQ(about.size(), splash.size());
+    // The status line's place on the picture; the background runs from top to bottom, so
+    // without words each of its rows is one colour.
+    const QRect status(20, 200, 220, 20);
+    auto plainRows = [&](const QImage& image) {
+        for (int y = status.top(); y <= status.bottom(); ++y)
+            for (int x = status.left(); x <= status.right(); ++x)
+                if (image.pixel(x, y) != image.pixel(status.left() - 1, y)) return false;
+        return true;
+    };
+    EXPECT_FALSE(plainRows(splash));  // the splash says "Loading team data..." there
+    EXPECT_TRUE(plainRows(about));
+    int differing = 0;
+    for (int y = 0; y < about.height(); ++y)
+        for (int x = 0; x < about.width(); ++x)
+            if (about.pixel(x, y) != splash.pixel(x, y)) {
+                ++differing;
+                EXPECT_TRUE(status.contains(x, y)) << x << "," << y;
+                if (!status.contains(x, y)) return;
+            }
+    EXPECT_GT(differing, 0);
 }
 
 TEST(AboutBox, OkEnablesTheMainWindowAndCloses) {

@@ -1,0 +1,343 @@
+// A keyboard user's session: Tab and Shift+Tab go round every window, from its first control back
+// to it, through every control it shows, and a walk round changes nothing: no control holds the
+// keyboard, and no visit counts as an edit.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+
+#include "lineup/lineup_fixture.h"
+#include "shell/app.h"
+#include "support/journey.h"
+#include "support/team_folder.h"
+#include "teamdata/ini.h"
+
+namespace kv::test {
+
+namespace {
+
+QString describe(const QWidget* w) {
+    return w ? QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()))
+             : QStringLiteral("nothing");
+}
+
+// A control whose inner widgets (an edit line, a view's viewport) are its own.
+bool ownsItsInsides(const QWidget* w) {
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
+// The controls of the window a keyboard user can reach now: shown, enabled, taking the focus by
+// Tab. Windows of their own inside it are not part of it.
+QList<QWidget*> tabStops(QWidget* window) {
+    QList<QWidget*> stops;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isWindow() || !c->isVisible()) continue;
+            if (c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy()) stops << c;
+            if (!ownsItsInsides(c)) walk(c);
+        }
+    };
+    walk(window);
+    return stops;
+}
+
+// The stop a focused widget belongs to (itself, or the control it is part of).
+QWidget* stopOf(QWidget* focused, const QList<QWidget*>& stops) {
+    for (QWidget* w = focused; w; w = w->parentWidget())
+        if (stops.contains(w)) return w;
+    return nullptr;
+}
+
+// The controls that get the focus while it lives, also those that give it on at once (a
+// figure the program works out hands it to the next box).
+struct FocusLog : QObject {
+    explicit FocusLog(const QList<QWidget*>& stops) : stops_(stops) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (QWidget* stop = stopOf(qobject_cast<QWidget*>(watched), stops_)) focused << stop;
+        return false;
+    }
+    QList<QWidget*> stops_;
+    QSet<QWidget*> focused;
+};
+
+// Tab or Shift+Tab as the keyboard gives it: the key goes down in the control that has the focus
+// and comes up in the one that has it then.
+void pressTab(bool forward) {
+    const Qt::Key key = forward ? Qt::Key_Tab : Qt::Key_Backtab;
+    const Qt::KeyboardModifiers shift = forward ? Qt::NoModifier : Qt::ShiftModifier;
+    QTest::keyPress(QApplication::focusWidget(), key, shift);
+    QTest::keyRelease(QApplication::focusWidget(), key, shift);
+}
+
+// The options of one group are one stop: Tab goes to the chosen one, the arrows move among them.
+QObject* groupOf(QWidget* stop) {
+    auto* option = qobject_cast<QRadioButton*>(stop);
+    if (!option) return stop;
+    if (option->group()) return option->group();
+    return option->autoExclusive() ? option->parent() : stop;
+}
+
+// Tabs (or Shift+Tabs) from the window's first control until the focus is back on it. Returns
+// the problems: a control the focus stays in, leaves the window from, or never reaches.
+QStringList tabRound(QWidget* window, bool forward) {
+    const QList<QWidget*> stops = tabStops(window);
+    if (stops.isEmpty()) return {QStringLiteral("no control takes the focus")};
+    // The first control in the window's tab order.
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window && !first; w = w->nextInFocusChain())
+        if (stops.contains(w)) first = w;
+    if (!first) return {QStringLiteral("no control is in the window's tab order")};
+    window->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(window->window())) return {QStringLiteral("the window never became active")};
+    first->setFocus(Qt::TabFocusReason);
+    if (stopOf(QApplication::focusWidget(), stops) != first)
+        return {QStringLiteral("%1 does not take the focus").arg(describe(first))};
+
+    QStringList problems;
+    FocusLog passedOver(stops);
+    QList<QWidget*> reached{first};
+    QWidget* at = first;
+    for (qsizetype step = 0; step <= 2 * stops.size(); ++step) {
+        pressTab(forward);
+        QWidget* now = stopOf(QApplication::focusWidget(), stops);
+        if (now == at) {
+            problems << QStringLiteral("the focus stays in %1").arg(describe(at));
+            break;
+        }
+        if (!now) {
+            problems << QStringLiteral("the focus leaves the window from %1 for %2")
+                            .arg(describe(at), describe(QApplication::focusWidget()));
+            break;
+        }
+        if (now == first) break;
+        if (reached.contains(now)) {
+            problems << QStringLiteral("the focus goes round without coming back to %1").arg(describe(first));
+            break;
+        }
+        reached << now;
+        at = now;
+    }
+    QSet<QObject*> groupsReached;
+    for (QWidget* w : reached) groupsReached << groupOf(w);
+    for (QWidget* w : passedOver.focused) groupsReached << groupOf(w);
+    for (QWidget* stop : stops)
+        if (!groupsReached.contains(groupOf(stop)))
+            problems << QStringLiteral("%1 is never reached").arg(describe(stop));
+    return problems;
+}
+
+// Clicks into each box a user types in, one after the other, as a user puts the cursor there
+// without typing. Returns the boxes after whose click the window counts an edit.
+QStringList boxesChangedByAClick(QWidget* window, TeamState& state) {
+    QStringList changed;
+    state.DataChanged = 0;
+    for (QWidget* stop : tabStops(window)) {
+        QWidget* text = nullptr;
+        if (auto* combo = qobject_cast<QComboBox*>(stop))
+            text = combo->lineEdit();
+        else if (auto* line = qobject_cast<QLineEdit*>(stop); line && !line->isReadOnly())
+            text = line;
+        else if (auto* page = qobject_cast<QPlainTextEdit*>(stop); page && !page->isReadOnly())
+            text = page->viewport();
+        if (!text) continue;
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        if (state.DataChanged != 0) changed << describe(stop);
+        state.DataChanged = 0;
+    }
+    return changed;
+}
+
+// Every file under the folder with its bytes, but the lock the running program holds.
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.endsWith(QLatin1String(".lock"))) files.insert(path, readFile(path));
+    }
+    return files;
+}
+
+// The files that are new, gone or changed since the earlier listing.
+std::string changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& now) {
+    QStringList changed;
+    for (auto it = now.begin(); it != now.end(); ++it)
+        if (before.value(it.key(), QByteArray("\xff none")) != it.value()) changed << it.key();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!now.contains(it.key())) changed << it.key();
+    return changed.join(QStringLiteral("; ")).toStdString();
+}
+
+class KeyboardJourney : public ::testing::Test, public Journey {
+protected:
+    void SetUp() override {
+        const QString team = programFolder() + QStringLiteral("Tigers/");
+        ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("Tigers")));
+        TeamInfoRecord admin;
+        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+        admin.set(TeamInfoRecord::InningsPerGame, qint16{6});
+        ASSERT_TRUE(writeFile(team + TeamFile::TeamInfo, bytesOf(admin)));
+        PlayerRecord ann = lineupPlayer(QStringLiteral("Ann"), QStringLiteral("Lee"), 1, QStringLiteral("7"));
+        ann.set(PlayerRecord::Notes, QStringLiteral("Bats left.\r\nPitches on Sundays."));
+        ASSERT_TRUE(writeFile(team + TeamFile::Roster,
+                              bytesOf(ann) + bytesOf(lineupPlayer(QStringLiteral("Bob"), QStringLiteral("Roy"), 2,
+                                                                  QStringLiteral("12")))));
+        ASSERT_TRUE(writeFile(team + TeamFile::Schedule,
+                              bytesOf(lineupGame(1, QStringLiteral("Hawks"), QDate(2026, 5, 2), 1)) +
+                                  bytesOf(lineupGame(2, QStringLiteral("Owls"), QDate(2026, 5, 9), 0))));
+        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                      programFolder() + "Teams.ini");
+        platform.setNow(QDateTime(QDate(2026, 4, 20), QTime(9, 0)));
+        start();
+        ASSERT_EQ(state().ScheduleCount, 2);
+    }
+};
+
+// One window reached as a user reaches it, with what it shows when the round starts.
+struct Round {
+    const char* window;
+    const char* what;  // the window's state, for the failure message
+    std::function<void(Journey&)> open;
+};
+
+}  // namespace
+
+TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
+    auto menu = [](const char* path) { return [path](Journey& j) { j.ui().menu(QString::fromLatin1(path)); }; };
+    auto manager = [](const char* path, const char* name, std::function<void(WindowDriver&)> then = {}) {
+        return [path, name, then](Journey& j) {
+            j.ui().menu(QString::fromLatin1(path));
+            WindowDriver w = j.ui(QString::fromLatin1(name));
+            w.fireTimer(QStringLiteral("Timer1"));
+            if (then) then(w);
+        };
+    };
+    auto from = [](std::function<void(Journey&)> first, const char* window, const char* button) {
+        return [first, window, button](Journey& j) {
+            first(j);
+            j.ui(QString::fromLatin1(window)).click(QString::fromLatin1(button));
+        };
+    };
+    const auto team = manager("Window/Team Manager", "frmTeam");
+    const auto schedule = manager("Window/Schedule Manager", "frmSchedule");
+    const auto stats = manager("Window/Stats Manager", "frmBatStats", [](WindowDriver& w) {
+        w.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
+        w.click(QStringLiteral("cmdGNotes"));  // the game notes box shows
+    });
+    const auto lineup =
+        manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) { w.pickRow(QStringLiteral("Combo1"), 1); });
+    const Round rounds[] = {
+        {"frmTeam", "a player shown", team},
+        {"frmTeam", "adding a player", from(team, "frmTeam", "Command2")},
+        {"email2", "", from(team, "frmTeam", "Command8")},
+        {"FrmPrint", "", from(team, "frmTeam", "Command3")},
+        {"frmSchedule", "an entry shown", schedule},
+        {"frmSchedule", "adding an entry", from(schedule, "frmSchedule", "Cmdadd")},
+        {"frmCal", "", from(schedule, "frmSchedule", "Command2")},
+        {"frmBatStats", "batting, notes shown", stats},
+        {"frmBatStats", "fielding and pitching", from(stats, "frmBatStats", "Command3")},
+        {"frmFilter", "", from(stats, "frmBatStats", "Command6")},
+        {"statprint", "", from(stats, "frmBatStats", "cmdPrint")},
+        {"frmGDif", "", from(stats, "frmBatStats", "Command5")},
+        {"playergraph", "", from(stats, "frmBatStats", "cpgraph")},
+        {"frmLineup", "batting order", lineup},
+        {"frmLineup", "the innings grid", from(lineup, "frmLineup", "Command5")},
+        {"frmLSummary", "", from(lineup, "frmLineup", "Command4")},
+        {"filefrm", "selecting",
+         [](Journey& j) {
+             j.ui().menu(QStringLiteral("Teams/Select"));
+             j.ui().fireTimer(QStringLiteral("Timer2"));  // the dialog comes once the menu has closed
+         }},
+        {"copydat", "", menu("Teams/Backup")},
+        {"restore", "", menu("mnuit")},
+        {"Osmerk", "", menu("Help/About Korvanes")},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(std::string(round.window) + " " + round.what);
+        round.open(*this);
+        // As the window stands open: opening the Team Manager writes the team's details anew.
+        const QMap<QString, QByteArray> before = filesUnder(outsideFolder());
+        WindowDriver w = ui(QString::fromLatin1(round.window));
+        ASSERT_TRUE(w.isOpen());
+        // Adding a player empties the boxes, which counts as a change already.
+        const qint16 changed = state().DataChanged;
+        for (const bool forward : {true, false}) {
+            const QStringList problems = tabRound(&w.window(), forward);
+            EXPECT_TRUE(problems.isEmpty())
+                << (forward ? "Tab: " : "Shift+Tab: ") << problems.join(QStringLiteral("; ")).toStdString();
+        }
+        EXPECT_EQ(state().DataChanged, changed);
+        EXPECT_EQ(boxesChangedByAClick(&w.window(), state()).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
+        // Back to the main screen: nothing to save, so nothing is asked.
+        ui().menu(QStringLiteral("Window/Main Screen"));
+        for (const QString& name : app->windows.loadedNames())
+            if (name != QLatin1String("MDIForm1")) app->windows.unload(name);
+        WindowDriver::flush();
+    }
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+// The cursor put into a box of the Schedule Manager, by a click or by Tab from the box before,
+// and taken out again: nothing was typed, so picking another entry asks nothing and the schedule
+// file stays as it was.
+TEST_F(KeyboardJourney, PuttingTheCursorInAScheduleBoxIsNoChange) {
+    struct Visit {
+        const char* box;
+        const char* tabbedFrom;  // the control before it in the tab order
+    };
+    const Visit visits[] = {
+        {"ctim", "Command5"},     {"txtAScore", "ctim"},      {"comteam", "txtAScore"},
+        {"txtHScore", "comteam"}, {"fieldname", "txtHScore"},
+    };
+    const QString file = programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule;
+    const QByteArray stored = readFile(file);
+    ui().menu(QStringLiteral("Window/Schedule Manager"));
+    WindowDriver schedule = ui(QStringLiteral("frmSchedule"));
+    schedule.fireTimer(QStringLiteral("Timer1"));
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    for (const Visit& visit : visits) {
+        for (const bool byTab : {false, true}) {
+            SCOPED_TRACE(std::string(visit.box) + (byTab ? " by Tab" : " by a click"));
+            QWidget* box = schedule.find(QString::fromLatin1(visit.box));
+            if (byTab) {
+                schedule.find(QString::fromLatin1(visit.tabbedFrom))->setFocus(Qt::TabFocusReason);
+                pressTab(true);
+            } else {
+                auto* combo = qobject_cast<QComboBox*>(box);
+                QWidget* text = combo ? combo->lineEdit() : box;
+                QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+            }
+            ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == box)
+                << describe(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(state().DataChanged, 0);
+            // Leaving for the other entry: a question here would fail the test as unexpected.
+            schedule.pickRow(QStringLiteral("lstSchedule"), byTab ? 0 : 1);
+            EXPECT_EQ(readFile(file), stored);
+        }
+    }
+}
+
+}  // namespace kv::test
