@@ -33,7 +33,8 @@ private:
 };
 
 // Draws the chart on the page below the current line, in a box of about 7.6 by 7.3 inches from
-// 0.6 inch in from the left, kept inside the page; the chart keeps its proportions in it. A chart that fails to print says so and returns.
+// 0.6 inch in from the left, kept inside the page; the chart keeps its proportions in it. A chart
+// that fails to print says so and returns.
 void PrintMetafile(App& app, PrintSurface& surface, const ChartWidget& chart);
 
 }  // namespace kv

@@ -1,8 +1,8 @@
 #include "lineup/lineup_summary_window.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -76,10 +76,11 @@ LineupSummaryWindow::LineupSummaryWindow(App& a) : Window(a, win::LineupSummary)
         l->setFont(headingFont);
         return l;
     };
-    auto* header = heading(QStringLiteral("Label38"), QStringLiteral(" Bats   #      Player    "), 1620, 8355, headingTop);
+    auto* header =
+        heading(QStringLiteral("Label38"), QStringLiteral(" Bats   #      Player    "), 1620, 8355, headingTop);
     header->setBuddy(Lst1);
-    auto* inningsHeader = heading(QStringLiteral("Label39"), QStringLiteral("Position / Inning"), 4410, 2535,
-                                  headingTop - headingHeight);
+    auto* inningsHeader =
+        heading(QStringLiteral("Label39"), QStringLiteral("Position / Inning"), 4410, 2535, headingTop - headingHeight);
     inningsHeader->setAlignment(Qt::AlignCenter);
     for (int n = 0; n <= kGridInnings; ++n) {
         QLabel* l = heading(QString(), QString::number(n), kInningLeft[static_cast<std::size_t>(n)], 375, headingTop);

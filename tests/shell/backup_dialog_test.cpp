@@ -448,8 +448,8 @@ TEST(CopyDialogPlaces, ThePlaceListShowsItsLongestNameWhole) {
             opt.initFrom(places);
             opt.editable = false;
             opt.frame = true;
-            const QRect field = places->style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                                                QStyle::SC_ComboBoxEditField, places);
+            const QRect field =
+                places->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, places);
             const int needed = places->fontMetrics().horizontalAdvance(name);
             const QRect screen = w.screen()->availableGeometry();
             if (repeats == 1) {
