@@ -27,7 +27,14 @@ ChartResult ChartWidget::setDrawMode(int mode) {
 
 bool ChartWidget::printInto(PrintSurface& surface, const QRectF& twips) const {
     const QSize size = pictureSize();
-    return surface.paintInto(twips, size, [&](QPainter& painter) { paintChart(chart_, painter, size); });
+    return surface.paintInto(keptInside(size, twips), size,
+                             [&](QPainter& painter) { paintChart(chart_, painter, size); });
+}
+
+QRectF keptInside(QSizeF picture, const QRectF& box) {
+    if (picture.isEmpty() || box.isEmpty()) return box;
+    const QSizeF fitted = picture.scaled(box.size(), Qt::KeepAspectRatio);
+    return {box.left() + (box.width() - fitted.width()) / 2, box.top(), fitted.width(), fitted.height()};
 }
 
 QSize ChartWidget::pictureSize() const { return isVisible() ? size() : QSize(640, 480); }

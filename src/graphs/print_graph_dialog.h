@@ -32,8 +32,9 @@ private:
     QRadioButton* Option1[2] = {};
 };
 
-// Draws the chart on the page below the current line, about 7.6 by 7.3 inches from 0.6 inch in
-// from the left, kept inside the page. A chart that fails to print says so and returns.
+// Draws the chart on the page below the current line, in a box of about 7.6 by 7.3 inches from
+// 0.6 inch in from the left, kept inside the page; the chart keeps its proportions in it. A chart
+// that fails to print says so and returns.
 void PrintMetafile(App& app, PrintSurface& surface, const ChartWidget& chart);
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -63,19 +64,27 @@ LineupSummaryWindow::LineupSummaryWindow(App& a) : Window(a, win::LineupSummary)
     Lst1->setGeometry(px(1590), px(1080), px(8565), px(4935));
     Lst1->setFont(listFont());
     Lst1->setAccessibleName(QStringLiteral("Lineup"));
+    // The column headings sit on the list's top edge and the innings' caption on them, each one
+    // line of their font high, so none is drawn over the first row.
+    const QFont headingFont = boldFont(QStringLiteral("MS Sans Serif"), 8.25);
+    const int headingHeight = QFontMetrics(headingFont).height();
+    const int headingTop = Lst1->y() - headingHeight;
+    const auto heading = [&](const QString& name, const QString& text, int left, int width, int top) {
+        auto* l = new QLabel(text, this);
+        if (!name.isEmpty()) l->setObjectName(name);
+        l->setGeometry(px(left), top, px(width), headingHeight);
+        l->setFont(headingFont);
+        return l;
+    };
     auto* header =
-        placed(this, QStringLiteral("Label38"), QStringLiteral(" Bats   #      Player    "), 1620, 870, 8355, 495);
-    header->setFont(boldFont(QStringLiteral("MS Sans Serif"), 8.25));
+        heading(QStringLiteral("Label38"), QStringLiteral(" Bats   #      Player    "), 1620, 8355, headingTop);
     header->setBuddy(Lst1);
     auto* inningsHeader =
-        placed(this, QStringLiteral("Label39"), QStringLiteral("Position / Inning"), 4410, 600, 2535, 255);
-    inningsHeader->setFont(boldFont(QStringLiteral("MS Sans Serif"), 8.25));
+        heading(QStringLiteral("Label39"), QStringLiteral("Position / Inning"), 4410, 2535, headingTop - headingHeight);
     inningsHeader->setAlignment(Qt::AlignCenter);
     for (int n = 0; n <= kGridInnings; ++n) {
-        QLabel* l =
-            placed(this, QString(), QString::number(n), kInningLeft[static_cast<std::size_t>(n)], 870, 375, 195);
+        QLabel* l = heading(QString(), QString::number(n), kInningLeft[static_cast<std::size_t>(n)], 375, headingTop);
         named(l, QStringLiteral("l1"), n);
-        l->setFont(boldFont(QStringLiteral("MS Sans Serif"), 8.25));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setAccessibleName(QStringLiteral("Inning %1").arg(n));
         l->hide();

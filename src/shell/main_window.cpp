@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,9 +38,20 @@ TriggerLabel* openTrigger(App& app, const QString& window, const QString& label)
 
 }  // namespace
 
+QRect MainWindowOpening(const QRect& available) {
+    const QSize room = available.size() - kWindowFrameAllowance;
+    if (room.width() >= kMainWindowSize.width() && room.height() >= kMainWindowSize.height()) {
+        const QSize spare = (room - kMainWindowSize) / 2;
+        return {available.topLeft() + QPoint(spare.width(), spare.height()), kMainWindowSize};
+    }
+    return {available.topLeft(), kMainWindowSize.boundedTo(room)};
+}
+
 MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     setWindowTitle(QStringLiteral("Baseball Korvane Version 5.08"));
-    resize(900, 650);
+    const QRect opening = MainWindowOpening(screen()->availableGeometry());
+    resize(opening.size());
+    move(opening.topLeft());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

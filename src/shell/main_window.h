@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <functional>
 
 #include "shell/window.h"
@@ -13,6 +14,18 @@ namespace kv {
 
 // The program's home page, opened by Help > "Visit our Web site". The one place it is kept.
 inline constexpr const char* kHomePageUrl = "https://korvane.example.org/";
+
+// The inside of the main window that shows every manager whole, each in its frame, under the menu
+// bar (the widest is the Team Manager, the tallest the Lineup Manager).
+inline constexpr QSize kMainWindowSize(1060, 760);
+// The most a window manager's title bar and borders add around a window.
+inline constexpr QSize kWindowFrameAllowance(16, 48);
+
+// Where the main window opens on a screen whose work area (panels left out) is `available`: at
+// kMainWindowSize in the middle, or on a smaller screen as large as it allows, at its top left.
+// The rectangle's size is the window's inside, its top left the frame's; the work area scrolls to
+// whatever does not fit.
+QRect MainWindowOpening(const QRect& available);
 
 // The main window `MDIForm1`: the menu bar and the area that holds the manager windows.
 class MainWindow : public Window {

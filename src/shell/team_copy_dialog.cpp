@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 
 #include "shell/app.h"
 #include "shell/backup_logic.h"
+#include "shell/main_window.h"
 
 namespace kv {
 
@@ -86,6 +88,8 @@ TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folde
     filelist->setSelectionMode(QAbstractItemView::MultiSelection);
 
     Drive1 = named(new QComboBox(this), QStringLiteral("Drive1"));
+    // Its size hint is then the width its longest place name needs.
+    Drive1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const QRect places = fromTwips(layout.places);
     Drive1->setGeometry(places.x(), places.y(), places.width(), Drive1->sizeHint().height());
     folderList = named(new QListWidget(this), folderListName);
@@ -117,6 +121,7 @@ void TeamCopyDialog::startAtLastFolder() {
         for (const Place& place : places_) Drive1->addItem(place.name);
         Drive1->setCurrentIndex(-1);
     }
+    fitPlaceList();
     if (places_.isEmpty()) return;
     const qsizetype at = placeIndexOf(places_, stored);
     if (at >= 0) {
@@ -127,6 +132,18 @@ void TeamCopyDialog::startAtLastFolder() {
     const QString home = places_.first().path;
     if (Drive1->currentIndex() != 0 || folder_ != home) selectPlace(0);
     if (folder_.isEmpty()) folder_ = home;
+}
+
+void TeamCopyDialog::fitPlaceList() {
+    const int room = screen()->availableGeometry().width() - kWindowFrameAllowance.width() - width();
+    const int extra = std::min(Drive1->sizeHint().width() - Drive1->width(), room);
+    if (extra <= 0) return;
+    const int right = std::max(Drive1->geometry().right(), folderList->geometry().right());
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->x() > right) w->move(w->x() + extra, w->y());
+    for (QWidget* w : {static_cast<QWidget*>(Drive1), static_cast<QWidget*>(folderList)})
+        w->resize(w->width() + extra, w->height());
+    setFixedSize(width() + extra, height());
 }
 
 void TeamCopyDialog::selectPlace(int row) {

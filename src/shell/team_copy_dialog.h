@@ -70,6 +70,9 @@ protected:
     QListWidget* folderList = nullptr;  // Dir1 or Dir2
 
 private:
+    // The place list as wide as its longest name needs, the folder list with it; what lies right
+    // of them moves over and the dialog widens by as much, never past the screen.
+    void fitPlaceList();
     bool openFolder(const QString& path);
     void listFolders();
     void selectPlace(int row);

@@ -5,12 +5,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <cmath>
 
 #include "graphs/chart_widget.h"
 #include "graphs/player_graph.h"
 #include "shell/trigger_label.h"
 #include "support/fake_stats_screen.h"
 #include "support/journey.h"
+#include "support/recording_surface.h"
+#include "text_probe.h"
 
 namespace kv {
 namespace {
@@ -240,6 +244,62 @@ TEST_F(PlayerGraphTest, PrintGraphPrintsThePlayerGraphUnderItsCaption) {
     ASSERT_EQ(platform.printouts().size(), 1u);
     EXPECT_NE(platform.printouts()[0]->find("Batting Stats for All Games"), nullptr);
     EXPECT_EQ(platform.printouts()[0]->paintings.size(), 1u);
+}
+
+// The printed chart is the screen's picture scaled alike across and down: every text (the title,
+// the axis numbers, the player labels, the footer) as wide against its height as on the screen,
+// all at one scale, filling the print box's width.
+TEST_F(PlayerGraphTest, PrintedTextsKeepTheScreensProportions) {
+    open();
+    ui().click("c1_2");
+    auto& chart = *graph()->findChild<ChartWidget*>("grfDif");
+    ASSERT_TRUE(chart.isVisible());
+    ui().click("cmdPrint");
+    platform.expectPrintDialog();
+    test::WindowDriver(*app, win::SaveGraph).click("cmdPrint");
+    settle();
+    ASSERT_EQ(platform.printouts().size(), 1u);
+    ASSERT_EQ(platform.printouts()[0]->paintings.size(), 1u);
+    const test::PrintedPainting& painting = platform.printouts()[0]->paintings[0];
+
+    const std::vector<test::ProbedText> screen = test::TextProbe::of(chart);
+    const std::vector<test::ProbedText> printed = test::TextProbe::of(painting.picture);
+    ASSERT_GE(screen.size(), 5u);
+    ASSERT_EQ(printed.size(), screen.size());
+    const double scale = painting.rect.width() / chart.width();
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        SCOPED_TRACE(printed[i].text.toStdString());
+        EXPECT_EQ(printed[i].text, screen[i].text);
+        const double across = printed[i].width * printed[i].across() / (screen[i].width * screen[i].across());
+        const double down = printed[i].height * printed[i].down() / (screen[i].height * screen[i].down());
+        EXPECT_NEAR(across, scale, scale * 1e-6);
+        EXPECT_NEAR(down, scale, scale * 1e-6);
+    }
+    EXPECT_NE(std::find_if(printed.begin(), printed.end(),
+                           [&](const test::ProbedText& t) { return t.text == chart.chart().ChartTitle; }),
+              printed.end());
+    // Kept in the box: as wide as it (or as high), at its top.
+    const QRectF box(187 * 4.8, painting.rect.top(), test::RecordingSurface::PortraitWidth - 187 * 4.8, 2200 * 4.8);
+    EXPECT_TRUE(box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(painting.rect));
+    EXPECT_TRUE(std::abs(painting.rect.width() - box.width()) < 0.01 ||
+                std::abs(painting.rect.height() - box.height()) < 0.01);
+    EXPECT_NEAR(painting.rect.width() / painting.rect.height(), double(chart.width()) / chart.height(), 1e-6);
+}
+
+TEST(ChartKeptInside, TheLargestRectangleOfThePicturesProportionsAtTheBoxsTop) {
+    struct Case {
+        QSizeF picture;
+        QRectF box, expected;
+    };
+    for (const Case& c : {
+             Case{{800, 400}, {100, 200, 2000, 2000}, {100, 200, 2000, 1000}},  // wide: full width
+             Case{{400, 800}, {100, 200, 2000, 2000}, {600, 200, 1000, 2000}},  // tall: centred across
+             Case{{500, 500}, {0, 0, 300, 300}, {0, 0, 300, 300}},              // same shape: the box
+             Case{{0, 480}, {0, 0, 300, 300}, {0, 0, 300, 300}},                // nothing to keep
+         }) {
+        SCOPED_TRACE(c.picture.width());
+        EXPECT_EQ(keptInside(c.picture, c.box), c.expected);
+    }
 }
 
 }  // namespace

@@ -388,7 +388,10 @@ TEST_F(TeamGraphTest, PrintGraphPrintsTheChartBelowTheTitle) {
     EXPECT_NEAR(r.left(), 187 * 4.8, 0.01);  // 300-dot placement in twips
     EXPECT_GT(r.top(), p.find(graph()->windowTitle())->y);
     EXPECT_NEAR(r.width(), test::RecordingSurface::PortraitWidth - r.left(), 0.01);  // kept on the page
-    EXPECT_NEAR(r.height(), 2200 * 4.8, 0.01);
+    // The wide chart fills the box's width and keeps its proportions, within the box's height.
+    EXPECT_LE(r.height(), 2200 * 4.8);
+    const QSize chart = graph()->chart().pictureSize();
+    EXPECT_NEAR(r.width() / r.height(), double(chart.width()) / chart.height(), 1e-6);
 }
 
 TEST_F(TeamGraphTest, PrintGraphCancelAndFailure) {

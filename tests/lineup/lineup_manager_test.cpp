@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "lineup/lineup_manager.h"
@@ -258,6 +259,35 @@ TEST_F(LineupWindowTest, SummaryFlagsOnlyShortInnings) {
     sum.fireTimer("Timer1");
     EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
     EXPECT_FALSE(summaryInning(2)->isVisibleTo(&w));
+}
+
+// The headings over the summary's list (the columns, the innings' caption, the inning numbers)
+// sit wholly above its first row, each tall enough for its text.
+TEST_F(LineupWindowTest, SummaryHeadingsLeaveTheFirstRowFree) {
+    s().InningsPerGame = 9;
+    writeLineup(7, {storedInning(1, {{11, "Pi"}}, {"Ann  Lee"})});
+    openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    ui.click("Command4");
+    ASSERT_TRUE(sum.isOpen());
+    QWidget& w = sum.window();
+    auto* list = sum.find<QListWidget>("Lst1");
+    ASSERT_GT(list->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualItemRect(list->item(0)).isValid(); }));
+    const QRect itemRect = list->visualItemRect(list->item(0));
+    const QRect firstRow(list->viewport()->mapTo(&w, itemRect.topLeft()), itemRect.size());
+
+    QStringList headings{"Label38", "Label39"};
+    for (int n = 1; n <= 9; ++n) headings << QStringLiteral("l1_%1").arg(n);
+    for (const QString& name : headings) {
+        SCOPED_TRACE(name.toStdString());
+        auto* heading = sum.find<QLabel>(name);
+        EXPECT_FALSE(heading->geometry().intersects(firstRow));
+        EXPECT_FALSE(heading->geometry().intersects(list->geometry()));
+        EXPECT_GE(heading->height(), QFontMetrics(heading->font()).height());
+    }
+    // The caption is above the numbers it names.
+    EXPECT_LE(sum.find("Label39")->geometry().bottom(), sum.find("l1_1")->geometry().top());
 }
 
 // Closed by its close box, the summary leaves the Lineup Manager on inning 1 without a reload.

@@ -8,10 +8,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <map>
 
 #include "shell/backup_logic.h"
+#include "shell/main_window.h"
 #include "shell/team_copy_dialog.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
@@ -424,6 +428,49 @@ TEST(CopyDialogPlaces, OneClickEntersAFolderOrGoesUpAndTheKeyboardDoesTheSame) {
     Copying::enter(ui, "Dir2", "a");
     EXPECT_EQ(Copying::shownFolder(ui), c.stick);
     EXPECT_EQ(ui.rows("Dir2"), QStringList({c.stick, "  a2"}));
+}
+
+// A long home folder's name is shown whole: the place list (and the folder list under it) widen,
+// what is right of them moves over, and the dialog grows with them, never past the screen.
+TEST(CopyDialogPlaces, ThePlaceListShowsItsLongestNameWhole) {
+    const QString longHome = QStringLiteral("Home (/home/ann-marie.lindqvist/Documents/Baseball Teams)");
+    for (const char* dialog : {"copydat", "restore"}) {
+        for (const int repeats : {1, 12}) {
+            SCOPED_TRACE(std::string(dialog) + " x" + std::to_string(repeats));
+            Copying c;
+            const QString name = longHome.repeated(repeats);
+            c.f.platform.setPlaces({{name, c.home}, {"STICK", c.stick}});
+            WindowDriver ui = c.open(dialog);
+            QWidget& w = ui.window();
+            auto* places = ui.find<QComboBox>("Drive1");
+            EXPECT_EQ(places->currentText(), name);
+
+            QStyleOptionComboBox opt;
+            opt.initFrom(places);
+            opt.editable = false;
+            opt.frame = true;
+            const QRect field =
+                places->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, places);
+            const int needed = places->fontMetrics().horizontalAdvance(name);
+            const QRect screen = w.screen()->availableGeometry();
+            if (repeats == 1) {
+                EXPECT_GE(field.width(), needed);
+            } else {  // as wide as the screen allows
+                EXPECT_LT(field.width(), needed);
+                EXPECT_LE(w.width(), screen.width());
+                EXPECT_GT(w.width(), screen.width() - 2 * kWindowFrameAllowance.width());
+            }
+            EXPECT_TRUE(w.rect().contains(places->geometry()));
+            auto* folders = ui.find<QListWidget>(dialog == std::string("copydat") ? "Dir2" : "Dir1");
+            for (QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == places || other == folders || other->isHidden()) continue;
+                SCOPED_TRACE(other->objectName().toStdString());
+                EXPECT_TRUE(w.rect().contains(other->geometry()));
+                EXPECT_FALSE(other->geometry().intersects(places->geometry()));
+                EXPECT_FALSE(other->geometry().intersects(folders->geometry()));
+            }
+        }
+    }
 }
 
 TEST(CopyDialogPlaces, EveryControlHasAnAccessibleName) {
