@@ -144,7 +144,7 @@ std::optional<QByteArray> readContent(const QString& path, QString* why = nullpt
 
 bool holdsLineBreakOrNul(const QString& s) { return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0)); }
 
-bool hasCp1252Form(const QString& s) { return fromCp1252(toCp1252(s)) == s; }
+bool hasCp1252Form(const QString& s) { return unstorableCharacters(s).isEmpty(); }
 
 }  // namespace
 
