@@ -1,10 +1,9 @@
 #include "shell/bindings.h"
 
 #include <QPoint>
-#include <QTextBlock>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QStringList>
 #include <QToolTip>
 #include <vector>
 

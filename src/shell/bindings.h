@@ -20,11 +20,11 @@
 
 namespace kv {
 
-// Holds what the user types into a box whose text a team file stores to what the file can
-// hold: letters the single-byte text has (any other would be stored as "?", so it is refused
-// and named beside the box, whether typed, pasted or dropped) and, when a limit is given, a
-// number of characters, as a box's maximum length would. A longer text written by the window
-// stands whole: a stored name of up to the field's width must not be cut just by showing it.
+// Holds what the user types into a box that a team file stores to what the file can hold. A
+// letter its single-byte text has no byte for would be stored as "?": it is refused, typed,
+// pasted or dropped, and named below the box. With a limit, typing also stops at that many
+// characters, as a box's maximum length would, but a longer text written by the window stands
+// whole: a stored name of up to the field's width must not be cut just by showing it.
 class StoredTextLimit final : public QValidator {
 public:
     static constexpr qsizetype kAnyLength = -1;
