@@ -171,9 +171,9 @@ void TeamManager::buildControls() {
         return b;
     };
     Textnamefirst = pbox("Textnamefirst");
-    Textnamefirst->setValidator(new TypedLengthLimit(kTypedNameLength, Textnamefirst));
+    Textnamefirst->setValidator(new StoredTextLimit(Textnamefirst, kTypedNameLength));
     Textnamelast = pbox("Textnamelast");
-    Textnamelast->setValidator(new TypedLengthLimit(kTypedNameLength, Textnamelast));
+    Textnamelast->setValidator(new StoredTextLimit(Textnamelast, kTypedNameLength));
     Textjerseynum = pbox("Textjerseynum");
     Textaddress = pbox("Textaddress");
     Textphone1 = pbox("Textphone1");
@@ -184,6 +184,7 @@ void TeamManager::buildControls() {
     Textaltcon = pbox("Textaltcon");
     Textphone2 = pbox("Textphone2");
     Textplayernotes = named(new NotesBox, "Textplayernotes");
+    holdToStoredText(Textplayernotes);
     Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Lblbirth = new CaptionLabel(ctl::BirthDate, players);
     // Room for the longest birthdate the calendar writes.

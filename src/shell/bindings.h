@@ -3,7 +3,7 @@
 // in the controls and to store the controls into a record. The control's type chooses how: a
 // text box or an editable list box shows the field as shown and stores the text trimmed; a tick
 // box a flag (or a 0/1 number); a caption label its caption. Anything else binds a pair of
-// functions.
+// functions. Every text box bound is held to the letters a team file can store.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,12 +20,15 @@
 
 namespace kv {
 
-// Holds what the user types to a number of characters, as a box's maximum length would, but
-// lets a longer text written by the window stand whole: a stored name of up to the field's
-// width must not be cut just by showing it.
-class TypedLengthLimit final : public QValidator {
+// Holds what the user types into a box that a team file stores to what the file can hold. A
+// letter its single-byte text has no byte for would be stored as "?": it is refused, typed,
+// pasted or dropped, and named below the box. With a limit, typing also stops at that many
+// characters, as a box's maximum length would, but a longer text written by the window stands
+// whole: a stored name of up to the field's width must not be cut just by showing it.
+class StoredTextLimit final : public QValidator {
 public:
-    TypedLengthLimit(qsizetype limit, QLineEdit* box);
+    static constexpr qsizetype kAnyLength = -1;
+    explicit StoredTextLimit(QLineEdit* box, qsizetype limit = kAnyLength);
     // The window is about to write a text of this length.
     void allow(qsizetype length) const { held_ = std::max(held_, length); }
     State validate(QString& input, int&) const override;
@@ -33,7 +36,19 @@ public:
 private:
     qsizetype limit_;
     mutable qsizetype held_ = 0;
+    mutable QString refused_;  // the unstorable letters of the last input validated
 };
+
+// What a box says when it refuses letters a team file cannot store.
+QString unstorableLettersMessage(const QString& letters);
+
+// Holds a box that stores into a team file to the letters the file can store. A line edit gets
+// a StoredTextLimit (one it has already stays), an editable list box the same on its edit line;
+// a notes box takes such letters out as they arrive and names them. RecordBinding does this for
+// every box it binds; a box stored another way is given it where it is made.
+void holdToStoredText(QLineEdit* box);
+void holdToStoredText(QComboBox* box);
+void holdToStoredText(QPlainTextEdit* box);
 
 // Writing the text a control already holds runs nothing.
 void setBoxText(QLineEdit* box, const QString& text);
@@ -55,10 +70,12 @@ public:
     using Store = std::function<void(Rec&)>;
 
     RecordBinding& bind(QLineEdit* box, TextField f, Typed typed = Typed::Trimmed) {
+        holdToStoredText(box);
         return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
                     [box, f, typed](Rec& r) { r.set(f, stored(box->text(), typed)); });
     }
     RecordBinding& bind(QComboBox* box, TextField f, Typed typed = Typed::Trimmed) {
+        holdToStoredText(box);
         return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
                     [box, f, typed](Rec& r) { r.set(f, stored(box->currentText(), typed)); });
     }

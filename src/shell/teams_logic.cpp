@@ -40,7 +40,7 @@ QStringList listTeamNames(const QString& programFolder) {
 
 QString teamNameStorageProblem(const QString& name) {
     // Teams.ini keeps the name in single-byte text; a name it cannot hold could not be found again.
-    if (fromCp1252(toCp1252(name)) != name)
+    if (!unstorableCharacters(name).isEmpty())
         return QStringLiteral("A team name can only use Western European letters and signs.");
     // Read back, the value stops at its limit: the backslashes around the name count too.
     if (name.size() + 2 > kIniValueLimit) return QStringLiteral("That team name is too long.");

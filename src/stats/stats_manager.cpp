@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/busy_pointer.h"
 #include "shell/combo_hint.h"
 #include "shell/fitted_font.h"
@@ -154,6 +155,7 @@ StatsManager::StatsManager(App& a)
     lblGNotes->setAccessibleName(QStringLiteral("Notes shadow"));
     lblGNotes->hide();
     txtGNotes = named(new NotesBox(this), QStringLiteral("txtGNotes"));
+    holdToStoredText(txtGNotes);
     place(txtGNotes, 960, 4200, 9135, 1215);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGNotes->setAccessibleName(kGameNotes);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <vector>
 
 namespace kv {
@@ -133,6 +134,7 @@ std::optional<QByteArray> readContent(const QString& path, QString* why = nullpt
     if (!info.isFile()) return fail(QStringLiteral("it is not a regular file"));
     if (info.size() > kMaxIniBytes)
         return fail(QStringLiteral("it is larger than %1 MB, which no settings file is").arg(kMaxIniBytes >> 20));
+    if (const int error = fileFaultAt(FileStep::Open, path)) return fail(QString::fromLocal8Bit(std::strerror(error)));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
     QByteArray content = f.readAll();
@@ -142,7 +144,7 @@ std::optional<QByteArray> readContent(const QString& path, QString* why = nullpt
 
 bool holdsLineBreakOrNul(const QString& s) { return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(0)); }
 
-bool hasCp1252Form(const QString& s) { return fromCp1252(toCp1252(s)) == s; }
+bool hasCp1252Form(const QString& s) { return unstorableCharacters(s).isEmpty(); }
 
 }  // namespace
 

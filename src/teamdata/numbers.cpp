@@ -221,13 +221,10 @@ qint64 tenThousandthsOfDecimal(std::string digits, int exponent, bool negative) 
     bool cutNonZero = false;
     if (shift < 0) {
         const std::size_t cut = static_cast<std::size_t>(-shift);
-        if (cut >= digits.size()) {
-            cutNonZero = true;
-            digits = "0";
-        } else {
-            cutNonZero = digits.find_first_not_of('0', digits.size() - cut) != std::string::npos;
-            digits.erase(digits.size() - cut);
-        }
+        // Every digit lies below a ten-thousandth and one of them is not zero.
+        if (cut >= digits.size()) return negative ? -1 : 0;
+        cutNonZero = digits.find_first_not_of('0', digits.size() - cut) != std::string::npos;
+        digits.erase(digits.size() - cut);
     } else {
         if (static_cast<long long>(digits.size()) + shift > 18) return saturated(negative);
         digits.append(static_cast<std::size_t>(shift), '0');

@@ -29,6 +29,20 @@ unsigned char encodeChar(QChar c) {
 
 }  // namespace
 
+bool isStorable(QChar c) { return c == u'?' || encodeChar(c) != '?'; }
+
+QString unstorableCharacters(QStringView text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isStorable(text[i])) continue;
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView character = text.mid(i, length);
+        if (!out.contains(character)) out += character;
+        i += length - 1;
+    }
+    return out;
+}
+
 QString fromCp1252(std::span<const unsigned char> bytes) {
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* d = out.data();

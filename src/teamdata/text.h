@@ -12,6 +12,13 @@ QString fromCp1252(std::span<const unsigned char> bytes);
 QString fromCp1252(const QByteArray& bytes);
 QByteArray toCp1252(const QString& text);
 
+// Whether single-byte text holds the character, so it reads back as itself (Ł does not: it
+// would be stored as '?').
+bool isStorable(QChar c);
+// The characters of a text that single-byte text cannot hold, each once, in the order they come
+// (a character outside the 16-bit range as its pair); empty when all of it can be stored.
+QString unstorableCharacters(QStringView text);
+
 // Fixed-width text field: the text cut to the width, then blank-padded.
 void writeFixedText(std::span<unsigned char> field, const QString& text);
 // The whole field as text (NULs and blanks included, so nothing of the stored bytes is lost).

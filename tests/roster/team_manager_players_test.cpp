@@ -493,5 +493,45 @@ TEST_F(TeamManagerTest, NameBoxesLimitTypingButKeepALongerStoredName) {
     EXPECT_EQ(ui.text("Textnamefirst"), longFirst);
 }
 
+// A letter the team files cannot hold (Ł) never reaches them as "?": typed, the box refuses it
+// and takes the rest; pasted, the box refuses the paste and keeps its text; the notes box takes
+// it out of what arrives. What each box shows is what the save stores.
+TEST_F(TeamManagerTest, LettersTheFilesCannotHoldAreRefusedNotStoredAsQuestionMarks) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
+    open();
+    const QString lukasz = QStringLiteral("Łukasz");
+    const struct {
+        const char* box;
+        bool pasted;
+        QString input;
+        QString shown;
+        const char* file;
+        TextField field;
+    } cases[] = {
+        {"Textnamefirst", false, lukasz, "ukasz", "teammem.dax", PlayerRecord::FirstName},
+        {"Textnamelast", true, lukasz, "Adams", "teammem.dax", PlayerRecord::LastName},
+        {"Textcity", false, lukasz, "ukasz", "teammem.dax", PlayerRecord::City},
+        {"Textconfirst", true, QStringLiteral("Zoë Ærø"), "Zoë Ærø", "teammem.dax", PlayerRecord::ContactName},
+        {"Textplayernotes", false, lukasz, "ukasz", "teammem.dax", PlayerRecord::Notes},
+        {"Texthomefield", false, lukasz, "ukasz", "admin.dax", TeamInfoRecord::HomeField},
+        {"Textheadcoach", true, lukasz, "", "admin.dax", TeamInfoRecord::HeadCoach},
+    };
+    for (const auto& c : cases) {
+        if (c.pasted)
+            ui.paste(c.box, c.input);
+        else
+            ui.type(c.box, c.input);
+        EXPECT_EQ(ui.text(c.box), c.shown) << c.box;
+    }
+    ui.click("Command6");
+    for (const auto& c : cases) {
+        const auto width = static_cast<qsizetype>(c.field.width);
+        EXPECT_EQ(read(c.file).mid(static_cast<qsizetype>(c.field.off), width), toCp1252(c.shown).leftJustified(width))
+            << c.box;
+        EXPECT_EQ(ui.text(c.box), c.shown) << c.box;
+    }
+    EXPECT_EQ(rows(), QStringList{"ukasz  Adams"});
+}
+
 }  // namespace
 }  // namespace kv::test

@@ -1,9 +1,15 @@
 // The record-to-controls table and the grid column table.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
 
 #include "shell/bindings.h"
+#include "shell/notes_box.h"
+#include "support/window_driver.h"
 #include "teamdata/columns.h"
 #include "teamdata/records.h"
 
@@ -89,4 +95,98 @@ TEST(GridColumns, TheGridAndTheStoreReadOneTable) {
     EXPECT_EQ(cellText(r, columns[1], 3), "0.500");
     EXPECT_EQ(columnNamed(columns, QStringLiteral("SLG")), &columns[1]);
     EXPECT_EQ(columnNamed(columns, QStringLiteral("OBP")), nullptr);
+}
+
+// A letter the team files' single-byte text has no byte for would be stored as "?": every box
+// that stores into a team file refuses it, typed or pasted, and names it; the rest of the typing
+// goes in, and what the box shows is what is stored.
+class StoredLetters : public ::testing::Test {
+protected:
+    static void paste(QWidget* box, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    static QByteArray firstNameBytes(const PlayerRecord& p) {
+        return QByteArray(reinterpret_cast<const char*>(p.bytes.data()) + PlayerRecord::FirstName.off, 25);
+    }
+};
+
+TEST_F(StoredLetters, BoxesRefuseLettersTheFileCannotHoldAndSayWhich) {
+    QLineEdit plain, limited;
+    limited.setValidator(new StoredTextLimit(&limited, 12));
+    QComboBox listBox;
+    listBox.setEditable(true);
+    RecordBinding<PlayerRecord> boxOf[3];
+    boxOf[0].bind(&plain, PlayerRecord::FirstName);
+    boxOf[1].bind(&limited, PlayerRecord::FirstName);
+    boxOf[2].bind(&listBox, PlayerRecord::FirstName);
+    QLineEdit* lines[] = {&plain, &limited, listBox.lineEdit()};
+    const QString lukasz = QStringLiteral("Łukasz");
+    const struct {
+        bool pasted;
+        QString before, input, shown, refused;
+    } cases[] = {
+        {false, QString(), lukasz, QStringLiteral("ukasz"), QStringLiteral("Ł")},
+        {true, QString(), lukasz, QString(), QStringLiteral("Ł")},  // a paste goes in whole or not at all
+        {true, QStringLiteral("Jo "), QStringLiteral("Żółć €"), QString(), QStringLiteral("Żłć")},
+        {true, QString(), QStringLiteral("Zoë Ærø €5"), QStringLiteral("Zoë Ærø €5"), QString()},
+        {false, QString(), QStringLiteral("a😀b"), QStringLiteral("ab"), QStringLiteral("😀")},
+    };
+    for (int b = 0; b < 3; ++b) {
+        for (const auto& c : cases) {
+            QLineEdit* box = lines[b];
+            box->setText(c.before);
+            box->end(false);
+            const QString untouched = QStringLiteral("nothing said");
+            QToolTip::showText(box->mapToGlobal(QPoint()), untouched, box);
+            if (c.pasted)
+                paste(box, c.input);
+            else
+                test::WindowDriver::typeKeys(box, c.input);
+            const QString what = QStringLiteral("box %1, %2").arg(b).arg(c.input);
+            EXPECT_EQ(box->text(), c.before + c.shown) << qPrintable(what);
+            PlayerRecord stored;
+            boxOf[b].store(stored);
+            EXPECT_EQ(firstNameBytes(stored), toCp1252(trimBlanks(c.before + c.shown)).leftJustified(25))
+                << qPrintable(what);
+            EXPECT_EQ(QToolTip::text(), c.refused.isEmpty() ? untouched : unstorableLettersMessage(c.refused))
+                << qPrintable(what);
+        }
+    }
+    // The length limit holds alongside.
+    limited.clear();
+    QTest::keyClicks(&limited, QStringLiteral("Maximilianus Jo"));
+    EXPECT_EQ(limited.text(), QStringLiteral("Maximilianus"));
+}
+
+TEST_F(StoredLetters, TheMessageNamesEachLetterOnce) {
+    EXPECT_EQ(unstorableCharacters(QStringLiteral("ŁŁukasz Żółć😀😀")), QStringLiteral("ŁŻłć😀"));
+    EXPECT_EQ(unstorableCharacters(QStringLiteral("Zoë Ærø €5 ?")), QString());
+    EXPECT_EQ(unstorableLettersMessage(QStringLiteral("Ł😀")),
+              QStringLiteral("Team files can only hold Western European letters and signs: \"Ł\", \"😀\" cannot be "
+                             "stored."));
+}
+
+TEST_F(StoredLetters, ANotesBoxTakesSuchLettersOutAsTheyArrive) {
+    NotesBox notes;
+    holdToStoredText(&notes);
+    notes.setStoredText(QStringLiteral("Line one\r\n"));
+    QSignalSpy changed(&notes, &QPlainTextEdit::textChanged);
+    notes.moveCursor(QTextCursor::End);
+    test::WindowDriver::typeKeys(&notes, QStringLiteral("Łukasz"));
+    EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz"));
+    EXPECT_EQ(QToolTip::text(), unstorableLettersMessage(QStringLiteral("Ł")));
+
+    paste(&notes, QStringLiteral(" Żółć\nZoë"));
+    EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz óZoë").replace(QStringLiteral("óZ"), QStringLiteral("ó\r\nZ")));
+    EXPECT_EQ(QToolTip::text(), unstorableLettersMessage(QStringLiteral("Żłć")));
+    // One undo takes the paste back whole, with nothing of it left over.
+    notes.undo();
+    EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz"));
+
+    // A line break typed with Shift is a line break, stored as any other.
+    QTest::keyClick(&notes, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&notes, QStringLiteral("x"));
+    EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz\r\nx"));
+    EXPECT_GT(changed.count(), 0);
 }

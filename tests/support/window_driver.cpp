@@ -3,9 +3,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,7 +112,7 @@ void WindowDriver::doubleClick(const QString& control, Where where) const {
     flush();
 }
 
-void WindowDriver::type(const QString& control, const QString& text, Where where) const {
+QWidget* WindowDriver::selectedTextBox(const QString& control, Where where) const {
     QWidget* w = usable(control, where);
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (!combo->lineEdit()) fail(QStringLiteral("%1 takes no typing").arg(control), where);
@@ -122,10 +124,37 @@ void WindowDriver::type(const QString& control, const QString& text, Where where
         page->selectAll();
     else
         fail(QStringLiteral("%1 takes no typing").arg(control), where);
+    return w;
+}
+
+void WindowDriver::type(const QString& control, const QString& text, Where where) const {
+    QWidget* w = selectedTextBox(control, where);
     if (text.isEmpty())
         QTest::keyClick(w, Qt::Key_Delete);
     else
-        QTest::keyClicks(w, text);
+        typeKeys(w, text);
+    flush();
+}
+
+void WindowDriver::typeKeys(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() <= 0xFF) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            continue;
+        }
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+void WindowDriver::paste(const QString& control, const QString& text, Where where) const {
+    QWidget* w = selectedTextBox(control, where);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
     flush();
 }
 

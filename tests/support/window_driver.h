@@ -60,6 +60,9 @@ public:
     void doubleClick(const QString& control, Where where = Where::current()) const;
     // Replaces what a box (or an editable list box) holds by typing; empty text deletes it.
     void type(const QString& control, const QString& text, Where where = Where::current()) const;
+    // Replaces what a box (or an editable list box) holds by pasting: the text put on the
+    // clipboard, all of the box selected, Ctrl+V.
+    void paste(const QString& control, const QString& text, Where where = Where::current()) const;
     // Clicks a check box or option when it is not already as wanted.
     void tick(const QString& control, bool on, Where where = Where::current()) const;
     // A list row clicked, or a list box row chosen with the arrow keys.
@@ -78,6 +81,9 @@ public:
     // The rows of a list or list box, top to bottom.
     QStringList rows(const QString& control, Where where = Where::current()) const;
 
+    // Key presses into a widget: each character by its key, one no key stands for (Ł, an
+    // emoji) as the key event a keyboard layout that has it sends, carrying the character.
+    static void typeKeys(QWidget* widget, const QString& text);
     // Unloaded windows are deleted later; the event loop would do it next.
     static void flush();
     // Where a user clicks a control.
@@ -90,6 +96,8 @@ private:
     App& app(Where where) const;
     QObject* findObject(const QString& control, Where where) const;
     QWidget* usable(const QString& control, Where where) const;
+    // A box that takes typing (an editable list box's edit line), all of its text selected.
+    QWidget* selectedTextBox(const QString& control, Where where) const;
     int rowOf(const QString& control, const QString& text, Where where) const;
 
     std::function<App*()> app_;

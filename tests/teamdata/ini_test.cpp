@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+
+#include "teamdata/recordfile.h"
 
 namespace kv {
 namespace {
@@ -207,12 +211,16 @@ TEST_F(IniFiles, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced) {
 
 TEST_F(IniFiles, AFileThatCannotBeReadKeepsItsBytes) {
     const QString locked = path(QStringLiteral("locked.ini"));
-    put(locked, "[TEAMS]\r\nTEAMNAME=\\Tigers\\\r\n");
-    QFile::setPermissions(locked, QFileDevice::WriteOwner);
-    if (QFile(locked).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read any file";
-    EXPECT_FALSE(writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("x"), locked));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(bytes(locked), QByteArray("[TEAMS]\r\nTEAMNAME=\\Tigers\\\r\n"));
+    const QByteArray content("[TEAMS]\r\nTEAMNAME=\\Tigers\\\r\n");
+    put(locked, content);
+    // Made to fail through the file fault seam, which holds for every user (root reads any file).
+    setFileFault([&](FileStep step, const QString& on) { return step == FileStep::Open && on == locked ? EACCES : 0; });
+    EXPECT_EQ(ReadIniValue(locked, QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME")), QStringLiteral("600"));
+    const WriteResult w = writeIniKey(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("x"), locked);
+    setFileFault({});
+    EXPECT_EQ(w.error, "Cannot write " + locked + ": " + QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(bytes(locked), content);
+    EXPECT_EQ(ReadIniValue(locked, QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME")), QStringLiteral("\\Tigers\\"));
 }
 
 // No settings file of ours is larger than 8 MB: a larger one is something else under that name,

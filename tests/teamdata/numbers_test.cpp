@@ -210,6 +210,7 @@ TEST(NumbersThousandths, TextIsReadExactly) {
         {"  .6665", 667}, {"0.75abc", 750},
         {"1.5", 1500},    {"", 0},
         {"abc", 0},       {"-0.3333", -333},
+        {"-1E-05", 0},    {"-0.00009", 0},
     };
     for (auto [text, expected] : cases) EXPECT_EQ(thousandthsValue(QString::fromLatin1(text)), expected) << text;
 }
