@@ -11,10 +11,16 @@ use_display() {
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   VIRTUAL_DISPLAY_PIDS=$!
   trap 'kill $VIRTUAL_DISPLAY_PIDS 2>/dev/null || true' EXIT
-  # The server is ready when its socket is there.
-  local waited=0
-  while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
   export DISPLAY=":$n"
+  # Each waited for (10 s at most): the server to answer, then the window manager to manage
+  # windows, so that no window is shown before it would be framed (and shown again).
+  local waited=0
+  until obxprop --root >/dev/null 2>&1 || [ $waited -ge 100 ]; do sleep 0.1; waited=$((waited + 1)); done
   openbox >/dev/null 2>&1 &
   VIRTUAL_DISPLAY_PIDS="$VIRTUAL_DISPLAY_PIDS $!"
+  waited=0
+  until obxprop --root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q . || [ $waited -ge 100 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }

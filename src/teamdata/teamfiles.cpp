@@ -335,6 +335,19 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
     return order;
 }
 
+namespace {
+
+// The places [first, last) from the first to the last entry an order moves; first == last when
+// it moves none.
+std::pair<std::size_t, std::size_t> movedPlaces(const std::vector<int>& order) {
+    std::size_t first = 0, last = order.size();
+    while (first < last && order[first] == static_cast<int>(first)) ++first;
+    while (last > first && order[last - 1] == static_cast<int>(last - 1)) --last;
+    return {first, last};
+}
+
+}  // namespace
+
 std::vector<int> SortScheduleByDate(TeamState& s) {
     const auto entries = s.scheduleRecords();
     std::vector<double> dates;
@@ -343,16 +356,15 @@ std::vector<int> SortScheduleByDate(TeamState& s) {
     // waits for memory.
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i + kAhead < entries.size()) __builtin_prefetch(entries[i + kAhead].bytes.data() + ScheduleEntry::GameDate.off);
+        if (i + kAhead < entries.size())
+            __builtin_prefetch(entries[i + kAhead].bytes.data() + ScheduleEntry::GameDate.off);
         dates.push_back(entries[i].get(ScheduleEntry::GameDate));
     }
     std::vector<int> order = ScheduleSortOrder(dates);
     // The entries that move go round their cycles in place, each copied once: an entry moved
     // across the season shifts every entry between by one, and a copy of them all would double
     // that and take as much memory again.
-    std::size_t first = 0, last = order.size();
-    while (first < last && order[first] == static_cast<int>(first)) ++first;
-    while (last > first && order[last - 1] == static_cast<int>(last - 1)) --last;
+    const auto [first, last] = movedPlaces(order);
     if (first == last) return {};
     ScheduleEntry* items = s.ScheduleEntries.items().data();
     const auto at = [&](std::size_t k) { return static_cast<std::size_t>(order[k]); };
@@ -440,12 +452,8 @@ ScheduleChange::Rows ScheduleChange::changedRows() const {
             add(step.row, step.row);
             continue;
         }
-        // The sort moved the entries between the first and the last that left their place.
-        const auto moved = [&](std::size_t k) { return step.order[k] != static_cast<int>(k); };
-        std::size_t first = 0, last = step.order.size();
-        while (first < last && !moved(first)) ++first;
-        while (last > first && !moved(last - 1)) --last;
-        if (first < last) add(static_cast<int>(first) + 1, static_cast<int>(last));
+        if (const auto [first, last] = movedPlaces(step.order); first < last)
+            add(static_cast<int>(first) + 1, static_cast<int>(last));
     }
     return rows;
 }

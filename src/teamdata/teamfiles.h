@@ -85,7 +85,8 @@ public:
         bool empty() const { return last < first; }
     };
     Rows changedRows() const;
-    // The row that the entry standing at `row` before the change stands at now.
+    // The row where the entry that stood at `row` before the change (or the one set there)
+    // stands now.
     int rowNow(int row) const;
 
 private:

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <cstring>
@@ -676,7 +676,8 @@ TEST_F(ScheduleManagerTest, UnloadClearsTheMenuCheckMark) {
 // the new listing; the others (here neither changed nor selected) are left as drawn.
 TEST(ScheduleListViewPaint, ANewListingDrawsTheChangedRowsAnew) {
     std::vector<ScheduleEntry> table;
-    for (int i = 0; i < 40; ++i) table.push_back(scheduleEntry(i + 1, QDate(2026, 5, 1).addDays(i), QString::number(i)));
+    for (int i = 0; i < 40; ++i)
+        table.push_back(scheduleEntry(i + 1, QDate(2026, 5, 1).addDays(i), QString::number(i)));
     ScheduleListView list;
     list.resize(600, 300);
     list.setListing(ScheduleListing::over(table, 40));

@@ -99,7 +99,8 @@ TEST(ScheduleSort, TheTableTakesTheOrderEntryByEntry) {
         EXPECT_EQ(applied, moved ? order : std::vector<int>{}) << shownDates(dates);
     };
     std::mt19937 random(20261213);
-    for (int trial = 0; trial < 400; ++trial) check(test::randomDates(random, 1 + static_cast<std::size_t>(trial % 60), trial % 9));
+    for (int trial = 0; trial < 400; ++trial)
+        check(test::randomDates(random, 1 + static_cast<std::size_t>(trial % 60), trial % 9));
     // A stored season (three games a day) with one entry moved to the end or the front.
     std::vector<double> season;
     for (int i = 0; i < 300; ++i) season.push_back(40000 + i / 3);
