@@ -1,4 +1,4 @@
-// The lineup board at its largest, on the offscreen platform:
+// The lineup board at its largest, on the window system:
 // - the inning switch of a full board (25 players, 9 innings, every batting slot and position
 //   code filled): the board filled from memory, the inning grid rebuilt and the widget painted;
 //   the goal is one frame, under 16 ms;

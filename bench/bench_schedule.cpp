@@ -1,10 +1,10 @@
 // The schedule at the largest size a file can hold (32767 entries, each with its own opponent,
 // time and place). Opening the Schedule Manager is timed shown and painted against the same
-// window on a one-game team in the same round ("frames_over"); saving one edited entry, until
-// painted, against a plain write and fsync of the same bytes ("vs_plain_write"). A delete of a
-// game with stats has a budget of a frame and the synced writes of both files ("budget": the
-// mean time over it, 1 or less is within). The first use of a list box, the listing and the
-// date sort are measured alone too.
+// window on a one-game team in the same round ("frames_over"); saving one edited entry (its score,
+// or its date moved across the season), until painted, against a plain write and fsync of the
+// same bytes ("vs_plain_write"). A delete of a game with stats has a budget of a frame and the
+// synced writes of both files ("budget": the mean time over it, 1 or less is within). The first
+// use of a list box, the listing and the date sort are measured alone too.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,6 +31,10 @@
 #include "schedule/season_record.h"
 #include "shown_window.h"
 #include "shell/app.h"
+#include "shell/names.h"
+#include "shell/trigger_label.h"
+#include "teamdata/dates.h"
+#include "teamdata/oledate.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
 
@@ -76,7 +80,9 @@ struct LargeTeam {
     std::unique_ptr<Platform> platform = makeQtPlatform();
     std::unique_ptr<App> app;
 
-    explicit LargeTeam(int entries = kLarge) {
+    int entries;
+
+    explicit LargeTeam(int count = kLarge) : entries(count) {
         const QString folder = dir.path() + QStringLiteral("/Tigers/");
         QDir().mkpath(folder);
         const QString top = dir.path() + QLatin1Char('/');
@@ -87,12 +93,16 @@ struct LargeTeam {
         TeamInfoRecord team;
         team.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
         writeRecordsExact(s.teamFile(TeamFile::TeamInfo), std::span<const TeamInfoRecord>(&team, 1));
-        const std::vector<ScheduleEntry> schedule = largeSchedule(entries);
-        writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(schedule));
-        LoadTeamData(s, QDateTime::currentDateTime());
+        restoreSchedule();
     }
 
     ScheduleManager& open() { return app->windows.reach<ScheduleManager>(win::ScheduleManager); }
+    // The schedule as made, written and loaded (again after a benchmark changed it).
+    void restoreSchedule() {
+        const std::vector<ScheduleEntry> schedule = largeSchedule(entries);
+        writeRecordsExact(app->state.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(schedule));
+        LoadTeamData(app->state, QDateTime::currentDateTime());
+    }
     void close() {
         app->state.DataChanged = 0;
         app->windows.unload(win::ScheduleManager);
@@ -159,19 +169,30 @@ void BM_OpenScheduleManager(benchmark::State& st) {
 }
 BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
-// Save of the entry shown after an edit of its score, from the click until the window has painted,
-// against a plain write and fsync of the same bytes ("vs_plain_write", goal 1.5 or less). Each
-// side starts with the other's writeback done.
-void BM_SaveOneEditedEntry(benchmark::State& st) {
+// What a user edits before the save: the score, which leaves the entry in its row, or the date,
+// which moves it across the season (to the last row, then back to the first), so that the save's
+// sort shifts every entry between and the list scrolls to the entry's new row.
+enum class Edit { Score, DateAcrossSeason };
+
+// Save of the entry shown after an edit, from the click until the window has painted, against a
+// plain write and fsync of the same bytes ("vs_plain_write", goal 1.3 or less). Each side starts
+// with the other's writeback done. Every round edits the entry anew, so that every save of a
+// date meets an entry out of date order.
+void BM_SaveOneEditedEntry(benchmark::State& st, Edit what) {
     LargeTeam& t = team();
     ScheduleManager& w = t.open();
     auto* score = w.findChild<QLineEdit*>(QStringLiteral("txtAScore"));
+    auto* date = w.findChild<TriggerLabel*>(ctl::GameDate);
     const QString probe = t.app->state.TeamFolder + QStringLiteral("plain.dax");
     bench::PaintWatch watch;
     double total = 0, plain = 0, atomic = 0;
     int edit = 0;
     for (auto _ : st) {
-        score->setText(QString::number(++edit % 10));  // an edit of the entry shown
+        ++edit;
+        if (what == Edit::Score)
+            score->setText(QString::number(edit % 10));
+        else
+            date->setCaption(formatDate(fromOleDate(edit % 2 ? 50000 : 30000), DatePattern::MonthDayYear));
         ::sync();
         const double took = watch.secondsToPaint([&] {
             w.Command7_Click();
@@ -196,8 +217,16 @@ void BM_SaveOneEditedEntry(benchmark::State& st) {
     t.close();
     QFile::remove(probe);
     QFile::remove(t.app->state.TeamFolder + QStringLiteral("probe0.dax"));
+    t.restoreSchedule();
 }
-BENCHMARK(BM_SaveOneEditedEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK_CAPTURE(BM_SaveOneEditedEntry, score, Edit::Score)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(25);
+BENCHMARK_CAPTURE(BM_SaveOneEditedEntry, date_across_season, Edit::DateAcrossSeason)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(25);
 
 // Deleting a game that has a stats record, with a maximal stats file beside the schedule: both
 // files written anew (the old ones kept until both are in place) and the listing made again,
@@ -227,9 +256,7 @@ void BM_DeleteGameWithStats(benchmark::State& st) {
     // The schedule without its stats file again, for what runs after.
     QFile::remove(s.teamFile(TeamFile::Stats));
     QFile::remove(s.TeamFolder + QStringLiteral("probe0.dax"));
-    const std::vector<ScheduleEntry> entries = largeSchedule();
-    writeRecordsExact(s.teamFile(TeamFile::Schedule), std::span<const ScheduleEntry>(entries));
-    LoadTeamData(s, QDateTime::currentDateTime());
+    t.restoreSchedule();
 }
 BENCHMARK(BM_DeleteGameWithStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 

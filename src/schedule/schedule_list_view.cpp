@@ -13,17 +13,19 @@ class ScheduleListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setListing(const ScheduleListing& listing) {
+    // True when the rows stayed (no reset).
+    bool setListing(const ScheduleListing& listing) {
         if (listing.size() != listing_.size() || listing_.size() == 0) {
             beginResetModel();
             listing_ = listing;
             endResetModel();
-            return;
+            return false;
         }
         // As many rows (an entry edited): new texts in the same rows, which the view draws again
         // (ScheduleListView::setListing). Neither a reset nor a dataChanged: either makes the view
         // lay out all 32767 rows anew, though their one size has not changed.
         listing_ = listing;
+        return true;
     }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(listing_.size());
@@ -46,9 +48,19 @@ ScheduleListView::ScheduleListView(QWidget* parent) : QListView(parent), model_(
             [this](const QModelIndex& current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
 }
 
-void ScheduleListView::setListing(const ScheduleListing& listing) {
-    model_->setListing(listing);
-    viewport()->update();       // the rows shown, drawn from the new listing
+void ScheduleListView::setListing(const ScheduleListing& listing, ListRows changed) {
+    if (model_->setListing(listing)) {
+        // The changed rows that are shown, drawn from the new listing: every row drawn costs a
+        // text layout, and an edit of one entry changes one row.
+        const int first = std::max(changed.first, 0), last = std::min(changed.last, count() - 1);
+        if (first <= last) {
+            const QRect top = visualRect(model_->index(first, 0)), bottom = visualRect(model_->index(last, 0));
+            if (top.isValid() && bottom.isValid())
+                viewport()->update(QRect(0, top.top(), viewport()->width(), bottom.bottom() - top.top() + 1));
+            else
+                viewport()->update();  // not laid out yet
+        }
+    }
     selectionModel()->clear();  // as after a reset, which the same number of rows does not make
 }
 

@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPointer>
 #include <functional>
+#include <limits>
 
 #include "schedule/schedule_list.h"
 
@@ -14,6 +15,12 @@ namespace kv {
 
 class ScheduleListModel;
 
+// List rows first to last, 0-based; all of them by default.
+struct ListRows {
+    int first = 0;
+    int last = std::numeric_limits<int>::max();
+};
+
 // A list of the listing's rows with the row interface of a list widget; currentRowChanged
 // comes from the current row, whoever set it, and a signal blocker on the view holds it back.
 class ScheduleListView : public QListView {
@@ -21,8 +28,9 @@ class ScheduleListView : public QListView {
 public:
     explicit ScheduleListView(QWidget* parent = nullptr);
 
-    // The listing's rows in place of the ones shown; no row is current afterwards.
-    void setListing(const ScheduleListing& listing);
+    // The listing's rows in place of the ones shown; no row is current afterwards. With as many
+    // rows as before, only the `changed` ones are drawn anew: the others show what they did.
+    void setListing(const ScheduleListing& listing, ListRows changed = {});
     int count() const;
     int currentRow() const;
     // Out of range: no row is current.

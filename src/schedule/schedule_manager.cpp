@@ -574,7 +574,6 @@ bool ScheduleManager::saveShownEntry() {
     v.SaveRowGiven = 0;
     if (r < 1 || r > s.ScheduleCount) return true;
 
-    const qint16 id = s.ScheduleEntries(r).get(ScheduleEntry::GameId);
     const auto entry = entryFromControls(s.ScheduleEntries(r));
     if (!entry || !teamFolderReady()) return false;
     // The season record changes by this entry's result only (when the list is over this table).
@@ -585,15 +584,21 @@ bool ScheduleManager::saveShownEntry() {
         record->add(EntryResult(*entry));
     }
     WriteResult saved;
+    int row = 0;
+    ListRows changed;
     {
         ScheduleChange change(s);  // keeps the entry and the sort's order, not the table
         change.set(r, *entry);
         saved = change.rewrite();
-        if (saved) change.keep();
+        if (saved) {
+            change.keep();
+            row = change.rowNow(r) - 1;
+            const ScheduleChange::Rows rows = change.changedRows();
+            changed = {rows.first - 1, rows.last - 1};
+        }
     }
     if (!ReportWrite(app, saved, kNotSaved, kSaveTitle)) return false;
-    const int row = rowOfGame(s, id);
-    FillScheduleList(record);
+    FillScheduleList(record, changed);
     FillPickLists();
     selectAndShow(row);
     return true;
@@ -702,14 +707,14 @@ void ScheduleManager::FillPickLists() {
     fieldnameItems_->offer([l] { return l.pickLocations(); });
 }
 
-void ScheduleManager::FillScheduleList(std::optional<SeasonRecord> record) {
+void ScheduleManager::FillScheduleList(std::optional<SeasonRecord> record, ListRows changed) {
     TeamState& s = app.state;
     ScheduleManagerVars& v = vars();
     v.listing = record ? ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount, *record)
                        : ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount);
     {
         const QSignalBlocker block(lstSchedule);
-        lstSchedule->setListing(v.listing);
+        lstSchedule->setListing(v.listing, changed);
     }
     s.DataChanged = 0;
     Lwin->setCaption(QString::number(v.listing.record.wins));

@@ -77,8 +77,9 @@ protected:
 
 private:
     ScheduleManagerVars& vars() const;
-    // The list over the team's table; with `record`, the season record as it is known to be.
-    void FillScheduleList(std::optional<SeasonRecord> record = std::nullopt);
+    // The list over the team's table; with `record`, the season record as it is known to be;
+    // with `changed`, the only rows whose entries changed.
+    void FillScheduleList(std::optional<SeasonRecord> record = std::nullopt, ListRows changed = {});
     // The editor's list boxes from the last fill's texts (given when first reached).
     void FillPickLists();
     void ShowWinPercent();

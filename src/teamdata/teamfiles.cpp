@@ -339,21 +339,72 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
     return order;
 }
 
+namespace {
+
+// The places [first, last) from the first to the last entry an order moves; first == last when
+// it moves none.
+std::pair<std::size_t, std::size_t> movedPlaces(const std::vector<int>& order) {
+    std::size_t first = 0, last = order.size();
+    while (first < last && order[first] == static_cast<int>(first)) ++first;
+    while (last > first && order[last - 1] == static_cast<int>(last - 1)) --last;
+    return {first, last};
+}
+
+}  // namespace
+
 std::vector<int> SortScheduleByDate(TeamState& s) {
     const auto entries = s.scheduleRecords();
     std::vector<double> dates;
     dates.reserve(entries.size());
-    for (const ScheduleEntry& e : entries) dates.push_back(e.get(ScheduleEntry::GameDate));
+    // One date from each 393-byte entry: the entries ahead are asked for early, or every read
+    // waits for memory.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i + kAhead < entries.size())
+            __builtin_prefetch(entries[i + kAhead].bytes.data() + ScheduleEntry::GameDate.off);
+        dates.push_back(entries[i].get(ScheduleEntry::GameDate));
+    }
     std::vector<int> order = ScheduleSortOrder(dates);
-    // Only the entries that move are copied.
-    std::size_t first = 0, last = order.size();
-    while (first < last && order[first] == static_cast<int>(first)) ++first;
-    while (last > first && order[last - 1] == static_cast<int>(last - 1)) --last;
+    // The entries that move go round their cycles in place, each copied once: an entry moved
+    // across the season shifts every entry between by one, and a copy of them all would double
+    // that and take as much memory again.
+    const auto [first, last] = movedPlaces(order);
     if (first == last) return {};
-    std::vector<ScheduleEntry> moved;
-    moved.reserve(last - first);
-    for (std::size_t k = first; k < last; ++k) moved.push_back(entries[static_cast<std::size_t>(order[k])]);
-    std::copy(moved.begin(), moved.end(), s.ScheduleEntries.items().begin() + static_cast<std::ptrdiff_t>(first));
+    ScheduleEntry* items = s.ScheduleEntries.items().data();
+    const auto at = [&](std::size_t k) { return static_cast<std::size_t>(order[k]); };
+    // Entries [from, from + n) over [to, to + n). A block of any length, so that it goes as
+    // one wide copy, not as a fixed-size copy per entry at several times the cost.
+    const auto move = [&](std::size_t to, std::size_t from, std::size_t n) {
+        std::memmove(static_cast<void*>(items + to), items + from, n * sizeof(ScheduleEntry));
+    };
+    std::vector<bool> placed(last - first, false);
+    for (std::size_t start = first; start < last; ++start) {
+        if (placed[start - first] || at(start) == start) continue;
+        const ScheduleEntry carried = items[start];
+        std::size_t k = start;
+        for (std::size_t from = at(k); from != start; from = at(k)) {
+            // Entry k takes entry `from`; a stretch of neighbours that each take the next one
+            // (or each the one before) is one shift of a block.
+            std::size_t n = 1;
+            if (from == k + 1) {
+                while (k + n + 1 < order.size() && at(k + n) == k + n + 1 && k + n + 1 != start) ++n;
+                move(k, k + 1, n);
+                std::fill_n(placed.begin() + static_cast<std::ptrdiff_t>(k - first), n, true);
+                k += n;
+            } else if (from + 1 == k) {
+                while (k >= n + 1 && at(k - n) == k - n - 1 && k - n - 1 != start) ++n;
+                move(k + 1 - n, k - n, n);
+                std::fill_n(placed.begin() + static_cast<std::ptrdiff_t>(k + 1 - n - first), n, true);
+                k -= n;
+            } else {
+                move(k, from, 1);
+                placed[k - first] = true;
+                k = from;
+            }
+        }
+        items[k] = carried;
+        placed[k - first] = true;
+    }
     return order;
 }
 
@@ -391,7 +442,33 @@ void ScheduleChange::sort() {
 WriteResult ScheduleChange::rewrite() {
     if (WriteResult team = requireTeamFile(s_, TeamFile::Schedule); !team) return team;
     sort();
-    return RewriteSchedule(s_);
+    return writeTeamFile(s_, TeamFile::Schedule, s_.scheduleRecords(), Extent::InPlace);
+}
+
+ScheduleChange::Rows ScheduleChange::changedRows() const {
+    Rows rows;
+    const auto add = [&](int first, int last) {
+        rows.first = rows.empty() ? first : std::min(rows.first, first);
+        rows.last = rows.empty() ? last : std::max(rows.last, last);
+    };
+    for (const Step& step : steps_) {
+        if (step.row > 0) {
+            add(step.row, step.row);
+            continue;
+        }
+        if (const auto [first, last] = movedPlaces(step.order); first < last)
+            add(static_cast<int>(first) + 1, static_cast<int>(last));
+    }
+    return rows;
+}
+
+int ScheduleChange::rowNow(int row) const {
+    for (const Step& step : steps_) {
+        if (step.row > 0) continue;
+        const auto at = std::find(step.order.begin(), step.order.end(), row - 1);
+        if (at != step.order.end()) row = static_cast<int>(at - step.order.begin()) + 1;
+    }
+    return row;
 }
 
 WriteResult RewriteSchedule(TeamState& s) {

@@ -75,9 +75,20 @@ public:
     void set(int row, const ScheduleEntry& entry);
     // The date sort, its order kept.
     void sort();
-    // The date sort, then RewriteSchedule.
+    // The date sort, then schedule.dax written in place.
     WriteResult rewrite();
     void keep() { kept_ = true; }
+
+    // The rows (1-based, first to last) whose entries the change replaced or moved, so that a
+    // list shows them anew and leaves the others; empty when it changed none.
+    struct Rows {
+        int first = 0, last = -1;
+        bool empty() const { return last < first; }
+    };
+    Rows changedRows() const;
+    // The row where the entry that stood at `row` before the change (or the one set there)
+    // stands now.
+    int rowNow(int row) const;
 
 private:
     TeamState& s_;

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTest>
 #include <cstring>
 #include <functional>
@@ -668,6 +670,46 @@ TEST_F(ScheduleManagerTest, UnloadClearsTheMenuCheckMark) {
     open({scheduleEntry(1, QDate(2026, 5, 1), "A")});
     f.app->windows.unload("frmSchedule");
     EXPECT_FALSE(item->isChecked());
+}
+
+// A new listing with as many rows draws the rows it is told changed (all by default), each from
+// the new listing; the others (here neither changed nor selected) are left as drawn.
+TEST(ScheduleListViewPaint, ANewListingDrawsTheChangedRowsAnew) {
+    std::vector<ScheduleEntry> table;
+    for (int i = 0; i < 40; ++i)
+        table.push_back(scheduleEntry(i + 1, QDate(2026, 5, 1).addDays(i), QString::number(i)));
+    ScheduleListView list;
+    list.resize(600, 300);
+    list.setListing(ScheduleListing::over(table, 40));
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } painted;
+    list.viewport()->installEventFilter(&painted);
+    const auto rowRect = [&](int row) { return list.visualRect(list.model()->index(row, 0)); };
+    const auto drawAnew = [&](ListRows changed) {
+        list.setCurrentRow(3);  // the entry edited, as after a save
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+        table[3].set(ScheduleEntry::Opponent, QStringLiteral("Changed"));
+        list.setListing(ScheduleListing::over(table, 40), changed);
+        return QTest::qWaitFor([&] { return !painted.region.isEmpty(); });
+    };
+
+    ASSERT_TRUE(drawAnew({2, 4}));
+    for (int row : {2, 3, 4}) EXPECT_TRUE(painted.region.contains(rowRect(row))) << row;
+    EXPECT_FALSE(painted.region.intersects(rowRect(0)));
+    EXPECT_FALSE(painted.region.intersects(rowRect(7)));
+    EXPECT_EQ(list.model()->index(3, 0).data().toString(), ScheduleListing::over(table, 40).row(3));
+
+    ASSERT_TRUE(drawAnew({}));
+    EXPECT_TRUE(painted.region.contains(list.viewport()->rect()));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The schedule's date sort gives exactly the order of the exchange procedure that stored
 // files are in, for every input: equal dates, dates that are no number, and a sorted table
-// with one entry changed or added at any place.
+// with one entry changed or added at any place; and the table takes the order entry by entry.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -71,6 +71,46 @@ TEST(ScheduleSort, AnEntryMovedInFrontOfARunCarriesTheRunsFirstBehindIt) {
     // An unreadable date keeps its place; the others sort around it.
     const std::vector<double> withNaN = {3, kNaN, 2, 1};
     EXPECT_EQ(ScheduleSortOrder(withNaN), (std::vector<int>{3, 1, 2, 0}));
+}
+
+// The table itself takes the order: every entry lands whole where the order puts it, whether the
+// sort moves single entries, shifts long blocks by one (an entry moved across the season, either
+// way) or turns runs of one date.
+TEST(ScheduleSort, TheTableTakesTheOrderEntryByEntry) {
+    const auto check = [](const std::vector<double>& dates) {
+        TeamState s;
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            ScheduleEntry e;
+            e.set(ScheduleEntry::GameId, static_cast<qint16>(i + 1));
+            e.set(ScheduleEntry::GameDate, dates[i]);
+            e.set(ScheduleEntry::Opponent, QString::number(i));
+            s.ScheduleEntries.push_back(e);
+        }
+        s.ScheduleCount = static_cast<qint16>(dates.size());
+        const std::vector<ScheduleEntry> before = s.ScheduleEntries.items();
+        const std::vector<int> order = exchangeOrder(dates);
+        const std::vector<int> applied = SortScheduleByDate(s);
+        bool moved = false;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            moved = moved || order[k] != static_cast<int>(k);
+            ASSERT_EQ(s.ScheduleEntries.items()[k], before[static_cast<std::size_t>(order[k])])
+                << "place " << k << ": " << shownDates(dates);
+        }
+        EXPECT_EQ(applied, moved ? order : std::vector<int>{}) << shownDates(dates);
+    };
+    std::mt19937 random(20261213);
+    for (int trial = 0; trial < 400; ++trial)
+        check(test::randomDates(random, 1 + static_cast<std::size_t>(trial % 60), trial % 9));
+    // A stored season (three games a day) with one entry moved to the end or the front.
+    std::vector<double> season;
+    for (int i = 0; i < 300; ++i) season.push_back(40000 + i / 3);
+    for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{150}, std::size_t{299}}) {
+        for (double to : {30000.0, 50000.0, 40050.0}) {
+            std::vector<double> changed = season;
+            changed[at] = to;
+            check(changed);
+        }
+    }
 }
 
 }  // namespace

@@ -136,8 +136,30 @@ TEST(ScheduleChange, AFailedWritePutsBackTheTableAsItWasAndASavedOneStands) {
         c.set(90, early);
         ASSERT_TRUE(c.rewrite());
         c.keep();
+        // The edited entry went to the front; every entry is found where rowNow says.
+        EXPECT_EQ(c.rowNow(90), 1);
+        for (int row = 1; row <= 120; ++row)
+            EXPECT_EQ(s.ScheduleEntries(c.rowNow(row)).get(ScheduleEntry::GameId),
+                      row == 90 ? 0 : stored[static_cast<std::size_t>(row - 1)].get(ScheduleEntry::GameId))
+                << row;
+        const ScheduleChange::Rows rows = c.changedRows();
+        EXPECT_EQ(rows.first, 1);
+        EXPECT_EQ(rows.last, 90);
     }
     EXPECT_EQ(opponents(s).front(), "early");
+    {
+        // An edit that keeps its row changes that row only.
+        ScheduleChange c(s);
+        ScheduleEntry same = s.ScheduleEntries(50);
+        same.set(ScheduleEntry::TeamScore, qint16{4});
+        c.set(50, same);
+        ASSERT_TRUE(c.rewrite());
+        c.keep();
+        EXPECT_EQ(c.rowNow(50), 50);
+        const ScheduleChange::Rows rows = c.changedRows();
+        EXPECT_EQ(rows.first, 50);
+        EXPECT_EQ(rows.last, 50);
+    }
     EXPECT_EQ(t.read("schedule.dax"), recordBytes(s.scheduleRecords()).toByteArray());
 }
 
