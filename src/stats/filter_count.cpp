@@ -30,6 +30,7 @@ void countFamily(TeamState& s, FilterFields& f, std::optional<qint16> type, bool
             const qint64 first = from->toJulianDay();
             const qint64 last = to->toJulianDay();
             const int n = std::min<int>(s.StatsGameCount, s.StatsGames.size());
+            if (!keep) listed.reserve(n);
             for (int i = 1; i <= n; ++i) {
                 const StatsGameEntry& e = s.StatsGames(i);
                 if (type && e.GameType != *type) continue;
@@ -172,6 +173,7 @@ QStringList ScheduleOpponents(const TeamState& s, const QString& from, const QSt
     const auto last = filterDate(to);
     if (!first || !last) return names;
     QSet<QString> listed;  // finds a repeat in one look, not by a search of the list
+    listed.reserve(static_cast<qsizetype>(s.scheduleRecords().size()));
     for (const ScheduleEntry& e : s.scheduleRecords()) {
         const QDate d = e.dateOf(ScheduleEntry::GameDate);
         if (d < *first || d > *last) continue;
