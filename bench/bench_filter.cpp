@@ -1,5 +1,7 @@
 // The filtered totals and the Game Filter's counting over the most games a stats file holds
-// (32767, each with 25 filled slots, every game passing) against a 16 ms frame.
+// (32767, each with 25 filled slots, every game passing) against a 16 ms frame; the counting and
+// the year's opponents from the schedule with every game against one opponent, one of 40 or an
+// opponent of its own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,11 @@ namespace {
 constexpr double kFrameSeconds = 0.016;
 constexpr int kPlayers = 25;
 constexpr int kGames = 32767;
+
+// Game g's opponent among `opponents` (each game its own when there are as many as games).
+QString opponentOf(int g, int opponents) {
+    return QStringLiteral("Opponent %1").arg(g % opponents).leftJustified(40);
+}
 
 const TeamState& season() {
     static const TeamState s = [] {
@@ -70,15 +77,49 @@ void BM_FilteredTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_FilteredTotals)->Arg(ManagerView::Batting)->Arg(ManagerView::Fielding)->Unit(benchmark::kMillisecond);
 
+// Every type (the count with its opponent list) or one type, as the Game Filter's buttons count.
 void BM_FilterCounting(benchmark::State& state) {
     TeamState s = season();
+    const int opponents = static_cast<int>(state.range(0));
+    for (int g = 1; g <= kGames; ++g) s.StatsGames(g).Opponent = opponentOf(g, opponents);
     FilterFields f;
     f.from = QStringLiteral("Jan. 01, 2001");
     f.to = QStringLiteral("Dec. 31, 2099");
     f.opponent = kAllTeams;
-    framed(state, [&] { CountFilterGames(s, f, false, {}); });
+    const bool oneType = state.range(1) == 1;
+    framed(state, [&] {
+        if (oneType)
+            CountFilterGamesOfType(s, f, GameType::Game, false, {});
+        else
+            CountFilterGames(s, f, false, {});
+    });
+    if (f.opponents.size() != opponents) state.SkipWithError("the opponents were not listed");
 }
-BENCHMARK(BM_FilterCounting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterCounting)
+    ->ArgNames({"opponents", "one_type"})
+    ->ArgsProduct({{1, 40, kGames}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The opponents of a year from the schedule, as Apply lists them with a year typed: every game of
+// the season in that year.
+void BM_ScheduleOpponents(benchmark::State& state) {
+    TeamState s;
+    const int opponents = static_cast<int>(state.range(0));
+    const QDate first(2001, 1, 1);
+    for (int g = 1; g <= kGames; ++g) {
+        ScheduleEntry e;
+        e.set(ScheduleEntry::GameId, static_cast<qint16>(g));
+        e.set(ScheduleEntry::Opponent, opponentOf(g, opponents));
+        e.set(ScheduleEntry::GameDate, first.addDays(g % 365));
+        e.set(ScheduleEntry::GameType, GameType::Game);
+        s.ScheduleEntries.push_back(e);
+    }
+    s.ScheduleCount = kGames;
+    QStringList names;
+    framed(state, [&] { names = ScheduleOpponents(s, QStringLiteral("Jan. 01, 2001"), QStringLiteral("Dec. 31, 2001")); });
+    if (names.size() != opponents) state.SkipWithError("the opponents were not listed");
+}
+BENCHMARK(BM_ScheduleOpponents)->ArgName("opponents")->Arg(1)->Arg(40)->Arg(kGames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 // chart painted at 1280 x 800; and each picture file of that chart, against 100 ms.
 // The player graph over the longest season a schedule can hold, 32767 games each with a stats
 // record of 25 players: one drawing against 100 ms, its chart painted as bars and as a line
-// against a 16 ms frame.
+// against a 16 ms frame. The team graph opened from the Stats Manager of the largest team, and
+// its game list's popup, shown and painted against the same on a one-game team.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QHash>
 #include <QImage>
@@ -20,11 +23,13 @@
 #include "graphs/player_drawing.h"
 #include "graphs/player_graph.h"
 #include "graphs/team_drawing.h"
+#include "graphs/team_graph.h"
 #include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "stats/game_filter_window.h"
 #include "stats/stats_manager.h"
 #include "teamdata/state.h"
+#include "team_session.h"
 
 namespace {
 
@@ -176,5 +181,59 @@ void BM_PlayerGraphOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerGraphOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Stats Manager's Team Graphs button on the largest team (bench/team_session.h: 32767 games,
+// each against an opponent of its own, or against one of 40), until the team graph has painted,
+// against the same on the one-game team ("frames_over", goal 2 or less); on a game and on the
+// totals over every game (the list's "Game Filter" item).
+void BM_TeamGraphsButton(benchmark::State& state) {
+    const auto more = [](WindowRegistry& r) {
+        r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
+        r.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
+    };
+    bench::StatsWindows large(bench::kLargestSchedule, static_cast<int>(state.range(0)), more), one(1, 1, more);
+    const bool onTotals = state.range(1) == 1;
+    for (bench::StatsWindows* w : {&large, &one}) {
+        if (!onTotals) continue;
+        w->openFilter();
+        if (GameFilterWindow* f = w->filter()) f->cmdApply_Click();
+        bench::Session::settle();
+    }
+    bench::onBothTeams(state, large, one, [](bench::StatsWindows& w) {
+        const double took = bench::secondsUntilPainted(win::TeamGraph, [&] { w.stats->Command5_Click(); });
+        if (w.team.app().windows.isLoaded(win::TeamGraph)) w.team.app().windows.unload(win::TeamGraph);
+        bench::Session::settle();
+        return took;
+    });
+}
+BENCHMARK(BM_TeamGraphsButton)
+    ->ArgNames({"opponents", "totals"})
+    ->ArgsProduct({{bench::kLargestSchedule, 40}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The team graph's game list box's arrow, until its list has painted, against the one-game team.
+void BM_TeamGraphGameListPopup(benchmark::State& state) {
+    const auto more = [](WindowRegistry& r) {
+        r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
+    };
+    bench::StatsWindows large(bench::kLargestSchedule, bench::kLargestSchedule, more), one(1, 1, more);
+    for (bench::StatsWindows* w : {&large, &one}) w->stats->Command5_Click();
+    bench::Session::settle();
+    bench::PaintWatch watch;
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
+        auto* box = w.team.app().windows.loaded(win::TeamGraph)->findChild<QComboBox*>(QStringLiteral("cb1"));
+        if (!box) return -1.0;
+        const double took = watch.secondsToPaint([&] {
+            box->showPopup();
+            return box->view();
+        });
+        box->hidePopup();
+        bench::Session::settle();
+        return took;
+    });
+}
+BENCHMARK(BM_TeamGraphGameListPopup)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The stats grid against a 16 ms frame (one typed figure with its whole ripple, and every
-// formula and total of a full grid), on the model and through the widgets on the offscreen
+// formula and total of a full grid), on the model and through the widgets on the window
 // platform; the list of games with statistics against the schedule's own date sort; and the
 // Stats Manager of the largest team (32767 games with statistics) shown and painted, opened,
 // picking a game and showing the filtered totals, each against the same on a one-game team in
-// the same round ("frames_over", goal 2 or less); the save of a game against a plain write.
+// the same round ("frames_over", goal 2 or less); the windows it opens (the Game Filter, its type
+// buttons and Apply with a year, the game list's popup) the same way, with each game against its
+// own opponent and against one of 40; the save of a game against a plain write.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -23,7 +28,9 @@
 
 #include "platform/qt_platform.h"
 #include "shown_window.h"
+#include "team_session.h"
 #include "shell/app.h"
+#include "stats/game_filter_window.h"
 #include "stats/game_lists.h"
 #include "stats/grid_cell.h"
 #include "stats/stats_grid.h"
@@ -430,6 +437,122 @@ void BM_StatsManagerFilteredTotals(benchmark::State& state) {
     timeOnBothTeams(state, big, small, [&] { big.showFilteredTotals(); }, [&] { small.showFilteredTotals(); });
 }
 BENCHMARK(BM_StatsManagerFilteredTotals)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The windows the Stats Manager opens, on the largest team (bench/team_session.h: 32767 games,
+// each against an opponent of its own, or against one of 40) and on the one-game team, each shown
+// and painted, from the click until the first paint of the window it opens or changes
+// ("frames_over" the one-game team, goal 2 or less).
+constexpr int kDistinctOpponents = kLarge;
+
+void BM_FilterButtonShowsTheGameFilter(benchmark::State& state) {
+    bench::StatsWindows large(kLarge, static_cast<int>(state.range(0))), one(1, 1);
+    bench::onBothTeams(state, large, one, [](bench::StatsWindows& w) {
+        const double took = w.openFilter();
+        w.cancelFilter();
+        return took;
+    });
+}
+BENCHMARK(BM_FilterButtonShowsTheGameFilter)
+    ->ArgName("opponents")
+    ->Arg(kDistinctOpponents)
+    ->Arg(40)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A type button of the open Game Filter (0 All Games/Reset, then Regular, Playoff, Tournament),
+// each click after another type's, until the dialog has painted.
+void BM_GameFilterTypeButton(benchmark::State& state) {
+    bench::StatsWindows large(kLarge, static_cast<int>(state.range(1))), one(1, 1);
+    for (bench::StatsWindows* w : {&large, &one})
+        if (w->openFilter() < 0) state.SkipWithError("the Game Filter did not open");
+    const auto type = state.range(0);
+    bench::PaintWatch watch;
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
+        GameFilterWindow* f = w.filter();
+        // Another type first, so that each timed click changes the choice.
+        if (type == 0)
+            f->Command3_Click();
+        else
+            f->cmdAllrounds_Click();
+        bench::Session::settle();
+        return watch.secondsToPaint(
+            [&] {
+                switch (type) {
+                    case 0: f->cmdAllrounds_Click(); break;
+                    case GameTypeFilter::Regular: f->Command3_Click(); break;
+                    case GameTypeFilter::Playoff: f->Command4_Click(); break;
+                    default: f->cmdtournamen_Click(); break;
+                }
+                return f;
+            },
+            bench::PaintWatch::Repaint::Whole);
+    });
+}
+BENCHMARK(BM_GameFilterTypeButton)
+    ->ArgNames({"type", "opponents"})
+    ->ArgsProduct({{0, GameTypeFilter::Regular, GameTypeFilter::Playoff, GameTypeFilter::Tournament},
+                   {kDistinctOpponents, 40}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Apply with a year typed in the open Game Filter (the year's opponents listed from the schedule,
+// counted, the totals shown), until the Stats Manager has painted them.
+void BM_GameFilterApplyWithAYear(benchmark::State& state) {
+    bench::StatsWindows large(kLarge, static_cast<int>(state.range(0))), one(1, 1);
+    bench::PaintWatch watch;
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
+        if (w.openFilter() < 0) return -1.0;
+        GameFilterWindow* f = w.filter();
+        f->cmdyear_Click();
+        // The year of the middle game: a whole year of games on the largest team.
+        const TeamState& t = w.team.app().state;
+        const int year = t.ScheduleEntries((t.ScheduleCount + 1) / 2).dateOf(ScheduleEntry::GameDate).year();
+        f->findChild<QLineEdit*>(QStringLiteral("txtyear"))->setText(QString::number(year));
+        bench::Session::settle();
+        const double took = watch.secondsToPaint(
+            [&] {
+                f->cmdApply_Click();
+                return w.stats;
+            },
+            bench::PaintWatch::Repaint::Whole);
+        w.cancelFilter();
+        return took;
+    });
+}
+BENCHMARK(BM_GameFilterApplyWithAYear)
+    ->ArgName("opponents")
+    ->Arg(kDistinctOpponents)
+    ->Arg(40)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The game list box's arrow, until its list has painted; the list on a game far down.
+void BM_GameListPopup(benchmark::State& state) {
+    bench::StatsWindows large(kLarge, static_cast<int>(state.range(0))), one(1, 1);
+    large.stats->selectGame(20000);
+    bench::Session::settle();
+    bench::PaintWatch watch;
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
+        QComboBox* box = w.gamePicker();
+        const double took = watch.secondsToPaint([&] {
+            box->showPopup();
+            return box->view();
+        });
+        box->hidePopup();
+        bench::Session::settle();
+        return took;
+    });
+}
+BENCHMARK(BM_GameListPopup)
+    ->ArgName("opponents")
+    ->Arg(kDistinctOpponents)
+    ->Arg(40)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 // One plain write of the bytes over the file: truncated, written, synced.
 bool plainWrite(const QString& path, const QByteArray& bytes) {

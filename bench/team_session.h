@@ -3,10 +3,12 @@
 // (every window registered, the main window shown) on a team folder written here, a manager
 // opened from the Window menu and taken as open once its window has been shown and painted.
 //
-// The largest team: 32767 games (every entry a game, in date order), each with a stats record
-// of its own and a one-record lineup file, and 20 players: about 143 MB of team files. The
-// one-game team has the same players and one game with its stats record and lineup file.
+// The largest team: 32767 games (every entry a game, in date order, three a day), each with a
+// stats record of its own and a one-record lineup file, and 20 players: about 256 MB of team
+// files; each game against an opponent of its own, or against one of a few. The one-game team
+// has the same players and one game with its stats record and lineup file.
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +21,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -29,6 +32,8 @@
 #include "shell/app.h"
 #include "shell/names.h"
 #include "shell/window.h"
+#include "stats/game_filter_window.h"
+#include "stats/stats_manager.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
 
@@ -37,8 +42,9 @@ namespace kv::bench {
 inline constexpr int kLargestSchedule = 32767;
 inline constexpr int kTeamPlayers = 20;
 
-// Writes a team of the given number of games into the folder (made when missing, ending in "/").
-inline void writeTeam(const QString& folder, int games) {
+// Writes a team of the given number of games into the folder (made when missing, ending in "/"),
+// game i against "Opponent <i>", or against "Opponent <i mod opponents>" when opponents is given.
+inline void writeTeam(const QString& folder, int games, int opponents = 0) {
     QDir().mkpath(folder);
     TeamInfoRecord team;
     team.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
@@ -64,7 +70,7 @@ inline void writeTeam(const QString& folder, int games) {
         ScheduleEntry e;
         e.set(ScheduleEntry::GameId, id);
         e.set(ScheduleEntry::TeamName, QStringLiteral("Tigers"));
-        e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(i));
+        e.set(ScheduleEntry::Opponent, QStringLiteral("Opponent %1").arg(opponents > 0 ? i % opponents : i));
         e.set(ScheduleEntry::GameDate, static_cast<double>(40000 + i / 3));
         e.set(ScheduleEntry::GameTime, QStringLiteral("%1:%2 PM").arg(i % 12 + 1).arg(i % 60, 2, 10, QLatin1Char('0')));
         e.set(ScheduleEntry::Location, QStringLiteral("Field %1").arg(i));
@@ -181,6 +187,86 @@ private:
     std::unique_ptr<App> app_;
     QWidget* main_ = nullptr;
 };
+
+// A team written by writeTeam and loaded as the Teams dialog loads one, in a program that has
+// only the windows the benchmark registers (those of the subsystems it links), no main window.
+class LoadedTeam {
+public:
+    explicit LoadedTeam(int games, int opponents = 0) {
+        const QString top = dir_.path() + QLatin1Char('/');
+        writeTeam(top + QStringLiteral("Tigers/"), games, opponents);
+        app_ = std::make_unique<App>(*platform_, AppFolders{top, top});
+        app_->state.TeamFolder = top + QStringLiteral("Tigers/");
+        LoadTeamData(app_->state, QDateTime::currentDateTime());
+        app_->state.TeamSelectRequired = 0;
+    }
+    ~LoadedTeam() {
+        app_.reset();
+        Session::settle();
+    }
+    App& app() { return *app_; }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Platform> platform_ = makeQtPlatform();
+    std::unique_ptr<App> app_;
+};
+
+// Seconds from the step until a widget of the window with the given object name has painted
+// (negative when none painted within 60 s): for a window the step makes, not there to watch before.
+template <class Step>
+double secondsUntilPainted(const QString& window, Step&& step) {
+    FirstPaintOf watch(window);
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    if (!watch.wait()) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The Stats Manager open on a LoadedTeam, its game list shown as the Window menu shows it, on
+// the first game, with the Game Filter registered.
+struct StatsWindows {
+    LoadedTeam team;
+    StatsManager* stats = nullptr;
+
+    // `more` registers the other windows the benchmark opens.
+    StatsWindows(int games, int opponents, const std::function<void(WindowRegistry&)>& more = {}) : team(games, opponents) {
+        App& app = team.app();
+        if (more) more(app.windows);
+        app.windows.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });
+        app.windows.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
+        stats = &app.windows.reach<StatsManager>(win::StatsManager);
+        gamePicker()->setVisible(true);  // as the Window menu shows it
+        stats->selectGame(1);
+        Session::settle();
+    }
+    QComboBox* gamePicker() const { return stats->findChild<QComboBox*>(ctl::GamePicker); }
+    GameFilterWindow* filter() { return dynamic_cast<GameFilterWindow*>(team.app().windows.loaded(win::GameFilter)); }
+    // The Filter button, until the Game Filter has painted.
+    double openFilter() {
+        return secondsUntilPainted(win::GameFilter, [&] { stats->Command6_Click(); });
+    }
+    // The Game Filter's Cancel: the game shown before comes back.
+    void cancelFilter() {
+        if (GameFilterWindow* f = filter()) f->Command2_Click();
+        Session::settle();
+    }
+};
+
+// Each round the step on the large windows, then on the one-game windows, in seconds (negative
+// when nothing painted); the large one is the iteration's time, and the frames it takes over the
+// other are reported.
+template <class State, class Windows, class Step>
+void onBothTeams(State& state, Windows& large, Windows& one, Step&& step) {
+    FramesOver frames;
+    for (auto _ : state) {
+        const double l = step(large), o = step(one);
+        if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
+        state.SetIterationTime(std::max(l, 0.0));
+        frames.add(l, o);
+    }
+    frames.report(state);
+}
 
 // The largest team and the one-game team, written into folders of the session.
 struct TwoTeams {

@@ -10,6 +10,7 @@
 #include "graphs/graph_save_rules.h"
 #include "graphs/team_drawing.h"
 #include "shell/app.h"
+#include "shell/lazy_items.h"
 #include "shell/trigger_label.h"
 #include "stats/game_lists.h"
 #include "stats/stats_screen.h"
@@ -42,7 +43,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     auto* bottom = new QHBoxLayout;
     cb1 = named(new QComboBox(this), QStringLiteral("cb1"));
     cb1->setAccessibleName(QStringLiteral("Game"));
-    cb1->setMinimumContentsLength(24);
+    gameItems_ = useLazyItems(cb1, 24, kGameListNameWidth);
     Command1 = named(new QPushButton(QStringLiteral("Most to Least"), this), QStringLiteral("Command1"));
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
@@ -109,9 +110,12 @@ void TeamStatGraph::Form_Load() {
     s.GraphPrintOpen = 0;
     {
         const QSignalBlocker quiet(cb1);
-        cb1->addItem(QStringLiteral("Game Filter"));
-        FillGameListNames(s);
-        for (int i = 1; i < s.GameListNames.size(); ++i) cb1->addItem(trimBlanks(s.GameListNames(i)));
+        // Item 0 is the filter; item k shows element k of the game names, made as the list draws it.
+        listedGames_ = ListedGames(s.scheduleRecords());
+        gameItems_->setRows(GameListNameCount(listedGames_), [this](int row) {
+            if (row == 0) return kGameFilterItem;
+            return trimBlanks(GameListName(app.state.scheduleRecords(), listedGames_, row));
+        });
         cb1->setCurrentIndex(-1);
         pickedIndex_ = -1;
     }

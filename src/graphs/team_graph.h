@@ -4,6 +4,7 @@
 // the Stats Manager's, so picking a game here has the Stats Manager load it first.
 #include <QPushButton>
 #include <array>
+#include <vector>
 
 #include "graphs/stat_buttons.h"
 #include "shell/window.h"
@@ -14,6 +15,7 @@ class QGroupBox;
 namespace kv {
 
 class ChartWidget;
+class LazyTextModel;
 class StatsScreen;
 class TriggerLabel;
 
@@ -52,6 +54,8 @@ private:
 
     qint16 CurrentStat = 0;
     int pickedIndex_ = -1;
+    std::vector<int> listedGames_;  // the schedule index of each game of cb1 from item 1
+    LazyTextModel* gameItems_ = nullptr;
     QGroupBox* Frame1 = nullptr;
     ChartWidget* grfDif = nullptr;
     StatButtons c1;

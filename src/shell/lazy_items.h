@@ -1,8 +1,9 @@
 #pragma once
 // Lists of a whole season's games (32767 items) that make nothing ahead: the model keeps a count
 // and a way to make one item's text, and a text is made only when a list draws it, reads it or
-// searches it. A list box over one sizes itself by its minimum contents length and its popup
-// lays out every row at the height of one, so neither measures the items.
+// searches it. A list box over one sizes itself by its minimum contents length, and its popup
+// drops down below it with a width from the longest text its items can hold, so neither the box
+// nor the popup measures an item.
 #include <QAbstractListModel>
 #include <functional>
 
@@ -31,7 +32,11 @@ private:
 };
 
 // Gives the box a LazyTextModel of its own (returned) and sizes it by the given minimum
-// contents length, never by its items; its popup's rows are all of one height.
-LazyTextModel* useLazyItems(QComboBox* box, int minimumContentsLength);
+// contents length, never by its items. Its popup lists the items below the box, as wide as the
+// box or as `longestText` characters of the box's font, whichever is wider (the longest text
+// the items can hold: a longer one is cut off at the popup's edge), and as high as the box's
+// most visible items. Each item of the popup is as wide as the list that draws it, also to a
+// screen reader.
+LazyTextModel* useLazyItems(QComboBox* box, int minimumContentsLength, int longestText = 0);
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "stats/filter_count.h"
 
+#include <QSet>
+
 #include "platform/messages.h"
 #include "teamdata/dates.h"
 #include "teamdata/oledate.h"
@@ -21,11 +23,14 @@ void countFamily(TeamState& s, FilterFields& f, std::optional<qint16> type, bool
         const bool everyOpponent = type ? f.opponent == kAllTeams : wanted == QLatin1String("ALL TEAMS");
 
         int count = 0;
-        QStringList noted;
+        // Each name once, in the order of its first game: a set finds the repeats, so a season
+        // of 32767 opponents costs one pass.
+        QSet<QString> listed;
         if (from && to) {
             const qint64 first = from->toJulianDay();
             const qint64 last = to->toJulianDay();
             const int n = std::min<int>(s.StatsGameCount, s.StatsGames.size());
+            if (!keep) listed.reserve(n);
             for (int i = 1; i <= n; ++i) {
                 const StatsGameEntry& e = s.StatsGames(i);
                 if (type && e.GameType != *type) continue;
@@ -33,14 +38,11 @@ void countFamily(TeamState& s, FilterFields& f, std::optional<qint16> type, bool
                 if (day < first || day > last) continue;
                 if (!everyOpponent && e.Opponent.trimmed() != wanted) continue;
                 ++count;
-                if (!keep) noted << e.Opponent;
-            }
-        }
-        if (!keep) {
-            for (const QString& name : noted) {
-                if (f.opponents.contains(name)) continue;
-                if (type && name.trimmed().isEmpty()) continue;
-                f.opponents << name;
+                if (keep || (type && e.Opponent.trimmed().isEmpty())) continue;
+                if (!listed.contains(e.Opponent)) {
+                    listed.insert(e.Opponent);
+                    f.opponents << e.Opponent;
+                }
             }
         }
         if (f.opponent == kNoGames && !f.opponents.isEmpty()) f.opponent = kAllTeams;
@@ -170,11 +172,15 @@ QStringList ScheduleOpponents(const TeamState& s, const QString& from, const QSt
     const auto first = filterDate(from);
     const auto last = filterDate(to);
     if (!first || !last) return names;
+    QSet<QString> listed;  // finds a repeat in one look, not by a search of the list
+    listed.reserve(static_cast<qsizetype>(s.scheduleRecords().size()));
     for (const ScheduleEntry& e : s.scheduleRecords()) {
         const QDate d = e.dateOf(ScheduleEntry::GameDate);
         if (d < *first || d > *last) continue;
-        const QString name = e.get(ScheduleEntry::Opponent);
-        if (!names.contains(name)) names << name;
+        QString name = e.get(ScheduleEntry::Opponent);
+        if (listed.contains(name)) continue;
+        listed.insert(name);
+        names << std::move(name);
     }
     return names;
 }

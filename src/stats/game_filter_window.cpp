@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "shell/app.h"
+#include "shell/lazy_items.h"
 #include "stats/stats_screen.h"
 #include "stats/team_graph_notice.h"
 
@@ -97,6 +98,8 @@ GameFilterWindow::GameFilterWindow(App& a) : Window(a, win::GameFilter), logic_(
     auto* games = new QGroupBox(QStringLiteral("Game Filter"));
     Combo1 = named(new QComboBox, QStringLiteral("Combo1"));
     Combo1->setAccessibleName(QStringLiteral("Opponent list"));
+    // A season may hold 32767 opponents: the list makes only the names it draws.
+    opponentItems_ = useLazyItems(Combo1, 20, static_cast<int>(ScheduleEntry::Opponent.width));
     pnlall = named(new QLineEdit, QStringLiteral("pnlall"));
     pnlall->setReadOnly(true);
     pnlall->setAccessibleName(QStringLiteral("Opponent"));
@@ -164,11 +167,10 @@ void GameFilterWindow::showFields() {
     if (pnlall->text() != f.opponent) pnlall->setText(f.opponent);
     if (pnltotround->text() != f.count) pnltotround->setText(f.count);
     if (txtyear->text() != f.year) txtyear->setText(f.year);
-    QStringList items;
-    for (int i = 0; i < Combo1->count(); ++i) items << Combo1->itemText(i);
-    if (items != f.opponents) {
-        Combo1->clear();
-        Combo1->addItems(f.opponents);
+    if (shownOpponents_ != f.opponents) {
+        shownOpponents_ = f.opponents;
+        opponentItems_->setRows(static_cast<int>(shownOpponents_.size()),
+                                [this](int row) { return shownOpponents_.value(row); });
     }
     for (std::size_t k = 0; k < Command1.size(); ++k) Command1[k]->setEnabled(f.monthEnabled[k]);
     setBold(cmdAllrounds, f.markedType == GameTypeFilter::All);

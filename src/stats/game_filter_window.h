@@ -13,6 +13,8 @@
 
 namespace kv {
 
+class LazyTextModel;
+
 class GameFilterWindow : public Window {
     Q_OBJECT
 public:
@@ -51,6 +53,8 @@ private:
     void openCalendar(qint16 target);
 
     GameFilter logic_;
+    QStringList shownOpponents_;  // what Combo1 lists
+    LazyTextModel* opponentItems_ = nullptr;
     QPushButton* Command3d2 = nullptr;
     QPushButton* Command3d3 = nullptr;
     QLabel* pnlfrom = nullptr;

@@ -86,10 +86,7 @@ QString GameListText(const ScheduleEntry& e) {
     return (home ? theirs : ours) + QStringLiteral(" at ") + (home ? ours : theirs);
 }
 
-namespace {
-
-// The schedule indices of the listed games: every entry that is not a practice, in schedule order.
-std::vector<int> listedEntries(std::span<const ScheduleEntry> schedule) {
+std::vector<int> ListedGames(std::span<const ScheduleEntry> schedule) {
     std::vector<int> out;
     out.reserve(schedule.size());
     for (std::size_t k = 0; k < schedule.size(); ++k)
@@ -97,14 +94,12 @@ std::vector<int> listedEntries(std::span<const ScheduleEntry> schedule) {
     return out;
 }
 
-}  // namespace
-
 void FillGameList(TeamState& s, GameListKeys& keys) {
     const auto schedule = s.scheduleRecords();
     keys = GameListKeys{};
     if (schedule.empty()) return;
 
-    keys.Entries = listedEntries(schedule);
+    keys.Entries = ListedGames(schedule);
     keys.Entries.insert(keys.Entries.begin(), -1);  // "Game Filter"
     const int size = static_cast<int>(schedule.size()) + 1;
     keys.GameListIds.resize(size);
@@ -120,17 +115,23 @@ void FillGameList(TeamState& s, GameListKeys& keys) {
 }
 
 void FillGameListNames(TeamState& s) {
-    s.GameListNames.clear();
-    s.GameListNames.resize(3);
-    for (int i = 0; i < 3; ++i) s.GameListNames(i) = QString(kGameListNameWidth, u' ');
     const auto schedule = s.scheduleRecords();
-    if (schedule.empty()) return;
-    const std::vector<int> listed = listedEntries(schedule);
-    if (listed.empty()) return;
-    s.GameListNames.resize(static_cast<int>(listed.size()) + 1);  // elements 0 to m
-    for (std::size_t item = 1; item <= listed.size(); ++item)
-        s.GameListNames(static_cast<int>(item)) =
-            padded(GameListText(schedule[static_cast<std::size_t>(listed[item - 1])]), kGameListNameWidth);
+    const std::vector<int> listed = ListedGames(schedule);
+    s.GameListNames.clear();
+    s.GameListNames.resize(GameListNameCount(listed));
+    for (int k = 0; k < s.GameListNames.size(); ++k) s.GameListNames(k) = GameListName(schedule, listed, k);
+}
+
+int GameListNameCount(const std::vector<int>& listed) {
+    return listed.empty() ? 3 : static_cast<int>(listed.size()) + 1;
+}
+
+QString GameListName(std::span<const ScheduleEntry> schedule, const std::vector<int>& listed, int k) {
+    const bool game = k >= 1 && static_cast<std::size_t>(k) <= listed.size() &&
+                      static_cast<std::size_t>(listed[static_cast<std::size_t>(k - 1)]) < schedule.size();
+    return padded(game ? GameListText(schedule[static_cast<std::size_t>(listed[static_cast<std::size_t>(k - 1)])])
+                       : QString(),
+                  kGameListNameWidth);
 }
 
 QString GameListItemText(const TeamState& s, const GameListKeys& keys, int item) {

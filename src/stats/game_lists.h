@@ -3,6 +3,7 @@
 // that have statistics, in date order (StatsGames), and the Stats Manager's game list with its
 // keys.
 #include <QString>
+#include <span>
 #include <vector>
 
 #include "teamdata/state.h"
@@ -39,10 +40,16 @@ QString GameListText(const ScheduleEntry& e);
 // through GameListItemText.
 void FillGameList(TeamState& s, GameListKeys& keys);
 
+// The schedule indices of the listed games: every entry that is not a practice, in schedule order.
+std::vector<int> ListedGames(std::span<const ScheduleEntry> schedule);
+
 // GameListNames for the same items: element k is item k's text cut or padded to 50 (elements 0 to
-// m with m listed games; three blank elements when none is listed). Made by the team graph, its
-// one reader, when it loads: 32767 texts would cost the Stats Manager's open two frames.
+// m with m listed games; three blank elements when none is listed). Its one reader, the team
+// graph's game list, makes each element through GameListName when it draws it.
 void FillGameListNames(TeamState& s);
+// The number of GameListNames elements over these listed games (ListedGames), and element k.
+int GameListNameCount(const std::vector<int>& listed);
+QString GameListName(std::span<const ScheduleEntry> schedule, const std::vector<int>& listed, int k);
 
 // Item k's text of the game list over these keys, made when the list asks for it (as it draws or
 // reads the current item), so that a list of 32767 games opens at once. The text of an entry no

@@ -81,6 +81,22 @@ TEST_F(TeamGraphTest, OpensOnTheShownGameAtBattingAverage) {
     EXPECT_EQ(state().TeamGraphKeepOpen, 1);
 }
 
+TEST_F(TeamGraphTest, TheGameListShowsEachGameCutTo50AndTwoBlankRowsWhenNoneIsListed) {
+    TeamState& s = state();
+    s.ScheduleEntries(3).set(ScheduleEntry::Opponent, QStringLiteral("Northern Valley Regional Thunderbirds 12U"));
+    s.ScheduleEntries(3).set(ScheduleEntry::TeamName, QStringLiteral("Springfield Eagles"));
+    OpenTeamGraph(*app);
+    const QString cut = QStringLiteral("Springfield Eagles at Northern Valley Regional Thu");
+    ASSERT_EQ(cut.size(), 50);
+    EXPECT_EQ(ui().rows("cb1"), (QStringList{"Game Filter", "Hawks at Owls", cut}));
+    graph()->close();
+    test::WindowDriver::flush();
+
+    for (int k = 1; k <= 3; ++k) s.ScheduleEntries(k).set(ScheduleEntry::GameType, GameType::Practice);
+    OpenTeamGraph(*app);
+    EXPECT_EQ(ui().rows("cb1"), (QStringList{"Game Filter", "", ""}));
+}
+
 TEST_F(TeamGraphTest, FieldingViewStartsOnPutOutsAndHandOverKeepsTheStat) {
     state().ManagerState = ManagerView::Fielding;
     OpenTeamGraph(*app);

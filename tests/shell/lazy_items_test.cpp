@@ -2,6 +2,8 @@
 // and showing it makes only the texts drawn.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -14,8 +16,9 @@ namespace {
 
 struct LazyBox {
     static constexpr int kRows = 32767;
+    static constexpr int kLongest = 40;
     QComboBox box;
-    LazyTextModel* model = useLazyItems(&box, 30);
+    LazyTextModel* model = useLazyItems(&box, 30, kLongest);
     mutable int made = 0;
 
     LazyBox() {
@@ -63,6 +66,54 @@ TEST(LazyItems, ReadsSearchesAndPicksLikeABoxOfTheSameTexts) {
     b.model->setRows(2, [](int row) { return QString::number(row); });
     EXPECT_EQ(b.box.count(), 2);
     EXPECT_EQ(b.box.itemText(1), QStringLiteral("1"));
+}
+
+TEST(LazyItems, ThePopupDropsBelowTheBoxWideEnoughForTheLongestTextMakingOnlyTheRowsShown) {
+    LazyBox b;
+    b.box.setCurrentIndex(20000);
+    b.box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.box));
+    b.made = 0;
+    b.box.showPopup();
+    QWidget* popup = b.box.view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    b.box.view()->repaint();
+    EXPECT_LT(b.made, 100);
+    EXPECT_EQ(popup->geometry().top(), b.box.mapToGlobal(b.box.rect().bottomLeft()).y());
+    EXPECT_GE(b.box.view()->viewport()->width(), b.box.fontMetrics().averageCharWidth() * LazyBox::kLongest);
+    // The current item is shown and picked with the keyboard.
+    EXPECT_TRUE(b.box.view()->viewport()->rect().contains(b.box.view()->visualRect(b.model->index(20000))));
+    QTest::keyClick(b.box.view(), Qt::Key_Down);
+    QTest::keyClick(b.box.view(), Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(b.box.currentIndex(), 20001);
+}
+
+// A screen reader, or a test, clicks an item at the middle of the extent the item reports.
+TEST(LazyItems, ItemsReportTheExtentTheyAreDrawnInWithinTheirList) {
+    for (const QString& longest : {QStringLiteral("short"), QString(120, u'W')}) {
+        LazyBox b;
+        b.model->setRows(LazyBox::kRows, [&](int row) { return row == 0 ? longest : QString::number(row); });
+        b.box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.box));
+        b.box.showPopup();
+        QAbstractItemView* list = b.box.view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect shown(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+        QAccessibleInterface* listItems = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(listItems, nullptr);
+        ASSERT_GT(listItems->childCount(), 2);
+        for (int k = 0; k < 3; ++k) {
+            QAccessibleInterface* item = listItems->child(k);
+            ASSERT_NE(item, nullptr);
+            const QRect said = item->rect();
+            EXPECT_TRUE(shown.contains(said)) << longest.size() << " item " << k;
+            EXPECT_EQ(said.width(), shown.width()) << longest.size() << " item " << k;
+            const QPoint middle = list->viewport()->mapFromGlobal(said.center());
+            EXPECT_EQ(list->indexAt(middle).row(), k) << longest.size();
+        }
+        b.box.hidePopup();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "filter_fixture.h"
 #include "stats/filter_count.h"
 #include "stats/game_filter.h"
+#include "support/schedule_entry.h"
 #include "support/scripted_platform.h"
 #include "teamdata/dates.h"
 
@@ -92,6 +93,79 @@ TEST(FilterCounting, TheFamilyCountsByDatesOpponentAndTypeAndListsEachOpponentOn
         z.count(c.type, true);
         EXPECT_EQ(z.f.opponents, QStringList{QStringLiteral("old")});
         EXPECT_EQ(z.f.count, c.count);
+    }
+}
+
+// Each opponent once in the order of its first game, as a search of the list for every game's
+// name made the list: the set that replaced the search must give the same names in the same order.
+namespace {
+
+struct Game {
+    const char* opponent;
+    int day;  // of April 2001
+    qint16 type = GameType::Game;
+};
+
+QStringList listedBySearch(const std::vector<Game>& games, int firstDay, int lastDay, std::optional<qint16> type) {
+    QStringList noted, list;
+    for (const Game& g : games)
+        if (g.day >= firstDay && g.day <= lastDay && (!type || g.type == *type)) noted << stored40(g.opponent);
+    for (const QString& name : noted) {
+        if (list.contains(name)) continue;
+        if (type && name.trimmed().isEmpty()) continue;
+        list << name;
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(FilterCounting, OpponentsAreListedOnceInTheOrderOfTheirFirstGameAsBySearchingTheList) {
+    struct Case {
+        const char* name;
+        std::vector<Game> games;
+        int firstDay, lastDay;
+    };
+    const Case cases[] = {
+        {"repeats far apart", {{"Owls", 1}, {"Hawks", 2}, {"Owls", 3}, {"Bears", 4}, {"Hawks", 5}, {"Owls", 6}}, 1, 30},
+        {"case and blanks inside tell names apart",
+         {{"Owls", 1}, {"owls", 1}, {"Owls ", 2}, {"Old  Owls", 3}, {"Old Owls", 3}, {"OWLS", 4}},
+         1, 30},
+        {"no name, listed for every type only", {{"", 1}, {"Owls", 2}, {"", 3}, {"  ", 4}}, 1, 30},
+        {"types mixed", {{"Owls", 1, GameType::Playoff}, {"Hawks", 2}, {"Owls", 3}, {"Hawks", 4, GameType::Tournament}},
+         1, 30},
+        {"the range cuts a first game off", {{"Owls", 1}, {"Hawks", 2}, {"Owls", 9}, {"Bears", 9}, {"Hawks", 12}}, 2, 9},
+        {"one name only", {{"Owls", 1}, {"Owls", 1}, {"Owls", 2}}, 1, 30},
+        {"nothing in range", {{"Owls", 1}, {"Hawks", 2}}, 5, 9},
+    };
+    for (const Case& c : cases) {
+        for (const std::optional<qint16> type : {std::optional<qint16>{}, std::optional<qint16>{GameType::Game},
+                                                 std::optional<qint16>{GameType::Playoff}}) {
+            Season z;
+            z.s.StatsGames.clear();
+            for (std::size_t i = 0; i < c.games.size(); ++i)
+                addStatsGame(z.s, static_cast<qint16>(i + 1), QDate(2001, 4, c.games[i].day),
+                             QString::fromLatin1(c.games[i].opponent), c.games[i].type);
+            z.f.from = formatDate(QDate(2001, 4, c.firstDay), DatePattern::MonthDayYear);
+            z.f.to = formatDate(QDate(2001, 4, c.lastDay), DatePattern::MonthDayYear);
+            z.count(type);
+            const QStringList expected = listedBySearch(c.games, c.firstDay, c.lastDay, type);
+            EXPECT_EQ(z.f.opponents, expected) << c.name << " type " << type.value_or(-1);
+            int games = 0;
+            for (const Game& g : c.games)
+                games += g.day >= c.firstDay && g.day <= c.lastDay && (!type || g.type == *type);
+            EXPECT_EQ(z.f.count, QString::number(games)) << c.name;
+
+            // The year's list at Apply reads the schedule the same way, practices included.
+            z.s.ScheduleEntries.clear();
+            for (std::size_t i = 0; i < c.games.size(); ++i)
+                z.s.ScheduleEntries.push_back(test::scheduleEntry(static_cast<int>(i + 1), QDate(2001, 4, c.games[i].day),
+                                                                  QString::fromLatin1(c.games[i].opponent),
+                                                                  i % 2 ? qint16(GameType::Practice) : c.games[i].type));
+            z.s.ScheduleCount = static_cast<qint16>(c.games.size());
+            EXPECT_EQ(ScheduleOpponents(z.s, z.f.from, z.f.to), listedBySearch(c.games, c.firstDay, c.lastDay, {}))
+                << c.name;
+        }
     }
 }
 
