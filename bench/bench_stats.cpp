@@ -1,6 +1,6 @@
 // The stats grid against a 16 ms frame (one typed figure with its whole ripple, and every
 // formula and total of a full grid), on the model and through the widgets on the window
-// platform; the list of games with statistics against the schedule's own date sort; and the
+// system; the list of games with statistics against the schedule's own date sort; and the
 // Stats Manager of the largest team (32767 games with statistics) shown and painted, opened,
 // picking a game and showing the filtered totals, each against the same on a one-game team in
 // the same round ("frames_over", goal 2 or less); the windows it opens (the Game Filter, its type
