@@ -114,14 +114,6 @@ void FillGameList(TeamState& s, GameListKeys& keys) {
     }
 }
 
-void FillGameListNames(TeamState& s) {
-    const auto schedule = s.scheduleRecords();
-    const std::vector<int> listed = ListedGames(schedule);
-    s.GameListNames.clear();
-    s.GameListNames.resize(GameListNameCount(listed));
-    for (int k = 0; k < s.GameListNames.size(); ++k) s.GameListNames(k) = GameListName(schedule, listed, k);
-}
-
 int GameListNameCount(const std::vector<int>& listed) {
     return listed.empty() ? 3 : static_cast<int>(listed.size()) + 1;
 }

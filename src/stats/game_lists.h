@@ -43,11 +43,10 @@ void FillGameList(TeamState& s, GameListKeys& keys);
 // The schedule indices of the listed games: every entry that is not a practice, in schedule order.
 std::vector<int> ListedGames(std::span<const ScheduleEntry> schedule);
 
-// GameListNames for the same items: element k is item k's text cut or padded to 50 (elements 0 to
-// m with m listed games; three blank elements when none is listed). Its one reader, the team
-// graph's game list, makes each element through GameListName when it draws it.
-void FillGameListNames(TeamState& s);
-// The number of GameListNames elements over these listed games (ListedGames), and element k.
+// GameListNames for the same items, made an element at a time (its one reader, the team graph's
+// game list, asks for the rows it draws): element k is item k's text cut or padded to 50
+// (elements 0 to m with m listed games; three blank elements when none is listed). The number
+// of elements over these listed games (ListedGames), and element k.
 int GameListNameCount(const std::vector<int>& listed);
 QString GameListName(std::span<const ScheduleEntry> schedule, const std::vector<int>& listed, int k);
 

@@ -139,11 +139,11 @@ struct TeamState {
     qint16 DatePickTarget = 0;
     qint16 DatePickChange = 0;
 
-    // The games that have statistics, in date order (rebuilt when a stats window loads), and the
-    // texts of the Stats Manager's game list (element k is item k, 50 characters; 0 is unused).
+    // The games that have statistics, in date order (rebuilt when a stats window loads). The
+    // texts of the Stats Manager's game list (GameListNames) are made an element at a time by
+    // GameListName (src/stats/game_lists.h) for the rows a list draws.
     Table<StatsGameEntry> StatsGames;
     qint16 StatsGameCount = 0;
-    Table<QString, 0> GameListNames;
     // Handed between the Stats Manager, the Game Filter and the two graph windows: the stat shown
     // (a stat button index), a pending hand-over, the player handed over, the game combo index
     // saved when a graph opens and the one a cancelled filter goes back to.

@@ -151,14 +151,14 @@ TEST(GameList, TextsByHomeOrAwayAndKeysOneAfterTheirItem) {
         {});
     GameListKeys keys;
     FillGameList(s, keys);
-    FillGameListNames(s);
+    const std::vector<int> listed = ListedGames(s.scheduleRecords());
 
     const QString longText = QStringLiteral("Springfield Eagles at Northern Valley Regional Thunderbirds 12");
     EXPECT_EQ(itemTexts(s, keys), (QStringList{"Game Filter", "Hawks at Eagles", "Eagles at Hawks", longText}));
-    ASSERT_EQ(s.GameListNames.size(), 4);  // elements 0 to 3
-    EXPECT_EQ(s.GameListNames(0), QString(50, u' '));
-    EXPECT_EQ(s.GameListNames(1), QStringLiteral("Hawks at Eagles").leftJustified(50));
-    EXPECT_EQ(s.GameListNames(3), longText.left(50));
+    ASSERT_EQ(GameListNameCount(listed), 4);  // elements 0 to 3
+    EXPECT_EQ(GameListName(s.scheduleRecords(), listed, 0), QString(50, u' '));
+    EXPECT_EQ(GameListName(s.scheduleRecords(), listed, 1), QStringLiteral("Hawks at Eagles").leftJustified(50));
+    EXPECT_EQ(GameListName(s.scheduleRecords(), listed, 3), longText.left(50));
     EXPECT_GT(longText.size(), 50);
     // The items read the table as it stands: an entry no longer there reads as empty.
     s.ScheduleCount = 3;
@@ -178,17 +178,21 @@ TEST(GameList, TextsByHomeOrAwayAndKeysOneAfterTheirItem) {
 
 TEST(GameList, NoScheduleNoItemsAndPracticesAloneOnlyTheFilter) {
     GameListKeys keys;
+    // Three blank texts, 0 to 2, when no game is listed.
+    const auto expectThreeBlankNames = [](const TeamState& s) {
+        const std::vector<int> listed = ListedGames(s.scheduleRecords());
+        ASSERT_EQ(GameListNameCount(listed), 3);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(GameListName(s.scheduleRecords(), listed, k), QString(50, u' '));
+    };
     TeamState s = team({}, {});
     FillGameList(s, keys);
-    FillGameListNames(s);
     EXPECT_TRUE(itemTexts(s, keys).isEmpty());
-    EXPECT_EQ(s.GameListNames.items(), std::vector<QString>(3, QString(50, u' ')));
+    expectThreeBlankNames(s);
 
     s = team({{1, may(1), GameType::Practice}}, {});
     FillGameList(s, keys);
-    FillGameListNames(s);
     EXPECT_EQ(itemTexts(s, keys), QStringList{"Game Filter"});
-    EXPECT_EQ(s.GameListNames.items(), std::vector<QString>(3, QString(50, u' ')));
+    expectThreeBlankNames(s);
 }
 
 }  // namespace
