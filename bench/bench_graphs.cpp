@@ -223,15 +223,8 @@ void BM_TeamGraphGameListPopup(benchmark::State& state) {
     bench::Session::settle();
     bench::PaintWatch watch;
     bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
-        auto* box = w.team.app().windows.loaded(win::TeamGraph)->findChild<QComboBox*>(QStringLiteral("cb1"));
-        if (!box) return -1.0;
-        const double took = watch.secondsToPaint([&] {
-            box->showPopup();
-            return box->view();
-        });
-        box->hidePopup();
-        bench::Session::settle();
-        return took;
+        return bench::popupSeconds(
+            watch, w.team.app().windows.loaded(win::TeamGraph)->findChild<QComboBox*>(QStringLiteral("cb1")));
     });
 }
 BENCHMARK(BM_TeamGraphGameListPopup)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);

@@ -535,16 +535,8 @@ void BM_GameListPopup(benchmark::State& state) {
     large.stats->selectGame(20000);
     bench::Session::settle();
     bench::PaintWatch watch;
-    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
-        QComboBox* box = w.gamePicker();
-        const double took = watch.secondsToPaint([&] {
-            box->showPopup();
-            return box->view();
-        });
-        box->hidePopup();
-        bench::Session::settle();
-        return took;
-    });
+    bench::onBothTeams(state, large, one,
+                       [&](bench::StatsWindows& w) { return bench::popupSeconds(watch, w.gamePicker()); });
 }
 BENCHMARK(BM_GameListPopup)
     ->ArgName("opponents")

@@ -268,6 +268,18 @@ void onBothTeams(State& state, Windows& large, Windows& one, Step&& step) {
     frames.report(state);
 }
 
+// A list box's arrow, until its list has painted; the list closed again after.
+inline double popupSeconds(PaintWatch& watch, QComboBox* box) {
+    if (!box) return -1.0;
+    const double took = watch.secondsToPaint([&] {
+        box->showPopup();
+        return box->view();
+    });
+    box->hidePopup();
+    Session::settle();
+    return took;
+}
+
 // The largest team and the one-game team, written into folders of the session.
 struct TwoTeams {
     QString largest, oneGame;
