@@ -7,6 +7,7 @@
 // stats record of its own and a one-record lineup file, and 20 players: about 256 MB of team
 // files; each game against an opponent of its own, or against one of a few. The one-game team
 // has the same players and one game with its stats record and lineup file.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
