@@ -10,6 +10,14 @@ namespace kv {
 
 namespace {
 
+// Appends the name unless it is listed already. The set finds a repeat in one look: a search of
+// the list would make a season of 32767 opponents quadratic.
+void addOnce(QStringList& names, QSet<QString>& listed, const QString& name) {
+    const qsizetype before = listed.size();
+    listed.insert(name);
+    if (listed.size() != before) names << name;
+}
+
 QString captionOf(const QDate& d) { return formatDate(d, DatePattern::MonthDayYear); }
 
 // The family's one counting; type empty for every type.
@@ -39,10 +47,7 @@ void countFamily(TeamState& s, FilterFields& f, std::optional<qint16> type, bool
                 if (!everyOpponent && e.Opponent.trimmed() != wanted) continue;
                 ++count;
                 if (keep || (type && e.Opponent.trimmed().isEmpty())) continue;
-                if (!listed.contains(e.Opponent)) {
-                    listed.insert(e.Opponent);
-                    f.opponents << e.Opponent;
-                }
+                addOnce(f.opponents, listed, e.Opponent);
             }
         }
         if (f.opponent == kNoGames && !f.opponents.isEmpty()) f.opponent = kAllTeams;
@@ -172,15 +177,12 @@ QStringList ScheduleOpponents(const TeamState& s, const QString& from, const QSt
     const auto first = filterDate(from);
     const auto last = filterDate(to);
     if (!first || !last) return names;
-    QSet<QString> listed;  // finds a repeat in one look, not by a search of the list
+    QSet<QString> listed;
     listed.reserve(static_cast<qsizetype>(s.scheduleRecords().size()));
     for (const ScheduleEntry& e : s.scheduleRecords()) {
         const QDate d = e.dateOf(ScheduleEntry::GameDate);
         if (d < *first || d > *last) continue;
-        QString name = e.get(ScheduleEntry::Opponent);
-        if (listed.contains(name)) continue;
-        listed.insert(name);
-        names << std::move(name);
+        addOnce(names, listed, e.get(ScheduleEntry::Opponent));
     }
     return names;
 }

@@ -119,11 +119,12 @@ int GameListNameCount(const std::vector<int>& listed) {
 }
 
 QString GameListName(std::span<const ScheduleEntry> schedule, const std::vector<int>& listed, int k) {
-    const bool game = k >= 1 && static_cast<std::size_t>(k) <= listed.size() &&
-                      static_cast<std::size_t>(listed[static_cast<std::size_t>(k - 1)]) < schedule.size();
-    return padded(game ? GameListText(schedule[static_cast<std::size_t>(listed[static_cast<std::size_t>(k - 1)])])
-                       : QString(),
-                  kGameListNameWidth);
+    QString text;  // element 0, and the blank ones of a list without games
+    if (k >= 1 && static_cast<std::size_t>(k) <= listed.size()) {
+        const auto entry = static_cast<std::size_t>(listed[static_cast<std::size_t>(k - 1)]);
+        if (entry < schedule.size()) text = GameListText(schedule[entry]);
+    }
+    return padded(text, kGameListNameWidth);
 }
 
 QString GameListItemText(const TeamState& s, const GameListKeys& keys, int item) {
