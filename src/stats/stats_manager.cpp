@@ -126,8 +126,9 @@ StatsManager::StatsManager(App& a)
 
     grid_ = std::make_unique<StatsGrid>(app.state);
     score_ = std::make_unique<LineScore>(app.state);
-    gridView_ = new StatsGridView(*grid_, this);
+    // Made in this order for the Tab round: the line score, then the grid below it.
     scoreView_ = new LineScoreView(*score_, this);
+    gridView_ = new StatsGridView(*grid_, this);
 
     auto button = [this](const QString& name, const QString& caption, double top) {
         auto* b = named(new WrapButton(caption, this), name);
