@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -95,8 +96,9 @@ QObject* groupOf(QWidget* stop) {
 }
 
 // Tabs (or Shift+Tabs) from the window's first control until the focus is back on it. Returns
-// the problems: a control the focus stays in, leaves the window from, or never reaches.
-QStringList tabRound(QWidget* window, bool forward) {
+// the problems: a control the focus stays in, leaves the window from, or never reaches. Adds the
+// stops the round reached to `reachedStops` when given.
+QStringList tabRound(QWidget* window, bool forward, QSet<QWidget*>* reachedStops = nullptr) {
     const QList<QWidget*> stops = tabStops(window);
     if (stops.isEmpty()) return {QStringLiteral("no control takes the focus")};
     // The first control in the window's tab order.
@@ -134,6 +136,10 @@ QStringList tabRound(QWidget* window, bool forward) {
         reached << now;
         at = now;
     }
+    if (reachedStops) {
+        for (QWidget* w : reached) *reachedStops << w;
+        for (QWidget* w : passedOver.focused) *reachedStops << w;
+    }
     QSet<QObject*> groupsReached;
     for (QWidget* w : reached) groupsReached << groupOf(w);
     for (QWidget* w : passedOver.focused) groupsReached << groupOf(w);
@@ -141,6 +147,97 @@ QStringList tabRound(QWidget* window, bool forward) {
         if (!groupsReached.contains(groupOf(stop)))
             problems << QStringLiteral("%1 is never reached").arg(describe(stop));
     return problems;
+}
+
+// Every widget that gets the focus while it lives.
+struct FocusTrail : QObject {
+    FocusTrail() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* w = qobject_cast<QWidget*>(watched)) focused << w;
+        return false;
+    }
+    QSet<QWidget*> focused;
+};
+
+// A box of its own, not the edit line of a list box or a spin box.
+bool isPlainBox(const QWidget* w) {
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    if (!line) return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (ownsItsInsides(p)) return false;
+    return true;
+}
+
+// What the arrow keys reach from the boxes the Tab round reached, and from what they reach in
+// turn: the cells of a grid. Arrows in any other box only move its text cursor.
+QSet<QWidget*> arrowReach(const QSet<QWidget*>& reachedStops) {
+    FocusTrail trail;
+    QList<QWidget*> todo;
+    for (QWidget* w : reachedStops)
+        if (isPlainBox(w)) todo << w;
+    QSet<QWidget*> tried(todo.begin(), todo.end());
+    while (!todo.isEmpty()) {
+        QWidget* from = todo.takeFirst();
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+            from->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != from) break;  // it gives the focus on: no keys of its own
+            QTest::keyClick(from, key);
+            QWidget* to = QApplication::focusWidget();
+            if (to && isPlainBox(to) && !tried.contains(to)) {
+                tried << to;
+                todo << to;
+            }
+        }
+    }
+    return trail.focused;
+}
+
+// The controls a mouse can change now: shown and enabled list boxes, spin boxes, check boxes,
+// options, lists, scroll bars and text pages not locked, and the boxes that keep the focus a
+// click gives them (a worked-out figure hands it on) and take typing.
+QList<QWidget*> mouseEditable(QWidget* window) {
+    QList<QWidget*> editable;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isWindow() || !c->isVisible() || !c->isEnabled()) continue;
+            bool takes = false;
+            if (auto* line = qobject_cast<QLineEdit*>(c)) {
+                if (!line->isReadOnly()) {
+                    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+                    takes = QApplication::focusWidget() == line;
+                }
+            } else if (auto* page = qobject_cast<QPlainTextEdit*>(c)) {
+                takes = !page->isReadOnly();
+            } else if (auto* text = qobject_cast<QTextEdit*>(c)) {
+                takes = !text->isReadOnly();
+            } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(c)) {
+                takes = !spin->isReadOnly();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+                takes = button->isCheckable();
+            } else {
+                takes = qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                        qobject_cast<QAbstractSlider*>(c);
+            }
+            if (takes) editable << c;
+            if (!ownsItsInsides(c)) walk(c);
+        }
+    };
+    walk(window);
+    return editable;
+}
+
+// The controls a mouse can change that the keyboard never reaches: not by Tab or Shift+Tab, nor
+// by the arrow keys from a box Tab reaches. An option counts as reached with its group.
+QStringList outOfKeyboardReach(QWidget* window, const QSet<QWidget*>& reachedStops) {
+    const QSet<QWidget*> byArrows = arrowReach(reachedStops);
+    QSet<QObject*> reached;
+    for (QWidget* w : reachedStops) reached << w << groupOf(w);
+    for (QWidget* w : byArrows) reached << w << groupOf(w);
+    QStringList unreached;
+    for (QWidget* w : mouseEditable(window))
+        if (!reached.contains(w) && !reached.contains(groupOf(w))) unreached << describe(w);
+    return unreached;
 }
 
 // Clicks into each box a user types in, one after the other, as a user puts the cursor there
@@ -278,11 +375,13 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         ASSERT_TRUE(w.isOpen());
         // Adding a player empties the boxes, which counts as a change already.
         const qint16 changed = state().DataChanged;
+        QSet<QWidget*> reached;
         for (const bool forward : {true, false}) {
-            const QStringList problems = tabRound(&w.window(), forward);
+            const QStringList problems = tabRound(&w.window(), forward, &reached);
             EXPECT_TRUE(problems.isEmpty())
                 << (forward ? "Tab: " : "Shift+Tab: ") << problems.join(QStringLiteral("; ")).toStdString();
         }
+        EXPECT_EQ(outOfKeyboardReach(&w.window(), reached).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(state().DataChanged, changed);
         EXPECT_EQ(boxesChangedByAClick(&w.window(), state()).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
