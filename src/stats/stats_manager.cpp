@@ -1,5 +1,6 @@
 #include "stats/stats_manager.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -190,7 +191,9 @@ StatsManager::StatsManager(App& a)
     connect(Label10, &TriggerLabel::changed, this, &StatsManager::Label10_Change);
     connect(Lc3, &TriggerLabel::changed, this, &StatsManager::Lc3_Change);
 
-    setTabOrder(Command6, cboGame);
+    setTabOrder(cboGame, Command6);
+    // The game box is shown once the window is open; then it takes the focus.
+    cboGame->installEventFilter(this);
 }
 
 StatsManager::~StatsManager() {
@@ -449,6 +452,8 @@ void StatsManager::Label10_Change() {
 }
 
 bool StatsManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboGame && event->type() == QEvent::Show && !isAncestorOf(QApplication::focusWidget()))
+        cboGame->setFocus(Qt::OtherFocusReason);
     if ((watched == txtGNotes || watched == txtGNotes->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
         txtGNotes_DblClick();
         return true;

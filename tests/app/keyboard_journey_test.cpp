@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
+#include <cctype>
 #include <functional>
 
 #include "lineup/lineup_fixture.h"
@@ -437,6 +438,184 @@ TEST_F(KeyboardJourney, PuttingTheCursorInAScheduleBoxIsNoChange) {
             EXPECT_EQ(readFile(file), stored);
         }
     }
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+namespace {
+
+// A key as the keyboard gives it: down in the control that has the focus, up in the one that
+// has it then.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyPress(QApplication::focusWidget(), key, modifiers);
+    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+
+// What the focused box holds replaced by typing, key by key.
+void typeOver(const QString& text) {
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) press(static_cast<Qt::Key>(c.unicode()));
+}
+
+std::string focusName() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string();
+}
+
+// The name of a cell of the stats grid: T3_1, t13_2.
+bool isGridCell(const std::string& name) {
+    return name.size() > 2 && (name[0] == 'T' || name[0] == 't') && std::isdigit(static_cast<unsigned char>(name[1])) &&
+           name.find('_') != std::string::npos;
+}
+
+// Tab until the focus is on a control whose name passes the test; false when a whole round
+// passes without one.
+bool tabUntil(const std::function<bool(const std::string&)>& wanted) {
+    for (int step = 0; step < 200; ++step) {
+        if (wanted(focusName())) return true;
+        press(Qt::Key_Tab);
+    }
+    return false;
+}
+bool tabTo(const char* name) {
+    return tabUntil([name](const std::string& n) { return n == name; });
+}
+
+// A key pressed as often as asked.
+void press(Qt::Key key, int times) {
+    for (int i = 0; i < times; ++i) press(key);
+}
+
+}  // namespace
+
+// A manager opens with its first control focused, so the keyboard starts in the window.
+TEST_F(KeyboardJourney, EachManagerOpensWithItsFirstControlFocused) {
+    struct Open {
+        const char* menu;
+        const char* window;
+        const char* focused;
+    };
+    const Open opens[] = {
+        {"Window/Stats Manager", "frmBatStats", "cboGame"},
+        {"Window/Lineup Manager", "frmLineup", "Combo1"},
+        {"Window/Schedule Manager", "frmSchedule", nullptr},  // its first control in the Tab round
+    };
+    auto check = [this](const Open& open) {
+        SCOPED_TRACE(open.window);
+        QWidget* main = &ui().window();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ui().menu(QString::fromLatin1(open.menu));
+        WindowDriver w = ui(QString::fromLatin1(open.window));
+        w.fireTimer(QStringLiteral("Timer1"));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && w.window().isAncestorOf(focused)) << focusName();
+        if (open.focused) {
+            EXPECT_EQ(focusName(), open.focused);
+            return;
+        }
+        // Else the first control in the Tab round.
+        QWidget* first = w.window().nextInFocusChain();
+        while (first != &w.window() &&
+               !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        EXPECT_TRUE(first == focused || first->isAncestorOf(focused)) << describe(first).toStdString();
+    };
+    auto close = [this] {
+        ui().menu(QStringLiteral("Window/Main Screen"));
+        WindowDriver::flush();
+    };
+    check(opens[0]);
+    close();
+    check(opens[1]);
+    close();
+    // The Schedule Manager of a team with no games yet: its list is disabled.
+    stop();
+    ASSERT_TRUE(writeFile(programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule, QByteArray()));
+    start();
+    ASSERT_EQ(state().ScheduleCount, 0);
+    check(opens[2]);
+}
+
+// A keyboard user enters a game's batting figures, its line score and then its fielding and
+// pitching figures, and saves each view; the arrow keys move in the grid, Tab enters and leaves it.
+TEST_F(KeyboardJourney, AGamesFiguresAreTypedAndSavedWithTheKeyboardAlone) {
+    using R = GameStatsRecord;
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Stats Manager"));
+    WindowDriver stats = ui(QStringLiteral("frmBatStats"));
+    stats.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "cboGame");
+    press(Qt::Key_End);  // the last game: Owls
+    ASSERT_EQ(stats.text(QStringLiteral("Laway")), "Owls");
+
+    ASSERT_TRUE(tabTo("Thome_1"));
+    typeOver(QStringLiteral("2"));
+    ASSERT_TRUE(tabTo("taway_1"));
+    typeOver(QStringLiteral("1"));
+    EXPECT_EQ(stats.text(QStringLiteral("Thome_11")), "2");
+    EXPECT_EQ(stats.text(QStringLiteral("taway_11")), "1");
+
+    ASSERT_TRUE(tabUntil(isGridCell));  // after the line score, at the grid's first entry cell
+    ASSERT_EQ(focusName(), "T3_1");     // Ann's strike-outs
+    typeOver(QStringLiteral("1"));
+    press(Qt::Key_Right, 6);
+    ASSERT_EQ(focusName(), "T8_1");  // her singles
+    typeOver(QStringLiteral("1"));
+    press(Qt::Key_Down);
+    ASSERT_EQ(focusName(), "T8_2");  // Bob's
+    typeOver(QStringLiteral("2"));
+    EXPECT_EQ(stats.text(QStringLiteral("T1_3")), "4");  // at bats in the totals row
+    ASSERT_TRUE(tabTo("Command1"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(state().DataChanged, 0);
+    ASSERT_EQ(state().GameStatsCount, 1);
+
+    ASSERT_TRUE(tabTo("Command3"));
+    press(Qt::Key_Space);
+    ASSERT_EQ(stats.window().windowTitle(), "Game Stats - Defensive");
+    // Tab comes back into the grid where it was left: Bob's hits allowed in this view.
+    ASSERT_TRUE(tabUntil(isGridCell));
+    ASSERT_EQ(focusName(), "T8_2");
+    typeOver(QStringLiteral("4"));
+    press(Qt::Key_Left);
+    ASSERT_EQ(focusName(), "T7_2");  // his innings pitched
+    typeOver(QStringLiteral("3"));
+    press(Qt::Key_Up);
+    typeOver(QStringLiteral("6"));  // Ann's
+    press(Qt::Key_Right, 5);
+    ASSERT_EQ(focusName(), "T14_1");  // her win
+    typeOver(QStringLiteral("1"));
+    press(Qt::Key_Left, 8);
+    ASSERT_EQ(focusName(), "T2_1");  // her put-outs
+    typeOver(QStringLiteral("3"));
+    ASSERT_TRUE(tabTo("Command4"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(state().DataChanged, 0);
+
+    const QByteArray file = readFile(programFolder() + QStringLiteral("Tigers/") + TeamFile::Stats);
+    ASSERT_EQ(file.size(), R::Length);
+    R r;
+    std::copy(file.begin(), file.end(), r.bytes.begin());
+    EXPECT_EQ(r.get(R::GameId), 2);
+    EXPECT_EQ(r.get(R::PlayerIds, 1), 1);
+    EXPECT_EQ(r.get(R::PlayerIds, 2), 2);
+    EXPECT_EQ(r.get(R::TeamLine, 1), 2);
+    EXPECT_EQ(r.get(R::OpponentLine, 1), 1);
+    EXPECT_EQ(r.get(R::StrikeOuts, 1), 1);
+    EXPECT_EQ(r.get(R::Singles, 1), 1);
+    EXPECT_EQ(r.get(R::Singles, 2), 2);
+    EXPECT_EQ(r.get(R::AtBats, 1), 2);
+    EXPECT_EQ(r.get(R::Hits, 2), 2);
+    EXPECT_EQ(r.get(R::PutOuts, 1), 3);
+    EXPECT_EQ(r.get(R::InningsPitched, 1), 6.0f);
+    EXPECT_EQ(r.get(R::InningsPitched, 2), 3.0f);
+    EXPECT_EQ(r.get(R::HitsAllowed, 2), 4);
+    EXPECT_EQ(r.get(R::Wins, 1), 1);
+    EXPECT_EQ(r.get(R::Wins, 2), 0);
 }
 
 }  // namespace kv::test

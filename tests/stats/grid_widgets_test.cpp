@@ -340,8 +340,8 @@ TEST(LineScoreWidgets, OnlyKeysThatChangeTheTextTotalTheRuns) {
     h.s.DataChanged = 0;
     GridCell* first = h.line("Thome", 1);
     QTest::mouseClick(first, Qt::LeftButton);
-    for (const Qt::Key key : {Qt::Key_Super_L, Qt::Key_CapsLock, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Home,
-                              Qt::Key_End, Qt::Key_Insert, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Menu}) {
+    for (const Qt::Key key : {Qt::Key_Super_L, Qt::Key_CapsLock, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Home, Qt::Key_End,
+                              Qt::Key_Insert, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Menu}) {
         QTest::keyClick(first, key);
         EXPECT_EQ(h.focused(), first) << key;
         EXPECT_EQ(h.line("Thome", 11)->text(), "") << key;
