@@ -129,6 +129,7 @@ void LineupManager::loadManager() {
     showLists();
     showTexts();
     showFormState();
+    Combo1->setFocus(Qt::OtherFocusReason);
     app.state.DataChanged = 0;
 }
 

@@ -281,6 +281,7 @@ void ScheduleManager::loadManager() {
     } else {
         homeopt->setChecked(true);
         awayopt->setChecked(false);
+        Command5->setFocus(Qt::OtherFocusReason);  // the list is disabled: the date comes first
     }
     s.DataChanged = 0;
 }

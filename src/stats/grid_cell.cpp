@@ -96,6 +96,7 @@ void GridCell::holdToLimit() {
 }
 
 void GridCell::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat() && !keysDown_.contains(event->key())) keysDown_.insert(event->key(), text());
     if (const int code = keyCodeOf(event); isArrowKey(code)) {
         event->accept();
         emit arrowPressed(code);
@@ -107,18 +108,19 @@ void GridCell::keyPressEvent(QKeyEvent* event) {
 void GridCell::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     if (event->isAutoRepeat()) return;
-    switch (event->key()) {
-        // Keys that move on or only hold a modifier: no edit of the cell they come up in.
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta: return;
-        default: break;
-    }
-    emit keyReleased(keyCodeOf(event));
+    const auto down = keysDown_.constFind(event->key());
+    if (down == keysDown_.cend()) return;  // it went down elsewhere
+    const bool edited = *down != text();
+    keysDown_.erase(down);
+    if (edited) emit keyReleased(keyCodeOf(event));
+}
+
+void GridCell::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    const bool edited =
+        std::any_of(keysDown_.cbegin(), keysDown_.cend(), [this](const QString& before) { return before != text(); });
+    keysDown_.clear();
+    if (edited) emit keyReleased(0);
 }
 
 void GridCell::focusInEvent(QFocusEvent* event) {

@@ -1,12 +1,14 @@
 #pragma once
 // One text cell of the stats grid or the line score: the arrow keys move between cells and never
-// the text cursor, a key release is reported once (not for each auto-repeat; never for Tab,
-// Shift+Tab or a modifier key alone, which only pass through on the way elsewhere), and the typing
-// limit holds for what the user types, pastes or drops, never for what the program writes. A text
+// the text cursor, a key release is reported only when that key, pressed in this cell, changed its
+// text (once, not for each auto-repeat), so keys that move on or change nothing (Tab, an arrow,
+// Home, Escape, a modifier) are no edit, and the typing limit holds for what the user types, pastes
+// or drops, never for what the program writes. A text
 // wider than the cell is drawn narrower and smaller; one that even the smallest readable font
 // cannot hold (a total of seven digits or more) widens the cell about its centre, over its
 // neighbours, until the text is shorter again.
 #include <QFont>
+#include <QHash>
 #include <QLineEdit>
 
 namespace kv {
@@ -42,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -59,6 +62,9 @@ private:
     bool fitting_ = false;
     bool cameBackwards_ = false;  // the focus last came by Shift+Tab
     QString shown_;               // the text before the edit under way
+    // The keys down in this cell, with the text before each went down. A key released after the
+    // focus has left (typing, then Tab at once) is reported as the focus leaves.
+    QHash<int, QString> keysDown_;
 };
 
 }  // namespace kv

@@ -1,7 +1,8 @@
 #pragma once
 // The line score with no widget: our row (Thome) and the opponent's (taway), cells 1 to 13 each:
 // innings 1 to 9, X (extra innings together), R (runs, computed), H and E. R follows the innings
-// whenever a key other than an arrow is released in its row.
+// whenever a key other than an arrow is released in its row; the cells report only the keys that
+// changed their text, so a key that changes nothing leaves R as it stands.
 #include <QString>
 #include <array>
 #include <functional>

@@ -41,8 +41,9 @@ StatsGridView::StatsGridView(StatsGrid& grid, QWidget* parent) : QObject(parent)
             auto* c = named(new GridCell(parent), gridControlName(control), row);
             c->setDesignGeometry(pixelRect(gridCellRect(control, row, players)));
             c->setTypingLimit(gridTypingLimit(control, totals));
-            c->setFocusPolicy(Qt::ClickFocus);  // no tab stop: only the arrow keys move between cells
+            c->setFocusPolicy(Qt::ClickFocus);  // the grid's one tab stop is set below
             c->setEnabled(false);
+            c->setReadOnly(totals);
             c->setAutoFillBackground(true);
             if (control == kBavgControl) {
                 QFont bold = c->font();
@@ -63,6 +64,7 @@ StatsGridView::StatsGridView(StatsGrid& grid, QWidget* parent) : QObject(parent)
     for (QLabel* l : labels_)
         if (l) l->show();
     applyKinds();  // the design widths stand until the first view switch
+    setTabStop(grid_.firstEntryCell());
 }
 
 GridCell* StatsGridView::cell(int control, int row) const {
@@ -82,7 +84,16 @@ void StatsGridView::setCellsEnabled(bool enabled) {
 
 void StatsGridView::setCellsLocked(bool locked) {
     for (int row = 1; row <= grid_.totalsRow(); ++row)
-        for (int control = 1; control <= kGridControls; ++control) cell(control, row)->setReadOnly(locked);
+        for (int control = 1; control <= kGridControls; ++control)
+            cell(control, row)->setReadOnly(locked || row == grid_.totalsRow());
+}
+
+void StatsGridView::setTabStop(GridCellRef c) {
+    GridCell* now = cell(c);
+    if (!now) return;
+    if (GridCell* before = tabStop(); before && before != now) before->setFocusPolicy(Qt::ClickFocus);
+    now->setFocusPolicy(Qt::StrongFocus);
+    stop_ = c;
 }
 
 void StatsGridView::colour(GridCell* c, bool computed) {
@@ -113,6 +124,7 @@ void StatsGridView::applyKinds() {
 
 void StatsGridView::showView() {
     applyKinds();
+    if (!grid_.isShown(stop_.control) || grid_.focusHandOn(stop_)) setTabStop(grid_.firstEntryCell());
     const double eraWidth = grid_.fieldingView() ? kEraWidthFielding : kEraWidthBatting;
     for (int row = 1; row <= grid_.totalsRow(); ++row) {
         GridCell* era = cell(12, row);
@@ -129,7 +141,10 @@ void StatsGridView::T_Change(int control, int row) {
 
 void StatsGridView::T_GotFocus(int control, int row) {
     const std::optional<GridCellRef> to = grid_.focusHandOn({control, row});
-    if (to && grid_.canTakeFocus(*to)) cell(control, row)->handFocusOn(cell(*to));
+    if (to && grid_.canTakeFocus(*to))
+        cell(control, row)->handFocusOn(cell(*to));
+    else if (row <= grid_.playerRows())
+        setTabStop({control, row});
 }
 
 void StatsGridView::T_KeyDown(int control, int row, int keyCode) {

@@ -2,6 +2,10 @@
 // The stats grid's widgets over its model: one text cell per column and row (T3_5, t13_26), a
 // name label per row (Lplayer_i), placed where the window's layout puts them. The cells show
 // the model's texts and hand what the user does to it; the model decides what follows.
+//
+// The whole grid is one stop of the Tab round: only one cell takes Tab, the player cell that last
+// kept the focus (at first, and when the view hides it or works it out, the view's first entry
+// cell); the others are reached by a click or the arrow keys. Tab and Shift+Tab leave the grid.
 #include <QObject>
 #include <array>
 #include <vector>
@@ -28,7 +32,11 @@ public:
     GridCell* cell(GridCellRef c) const { return cell(c.control, c.row); }
     QLabel* playerLabel(int row) const;
 
-    // Enabled once a game is shown; locked while the filtered totals are shown.
+    // The cell the Tab round enters the grid at.
+    GridCell* tabStop() const { return cell(stop_); }
+
+    // Enabled once a game is shown; locked while the filtered totals are shown. The totals row is
+    // worked out in every column and always locked.
     void setCellsEnabled(bool enabled);
     void setCellsLocked(bool locked);
     // What the view switch changes for the view now in ManagerState: which columns show, the
@@ -45,11 +53,13 @@ private:
     void applyKinds();
     void colour(GridCell* cell, bool computed);
     void name(int control, int row);
+    void setTabStop(GridCellRef c);
 
     StatsGrid& grid_;
     // cells_[row][control]; row 0 and missing rows hold nullptr.
     std::array<std::array<GridCell*, kGridControls + 1>, kGridRowCount> cells_{};
     std::vector<QLabel*> labels_;
+    GridCellRef stop_;
 };
 
 }  // namespace kv

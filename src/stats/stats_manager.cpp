@@ -1,5 +1,6 @@
 #include "stats/stats_manager.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -42,7 +43,9 @@ const QString kFieldingHeader = QStringLiteral("FIELDING po    asi   err   chs  
 const QString kPitchingHeader = QStringLiteral("  ip    hits   bb    so    er    era    W     L      S  PITCHING");
 const QString kGameNotes = QStringLiteral("Game Notes");
 const QString kHideNotes = QStringLiteral("Hide Notes");
-constexpr double kNameHeight = 255;  // Lplayer(0)
+constexpr double kNameHeight = 255;   // Lplayer(0)
+constexpr double kNamesLeft = 3600;   // right of the Filter button
+constexpr double kNamesRight = 6885;  // just left of the line score
 
 const QColor kBand(0, 0, 192);
 const QColor kBack(192, 192, 192);
@@ -59,6 +62,16 @@ void colours(QWidget* w, const QColor& back, const QColor& fore = Qt::black) {
     p.setColor(QPalette::Text, fore);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// A team's name over its line-score row: drawn narrower or smaller where it is long, and read
+// whole in its tip where even that cuts it.
+void showTeamName(QLabel* label, const QString& name, const QFont& design) {
+    label->setText(name);
+    const QString shown = name.trimmed();  // right-aligned: trailing blanks take no room
+    label->setFont(fittedFont(design, shown, label->width()));
+    const bool whole = label->fontMetrics().horizontalAdvance(shown) <= label->width();
+    label->setToolTip(whole ? QString() : shown);
 }
 
 void setBold(QWidget* w, bool bold) {
@@ -103,12 +116,20 @@ StatsManager::StatsManager(App& a)
     Ltime = whiteOnBlue(QStringLiteral("Ltime"), 1740, 570, 1335, 285, true);
     Label7 = whiteOnBlue(QStringLiteral("Label7"), 60, 600, 5925, 285, true);
     Label7->hide();
-    Lhome = whiteOnBlue(QStringLiteral("Lhome"), 5250, 300, 1635, 255, false);
-    Laway = whiteOnBlue(QStringLiteral("Laway"), 5250, 600, 1635, 255, false);
+    // The team names end where the line score begins and take the room left of them up to the
+    // Filter button, so a long name is not cut.
+    Lhome = whiteOnBlue(QStringLiteral("Lhome"), kNamesLeft, 300, kNamesRight - kNamesLeft, 255, false);
+    Laway = whiteOnBlue(QStringLiteral("Laway"), kNamesLeft, 600, kNamesRight - kNamesLeft, 255, false);
+    for (QLabel* l : {Lhome, Laway}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The filter's description shows only while Laway is empty, and runs under it.
     Label7->raise();
-    Label12 = whiteOnBlue(QStringLiteral("Label12"), 7080, 30, 4485, 255, false);
-    Label12->setText(QStringLiteral("1    2    3    4   5    6    7   8    9   X     R    H    E"));
+    // The line score's heading: each cell's letter centred over its cell.
+    Label12 = whiteOnBlue(QStringLiteral("Label12"), lineCellLeft(1), 30, 11565 - lineCellLeft(1), 255, false);
+    for (int k = 1; k <= kLineCells; ++k) {
+        auto* heading = named(new QLabel(lineCellHeader(k), Label12), QStringLiteral("Lheading"), k);
+        place(heading, lineCellLeft(k) - lineCellLeft(1), 0, lineCellWidth(k), 255);
+        heading->setAlignment(Qt::AlignCenter);
+    }
 
     auto header = [this](const QString& name, const QString& text, double l, double t, double w, const QColor& back) {
         auto* label = named(new QLabel(text, this), name);
@@ -126,8 +147,9 @@ StatsManager::StatsManager(App& a)
 
     grid_ = std::make_unique<StatsGrid>(app.state);
     score_ = std::make_unique<LineScore>(app.state);
-    gridView_ = new StatsGridView(*grid_, this);
+    // Made in this order for the Tab round: the line score, then the grid below it.
     scoreView_ = new LineScoreView(*score_, this);
+    gridView_ = new StatsGridView(*grid_, this);
 
     auto button = [this](const QString& name, const QString& caption, double top) {
         auto* b = named(new WrapButton(caption, this), name);
@@ -189,7 +211,9 @@ StatsManager::StatsManager(App& a)
     connect(Label10, &TriggerLabel::changed, this, &StatsManager::Label10_Change);
     connect(Lc3, &TriggerLabel::changed, this, &StatsManager::Lc3_Change);
 
-    setTabOrder(Command6, cboGame);
+    setTabOrder(cboGame, Command6);
+    // The game box is shown once the window is open; then it takes the focus.
+    cboGame->installEventFilter(this);
 }
 
 StatsManager::~StatsManager() {
@@ -330,8 +354,8 @@ void StatsManager::cboGame_Click() {
     for (const ScheduleEntry& e : s.scheduleRecords()) {
         if (e.get(ScheduleEntry::GameId) != keys_.GameListIds(n)) continue;
         ShownGameId = e.get(ScheduleEntry::GameId);
-        Lhome->setText(e.get(ScheduleEntry::TeamName).trimmed());
-        Laway->setText(e.get(ScheduleEntry::Opponent).trimmed());
+        showTeamName(Lhome, e.get(ScheduleEntry::TeamName).trimmed(), font());
+        showTeamName(Laway, e.get(ScheduleEntry::Opponent).trimmed(), font());
         break;
     }
     QString notes;
@@ -448,6 +472,8 @@ void StatsManager::Label10_Change() {
 }
 
 bool StatsManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboGame && event->type() == QEvent::Show && !isAncestorOf(QApplication::focusWidget()))
+        cboGame->setFocus(Qt::OtherFocusReason);
     if ((watched == txtGNotes || watched == txtGNotes->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
         txtGNotes_DblClick();
         return true;
@@ -534,8 +560,9 @@ void StatsManager::ShowFilteredTotals() {
     txtGNotes->setReadOnly(true);
     GridUnlocked = false;
     // Our name as stored, padding and all; nothing to save, no notes.
-    Lhome->setText(shownText(s.TeamInfo(1).get(TeamInfoRecord::TeamName), NulTail::Cut, OuterBlanks::Keep));
-    Laway->setText(QString());
+    showTeamName(Lhome, shownText(s.TeamInfo(1).get(TeamInfoRecord::TeamName), NulTail::Cut, OuterBlanks::Keep),
+                 font());
+    showTeamName(Laway, QString(), font());
     Command4->hide();
     Command1->hide();
     cmdGNotes->hide();

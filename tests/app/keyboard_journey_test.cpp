@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
+#include <cctype>
 #include <functional>
 
 #include "lineup/lineup_fixture.h"
@@ -95,8 +97,9 @@ QObject* groupOf(QWidget* stop) {
 }
 
 // Tabs (or Shift+Tabs) from the window's first control until the focus is back on it. Returns
-// the problems: a control the focus stays in, leaves the window from, or never reaches.
-QStringList tabRound(QWidget* window, bool forward) {
+// the problems: a control the focus stays in, leaves the window from, or never reaches. Adds the
+// stops the round reached to `reachedStops` when given.
+QStringList tabRound(QWidget* window, bool forward, QSet<QWidget*>* reachedStops = nullptr) {
     const QList<QWidget*> stops = tabStops(window);
     if (stops.isEmpty()) return {QStringLiteral("no control takes the focus")};
     // The first control in the window's tab order.
@@ -134,6 +137,10 @@ QStringList tabRound(QWidget* window, bool forward) {
         reached << now;
         at = now;
     }
+    if (reachedStops) {
+        for (QWidget* w : reached) *reachedStops << w;
+        for (QWidget* w : passedOver.focused) *reachedStops << w;
+    }
     QSet<QObject*> groupsReached;
     for (QWidget* w : reached) groupsReached << groupOf(w);
     for (QWidget* w : passedOver.focused) groupsReached << groupOf(w);
@@ -141,6 +148,97 @@ QStringList tabRound(QWidget* window, bool forward) {
         if (!groupsReached.contains(groupOf(stop)))
             problems << QStringLiteral("%1 is never reached").arg(describe(stop));
     return problems;
+}
+
+// Every widget that gets the focus while it lives.
+struct FocusTrail : QObject {
+    FocusTrail() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* w = qobject_cast<QWidget*>(watched)) focused << w;
+        return false;
+    }
+    QSet<QWidget*> focused;
+};
+
+// A box of its own, not the edit line of a list box or a spin box.
+bool isPlainBox(const QWidget* w) {
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    if (!line) return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (ownsItsInsides(p)) return false;
+    return true;
+}
+
+// What the arrow keys reach from the boxes the Tab round reached, and from what they reach in
+// turn: the cells of a grid. Arrows in any other box only move its text cursor.
+QSet<QWidget*> arrowReach(const QSet<QWidget*>& reachedStops) {
+    FocusTrail trail;
+    QList<QWidget*> todo;
+    for (QWidget* w : reachedStops)
+        if (isPlainBox(w)) todo << w;
+    QSet<QWidget*> tried(todo.begin(), todo.end());
+    while (!todo.isEmpty()) {
+        QWidget* from = todo.takeFirst();
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+            from->setFocus(Qt::OtherFocusReason);
+            if (QApplication::focusWidget() != from) break;  // it gives the focus on: no keys of its own
+            QTest::keyClick(from, key);
+            QWidget* to = QApplication::focusWidget();
+            if (to && isPlainBox(to) && !tried.contains(to)) {
+                tried << to;
+                todo << to;
+            }
+        }
+    }
+    return trail.focused;
+}
+
+// The controls a mouse can change now: shown and enabled list boxes, spin boxes, check boxes,
+// options, lists, scroll bars and text pages not locked, and the boxes that keep the focus a
+// click gives them (a worked-out figure hands it on) and take typing.
+QList<QWidget*> mouseEditable(QWidget* window) {
+    QList<QWidget*> editable;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isWindow() || !c->isVisible() || !c->isEnabled()) continue;
+            bool takes = false;
+            if (auto* line = qobject_cast<QLineEdit*>(c)) {
+                if (!line->isReadOnly()) {
+                    QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+                    takes = QApplication::focusWidget() == line;
+                }
+            } else if (auto* page = qobject_cast<QPlainTextEdit*>(c)) {
+                takes = !page->isReadOnly();
+            } else if (auto* text = qobject_cast<QTextEdit*>(c)) {
+                takes = !text->isReadOnly();
+            } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(c)) {
+                takes = !spin->isReadOnly();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+                takes = button->isCheckable();
+            } else {
+                takes = qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                        qobject_cast<QAbstractSlider*>(c);
+            }
+            if (takes) editable << c;
+            if (!ownsItsInsides(c)) walk(c);
+        }
+    };
+    walk(window);
+    return editable;
+}
+
+// The controls a mouse can change that the keyboard never reaches: not by Tab or Shift+Tab, nor
+// by the arrow keys from a box Tab reaches. An option counts as reached with its group.
+QStringList outOfKeyboardReach(QWidget* window, const QSet<QWidget*>& reachedStops) {
+    const QSet<QWidget*> byArrows = arrowReach(reachedStops);
+    QSet<QObject*> reached;
+    for (QWidget* w : reachedStops) reached << w << groupOf(w);
+    for (QWidget* w : byArrows) reached << w << groupOf(w);
+    QStringList unreached;
+    for (QWidget* w : mouseEditable(window))
+        if (!reached.contains(w) && !reached.contains(groupOf(w))) unreached << describe(w);
+    return unreached;
 }
 
 // Clicks into each box a user types in, one after the other, as a user puts the cursor there
@@ -278,11 +376,13 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         ASSERT_TRUE(w.isOpen());
         // Adding a player empties the boxes, which counts as a change already.
         const qint16 changed = state().DataChanged;
+        QSet<QWidget*> reached;
         for (const bool forward : {true, false}) {
-            const QStringList problems = tabRound(&w.window(), forward);
+            const QStringList problems = tabRound(&w.window(), forward, &reached);
             EXPECT_TRUE(problems.isEmpty())
                 << (forward ? "Tab: " : "Shift+Tab: ") << problems.join(QStringLiteral("; ")).toStdString();
         }
+        EXPECT_EQ(outOfKeyboardReach(&w.window(), reached).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(state().DataChanged, changed);
         EXPECT_EQ(boxesChangedByAClick(&w.window(), state()).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
@@ -338,6 +438,184 @@ TEST_F(KeyboardJourney, PuttingTheCursorInAScheduleBoxIsNoChange) {
             EXPECT_EQ(readFile(file), stored);
         }
     }
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+namespace {
+
+// A key as the keyboard gives it: down in the control that has the focus, up in the one that
+// has it then.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyPress(QApplication::focusWidget(), key, modifiers);
+    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+
+// What the focused box holds replaced by typing, key by key.
+void typeOver(const QString& text) {
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) press(static_cast<Qt::Key>(c.unicode()));
+}
+
+std::string focusName() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string();
+}
+
+// The name of a cell of the stats grid: T3_1, t13_2.
+bool isGridCell(const std::string& name) {
+    return name.size() > 2 && (name[0] == 'T' || name[0] == 't') && std::isdigit(static_cast<unsigned char>(name[1])) &&
+           name.find('_') != std::string::npos;
+}
+
+// Tab until the focus is on a control whose name passes the test; false when a whole round
+// passes without one.
+bool tabUntil(const std::function<bool(const std::string&)>& wanted) {
+    for (int step = 0; step < 200; ++step) {
+        if (wanted(focusName())) return true;
+        press(Qt::Key_Tab);
+    }
+    return false;
+}
+bool tabTo(const char* name) {
+    return tabUntil([name](const std::string& n) { return n == name; });
+}
+
+// A key pressed as often as asked.
+void press(Qt::Key key, int times) {
+    for (int i = 0; i < times; ++i) press(key);
+}
+
+}  // namespace
+
+// A manager opens with its first control focused, so the keyboard starts in the window.
+TEST_F(KeyboardJourney, EachManagerOpensWithItsFirstControlFocused) {
+    struct Open {
+        const char* menu;
+        const char* window;
+        const char* focused;
+    };
+    const Open opens[] = {
+        {"Window/Stats Manager", "frmBatStats", "cboGame"},
+        {"Window/Lineup Manager", "frmLineup", "Combo1"},
+        {"Window/Schedule Manager", "frmSchedule", nullptr},  // its first control in the Tab round
+    };
+    auto check = [this](const Open& open) {
+        SCOPED_TRACE(open.window);
+        QWidget* main = &ui().window();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ui().menu(QString::fromLatin1(open.menu));
+        WindowDriver w = ui(QString::fromLatin1(open.window));
+        w.fireTimer(QStringLiteral("Timer1"));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && w.window().isAncestorOf(focused)) << focusName();
+        if (open.focused) {
+            EXPECT_EQ(focusName(), open.focused);
+            return;
+        }
+        // Else the first control in the Tab round.
+        QWidget* first = w.window().nextInFocusChain();
+        while (first != &w.window() &&
+               !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        EXPECT_TRUE(first == focused || first->isAncestorOf(focused)) << describe(first).toStdString();
+    };
+    auto close = [this] {
+        ui().menu(QStringLiteral("Window/Main Screen"));
+        WindowDriver::flush();
+    };
+    check(opens[0]);
+    close();
+    check(opens[1]);
+    close();
+    // The Schedule Manager of a team with no games yet: its list is disabled.
+    stop();
+    ASSERT_TRUE(writeFile(programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule, QByteArray()));
+    start();
+    ASSERT_EQ(state().ScheduleCount, 0);
+    check(opens[2]);
+}
+
+// A keyboard user enters a game's batting figures, its line score and then its fielding and
+// pitching figures, and saves each view; the arrow keys move in the grid, Tab enters and leaves it.
+TEST_F(KeyboardJourney, AGamesFiguresAreTypedAndSavedWithTheKeyboardAlone) {
+    using R = GameStatsRecord;
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Stats Manager"));
+    WindowDriver stats = ui(QStringLiteral("frmBatStats"));
+    stats.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "cboGame");
+    press(Qt::Key_End);  // the last game: Owls
+    ASSERT_EQ(stats.text(QStringLiteral("Laway")), "Owls");
+
+    ASSERT_TRUE(tabTo("Thome_1"));
+    typeOver(QStringLiteral("2"));
+    ASSERT_TRUE(tabTo("taway_1"));
+    typeOver(QStringLiteral("1"));
+    EXPECT_EQ(stats.text(QStringLiteral("Thome_11")), "2");
+    EXPECT_EQ(stats.text(QStringLiteral("taway_11")), "1");
+
+    ASSERT_TRUE(tabUntil(isGridCell));  // after the line score, at the grid's first entry cell
+    ASSERT_EQ(focusName(), "T3_1");     // Ann's strike-outs
+    typeOver(QStringLiteral("1"));
+    press(Qt::Key_Right, 6);
+    ASSERT_EQ(focusName(), "T8_1");  // her singles
+    typeOver(QStringLiteral("1"));
+    press(Qt::Key_Down);
+    ASSERT_EQ(focusName(), "T8_2");  // Bob's
+    typeOver(QStringLiteral("2"));
+    EXPECT_EQ(stats.text(QStringLiteral("T1_3")), "4");  // at bats in the totals row
+    ASSERT_TRUE(tabTo("Command1"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(state().DataChanged, 0);
+    ASSERT_EQ(state().GameStatsCount, 1);
+
+    ASSERT_TRUE(tabTo("Command3"));
+    press(Qt::Key_Space);
+    ASSERT_EQ(stats.window().windowTitle(), "Game Stats - Defensive");
+    // Tab comes back into the grid where it was left: Bob's hits allowed in this view.
+    ASSERT_TRUE(tabUntil(isGridCell));
+    ASSERT_EQ(focusName(), "T8_2");
+    typeOver(QStringLiteral("4"));
+    press(Qt::Key_Left);
+    ASSERT_EQ(focusName(), "T7_2");  // his innings pitched
+    typeOver(QStringLiteral("3"));
+    press(Qt::Key_Up);
+    typeOver(QStringLiteral("6"));  // Ann's
+    press(Qt::Key_Right, 5);
+    ASSERT_EQ(focusName(), "T14_1");  // her win
+    typeOver(QStringLiteral("1"));
+    press(Qt::Key_Left, 8);
+    ASSERT_EQ(focusName(), "T2_1");  // her put-outs
+    typeOver(QStringLiteral("3"));
+    ASSERT_TRUE(tabTo("Command4"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(state().DataChanged, 0);
+
+    const QByteArray file = readFile(programFolder() + QStringLiteral("Tigers/") + TeamFile::Stats);
+    ASSERT_EQ(file.size(), R::Length);
+    R r;
+    std::copy(file.begin(), file.end(), r.bytes.begin());
+    EXPECT_EQ(r.get(R::GameId), 2);
+    EXPECT_EQ(r.get(R::PlayerIds, 1), 1);
+    EXPECT_EQ(r.get(R::PlayerIds, 2), 2);
+    EXPECT_EQ(r.get(R::TeamLine, 1), 2);
+    EXPECT_EQ(r.get(R::OpponentLine, 1), 1);
+    EXPECT_EQ(r.get(R::StrikeOuts, 1), 1);
+    EXPECT_EQ(r.get(R::Singles, 1), 1);
+    EXPECT_EQ(r.get(R::Singles, 2), 2);
+    EXPECT_EQ(r.get(R::AtBats, 1), 2);
+    EXPECT_EQ(r.get(R::Hits, 2), 2);
+    EXPECT_EQ(r.get(R::PutOuts, 1), 3);
+    EXPECT_EQ(r.get(R::InningsPitched, 1), 6.0f);
+    EXPECT_EQ(r.get(R::InningsPitched, 2), 3.0f);
+    EXPECT_EQ(r.get(R::HitsAllowed, 2), 4);
+    EXPECT_EQ(r.get(R::Wins, 1), 1);
+    EXPECT_EQ(r.get(R::Wins, 2), 0);
 }
 
 }  // namespace kv::test

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -75,7 +76,8 @@ TEST(StatsGridWidgets, CellsAreNamedPlacedColouredAndDisabledUntilAGameIsShown) 
     EXPECT_EQ(base(h.cell(ab, 1)), QColor(255, 128, 128));
     EXPECT_EQ(base(h.cell(so, 26)), QColor(255, 128, 128));  // the totals row is computed throughout
     EXPECT_EQ(so1->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(so1->focusPolicy(), Qt::ClickFocus);  // no tab stop
+    EXPECT_EQ(so1->focusPolicy(), Qt::StrongFocus);  // the grid's one tab stop
+    EXPECT_EQ(h.cell(oo, 1)->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(so1->accessibleName(), "so Player  1");
     EXPECT_FALSE(so1->isEnabled());
     EXPECT_FALSE(h.line("Thome", 1)->isEnabled());
@@ -95,10 +97,16 @@ TEST(StatsGridWidgets, ATypedFigureRipplesThroughTheShownCells) {
     }
     EXPECT_EQ(h.s.DataChanged, 1);
 
-    // Typing into the totals row is written over at once.
+    // The totals row is worked out: it takes no typing.
+    h.s.DataChanged = 0;
     h.typeInto(h.cell(oo, 3), "5");
-    EXPECT_EQ(h.cell(oo, 3)->text(), "0");
-    EXPECT_EQ(h.grid.text(oo, 3), "0");
+    EXPECT_TRUE(h.cell(oo, 3)->isReadOnly());
+    EXPECT_EQ(h.cell(oo, 3)->text(), "");
+    EXPECT_EQ(h.grid.text(oo, 3), "");
+    EXPECT_EQ(h.s.DataChanged, 0);
+    h.gridView.setCellsLocked(false);
+    EXPECT_TRUE(h.cell(oo, 3)->isReadOnly());
+    EXPECT_FALSE(h.cell(oo, 2)->isReadOnly());
 }
 
 TEST(StatsGridWidgets, ComputedCellsHandOnTheFocusAndArrowsMoveIt) {
@@ -122,8 +130,55 @@ TEST(StatsGridWidgets, ComputedCellsHandOnTheFocusAndArrowsMoveIt) {
     QTest::mouseClick(h.cell(oo, 4), Qt::LeftButton);
     QTest::keyClick(h.focused(), Qt::Key_Up);
     EXPECT_EQ(h.focused(), h.cell(oo, 3));
-    QTest::keyClick(h.focused(), Qt::Key_Tab);  // Tab does not move between cells
-    EXPECT_NE(h.focused(), h.cell(b1, 3));
+}
+
+// The grid is one stop of the Tab round, entered at the cell last used or at the view's first
+// entry cell; Tab and Shift+Tab leave it for the controls around it (here the line score after it
+// and a box after that, before it in the round).
+TEST(StatsGridWidgets, TheGridIsOneTabStopEnteredAtItsCurrentCell) {
+    Host h(3);
+    QLineEdit other(&h.window);
+    other.show();
+    h.showGame();
+    auto tab = [](bool forward) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyPress(at, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QTest::keyRelease(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                          forward ? Qt::NoModifier : Qt::ShiftModifier);
+        return QApplication::focusWidget();
+    };
+    auto stopsInGrid = [&h] {
+        int stops = 0;
+        for (int row = 1; row <= h.grid.totalsRow(); ++row)
+            for (int c = 1; c <= kGridControls; ++c) stops += (h.cell(c, row)->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+        return stops;
+    };
+    other.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tab(true), h.cell(so, 1));
+    QTest::keyClick(h.focused(), Qt::Key_Down);
+    QTest::keyClick(h.focused(), Qt::Key_Right);
+    EXPECT_EQ(h.focused(), h.cell(oo, 2));
+    EXPECT_EQ(tab(true), h.line("Thome", 1));
+    EXPECT_EQ(tab(false), h.cell(oo, 2));
+    EXPECT_EQ(tab(false), &other);
+    EXPECT_EQ(tab(true), h.cell(oo, 2));
+    EXPECT_EQ(stopsInGrid(), 1);
+
+    // A click on a worked-out cell makes the cell it hands on to the current one; the totals row
+    // never is.
+    QTest::mouseClick(h.cell(Bavg, 3), Qt::LeftButton);
+    QTest::mouseClick(h.cell(oo, 4), Qt::LeftButton);
+    other.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tab(true), h.cell(so, 3));
+
+    // A view in which the current cell is hidden or worked out starts at its first entry cell.
+    QTest::mouseClick(h.cell(6, 1), Qt::LeftButton);  // bb; flda in the fielding view
+    h.s.ManagerState = ManagerView::Fielding;
+    h.gridView.showView();
+    other.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tab(true), h.cell(hit, 1));  // po
+    EXPECT_EQ(stopsInGrid(), 1);
+    EXPECT_EQ(h.s.DataChanged, 0);  // going round is no edit
 }
 
 TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
@@ -271,6 +326,44 @@ TEST(LineScoreWidgets, TypedInningsGiveRunsAndTheKeysMoveAsTheTableSays) {
     QTest::mouseClick(h.line("Thome", 13), Qt::LeftButton);
     QTest::keyClick(h.focused(), Qt::Key_Tab);
     EXPECT_EQ(h.focused(), h.line("taway", 1));
+}
+
+// Only a key that changed a cell's text is an edit of it: keys that change nothing leave the
+// runs as they stand, even an empty R (as the filtered totals leave it). A figure typed just
+// before Tab counts though its key comes up in the next cell.
+TEST(LineScoreWidgets, OnlyKeysThatChangeTheTextTotalTheRuns) {
+    Host h(2);
+    h.showGame();
+    h.s.TotalsLoading = 1;
+    h.score.setText(LineRow::Ours, kRunsCell, "");
+    h.s.TotalsLoading = 0;
+    h.s.DataChanged = 0;
+    GridCell* first = h.line("Thome", 1);
+    QTest::mouseClick(first, Qt::LeftButton);
+    for (const Qt::Key key : {Qt::Key_Super_L, Qt::Key_CapsLock, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Home, Qt::Key_End,
+                              Qt::Key_Insert, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Menu}) {
+        QTest::keyClick(first, key);
+        EXPECT_EQ(h.focused(), first) << key;
+        EXPECT_EQ(h.line("Thome", 11)->text(), "") << key;
+    }
+    first->selectAll();
+    QTest::keyClick(first, Qt::Key_0);  // "0" over "0"
+    EXPECT_EQ(h.line("Thome", 11)->text(), "");
+    EXPECT_EQ(h.s.DataChanged, 0);
+
+    QTest::keyClick(first, Qt::Key_3);
+    EXPECT_EQ(first->text(), "03");
+    EXPECT_EQ(h.line("Thome", 11)->text(), "3");
+
+    GridCell* second = h.line("Thome", 2);
+    QTest::mouseClick(second, Qt::LeftButton);
+    second->selectAll();
+    QTest::keyPress(second, Qt::Key_4);
+    QTest::keyPress(second, Qt::Key_Tab);
+    ASSERT_EQ(h.focused(), h.line("Thome", 3));
+    QTest::keyRelease(h.focused(), Qt::Key_4);
+    QTest::keyRelease(h.focused(), Qt::Key_Tab);
+    EXPECT_EQ(h.line("Thome", 11)->text(), "7");
 }
 
 }  // namespace

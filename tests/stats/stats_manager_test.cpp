@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cerrno>
+#include <cstdlib>
 
 #include "shell/app.h"
 #include "shell/trigger_label.h"
@@ -143,6 +144,42 @@ TEST(StatsManager, ALongFilterDescriptionIsDrawnSmallerNotCut) {
     const QWidget* away = m.ui().find("Laway");
     EXPECT_TRUE(label->geometry().intersects(away->geometry()));
     EXPECT_EQ(w.childAt(label->geometry().intersected(away->geometry()).center()), label);
+}
+
+// The line score reads as a table: each heading centred over its cells, and the team names whole
+// beside their rows, clear of the controls around them.
+TEST(StatsManager, TheLineScoreHeadingsSitOverTheirCellsAndTheNamesAreWhole) {
+    Manager m;
+    StatsManager& w = m.open();
+    for (int k = 1; k <= kLineCells; ++k) {
+        SCOPED_TRACE(k);
+        auto* heading = m.ui().find<QLabel>(arrayName("Lheading", k));
+        const QWidget* cell = m.ui().find(arrayName("Thome", k));
+        const QRect place(heading->mapTo(&w, QPoint(0, 0)), heading->size());
+        EXPECT_LE(std::abs(place.center().x() - cell->geometry().center().x()), 1);
+        EXPECT_LE(place.bottom(), cell->geometry().top());
+        EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), heading->width());
+    }
+    EXPECT_EQ(m.ui().find<QLabel>("Lheading_11")->text(), "R");
+
+    const QString longest = QString::fromUtf8("Los Leones de Pe\u00f1arol de Montevideo");
+    const QString widest(40, u'W');
+    for (const QString& opponent : {longest, widest}) {
+        SCOPED_TRACE(opponent.toStdString());
+        m.s().ScheduleEntries(3).set(ScheduleEntry::Opponent, opponent);
+        m.s().DataChanged = 0;
+        w.selectGame(2);  // Hawks's game, now this one's
+        auto* away = m.ui().find<QLabel>("Laway");
+        EXPECT_EQ(w.awayName(), opponent);
+        const bool whole = away->fontMetrics().horizontalAdvance(opponent) <= away->width();
+        EXPECT_TRUE(whole || away->toolTip() == opponent);
+        EXPECT_GE(away->font().pointSizeF(), 6);
+        EXPECT_TRUE(whole || opponent != longest);
+        EXPECT_LT(away->geometry().right(), m.ui().find("Thome_1")->geometry().left());
+        for (const char* other : {"cboGame", "Command6", "Ldate", "Ltime", "Lhome"})
+            EXPECT_FALSE(away->geometry().intersects(m.ui().find(QString::fromLatin1(other))->geometry())) << other;
+        EXPECT_FALSE(m.ui().find("Lhome")->geometry().intersects(m.ui().find("Command6")->geometry()));
+    }
 }
 
 TEST(StatsManager, FiguresTypedAndSavedInBothViewsAreBackAfterARestart) {
