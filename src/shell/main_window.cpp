@@ -2,12 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -67,6 +68,9 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     nameControl(mdiArea_, QStringLiteral("Work area"));
     layout->addWidget(mdiArea_);
     app.windows.setMdiArea(mdiArea_);
+    // The work area follows the keyboard: a control Tab reaches is scrolled into view.
+    followFocus_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { bringIntoView(now); });
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -114,6 +118,9 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
                           &MainWindow::mnuemailsch_Click);
 }
 
+// The focus moves while the widgets are taken down; the work area no longer follows it then.
+MainWindow::~MainWindow() { disconnect(followFocus_); }
+
 QMenu* MainWindow::addMenu(const QString& name, const QString& caption) {
     auto* menu = new QMenu(caption, menuBar_);
     menu->setObjectName(name);
@@ -136,6 +143,21 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
     });
     menu->addAction(action);
     return action;
+}
+
+void MainWindow::bringIntoView(QWidget* control) {
+    QWidget* viewport = mdiArea_->viewport();
+    if (!control || control == viewport || !viewport->isAncestorOf(control)) return;
+    const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    // Along each axis the least scroll that shows the control, its start when it is larger.
+    auto follow = [](QScrollBar* bar, int start, int end, int room) {
+        int by = 0;
+        if (end > room) by = end - room;
+        if (start - by < 0) by = start;
+        if (by != 0) bar->setValue(bar->value() + by);
+    };
+    follow(mdiArea_->horizontalScrollBar(), shown.left(), shown.right() + 1, viewport->width());
+    follow(mdiArea_->verticalScrollBar(), shown.top(), shown.bottom() + 1, viewport->height());
 }
 
 void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
