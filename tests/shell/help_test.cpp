@@ -151,7 +151,7 @@ TEST(HelpPages, TheHelpServiceOpensThemAtTheScreensAnchor) {
     const QString folder = sourceHelpFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "source folder unknown to this build";
     kv::test::ScriptedPlatform platform;
-    LocalHelpService help(platform.shell(), {folder + "/missing", folder});
+    LocalHelpService help(platform.shell(), platform.messages(), {folder + "/missing", folder});
     ASSERT_TRUE(help.showHelp(HelpTopic::ScheduleManager));
     ASSERT_EQ(platform.openedUrls().size(), 1u);
     const QUrl opened = platform.openedUrls().front();
