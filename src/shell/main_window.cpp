@@ -77,19 +77,20 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     Timer2->setInterval(900);
     connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2_Timer);
 
+    // Every menu opens by Alt and its underlined letter; the texts read as before.
     QMenu* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
     addItem(file, QStringLiteral("mnupsche"), QStringLiteral("Print Schedule"), &MainWindow::mnupsche_Click);
     addItem(file, QStringLiteral("mnupstat"), QStringLiteral("Print Stat Definitions"), &MainWindow::mnupstat_Click);
     addItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit Korvane "), &MainWindow::mnuExit_Click);
 
-    QMenu* teams = addMenu(QStringLiteral("mnut"), QStringLiteral("Teams"));
+    QMenu* teams = addMenu(QStringLiteral("mnut"), QStringLiteral("&Teams"));
     addItem(teams, QStringLiteral("mnuts"), QStringLiteral("Select"), &MainWindow::mnuts_Click);
     addItem(teams, QStringLiteral("mnuat"), QStringLiteral("Add"), &MainWindow::mnuat_Click);
     addItem(teams, QStringLiteral("mnudt"), QStringLiteral("Delete"), &MainWindow::mnudt_Click);
     addItem(teams, QStringLiteral("mnuit"), QStringLiteral("Import/Restore"), &MainWindow::mnuit_Click);
     addItem(teams, QStringLiteral("mnubt"), QStringLiteral("Backup"), &MainWindow::mnubt_Click);
 
-    QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("Window"));
+    QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     mnumain = addItem(window, ctl::MainItem, QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
     mnuteam = addItem(window, ctl::TeamItem, QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
     mnuSchedule = addItem(window, ctl::ScheduleItem, QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click,
@@ -99,7 +100,7 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     mnuStats = addItem(window, ctl::StatsItem, QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
     mnumain->setChecked(true);
 
-    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("Help"));
+    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     addItem(help, QStringLiteral("mnuContents"), QStringLiteral("Contents"), &MainWindow::mnuContents_Click);
     addItem(help, QStringLiteral("mnuScreen"), QStringLiteral("This Screen"), &MainWindow::mnuScreen_Click);
     addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
@@ -110,7 +111,7 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     addMenu(QStringLiteral("mnugap1"), QStringLiteral(" "))->menuAction()->setEnabled(false);
     addMenu(QStringLiteral("mnugap"), QStringLiteral(" "))->menuAction()->setEnabled(false);
 
-    mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML Reports/Graphs"));
+    mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML &Reports/Graphs"));
     addItem(mnuhtm, QStringLiteral("mnuviewhtm"), QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
     mnusshtm = addItem(mnuhtm, QStringLiteral("mnusshtm"), QStringLiteral("Save Schedule in HTML Format"),
                        &MainWindow::mnusshtm_Click);
@@ -284,6 +285,12 @@ void MainWindow::mnuteam_Click() {
 
 bool MainWindow::openManager(const ManagerCommand& c) {
     if (!teamCheck()) return false;
+    // A refusal leaves the manager that is open, with its e-mail mode and its reports menu.
+    const qint16 emailMode = app.state.EmailMode;
+    const bool htmlShown = mnuhtm->menuAction()->isVisible();
+    const QString pageText = mnusshtm->text();
+    const QString emailText = mnuemailsch->text();
+    const bool emailShown = mnuemailsch->isVisible();
     app.state.EmailMode = c.emailMode;
     setHtmlMenuVisible(!c.pageCommand.isEmpty());
     if (!c.pageCommand.isEmpty()) {
@@ -293,6 +300,11 @@ bool MainWindow::openManager(const ManagerCommand& c) {
     }
     if (!teamNameEntered() || (c.needsGamesAndPlayers && (app.state.PlayerCount == 0 || !hasGame()))) {
         refuse(c.refusal);
+        app.state.EmailMode = emailMode;
+        setHtmlMenuVisible(htmlShown);
+        mnusshtm->setText(pageText);
+        mnuemailsch->setText(emailText);
+        mnuemailsch->setVisible(emailShown);
         return false;
     }
     PrepareManagerSwitch(app);
