@@ -45,7 +45,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     auto* bottom = new QHBoxLayout;
     cb1 = named(new QComboBox(this), QStringLiteral("cb1"));
     cb1->setAccessibleName(QStringLiteral("Game"));
-    gameItems_ = useLazyItems(cb1, 24, kGameListNameWidth);
+    gameItems_ = useLazyItems(cb1, 24, kGameListNameWidth);  // its texts are cut to that width
     Command1 = named(new QPushButton(QStringLiteral("Most to Least"), this), QStringLiteral("Command1"));
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));

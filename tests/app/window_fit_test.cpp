@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,10 +12,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
+#include "shell/lazy_items.h"
 #include "shell/main_window.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
@@ -222,6 +225,30 @@ TEST_F(WindowFit, OnAn800By600ScreenTheTeamGraphFitsAndScrollsToTheFocus) {
     ASSERT_TRUE(
         graph->rect().contains(QRect(scrolled->viewport()->mapTo(graph, QPoint(0, 0)), scrolled->viewport()->size())));
     EXPECT_GT(expectEachTabStopInView(graph, scrolled->viewport()), 20);
+}
+
+// The season-long game lists drop a popup wide enough for a game's longest text, both names
+// whole, as far as the screen allows.
+TEST_F(WindowFit, TheGameListsPopupsHoldTheLongestGameText) {
+    startAt(MainWindowOpening(kLargeScreen));
+    // The width its style gives the popup, the one the box drops (an empty list drops none).
+    auto expectWideEnough = [](QComboBox* box) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const int popup =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, box).width();
+        const int wanted = box->fontMetrics().averageCharWidth() * kLongestGameText;
+        const int screen = box->screen()->availableGeometry().width();
+        EXPECT_GE(popup, std::min(wanted, screen * 9 / 10));
+        EXPECT_LE(popup, screen);
+    };
+    WindowDriver stats = open("Window/Stats Manager", win::StatsManager);
+    expectWideEnough(stats.find<QComboBox>("cboGame"));
+    WindowDriver lineup = open("Window/Lineup Manager", win::LineupManager);
+    lineup.pickRow("Combo1", QStringLiteral("Hawks at Tigers"));
+    expectWideEnough(lineup.find<QComboBox>("Combo1"));
+    expectWideEnough(lineup.find<QComboBox>("Combo2"));
 }
 
 }  // namespace
