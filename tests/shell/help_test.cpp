@@ -90,8 +90,8 @@ TEST(HelpPages, EachScreensSectionSaysWhatItIsForAndHowToUseIt) {
         {HelpTopic::TeamManager,
          "Team Manager",
          "roster of up to 25 players",
-         {"save admin", "Player List", "Add Player", "Cancel Add", "Save", "Remove Player", "Send email", "Print",
-          "Player Notes", "Allow Float? (4 Fielders)"}},
+         {"Administrative Information", "then press Save below the player details", "Player List", "Add Player",
+          "Cancel Add", "Save", "Remove Player", "Send email", "Print", "Player Notes", "Allow Float? (4 Fielders)"}},
         {HelpTopic::ScheduleManager,
          "Schedule Manager",
          "keeps the season's schedule",
@@ -121,6 +121,8 @@ TEST(HelpPages, EachScreensSectionSaysWhatItIsForAndHowToUseIt) {
         for (const QString& control : screen.controls)
             EXPECT_TRUE(text.contains(control)) << qPrintable(screen.heading) << ": " << qPrintable(control);
     }
+    // The Team Manager never shows its "save admin" button: the help sends no one to it.
+    EXPECT_FALSE(sectionText(page, HelpTopic::TeamManager).contains("save admin", Qt::CaseInsensitive));
 }
 
 // Every screen is built: nothing the program ships (its help, README, notes, messages) may say
