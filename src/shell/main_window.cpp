@@ -207,8 +207,7 @@ void MainWindow::mnupstat_Click() {
 // ---- Teams menu ----
 
 void MainWindow::teamsCommand(qint16 mode) {
-    for (const char* name : {"frmTeam", "frmBatStats", "frmLineup", "frmLSummary", "frmSchedule"})
-        app.windows.unload(QLatin1String(name));
+    for (const QString& name : win::WorkAreaWindows) app.windows.unload(name);
     // No manager is left to serve the reports menu.
     setHtmlMenuVisible(false);
     show();
