@@ -11,6 +11,7 @@
 #include "graphs/team_drawing.h"
 #include "shell/app.h"
 #include "shell/lazy_items.h"
+#include "shell/screen_fit.h"
 #include "shell/trigger_label.h"
 #include "stats/game_lists.h"
 #include "stats/stats_screen.h"
@@ -27,14 +28,15 @@ bool fielding(const App& app) { return app.state.ManagerState == ManagerView::Fi
 TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     setCloseRule(CloseRule::CloseOnDeactivate);
     setWindowTitle(QStringLiteral("Team Stats"));
-    resize(900, 620);
+    // Wider than a small screen: there it scrolls.
+    QWidget* inside = scrolledInsideScreen(this, QSize(900, 620), windowTitle());
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(inside);
     auto* buttons = new QHBoxLayout;
-    c1.create(this, buttons);
+    c1.create(inside, buttons);
     layout->addLayout(buttons);
 
-    Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
+    Frame1 = named(new QGroupBox(inside), QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(Frame1);
     grfDif = new ChartWidget(Frame1);
     frameLayout->addWidget(grfDif);
@@ -43,7 +45,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     auto* bottom = new QHBoxLayout;
     cb1 = named(new QComboBox(this), QStringLiteral("cb1"));
     cb1->setAccessibleName(QStringLiteral("Game"));
-    gameItems_ = useLazyItems(cb1, 24, kGameListNameWidth);
+    gameItems_ = useLazyItems(cb1, 24, kGameListNameWidth);  // its texts are cut to that width
     Command1 = named(new QPushButton(QStringLiteral("Most to Least"), this), QStringLiteral("Command1"));
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));

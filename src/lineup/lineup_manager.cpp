@@ -46,7 +46,7 @@ LineupManager::LineupManager(App& a)
 
     Combo1 = named(new QComboBox, QStringLiteral("Combo1"));
     Combo1->setAccessibleName(QStringLiteral("Game"));
-    gameItems_ = useLazyItems(Combo1, 30);
+    gameItems_ = useLazyItems(Combo1, 30, kLongestGameText);
     txtdate = named(new QLabel, QStringLiteral("txtdate"));
     txttime = named(new QLabel, QStringLiteral("txttime"));
     auto* label25 = named(new QLabel(QStringLiteral("Date:\nTime:")), QStringLiteral("Label25"));
@@ -68,7 +68,7 @@ LineupManager::LineupManager(App& a)
     cmdcopy = button(QStringLiteral("cmdcopy"), QStringLiteral("Copy Lineup From Previous Game"));
     Combo2 = named(new QComboBox, QStringLiteral("Combo2"));
     Combo2->setAccessibleName(QStringLiteral("Copy from"));
-    copyItems_ = useLazyItems(Combo2, 30);
+    copyItems_ = useLazyItems(Combo2, 30, kLongestGameText);
     Ldate = named(new QLabel, QStringLiteral("Ldate"));
     Ldate->setAccessibleName(QStringLiteral("Date of the game copied from"));
     Cgamcopy = button(QStringLiteral("Cgamcopy"), QStringLiteral("Copy Lineup"));

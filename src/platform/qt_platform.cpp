@@ -1,12 +1,44 @@
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/qt_platform.h"
 #include "platform/qt_services.h"
 
 namespace kv {
 
+QtShellService::QtShellService() : openers_(std::make_unique<QObject>()) {}
+
+QtShellService::~QtShellService() {
+    // The reports go to services that end with this one.
+    for (QProcess* process : openers_->findChildren<QProcess*>()) process->disconnect();
+}
+
 bool QtShellService::openUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
+
+bool QtShellService::openUrlWatched(const QUrl& url, std::function<void()> failed) {
+    if (!url.isValid()) return false;
+    // Qt's own open starts the desktop's opener and reports only that it started; the opener's
+    // exit status says whether it found a program for the link.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return openUrl(url);
+    auto* process = new QProcess(openers_.get());
+    process->setProgram(opener);
+    process->setArguments({QString::fromUtf8(url.toEncoded())});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed = std::move(failed)](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && failed) failed();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
+}
 
 bool QtShellService::openFile(const QString& path) {
     return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -25,7 +57,7 @@ public:
           fileDialogs_(dialogs()),
           printing_(dialogs(), options.pdfOutput),
           mail_(shell_),
-          help_(shell_, options.helpFolders.isEmpty() ? defaultHelpFolders() : options.helpFolders) {
+          help_(shell_, messages_, options.helpFolders.isEmpty() ? defaultHelpFolders() : options.helpFolders) {
         setServices({&messages_, &fileDialogs_, &printing_, &shell_, &mail_, &help_, &files_, &clock_});
     }
 

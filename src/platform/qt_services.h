@@ -1,5 +1,8 @@
 #pragma once
 // The Qt implementations of the dialog, print and shell services.
+#include <QObject>
+#include <memory>
+
 #include "platform/platform.h"
 #include "platform/print_service.h"
 
@@ -43,9 +46,17 @@ private:
 
 class QtShellService final : public ShellService {
 public:
+    QtShellService();
+    // An opener still waiting (on the browser it started) is stopped, its report dropped; the
+    // browser stays open.
+    ~QtShellService() override;
     bool openUrl(const QUrl& url) override;
+    bool openUrlWatched(const QUrl& url, std::function<void()> failed) override;
     bool openFile(const QString& path) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
+
+private:
+    std::unique_ptr<QObject> openers_;  // the watched openers' processes
 };
 
 }  // namespace kv

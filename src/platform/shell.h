@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace kv {
 
@@ -14,6 +15,13 @@ public:
     // depends on it.
     virtual bool openUrl(const QUrl& url) = 0;
     virtual bool openFile(const QString& path) = 0;
+    // openUrl, for a caller that says so when no program opens the link: `failed` runs later, at
+    // most once, when the program the desktop started to open it reports that it could not
+    // (no web browser is installed). The plain open knows only whether that program started.
+    virtual bool openUrlWatched(const QUrl& url, std::function<void()> failed) {
+        (void)failed;
+        return openUrl(url);
+    }
     // Starts a program with an argument list, never through a command shell, and does not wait.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QListView>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <algorithm>
 
@@ -47,7 +48,8 @@ public:
             const int margins = 2 * (pixelMetric(PM_FocusFrameHMargin, option, widget) + 1) +
                                 pixelMetric(PM_ScrollBarExtent, option, widget) +
                                 2 * pixelMetric(PM_DefaultFrameWidth, option, widget);
-            r.setWidth(std::max(r.width(), text + margins));
+            const int screen = widget->screen()->availableGeometry().width();
+            r.setWidth(std::max(r.width(), std::min(text + margins, screen)));
         }
         return r;
     }

@@ -7,6 +7,8 @@
 #include <QAbstractListModel>
 #include <functional>
 
+#include "teamdata/records.h"
+
 class QComboBox;
 
 namespace kv {
@@ -31,12 +33,16 @@ private:
     Text text_;
 };
 
+// The longest text a game's entry makes in a game list, "visitor at home team": both names whole.
+inline constexpr int kLongestGameText =
+    static_cast<int>(ScheduleEntry::TeamName.width + ScheduleEntry::Opponent.width) + 4;
+
 // Gives the box a LazyTextModel of its own (returned) and sizes it by the given minimum
 // contents length, never by its items. Its popup lists the items below the box, as wide as the
-// box or as `longestText` characters of the box's font, whichever is wider (the longest text
-// the items can hold: a longer one is cut off at the popup's edge), and as high as the box's
-// most visible items. Each item of the popup is as wide as the list that draws it, also to a
-// screen reader.
+// box or as `longestText` average characters of the box's font, whichever is wider, but never
+// wider than the screen's work area (`longestText` is the longest text the items can hold: a
+// longer one is cut off at the popup's edge), and as high as the box's most visible items. Each item of the popup is as
+// wide as the list that draws it, also to a screen reader.
 LazyTextModel* useLazyItems(QComboBox* box, int minimumContentsLength, int longestText = 0);
 
 }  // namespace kv

@@ -2,12 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -67,25 +68,29 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     nameControl(mdiArea_, QStringLiteral("Work area"));
     layout->addWidget(mdiArea_);
     app.windows.setMdiArea(mdiArea_);
+    // The work area follows the keyboard: a control Tab reaches is scrolled into view.
+    followFocus_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { bringIntoView(now); });
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(900);
     connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2_Timer);
 
+    // Every menu opens by Alt and its underlined letter; the texts read as before.
     QMenu* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
     addItem(file, QStringLiteral("mnupsche"), QStringLiteral("Print Schedule"), &MainWindow::mnupsche_Click);
     addItem(file, QStringLiteral("mnupstat"), QStringLiteral("Print Stat Definitions"), &MainWindow::mnupstat_Click);
     addItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit Korvane "), &MainWindow::mnuExit_Click);
 
-    QMenu* teams = addMenu(QStringLiteral("mnut"), QStringLiteral("Teams"));
+    QMenu* teams = addMenu(QStringLiteral("mnut"), QStringLiteral("&Teams"));
     addItem(teams, QStringLiteral("mnuts"), QStringLiteral("Select"), &MainWindow::mnuts_Click);
     addItem(teams, QStringLiteral("mnuat"), QStringLiteral("Add"), &MainWindow::mnuat_Click);
     addItem(teams, QStringLiteral("mnudt"), QStringLiteral("Delete"), &MainWindow::mnudt_Click);
     addItem(teams, QStringLiteral("mnuit"), QStringLiteral("Import/Restore"), &MainWindow::mnuit_Click);
     addItem(teams, QStringLiteral("mnubt"), QStringLiteral("Backup"), &MainWindow::mnubt_Click);
 
-    QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("Window"));
+    QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     mnumain = addItem(window, ctl::MainItem, QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
     mnuteam = addItem(window, ctl::TeamItem, QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
     mnuSchedule = addItem(window, ctl::ScheduleItem, QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click,
@@ -95,7 +100,7 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     mnuStats = addItem(window, ctl::StatsItem, QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
     mnumain->setChecked(true);
 
-    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("Help"));
+    QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     addItem(help, QStringLiteral("mnuContents"), QStringLiteral("Contents"), &MainWindow::mnuContents_Click);
     addItem(help, QStringLiteral("mnuScreen"), QStringLiteral("This Screen"), &MainWindow::mnuScreen_Click);
     addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
@@ -106,13 +111,16 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     addMenu(QStringLiteral("mnugap1"), QStringLiteral(" "))->menuAction()->setEnabled(false);
     addMenu(QStringLiteral("mnugap"), QStringLiteral(" "))->menuAction()->setEnabled(false);
 
-    mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML Reports/Graphs"));
+    mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML &Reports/Graphs"));
     addItem(mnuhtm, QStringLiteral("mnuviewhtm"), QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
     mnusshtm = addItem(mnuhtm, QStringLiteral("mnusshtm"), QStringLiteral("Save Schedule in HTML Format"),
                        &MainWindow::mnusshtm_Click);
     mnuemailsch = addItem(mnuhtm, QStringLiteral("mnuemailsch"), QStringLiteral("email Schedule"),
                           &MainWindow::mnuemailsch_Click);
 }
+
+// The focus moves while the widgets are taken down; the work area no longer follows it then.
+MainWindow::~MainWindow() { disconnect(followFocus_); }
 
 QMenu* MainWindow::addMenu(const QString& name, const QString& caption) {
     auto* menu = new QMenu(caption, menuBar_);
@@ -136,6 +144,21 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
     });
     menu->addAction(action);
     return action;
+}
+
+void MainWindow::bringIntoView(QWidget* control) {
+    QWidget* viewport = mdiArea_->viewport();
+    if (!control || control == viewport || !viewport->isAncestorOf(control)) return;
+    const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    // Along each axis the least scroll that shows the control, its start when it is larger.
+    auto follow = [](QScrollBar* bar, int start, int end, int room) {
+        int by = 0;
+        if (end > room) by = end - room;
+        if (start - by < 0) by = start;
+        if (by != 0) bar->setValue(bar->value() + by);
+    };
+    follow(mdiArea_->horizontalScrollBar(), shown.left(), shown.right() + 1, viewport->width());
+    follow(mdiArea_->verticalScrollBar(), shown.top(), shown.bottom() + 1, viewport->height());
 }
 
 void MainWindow::setQuitHandler(App& app, std::function<void()> quit) {
@@ -184,8 +207,7 @@ void MainWindow::mnupstat_Click() {
 // ---- Teams menu ----
 
 void MainWindow::teamsCommand(qint16 mode) {
-    for (const char* name : {"frmTeam", "frmBatStats", "frmLineup", "frmLSummary", "frmSchedule"})
-        app.windows.unload(QLatin1String(name));
+    for (const QString& name : win::WorkAreaWindows) app.windows.unload(name);
     // No manager is left to serve the reports menu.
     setHtmlMenuVisible(false);
     show();
@@ -262,6 +284,12 @@ void MainWindow::mnuteam_Click() {
 
 bool MainWindow::openManager(const ManagerCommand& c) {
     if (!teamCheck()) return false;
+    // A refusal leaves the manager that is open, with its e-mail mode and its reports menu.
+    const qint16 emailMode = app.state.EmailMode;
+    const bool htmlShown = mnuhtm->menuAction()->isVisible();
+    const QString pageText = mnusshtm->text();
+    const QString emailText = mnuemailsch->text();
+    const bool emailShown = mnuemailsch->isVisible();
     app.state.EmailMode = c.emailMode;
     setHtmlMenuVisible(!c.pageCommand.isEmpty());
     if (!c.pageCommand.isEmpty()) {
@@ -271,6 +299,11 @@ bool MainWindow::openManager(const ManagerCommand& c) {
     }
     if (!teamNameEntered() || (c.needsGamesAndPlayers && (app.state.PlayerCount == 0 || !hasGame()))) {
         refuse(c.refusal);
+        app.state.EmailMode = emailMode;
+        setHtmlMenuVisible(htmlShown);
+        mnusshtm->setText(pageText);
+        mnuemailsch->setText(emailText);
+        mnuemailsch->setVisible(emailShown);
         return false;
     }
     PrepareManagerSwitch(app);

@@ -32,6 +32,7 @@ class MainWindow : public Window {
     Q_OBJECT
 public:
     explicit MainWindow(App& app);
+    ~MainWindow() override;
 
     // How the program ends once the main window has unloaded; tests put their own in so the
     // test process goes on. Unset: the event loop quits.
@@ -85,6 +86,8 @@ private:
     bool hasGame() const;
     void refuse(const QString& text);
     void setHtmlMenuVisible(bool visible);
+    // Scrolls the work area so a control of a manager in it is in view.
+    void bringIntoView(QWidget* control);
     void checkItem(QAction* item);
     // A Window-menu manager command: the team check, the e-mail mode and the HTML menu (shown with
     // these two captions when the page command is not empty), the precondition with its refusal,
@@ -104,6 +107,7 @@ private:
     bool scheduleHasEntries();
     void teamsCommand(qint16 mode);
 
+    QMetaObject::Connection followFocus_;
     QMenuBar* menuBar_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QTimer* Timer2 = nullptr;

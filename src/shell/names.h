@@ -29,6 +29,9 @@ inline const QString TeamGraph = QStringLiteral("frmGDif");
 inline const QString PlayerGraph = QStringLiteral("playergraph");
 inline const QString SaveGraph = QStringLiteral("frmsavegraph");
 inline const QString ImageViewer = QStringLiteral("frmimage");
+// The windows of the main window's work area (registered as WindowKind::Child), in the order the
+// Teams commands close them.
+inline const QString WorkAreaWindows[] = {TeamManager, StatsManager, LineupManager, LineupSummary, ScheduleManager};
 }  // namespace win
 
 // Controls that one window reaches in another.

@@ -98,7 +98,7 @@ StatsManager::StatsManager(App& a)
     cboGame->setAccessibleName(QStringLiteral("Game"));
     // The items are made as the list draws them; the box is sized by its place, not by measuring
     // 32767 texts, and the list's rows all have the font's height.
-    gameItems_ = useLazyItems(cboGame, 0, kGameListNameWidth);
+    gameItems_ = useLazyItems(cboGame, 0, kLongestGameText);
     cboGame->hide();  // the Window menu command shows it
     tclick = named(new ComboHint(QStringLiteral(" Click Arrow to select game ---->"), cboGame, this), ctl::GamePrompt);
     tclick->setAccessibleName(QStringLiteral("Select a game"));

@@ -3,15 +3,21 @@
 // with a manager's buttons reached by scrolling.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
+#include "shell/lazy_items.h"
 #include "shell/main_window.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
@@ -71,6 +77,40 @@ protected:
         EXPECT_GE(sub->widget()->height(), wanted.height());
         EXPECT_FALSE(area->verticalScrollBar()->isVisible());
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    }
+
+    // Goes round the window with Tab from its first control back to it; every control the focus
+    // lands on is in the view then (the start of one larger than the view). Returns how many
+    // controls it reached.
+    int expectEachTabStopInView(const QString& window) {
+        return expectEachTabStopInView(app->windows.loaded(window), area->viewport());
+    }
+    static int expectEachTabStopInView(QWidget* w, QWidget* viewport) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QWidget* first = w->nextInFocusChain();
+        while (first != w && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        if (first == w) {
+            ADD_FAILURE() << "no control takes the focus";
+            return 0;
+        }
+        first->setFocus(Qt::TabFocusReason);
+        int reached = 0;
+        for (QWidget* at = QApplication::focusWidget(); at && w->isAncestorOf(at) && reached < 500; ++reached) {
+            const QRect shown(viewport->mapFromGlobal(at->mapToGlobal(QPoint(0, 0))), at->size());
+            const QRect view = viewport->rect();
+            const bool inView = shown.width() <= view.width() && shown.height() <= view.height()
+                                    ? view.contains(shown)
+                                    : view.contains(shown.topLeft());
+            EXPECT_TRUE(inView) << at->objectName().toStdString() << " at " << shown.x() << "," << shown.y() << " "
+                                << shown.width() << "x" << shown.height() << " in a view of " << view.width() << "x"
+                                << view.height();
+            QTest::keyPress(at, Qt::Key_Tab);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first || QApplication::focusWidget() == at) break;
+            at = QApplication::focusWidget();
+        }
+        return reached;
     }
 
     Window* main = nullptr;
@@ -135,6 +175,80 @@ TEST_F(WindowFit, OnASmallScreenTheLineupManagersButtonsAreReachedByScrolling) {
         const QRect shown(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
         EXPECT_TRUE(area->viewport()->rect().contains(shown));
     }
+}
+
+// An 800x600 screen: the work area scrolls, and Tab brings each control it reaches into view,
+// in every manager and the Lineup Summary, however far the view was scrolled before.
+TEST_F(WindowFit, OnAn800By600ScreenTheWorkAreaFollowsTheFocus) {
+    startAt(MainWindowOpening(QRect(0, 0, 800, 600)));
+    // Each manager with a game picked, so all its controls are shown.
+    const struct {
+        const char* command;
+        const QString& window;
+        const char* gameList;
+    } managers[] = {{"Window/Team Manager", win::TeamManager, nullptr},
+                    {"Window/Schedule Manager", win::ScheduleManager, nullptr},
+                    {"Window/Stats Manager", win::StatsManager, "cboGame"},
+                    {"Window/Lineup Manager", win::LineupManager, "Combo1"}};
+    for (const auto& m : managers) {
+        WindowDriver manager = open(m.command, m.window);
+        if (m.gameList) manager.pickRow(m.gameList, QStringLiteral("Hawks at Tigers"));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        // Scrolled away to the far corner first, so the first control is out of view too.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        EXPECT_GT(expectEachTabStopInView(m.window), 5);
+    }
+    ui(win::LineupManager).click("Command4");
+    ASSERT_TRUE(ui(win::LineupSummary).isOpen());
+    EXPECT_GT(expectEachTabStopInView(win::LineupSummary), 0);
+}
+
+// The team graph is wider than an 800x600 screen: it opens inside the screen and scrolls to each
+// control Tab reaches.
+TEST_F(WindowFit, OnAn800By600ScreenTheTeamGraphFitsAndScrollsToTheFocus) {
+    startAt(MainWindowOpening(QRect(0, 0, 800, 600)));
+    WindowDriver stats = open("Window/Stats Manager", win::StatsManager);
+    stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));
+    stats.click("Command5");
+    Window* graph = app->windows.loaded(win::TeamGraph);
+    ASSERT_NE(graph, nullptr);
+    graph->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+    const QSize screen = graph->screen()->availableGeometry().size();
+    ASSERT_LE(screen.width(), 800) << "the test screen is larger than the one this test is about";
+    EXPECT_LE(graph->width() + kWindowFrameAllowance.width(), screen.width());
+    EXPECT_LE(graph->height() + kWindowFrameAllowance.height(), screen.height());
+    auto* scrolled = graph->findChild<QScrollArea*>();
+    ASSERT_NE(scrolled, nullptr);
+    ASSERT_TRUE(
+        graph->rect().contains(QRect(scrolled->viewport()->mapTo(graph, QPoint(0, 0)), scrolled->viewport()->size())));
+    EXPECT_GT(expectEachTabStopInView(graph, scrolled->viewport()), 20);
+}
+
+// The season-long game lists drop a popup wide enough for a game's longest text, both names
+// whole, as far as the screen allows.
+TEST_F(WindowFit, TheGameListsPopupsHoldTheLongestGameText) {
+    startAt(MainWindowOpening(kLargeScreen));
+    // The width its style gives the popup, the one the box drops (an empty list drops none).
+    auto expectWideEnough = [](QComboBox* box) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const int popup =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxListBoxPopup, box).width();
+        const int wanted = box->fontMetrics().averageCharWidth() * kLongestGameText;
+        const int screen = box->screen()->availableGeometry().width();
+        EXPECT_GE(popup, std::min(wanted, screen * 9 / 10));
+        EXPECT_LE(popup, screen);
+    };
+    WindowDriver stats = open("Window/Stats Manager", win::StatsManager);
+    expectWideEnough(stats.find<QComboBox>("cboGame"));
+    WindowDriver lineup = open("Window/Lineup Manager", win::LineupManager);
+    lineup.pickRow("Combo1", QStringLiteral("Hawks at Tigers"));
+    expectWideEnough(lineup.find<QComboBox>("Combo1"));
+    expectWideEnough(lineup.find<QComboBox>("Combo2"));
 }
 
 }  // namespace

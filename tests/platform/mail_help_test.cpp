@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/help.h"
 #include "platform/mail.h"
+#include "platform/qt_platform.h"
+#include "platform/qt_services.h"
 #include "support/scripted_platform.h"
 
 namespace kv {
@@ -83,20 +87,101 @@ TEST(PlatformHelp, OpensTheFirstHelpPageFoundAtTheContextAnchor) {
     const QString missing = dir.filePath("nothing-here");
     const QString shipped = dir.filePath("help");
     ASSERT_TRUE(QDir().mkpath(shipped));
-    LocalHelpService noPages(platform.shell(), {missing});
-    EXPECT_FALSE(noPages.showHelp(405));
-    EXPECT_TRUE(platform.openedUrls().empty());
-
     QFile page(shipped + "/index.html");
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
-    LocalHelpService help(platform.shell(), {missing, shipped});
+    LocalHelpService help(platform.shell(), platform.messages(), {missing, shipped});
     EXPECT_TRUE(help.showHelp(515));
     ASSERT_EQ(platform.openedUrls().size(), 1u);
     const QUrl url = platform.openedUrls()[0];
     EXPECT_TRUE(url.isLocalFile());
     EXPECT_EQ(url.toLocalFile(), QDir(shipped).absoluteFilePath("index.html"));
     EXPECT_EQ(url.fragment(), "ctx515");
+    EXPECT_TRUE(platform.shownMessages().empty());
+}
+
+// Help that cannot be shown says why and where the page is (or was looked for).
+TEST(PlatformHelp, APageNoProgramOpensOrNoPageAtAllIsSaid) {
+    test::ScriptedPlatform platform;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("nothing-here");
+    const QString shipped = dir.filePath("help");
+    ASSERT_TRUE(QDir().mkpath(shipped));
+
+    LocalHelpService noPages(platform.shell(), platform.messages(), {missing});
+    platform.expectMessage(MsgResult::OK)
+        .withText("The help page (index.html) was not found. It is looked for in these folders:\n" + missing)
+        .withTitle("Korvane Help")
+        .withIcon(MsgIcon::Exclamation);
+    EXPECT_FALSE(noPages.showHelp(405));
+    EXPECT_TRUE(platform.openedUrls().empty());
+
+    QFile page(shipped + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    LocalHelpService help(platform.shell(), platform.messages(), {shipped});
+    platform.setShellResult(false);  // no program for a web page
+    platform.expectMessage(MsgResult::OK)
+        .withText(helpNotOpenedText(QDir(shipped).absoluteFilePath("index.html")))
+        .withTitle("Korvane Help");
+    EXPECT_FALSE(help.showHelp(405));
+    ASSERT_EQ(platform.shownMessages().size(), 2u);
+    const QString said = platform.shownMessages()[1].text;
+    EXPECT_TRUE(said.contains("No program on this computer could open the help page")) << qPrintable(said);
+    EXPECT_TRUE(said.contains("web browser")) << qPrintable(said);
+    EXPECT_TRUE(said.endsWith(QDir(shipped).absoluteFilePath("index.html"))) << qPrintable(said);
+}
+
+// The real platform's help goes through the desktop's opener, here a stand-in first on PATH that
+// writes down the link it was given and ends with the given status.
+class DesktopOpener : public ::testing::Test {
+protected:
+    void useOpener(int exitStatus) {
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(opened).arg(exitStatus).toUtf8());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    QUrl openedUrl() const {
+        QFile got(opened);
+        return got.open(QIODevice::ReadOnly) ? QUrl::fromEncoded(got.readAll()) : QUrl();
+    }
+
+    QTemporaryDir bin;
+    const QString opened = bin.filePath("opened");
+    struct PathFirst {  // the stand-in first on PATH while the test runs
+        QByteArray old = qgetenv("PATH");
+        explicit PathFirst(const QString& folder) { qputenv("PATH", folder.toUtf8() + ':' + old); }
+        ~PathFirst() { qputenv("PATH", old); }
+    } pathFirst{bin.path()};
+};
+
+TEST_F(DesktopOpener, HelpOpensThePageAtItsAnchorThroughIt) {
+    useOpener(0);
+    const QString help = bin.filePath("help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QFile page(help + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    auto platform = makeQtPlatform({{help}, {}});
+    EXPECT_TRUE(platform->help().showHelp(420));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(opened); }));
+    EXPECT_EQ(openedUrl(), helpPageUrl(help, 420));
+}
+
+// As xdg-open ends without a web browser ("no method available", status 3): told to the
+// caller, once.
+TEST_F(DesktopOpener, AnOpenerThatFindsNoProgramIsReported) {
+    useOpener(3);
+    QtShellService shell;
+    const QUrl page = helpPageUrl(bin.path(), 405);
+    int failures = 0;
+    ASSERT_TRUE(shell.openUrlWatched(page, [&] { ++failures; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(openedUrl(), page);  // the whole link, its anchor too
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ protected:
     UrlCatcher catcher;
 };
 
-TEST_F(PlatformQt, ShellMailAndHelpOpenTheirUrls) {
+// The help goes through the desktop's opener (tests/platform/mail_help_test.cpp).
+TEST_F(PlatformQt, ShellAndMailOpenTheirUrls) {
     const QString help = dir.filePath("help");
     ASSERT_TRUE(QDir().mkpath(help));
     QFile page(help + "/index.html");
@@ -50,14 +51,12 @@ TEST_F(PlatformQt, ShellMailAndHelpOpenTheirUrls) {
     EXPECT_TRUE(platform->shell().openFile(dir.filePath("Tigers-Schedule.htm")));
     EXPECT_TRUE(platform->shell().openUrl(QUrl("https://example.org/")));
     EXPECT_TRUE(platform->mail().composeMailto("mailto:a@b.org,c@d.org"));
-    EXPECT_TRUE(platform->help().showHelp(420));
     EXPECT_FALSE(platform->shell().openFile(""));
 
-    ASSERT_EQ(catcher.urls.size(), 4);
+    ASSERT_EQ(catcher.urls.size(), 3);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(dir.filePath("Tigers-Schedule.htm")));
     EXPECT_EQ(catcher.urls[1], QUrl("https://example.org/"));
     EXPECT_EQ(catcher.urls[2].toString(), "mailto:a@b.org,c@d.org");
-    EXPECT_EQ(catcher.urls[3].fragment(), "ctx420");
     EXPECT_FALSE(platform->dialogs().showing());
 }
 

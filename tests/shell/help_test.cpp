@@ -90,8 +90,8 @@ TEST(HelpPages, EachScreensSectionSaysWhatItIsForAndHowToUseIt) {
         {HelpTopic::TeamManager,
          "Team Manager",
          "roster of up to 25 players",
-         {"save admin", "Player List", "Add Player", "Cancel Add", "Save", "Remove Player", "Send email", "Print",
-          "Player Notes", "Allow Float? (4 Fielders)"}},
+         {"Administrative Information", "then press Save below the player details", "Player List", "Add Player",
+          "Cancel Add", "Save", "Remove Player", "Send email", "Print", "Player Notes", "Allow Float? (4 Fielders)"}},
         {HelpTopic::ScheduleManager,
          "Schedule Manager",
          "keeps the season's schedule",
@@ -121,6 +121,8 @@ TEST(HelpPages, EachScreensSectionSaysWhatItIsForAndHowToUseIt) {
         for (const QString& control : screen.controls)
             EXPECT_TRUE(text.contains(control)) << qPrintable(screen.heading) << ": " << qPrintable(control);
     }
+    // The Team Manager never shows its "save admin" button: the help sends no one to it.
+    EXPECT_FALSE(sectionText(page, HelpTopic::TeamManager).contains("save admin", Qt::CaseInsensitive));
 }
 
 // Every screen is built: nothing the program ships (its help, README, notes, messages) may say
@@ -151,7 +153,7 @@ TEST(HelpPages, TheHelpServiceOpensThemAtTheScreensAnchor) {
     const QString folder = sourceHelpFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "source folder unknown to this build";
     kv::test::ScriptedPlatform platform;
-    LocalHelpService help(platform.shell(), {folder + "/missing", folder});
+    LocalHelpService help(platform.shell(), platform.messages(), {folder + "/missing", folder});
     ASSERT_TRUE(help.showHelp(HelpTopic::ScheduleManager));
     ASSERT_EQ(platform.openedUrls().size(), 1u);
     const QUrl opened = platform.openedUrls().front();

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,7 +25,8 @@ struct LazyBox {
     LazyBox() {
         model->setRows(kRows, [this](int row) {
             ++made;
-            return row % 2 ? QStringLiteral("Owls at Tigers %1").arg(row) : QStringLiteral("Tigers at Hawks %1").arg(row);
+            return row % 2 ? QStringLiteral("Owls at Tigers %1").arg(row)
+                           : QStringLiteral("Tigers at Hawks %1").arg(row);
         });
     }
 };
@@ -87,6 +89,22 @@ TEST(LazyItems, ThePopupDropsBelowTheBoxWideEnoughForTheLongestTextMakingOnlyThe
     QTest::keyClick(b.box.view(), Qt::Key_Return);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(b.box.currentIndex(), 20001);
+}
+
+// A list that can hold texts longer than the screen is wide drops a popup as wide as the screen.
+TEST(LazyItems, ThePopupStaysWithinTheScreen) {
+    QComboBox box;
+    LazyTextModel* model = useLazyItems(&box, 10, 2000);
+    model->setRows(3, [](int row) { return QString::number(row); });
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QWidget* popup = box.view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    const int screen = box.screen()->availableGeometry().width();
+    EXPECT_LE(popup->width(), screen);
+    EXPECT_GE(popup->width(), screen * 9 / 10);
+    box.hidePopup();
 }
 
 // A screen reader, or a test, clicks an item at the middle of the extent the item reports.

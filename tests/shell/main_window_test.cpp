@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndCaptions) {
     }
     QStringList bar;
     for (QAction* a : main->findChild<QMenuBar*>()->actions()) bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"&File", "Teams", "Window", "Help", " ", " ", "HTML Reports/Graphs"}));
+    EXPECT_EQ(bar, (QStringList{"&File", "&Teams", "&Window", "&Help", " ", " ", "HTML &Reports/Graphs"}));
     EXPECT_TRUE(main->findChild<QMenu*>("mnugap")->actions().isEmpty());
     EXPECT_TRUE(main->findChild<QMenu*>("mnugap1")->actions().isEmpty());
 }
@@ -237,6 +237,26 @@ TEST_F(MainWindowTest, EveryMenuIsReachedFromTheKeyboard) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// Each menu opens by Alt and its underlined letter, the reports menu too while it is shown.
+TEST_F(MainWindowTest, EveryMenuOpensByAltAndItsLetter) {
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->findChild<QMenu*>("mnuhtm")->menuAction()->setVisible(true);
+    for (const auto& [letter, menu] :
+         {std::pair{Qt::Key_F, "mnuFile"}, std::pair{Qt::Key_T, "mnut"}, std::pair{Qt::Key_W, "mnuWindow"},
+          std::pair{Qt::Key_H, "mnuHelp"}, std::pair{Qt::Key_R, "mnuhtm"}}) {
+        SCOPED_TRACE(menu);
+        QTest::keyClick(main, letter, Qt::AltModifier);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->objectName(), menu);
+        QTest::keyClick(open, Qt::Key_Escape);  // the menu closes; the bar keeps the keyboard
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
 // ---- Window menu ----
 
 TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
@@ -271,28 +291,41 @@ TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
     EXPECT_EQ(item("mnuemailsch")->text(), "email Schedule");
 }
 
-TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedButTheMenuIsSetForStats) {
-    useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Practice});
-    f.platform.expectMessage(MsgResult::OK)
-        .withText(
-            "You must enter a team name, at least one player name in the Team Manager and at least one "
-            "game in the Schedule Manager before entering Stats...")
-        .withTitle("Korvane")
-        .withButtons(MsgButtons::OK)
-        .withIcon(MsgIcon::Critical);
-    ui.menu("mnuStats");
-    EXPECT_EQ(f.platform.log(), (QStringList{"beep",
-                                             "message: You must enter a team name, at least one player "
-                                             "name in the Team Manager and at least one game in the "
-                                             "Schedule Manager before entering Stats..."}));
-    EXPECT_FALSE(isLoaded("frmBatStats"));
-    EXPECT_EQ(state().EmailMode, EmailTarget::Stats);
-    EXPECT_TRUE(htmlMenuShown());
-    EXPECT_TRUE(item("mnuemailsch")->isVisible());
-    EXPECT_EQ(item("mnusshtm")->text(), "Save/View Stats  as htm");
-    EXPECT_EQ(item("mnuemailsch")->text(), "email current stat screen data");
-    // The refused command checks nothing and keeps the check mark it found.
-    EXPECT_EQ(checkedItems(), std::vector<QString>{"mnumain"});
+// A refused command leaves the manager that is open as it was: its e-mail mode, its reports menu
+// and its check mark.
+TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedAndTheOpenManagersMenuStays) {
+    const QString refusal =
+        "You must enter a team name, at least one player name in the Team Manager and at least one game in the "
+        "Schedule Manager before entering Stats...";
+    struct Case {
+        const char* open;
+        qint16 emailMode;
+        bool htmlMenu;
+        const char* pageCommand;
+    };
+    for (const Case& c : {Case{"mnuteam", EmailTarget::Team, false, nullptr},
+                          Case{"mnuSchedule", EmailTarget::Schedule, true, "Save/View Schedule as htm"}}) {
+        SCOPED_TRACE(c.open);
+        useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Practice});
+        ui.menu(c.open);
+        f.platform.expectMessage(MsgResult::OK)
+            .withText(refusal)
+            .withTitle("Korvane")
+            .withButtons(MsgButtons::OK)
+            .withIcon(MsgIcon::Critical);
+        ui.menu("mnuStats");
+        f.platform.verify();
+        EXPECT_EQ(f.platform.log().mid(f.platform.log().size() - 2), (QStringList{"beep", "message: " + refusal}));
+        EXPECT_FALSE(isLoaded("frmBatStats"));
+        EXPECT_EQ(state().EmailMode, c.emailMode);
+        EXPECT_EQ(htmlMenuShown(), c.htmlMenu);
+        if (c.pageCommand) {
+            EXPECT_EQ(item("mnusshtm")->text(), c.pageCommand);
+            EXPECT_EQ(item("mnuemailsch")->text(), "email Schedule");
+        }
+        EXPECT_EQ(checkedItems(), std::vector<QString>{c.open});
+        UnloadOtherForms(app(), win::Main);
+    }
 }
 
 TEST_F(MainWindowTest, LineupOpensWithOneGameOfTypeNone) {
