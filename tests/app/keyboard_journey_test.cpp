@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
@@ -194,6 +195,14 @@ QSet<QWidget*> arrowReach(const QSet<QWidget*>& reachedStops) {
     return trail.focused;
 }
 
+// A scroll bar of a window's scrolled inside (not of a list or a text page): the area brings each
+// control the focus reaches into view, so the keyboard moves it by Tab.
+bool barOfScrolledWindow(const QWidget* bar) {
+    for (const QWidget* w = bar->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w)) return qobject_cast<const QScrollArea*>(area) != nullptr;
+    return false;
+}
+
 // The controls a mouse can change now: shown and enabled list boxes, spin boxes, check boxes,
 // options, lists, scroll bars and text pages not locked, and the boxes that keep the focus a
 // click gives them (a worked-out figure hands it on) and take typing.
@@ -218,7 +227,7 @@ QList<QWidget*> mouseEditable(QWidget* window) {
                 takes = button->isCheckable();
             } else {
                 takes = qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c) ||
-                        qobject_cast<QAbstractSlider*>(c);
+                        (qobject_cast<QAbstractSlider*>(c) && !barOfScrolledWindow(c));
             }
             if (takes) editable << c;
             if (!ownsItsInsides(c)) walk(c);

@@ -94,6 +94,8 @@ protected:
             ADD_FAILURE() << "no control takes the focus";
             return 0;
         }
+        // From elsewhere: a window may open with its first control focused already.
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
         first->setFocus(Qt::TabFocusReason);
         int reached = 0;
         for (QWidget* at = QApplication::focusWidget(); at && w->isAncestorOf(at) && reached < 500; ++reached) {
