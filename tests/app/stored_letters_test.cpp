@@ -1,11 +1,18 @@
-// A letter the team files' single-byte text cannot hold (Ł) typed or pasted into the schedule's
-// name boxes and the game notes, through the real windows: refused, never stored as "?".
+// What the boxes of the real windows refuse: a letter the team files' single-byte text cannot
+// hold (Ł), typed or pasted, and text past the width of a box's field. Refused, said beside the
+// box without taking the click meant for the next one, and never stored as "?" or cut.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/names.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
@@ -25,26 +32,42 @@ protected:
     static QByteArray padded(const QString& text, TextField f) {
         return toCp1252(text).leftJustified(static_cast<qsizetype>(f.width));
     }
+    // The Tigers, with one player and one game, opened as the current team.
+    void startTigers() {
+        ASSERT_TRUE(QDir(programFolder()).mkpath("Tigers"));
+        TeamInfoRecord admin;
+        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+        ASSERT_TRUE(writeFile(team() + TeamFile::TeamInfo, bytesOf(admin)));
+        ASSERT_TRUE(writeFile(team() + TeamFile::Roster, bytesOf(lineupPlayer("Ann", "Lee", 1, "7"))));
+        ScheduleEntry hawks = lineupGame(1, "Hawks", QDate(2026, 5, 2), 1);
+        hawks.set(ScheduleEntry::Location, QStringLiteral("Field 1"));
+        ASSERT_TRUE(writeFile(team() + TeamFile::Schedule, bytesOf(hawks)));
+        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                      programFolder() + "Teams.ini");
+        start();
+    }
+    // A click on the screen where a user clicks the control: it reaches whatever lies there.
+    static void clickOnScreen(QWidget* control) {
+        const QPoint global = control->mapToGlobal(WindowDriver::clickPoint(control));
+        QWidget* hit = QApplication::widgetAt(global);
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    }
+    // The line a user types into: an editable list box's edit line.
+    static QLineEdit* lineOf(QWidget* box) {
+        if (auto* list = qobject_cast<QComboBox*>(box)) return list->lineEdit();
+        return qobject_cast<QLineEdit*>(box);
+    }
 };
 
 TEST_F(StoredLettersJourney, ScheduleNamesAndGameNotesRefuseThem) {
-    ASSERT_TRUE(QDir(programFolder()).mkpath("Tigers"));
-    TeamInfoRecord admin;
-    admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-    ASSERT_TRUE(writeFile(team() + TeamFile::TeamInfo, bytesOf(admin)));
-    ASSERT_TRUE(writeFile(team() + TeamFile::Roster, bytesOf(lineupPlayer("Ann", "Lee", 1, "7"))));
-    ScheduleEntry hawks = lineupGame(1, "Hawks", QDate(2026, 5, 2), 1);
-    hawks.set(ScheduleEntry::Location, QStringLiteral("Field 1"));
-    ASSERT_TRUE(writeFile(team() + TeamFile::Schedule, bytesOf(hawks)));
-    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                  programFolder() + "Teams.ini");
-    start();
+    startTigers();
 
     const QString lukasz = QStringLiteral("Łukasz");
     WindowDriver schedule = ui(win::ScheduleManager);
     ui().menu("Window/Schedule Manager");
     schedule.pickRow("lstSchedule", 0);
-    schedule.type("comteam", lukasz);  // typed: the Ł is refused, the rest goes in
+    schedule.type("comteam", lukasz);     // typed: the Ł is refused, the rest goes in
     schedule.paste("fieldname", lukasz);  // pasted: refused whole, the box keeps its text
     EXPECT_EQ(schedule.text("comteam"), "ukasz");
     EXPECT_EQ(schedule.text("fieldname"), "Field 1");
@@ -61,6 +84,54 @@ TEST_F(StoredLettersJourney, ScheduleNamesAndGameNotesRefuseThem) {
     EXPECT_EQ(stats.text("txtGNotes"), "Windy, ukasz pitched");
     stats.click("Command1");
     EXPECT_EQ(field(TeamFile::Stats, GameStatsRecord::Notes), padded("Windy, ukasz pitched", GameStatsRecord::Notes));
+}
+
+// A refused letter is said beside the box, but the click on the next box reaches that box, so
+// the next typing lands there and is stored there.
+TEST_F(StoredLettersJourney, ARefusedLetterLeavesTheNextClickToTheNextBox) {
+    startTigers();
+    const struct {
+        const char *window, *menu, *list, *refusing, *next;
+        QString file;
+        TextField refusingField, nextField;
+        const char* save;
+    } cases[] = {
+        {"frmTeam", "Window/Team Manager", "lstTeam", "Textaddress", "Textcity", TeamFile::Roster,
+         PlayerRecord::Address, PlayerRecord::City, "Command6"},
+        {"frmSchedule", "Window/Schedule Manager", "lstSchedule", "comteam", "fieldname", TeamFile::Schedule,
+         ScheduleEntry::Opponent, ScheduleEntry::Location, "Command7"},
+    };
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        WindowDriver manager = ui(QString::fromLatin1(c.window));
+        ui().menu(QString::fromLatin1(c.menu));
+        manager.pickRow(QString::fromLatin1(c.list), 0);
+        QLineEdit* refusing = lineOf(manager.find(QString::fromLatin1(c.refusing)));
+        QLineEdit* next = lineOf(manager.find(QString::fromLatin1(c.next)));
+        const QString before = refusing->text();
+
+        clickOnScreen(refusing);
+        ASSERT_EQ(lineOf(QApplication::focusWidget()), refusing);
+        WindowDriver::typeKeys(QApplication::focusWidget(), QStringLiteral("ł"));
+        const QLabel* notice = refusalNotice(main);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), unstorableLettersMessage(QStringLiteral("ł")));
+
+        clickOnScreen(next);
+        ASSERT_EQ(lineOf(QApplication::focusWidget()), next);
+        EXPECT_FALSE(notice->isVisible());  // gone with the focus
+        WindowDriver::typeKeys(QApplication::focusWidget(), QStringLiteral("Lyon"));
+        EXPECT_EQ(refusing->text(), before);
+        EXPECT_TRUE(next->text().contains(QStringLiteral("Lyon"))) << next->text().toStdString();
+
+        manager.click(QString::fromLatin1(c.save));
+        EXPECT_EQ(field(c.file, c.refusingField), padded(before, c.refusingField));
+        EXPECT_EQ(field(c.file, c.nextField), padded(next->text(), c.nextField));
+    }
 }
 
 }  // namespace
