@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <span>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
@@ -131,6 +132,81 @@ TEST_F(StoredLettersJourney, ARefusedLetterLeavesTheNextClickToTheNextBox) {
         manager.click(QString::fromLatin1(c.save));
         EXPECT_EQ(field(c.file, c.refusingField), padded(before, c.refusingField));
         EXPECT_EQ(field(c.file, c.nextField), padded(next->text(), c.nextField));
+    }
+}
+
+// Every box bound to a field takes at most what the field stores, says so, and Save stores exactly
+// what it shows.
+TEST_F(StoredLettersJourney, EveryBoundBoxTakesAtMostItsFieldsWidth) {
+    startTigers();
+    const QString typed = QStringLiteral("0123456789").repeated(6);
+    using T = TeamInfoRecord;
+    using P = PlayerRecord;
+    using E = ScheduleEntry;
+    struct BoundBox {
+        const char* box;
+        QString file;
+        TextField field;
+        qsizetype takes = static_cast<qsizetype>(field.width);
+    };
+    const BoundBox team[] = {
+        {"Textteamname", TeamFile::TeamInfo, T::TeamName},
+        {"Texthometown", TeamFile::TeamInfo, T::HomeTown},
+        {"Texthomefield", TeamFile::TeamInfo, T::HomeField},
+        {"Textleague", TeamFile::TeamInfo, T::League},
+        {"Textheadcoach", TeamFile::TeamInfo, T::HeadCoach},
+        {"Textheadphone", TeamFile::TeamInfo, T::HeadCoachPhone},
+        {"Textheademail", TeamFile::TeamInfo, T::HeadCoachEmail},
+        {"Textass1", TeamFile::TeamInfo, T::AssistCoach1},
+        {"Textass1phone", TeamFile::TeamInfo, T::AssistCoach1Phone},
+        {"Textass1email", TeamFile::TeamInfo, T::AssistCoach1Email},
+        {"Textass2", TeamFile::TeamInfo, T::AssistCoach2},
+        {"Textass2phone", TeamFile::TeamInfo, T::AssistCoach2Phone},
+        {"Textass2email", TeamFile::TeamInfo, T::AssistCoach2Email},
+        {"Textnamefirst", TeamFile::Roster, P::FirstName, 12},  // the list shows no longer names
+        {"Textnamelast", TeamFile::Roster, P::LastName, 12},
+        {"Textjerseynum", TeamFile::Roster, P::JerseyNumber},
+        {"Textaddress", TeamFile::Roster, P::Address},
+        {"Textphone1", TeamFile::Roster, P::Phone1},
+        {"Textcity", TeamFile::Roster, P::City},
+        {"Textzip", TeamFile::Roster, P::PostalCode},
+        {"Textconfirst", TeamFile::Roster, P::ContactName},
+        {"textemail", TeamFile::Roster, P::Email},
+        {"Textaltcon", TeamFile::Roster, P::AltContact},
+        {"Textphone2", TeamFile::Roster, P::AltPhone},
+    };
+    const BoundBox schedule[] = {
+        {"comteam", TeamFile::Schedule, E::Opponent},
+        {"fieldname", TeamFile::Schedule, E::Location},
+        {"ctim", TeamFile::Schedule, E::GameTime},
+    };
+    const struct {
+        const char *window, *menu, *list, *save;
+        std::span<const BoundBox> boxes;
+    } windows[] = {
+        {"frmTeam", "Window/Team Manager", "lstTeam", "Command6", team},
+        {"frmSchedule", "Window/Schedule Manager", "lstSchedule", "Command7", schedule},
+    };
+    for (const auto& w : windows) {
+        WindowDriver manager = ui(QString::fromLatin1(w.window));
+        ui().menu(QString::fromLatin1(w.menu));
+        manager.pickRow(QString::fromLatin1(w.list), 0);
+        for (const auto& b : w.boxes) {
+            SCOPED_TRACE(b.box);
+            QLineEdit* line = lineOf(manager.find(QString::fromLatin1(b.box)));
+            manager.type(QString::fromLatin1(b.box), typed);
+            EXPECT_EQ(line->text(), typed.left(b.takes));
+            const QLabel* notice = refusalNotice(line->window());
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->text(), tooLongMessage(b.takes));
+            manager.paste(QString::fromLatin1(b.box), typed);  // refused whole
+            EXPECT_EQ(line->text(), typed.left(b.takes));
+        }
+        manager.click(QString::fromLatin1(w.save));
+        for (const auto& b : w.boxes) {
+            SCOPED_TRACE(b.box);
+            EXPECT_EQ(field(b.file, b.field), padded(typed.left(b.takes), b.field));
+        }
     }
 }
 
