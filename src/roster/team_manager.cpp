@@ -447,6 +447,7 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
 
 void TeamManager::enterEmptyRosterState() {
     Command6->setEnabled(false);
+    Command4->setEnabled(false);  // no player to remove
     Command2->setHidden(true);
     cmdsavenew->setHidden(false);
 }
@@ -656,6 +657,7 @@ bool TeamManager::editSave(bool forListQuestion) {
 
 void TeamManager::Command4_Click() {
     TeamState& s = app.state;
+    if (s.PlayerCount <= 0) return;
     const MsgResult sure =
         app.messages().message(QStringLiteral("Are you sure you want to Delete this player?"),
                                QStringLiteral("Korvane...Delete a Player"), MsgButtons::OKCancel, MsgIcon::Question);

@@ -255,10 +255,14 @@ void setBoxText(QLineEdit* box, const QString& text) {
     if (box->text() == text) return;
     if (const auto* limit = dynamic_cast<const StoredTextLimit*>(box->validator())) limit->allow(text.size());
     box->setText(text);
+    // The start is what is seen: at the end, a name shown with its padding would look blank.
+    box->setCursorPosition(0);
 }
 
 void setBoxText(QComboBox* box, const QString& text) {
-    if (box->currentText() != text) box->setEditText(text);
+    if (box->currentText() == text) return;
+    box->setEditText(text);
+    if (QLineEdit* line = box->lineEdit()) line->setCursorPosition(0);
 }
 
 void setBoxText(QPlainTextEdit* box, const QString& text) {

@@ -66,7 +66,7 @@ void holdToStoredText(QLineEdit* box, qsizetype width = StoredTextLimit::kAnyLen
 void holdToStoredText(QComboBox* box, qsizetype width = StoredTextLimit::kAnyLength);
 void holdToStoredText(QPlainTextEdit* box);
 
-// Writing the text a control already holds runs nothing.
+// Writing the text a control already holds runs nothing. A box written shows the start of its text.
 void setBoxText(QLineEdit* box, const QString& text);
 void setBoxText(QComboBox* box, const QString& text);
 void setBoxText(QPlainTextEdit* box, const QString& text);
