@@ -184,7 +184,6 @@ void TeamManager::buildControls() {
     Textaltcon = pbox("Textaltcon");
     Textphone2 = pbox("Textphone2");
     Textplayernotes = named(new NotesBox, "Textplayernotes");
-    holdToStoredText(Textplayernotes);
     Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Lblbirth = new CaptionLabel(ctl::BirthDate, players);
     // Room for the longest birthdate the calendar writes.
@@ -305,8 +304,7 @@ void TeamManager::bindControls() {
         .bind(Chbat, P::EquipBat)
         .bind(Chballs, P::EquipBalls)
         .bind(Chglove, P::EquipGlove)
-        .bind([this](const P& p, Shown s) { setNotes(shownField(p.get(P::Notes), s)); },
-              [this](P& p) { p.set(P::Notes, trimBlanks(Textplayernotes->storedText())); })
+        .bind(Textplayernotes, P::Notes)
         .bind(textemail, P::Email);
 }
 

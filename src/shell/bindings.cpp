@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/notes_box.h"
 #include "shell/window.h"
 
 namespace kv {
@@ -221,34 +222,56 @@ void holdToStoredText(QComboBox* box, qsizetype width) {
     if (QLineEdit* line = box->lineEdit()) holdToStoredText(line, width);
 }
 
-void holdToStoredText(QPlainTextEdit* box) {
+void holdToStoredText(QPlainTextEdit* box, qsizetype width) {
     QTextDocument* doc = box->document();
-    QObject::connect(doc, &QTextDocument::contentsChange, box, [box, doc](int from, int, int added) {
-        // The document ends in a block separator of its own, never part of an edit.
-        const int end = std::min(from + added, doc->characterCount() - 1);
-        std::vector<int> changed;  // last first, so each change leaves the places before it
-        for (int at = end - 1; at >= from; --at) {
-            const QChar c = doc->characterAt(at);
-            if (c != QChar::ParagraphSeparator && !isStorable(c)) changed.push_back(at);
-        }
-        if (changed.empty()) return;
-        QString refused;
-        QTextCursor cursor(doc);
-        cursor.joinPreviousEditBlock();  // one undo takes back the edit and this together
-        for (const int at : changed) {
-            const QChar c = doc->characterAt(at);
-            cursor.setPosition(at);
-            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            // A line break typed with Shift is a line break like any other (stored as CR LF).
-            if (c == QChar::LineSeparator)
-                cursor.insertBlock();
-            else
-                refused.prepend(c);
-        }
-        cursor.endEditBlock();
-        if (!refused.isEmpty()) sayRefused(box, unstorableLettersMessage(unstorableCharacters(refused)));
-    });
+    // As the field will hold it: a notes box gives back its line breaks as stored.
+    const auto storedLength = [box] {
+        if (const auto* notes = qobject_cast<const NotesBox*>(box)) return notes->storedText().size();
+        return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
+    };
+    QObject::connect(doc, &QTextDocument::contentsChange, box,
+                     [box, doc, width, storedLength](int from, int, int added) {
+                         if (added == 0) return;
+                         // The document ends in a block separator of its own, never part of an edit.
+                         int end = std::min(from + added, doc->characterCount() - 1);
+                         std::vector<int> changed;  // last first, so each change leaves the places before it
+                         for (int at = end - 1; at >= from; --at) {
+                             const QChar c = doc->characterAt(at);
+                             if (c != QChar::ParagraphSeparator && !isStorable(c)) changed.push_back(at);
+                         }
+                         const bool tooLong = width != StoredTextLimit::kAnyLength && storedLength() > width;
+                         if (changed.empty() && !tooLong) return;
+                         QString refused;
+                         QTextCursor cursor(doc);
+                         cursor.joinPreviousEditBlock();  // one undo takes back the edit and this together
+                         for (const int at : changed) {
+                             const QChar c = doc->characterAt(at);
+                             cursor.setPosition(at);
+                             cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+                             cursor.removeSelectedText();
+                             // A line break typed with Shift is a line break like any other (stored as CR LF).
+                             if (c == QChar::LineSeparator) {
+                                 cursor.insertBlock();
+                             } else {
+                                 refused.prepend(c);
+                                 --end;
+                             }
+                         }
+                         // What came in past the field's width goes, from its end: the head of a paste stays.
+                         bool cut = false;
+                         while (width != StoredTextLimit::kAnyLength && end > from && storedLength() > width) {
+                             cursor.setPosition(end - 1);
+                             cursor.setPosition(end, QTextCursor::KeepAnchor);
+                             cursor.removeSelectedText();
+                             --end;
+                             cut = true;
+                         }
+                         cursor.endEditBlock();
+                         if (!refused.isEmpty())
+                             sayRefused(box, unstorableLettersMessage(unstorableCharacters(refused)));
+                         else if (cut)
+                             sayRefused(box, tooLongMessage(width));
+                     });
 }
 
 void setBoxText(QLineEdit* box, const QString& text) {

@@ -2,9 +2,10 @@
 // A window's table of (control, record field) pairs, declared once, used both to show a record
 // in the controls and to store the controls into a record. The control's type chooses how: a
 // text box or an editable list box shows the field as shown and stores the text trimmed; a tick
-// box a flag (or a 0/1 number); a caption label its caption. Anything else binds a pair of
-// functions. Every text box bound is held to the letters a team file can store and to its
-// field's width, so a box never shows more than is stored.
+// box a flag (or a 0/1 number); a caption label its caption; a notes box its text with the stored
+// line breaks. Anything else binds a pair of functions. Every text box bound is held to the
+// letters a team file can store and to its field's width, so a box never shows more than is
+// stored.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "shell/notes_box.h"
 #include "shell/trigger_label.h"
 #include "teamdata/record.h"
 #include "teamdata/text.h"
@@ -60,11 +62,11 @@ QLabel* refusalNotice(const QWidget* window);
 // Holds a box that stores into a team file to the letters the file can store and, given a
 // width, to that many characters. A line edit gets a StoredTextLimit (one it has already stays,
 // its limit narrowed to the width), an editable list box the same on its edit line; a notes box
-// takes such letters out as they arrive and names them. RecordBinding does this for every box it
-// binds, with the field's width; a box stored another way is given it where it is made.
+// takes such letters, and what comes in past the width, out as they arrive and says so. RecordBinding does this for
+// every box it binds, with the field's width; a box stored another way is given it where it is made.
 void holdToStoredText(QLineEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
 void holdToStoredText(QComboBox* box, qsizetype width = StoredTextLimit::kAnyLength);
-void holdToStoredText(QPlainTextEdit* box);
+void holdToStoredText(QPlainTextEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
 
 // Writing the text a control already holds runs nothing. A box written shows the start of its text.
 void setBoxText(QLineEdit* box, const QString& text);
@@ -94,6 +96,16 @@ public:
         holdToStoredText(box, widthOf(f));
         return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
                     [box, f, typed](Rec& r) { r.set(f, stored(box->currentText(), typed)); });
+    }
+    // Notes: the stored line breaks come back as they were; the text is stored trimmed.
+    RecordBinding& bind(NotesBox* box, TextField f) {
+        holdToStoredText(box, widthOf(f));
+        return bind(
+            [box, f](const Rec& r, Shown s) {
+                const QString text = shownField(r.get(f), s);
+                if (box->storedText() != text) box->setStoredText(text);
+            },
+            [box, f](Rec& r) { r.set(f, trimBlanks(box->storedText())); });
     }
     RecordBinding& bind(QCheckBox* box, FlagField f) {
         return bind([box, f](const Rec& r, Shown) { box->setChecked(r.get(f)); },

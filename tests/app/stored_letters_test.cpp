@@ -208,6 +208,16 @@ TEST_F(StoredLettersJourney, EveryBoundBoxTakesAtMostItsFieldsWidth) {
             EXPECT_EQ(field(b.file, b.field), padded(typed.left(b.takes), b.field));
         }
     }
+
+    // The player's notes likewise, as stored.
+    WindowDriver manager = ui(win::TeamManager);
+    ui().menu("Window/Team Manager");
+    manager.pickRow("lstTeam", 0);
+    manager.type("Textplayernotes", typed.repeated(4));
+    EXPECT_EQ(manager.text("Textplayernotes"), typed.repeated(4).left(PlayerRecord::Notes.width));
+    manager.click("Command6");
+    EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::Notes),
+              toCp1252(typed.repeated(4).left(PlayerRecord::Notes.width)));
 }
 
 }  // namespace

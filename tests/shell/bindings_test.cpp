@@ -299,3 +299,33 @@ TEST_F(StoredLetters, TheNoticeLeavesTheOtherControlsToTheUser) {
         EXPECT_FALSE(notice->isVisible());
     }
 }
+
+// A notes box bound to a field takes what fits its width as stored, each line break two
+// characters (CR LF), and the head of a paste that does not fit; it says so.
+TEST_F(StoredLetters, ABoundNotesBoxTakesAtMostItsFieldsWidthAsStored) {
+    NotesBox notes;
+    RecordBinding<PlayerRecord> b;
+    b.bind(&notes, PlayerRecord::Notes);
+    PlayerRecord shown;
+    shown.set(PlayerRecord::Notes, QStringLiteral("Bats left\r\nThrows right"));
+    b.show(shown);
+    EXPECT_EQ(notes.storedText(), QStringLiteral("Bats left\r\nThrows right"));
+    EXPECT_EQ(said(&notes), QString());  // what the window shows is never refused
+
+    notes.moveCursor(QTextCursor::End);
+    const QString lines = QStringLiteral("0123456789\n").repeated(20);  // 220 characters, 240 stored
+    paste(&notes, lines);
+    EXPECT_EQ(notes.storedText().size(), 200);
+    EXPECT_EQ(notes.storedText(), (QStringLiteral("Bats left\r\nThrows right") +
+                                   QString(lines).replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
+                                      .left(200));
+    EXPECT_EQ(said(&notes), tooLongMessage(200));
+    quiet(&notes);
+    test::WindowDriver::typeKeys(&notes, QStringLiteral("x"));
+    EXPECT_EQ(notes.storedText().size(), 200);
+    EXPECT_EQ(said(&notes), tooLongMessage(200));
+
+    PlayerRecord stored;
+    b.store(stored);
+    EXPECT_EQ(stored.get(PlayerRecord::Notes), notes.storedText());
+}
