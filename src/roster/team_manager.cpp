@@ -349,7 +349,10 @@ void TeamManager::loadManager() {
     s.TeamName = s.storedTeamName();
     setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
     showStoredTeam(false);
-    if (isBlankName(Textteamname->text())) setBox(Textteamname, s.TeamPickedName);
+    // A folder made outside the program may have a longer name than the record holds: the box
+    // shows what is stored.
+    if (isBlankName(Textteamname->text()))
+        setBox(Textteamname, s.TeamPickedName.left(static_cast<qsizetype>(TeamInfoRecord::TeamName.width)));
     showStoredFloat();
 
     if (s.PlayerCount <= 0)
