@@ -179,7 +179,7 @@ QString unstorableLettersMessage(const QString& letters) {
 }
 
 QString tooLongMessage(qsizetype limit) {
-    return QStringLiteral("This box holds at most %1 characters: the team file has no room for more.").arg(limit);
+    return QStringLiteral("This box holds at most %1 characters.").arg(limit);
 }
 
 StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit) : QValidator(box), limit_(limit) {
