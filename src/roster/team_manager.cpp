@@ -184,7 +184,6 @@ void TeamManager::buildControls() {
     Textaltcon = pbox("Textaltcon");
     Textphone2 = pbox("Textphone2");
     Textplayernotes = named(new NotesBox, "Textplayernotes");
-    holdToStoredText(Textplayernotes);
     Textplayernotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Lblbirth = new CaptionLabel(ctl::BirthDate, players);
     // Room for the longest birthdate the calendar writes.
@@ -305,8 +304,7 @@ void TeamManager::bindControls() {
         .bind(Chbat, P::EquipBat)
         .bind(Chballs, P::EquipBalls)
         .bind(Chglove, P::EquipGlove)
-        .bind([this](const P& p, Shown s) { setNotes(shownField(p.get(P::Notes), s)); },
-              [this](P& p) { p.set(P::Notes, trimBlanks(Textplayernotes->storedText())); })
+        .bind(Textplayernotes, P::Notes)
         .bind(textemail, P::Email);
 }
 
@@ -351,7 +349,10 @@ void TeamManager::loadManager() {
     s.TeamName = s.storedTeamName();
     setBox(txtinnings, inningsOpeningText(team.get(TeamInfoRecord::InningsPerGame)));
     showStoredTeam(false);
-    if (isBlankName(Textteamname->text())) setBox(Textteamname, s.TeamPickedName);
+    // A folder made outside the program may have a longer name than the record holds: the box
+    // shows what is stored.
+    if (isBlankName(Textteamname->text()))
+        setBox(Textteamname, s.TeamPickedName.left(static_cast<qsizetype>(TeamInfoRecord::TeamName.width)));
     showStoredFloat();
 
     if (s.PlayerCount <= 0)
@@ -447,6 +448,7 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
 
 void TeamManager::enterEmptyRosterState() {
     Command6->setEnabled(false);
+    Command4->setEnabled(false);  // no player to remove
     Command2->setHidden(true);
     cmdsavenew->setHidden(false);
 }
@@ -656,6 +658,7 @@ bool TeamManager::editSave(bool forListQuestion) {
 
 void TeamManager::Command4_Click() {
     TeamState& s = app.state;
+    if (s.PlayerCount <= 0) return;
     const MsgResult sure =
         app.messages().message(QStringLiteral("Are you sure you want to Delete this player?"),
                                QStringLiteral("Korvane...Delete a Player"), MsgButtons::OKCancel, MsgIcon::Question);

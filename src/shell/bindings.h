@@ -2,10 +2,13 @@
 // A window's table of (control, record field) pairs, declared once, used both to show a record
 // in the controls and to store the controls into a record. The control's type chooses how: a
 // text box or an editable list box shows the field as shown and stores the text trimmed; a tick
-// box a flag (or a 0/1 number); a caption label its caption. Anything else binds a pair of
-// functions. Every text box bound is held to the letters a team file can store.
+// box a flag (or a 0/1 number); a caption label its caption; a notes box its text with the stored
+// line breaks. Anything else binds a pair of functions. Every text box bound is held to the
+// letters a team file can store and to its field's width, so a box never shows more than is
+// stored.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "shell/notes_box.h"
 #include "shell/trigger_label.h"
 #include "teamdata/record.h"
 #include "teamdata/text.h"
@@ -22,35 +26,49 @@ namespace kv {
 
 // Holds what the user types into a box that a team file stores to what the file can hold. A
 // letter its single-byte text has no byte for would be stored as "?": it is refused, typed,
-// pasted or dropped, and named below the box. With a limit, typing also stops at that many
-// characters, as a box's maximum length would, but a longer text written by the window stands
-// whole: a stored name of up to the field's width must not be cut just by showing it.
+// pasted or dropped. With a limit (the field's width), typing stops at that many characters and a
+// longer paste is refused whole, as a box's maximum length would, but a longer text written by the
+// window stands whole: a stored name must not be cut just by showing it. What it refuses it names
+// in a notice beside the box (sayRefused).
 class StoredTextLimit final : public QValidator {
 public:
     static constexpr qsizetype kAnyLength = -1;
     explicit StoredTextLimit(QLineEdit* box, qsizetype limit = kAnyLength);
     // The window is about to write a text of this length.
     void allow(qsizetype length) const { held_ = std::max(held_, length); }
+    // Holds the box to at most this many characters too (the tighter limit stands).
+    void narrowTo(qsizetype limit) const;
+    qsizetype limit() const { return limit_; }
     State validate(QString& input, int&) const override;
 
 private:
-    qsizetype limit_;
+    mutable qsizetype limit_;
     mutable qsizetype held_ = 0;
-    mutable QString refused_;  // the unstorable letters of the last input validated
+    mutable QString refusal_;  // what the last input refused says, empty when it was taken
 };
 
 // What a box says when it refuses letters a team file cannot store.
 QString unstorableLettersMessage(const QString& letters);
+// What a box says when it refuses text past the width of its field.
+QString tooLongMessage(qsizetype limit);
 
-// Holds a box that stores into a team file to the letters the file can store. A line edit gets
-// a StoredTextLimit (one it has already stays), an editable list box the same on its edit line;
-// a notes box takes such letters out as they arrive and names them. RecordBinding does this for
-// every box it binds; a box stored another way is given it where it is made.
-void holdToStoredText(QLineEdit* box);
-void holdToStoredText(QComboBox* box);
-void holdToStoredText(QPlainTextEdit* box);
+// Says what a box refused in a notice beside it, one per window: placed where it covers no other
+// control when there is room near the box, and letting every click through to what lies under
+// it, so a click meant for the next box reaches that box. It goes when the box loses the focus.
+void sayRefused(QWidget* box, const QString& text);
+// The window's notice, shown or not (nullptr before the first).
+QLabel* refusalNotice(const QWidget* window);
 
-// Writing the text a control already holds runs nothing.
+// Holds a box that stores into a team file to the letters the file can store and, given a
+// width, to that many characters. A line edit gets a StoredTextLimit (one it has already stays,
+// its limit narrowed to the width), an editable list box the same on its edit line; a notes box
+// takes such letters, and what comes in past the width, out as they arrive and says so. RecordBinding does this for
+// every box it binds, with the field's width; a box stored another way is given it where it is made.
+void holdToStoredText(QLineEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
+void holdToStoredText(QComboBox* box, qsizetype width = StoredTextLimit::kAnyLength);
+void holdToStoredText(QPlainTextEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
+
+// Writing the text a control already holds runs nothing. A box written shows the start of its text.
 void setBoxText(QLineEdit* box, const QString& text);
 void setBoxText(QComboBox* box, const QString& text);
 void setBoxText(QPlainTextEdit* box, const QString& text);
@@ -70,14 +88,24 @@ public:
     using Store = std::function<void(Rec&)>;
 
     RecordBinding& bind(QLineEdit* box, TextField f, Typed typed = Typed::Trimmed) {
-        holdToStoredText(box);
+        holdToStoredText(box, widthOf(f));
         return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
                     [box, f, typed](Rec& r) { r.set(f, stored(box->text(), typed)); });
     }
     RecordBinding& bind(QComboBox* box, TextField f, Typed typed = Typed::Trimmed) {
-        holdToStoredText(box);
+        holdToStoredText(box, widthOf(f));
         return bind([box, f](const Rec& r, Shown s) { setBoxText(box, shownField(r.get(f), s)); },
                     [box, f, typed](Rec& r) { r.set(f, stored(box->currentText(), typed)); });
+    }
+    // Notes: the stored line breaks come back as they were; the text is stored trimmed.
+    RecordBinding& bind(NotesBox* box, TextField f) {
+        holdToStoredText(box, widthOf(f));
+        return bind(
+            [box, f](const Rec& r, Shown s) {
+                const QString text = shownField(r.get(f), s);
+                if (box->storedText() != text) box->setStoredText(text);
+            },
+            [box, f](Rec& r) { r.set(f, trimBlanks(box->storedText())); });
     }
     RecordBinding& bind(QCheckBox* box, FlagField f) {
         return bind([box, f](const Rec& r, Shown) { box->setChecked(r.get(f)); },
@@ -105,6 +133,8 @@ public:
     }
 
 private:
+    // A field stores one byte per character.
+    static qsizetype widthOf(TextField f) { return static_cast<qsizetype>(f.width); }
     static QString stored(const QString& text, Typed typed) {
         return typed == Typed::Trimmed ? trimBlanks(text) : text;
     }

@@ -28,6 +28,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 EmailDialog::EmailDialog(App& a) : Window(a, win::Email) {
     // Leaving the program for the mail program or the previewed page keeps it open.
     setCloseRule(CloseRule::CloseForOtherWindow);
+    closeOnEscape();
     setWindowTitle(QStringLiteral("email"));
     resize(kEmailDesignWidth, kEmailDesignHeight);
 

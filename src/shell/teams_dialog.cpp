@@ -7,10 +7,12 @@
 #include <QPushButton>
 
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/caption_label.h"
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
 #include "teamdata/recordfile.h"
+#include "teamdata/records.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"
 
@@ -32,11 +34,15 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 
 TeamsDialog::TeamsDialog(App& a) : Window(a, win::Teams) {
     setCloseRule(CloseRule::CloseForOtherWindow);
+    closeOnEscape();
     setWindowTitle(QStringLiteral("Teams"));
     setFixedSize(300, 300);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    // The name is the team's: held, as it is typed, to what Teams.ini and the team record's name
+    // field can hold (the Team Manager shows it there and stores it).
+    holdToStoredText(Text1, static_cast<qsizetype>(TeamInfoRecord::TeamName.width));
     Text1->setGeometry(10, 10, 180, 26);
     Text1->hide();
     Command4 = button(this, "Command4", QStringLiteral("Apply"), QRect(200, 10, 90, 26));
@@ -104,6 +110,8 @@ void TeamsDialog::ListTeams() {
 void TeamsDialog::filelist_Click(int row) {
     QListWidgetItem* item = filelist->item(row);
     if (!item) return;
+    // The row the keys moved to is picked as a click picks it: the one Apply and Delete act on.
+    if (!item->isSelected()) filelist->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     const QString name = trimBlanks(item->text());
     lblfile->setText(teamPath(name));
     SelectedTeamPath = teamPath(name);
@@ -116,9 +124,17 @@ void TeamsDialog::filelist_DblClick(QListWidgetItem* item) {
     Command4_Click();
 }
 
+bool TeamsDialog::teamPicked(const QString& then) {
+    if (filelist->currentItem() && !SelectedTeamPath.isEmpty()) return true;
+    if (filelist->count() == 0) return false;  // nothing to pick: the dialog asks for a name instead
+    app.messages().message(QStringLiteral("Select a team in the list first, then click %1.").arg(then), QString(),
+                           MsgButtons::OK, MsgIcon::Information);
+    return false;
+}
+
 void TeamsDialog::Command4_Click() {
+    if (!teamPicked(Command4->text())) return;
     QListWidgetItem* item = filelist->currentItem();
-    if (!item || !item->isSelected()) return;
     TeamState& s = app.state;
     const QString name = trimBlanks(item->text());
     s.TeamFolder = trimBlanks(lblfile->text()) + QLatin1Char('/');
@@ -175,8 +191,8 @@ void TeamsDialog::Command1_Click() {
 
 void TeamsDialog::Command3_Click() {
     // Nothing is removed before a team has been picked in the list.
+    if (!teamPicked(Command3->text())) return;
     QListWidgetItem* item = filelist->currentItem();
-    if (!item || !item->isSelected() || SelectedTeamPath.isEmpty()) return;
     const QString name = item->text();
     MessageService& msg = app.platform.messages();
     msg.beep();

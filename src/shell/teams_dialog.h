@@ -31,6 +31,8 @@ public:
 
 private:
     void showAddMode();
+    // A team is picked in the list; else says to pick one before clicking this button.
+    bool teamPicked(const QString& then);
     void rememberTeam(const QString& name, const QString& stored);
 
     QPushButton* Command4 = nullptr;

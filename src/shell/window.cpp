@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QShortcut>
 
 #include "shell/app.h"
 
@@ -32,6 +33,11 @@ Window::Window(App& a, const QString& name, QWidget* parent) : QWidget(parent), 
 }
 
 void Window::unloadSelf() { app.windows.unload(name_); }
+
+void Window::closeOnEscape() {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &Window::unloadSelf);
+}
 
 void Window::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -38,6 +38,8 @@ public:
 
     // Closing is unloading.
     void unloadSelf();
+    // Escape unloads it, as closing it would (the dialogs).
+    void closeOnEscape();
 
 protected:
     App& app;

@@ -1,11 +1,19 @@
-// A letter the team files' single-byte text cannot hold (Ł) typed or pasted into the schedule's
-// name boxes and the game notes, through the real windows: refused, never stored as "?".
+// What the boxes of the real windows refuse: a letter the team files' single-byte text cannot
+// hold (Ł), typed or pasted, and text past the width of a box's field. Refused, said beside the
+// box without taking the click meant for the next one, and never stored as "?" or cut.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <span>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/names.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
@@ -25,26 +33,42 @@ protected:
     static QByteArray padded(const QString& text, TextField f) {
         return toCp1252(text).leftJustified(static_cast<qsizetype>(f.width));
     }
+    // The Tigers, with one player and one game, opened as the current team.
+    void startTigers() {
+        ASSERT_TRUE(QDir(programFolder()).mkpath("Tigers"));
+        TeamInfoRecord admin;
+        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+        ASSERT_TRUE(writeFile(team() + TeamFile::TeamInfo, bytesOf(admin)));
+        ASSERT_TRUE(writeFile(team() + TeamFile::Roster, bytesOf(lineupPlayer("Ann", "Lee", 1, "7"))));
+        ScheduleEntry hawks = lineupGame(1, "Hawks", QDate(2026, 5, 2), 1);
+        hawks.set(ScheduleEntry::Location, QStringLiteral("Field 1"));
+        ASSERT_TRUE(writeFile(team() + TeamFile::Schedule, bytesOf(hawks)));
+        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                      programFolder() + "Teams.ini");
+        start();
+    }
+    // A click on the screen where a user clicks the control: it reaches whatever lies there.
+    static void clickOnScreen(QWidget* control) {
+        const QPoint global = control->mapToGlobal(WindowDriver::clickPoint(control));
+        QWidget* hit = QApplication::widgetAt(global);
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    }
+    // The line a user types into: an editable list box's edit line.
+    static QLineEdit* lineOf(QWidget* box) {
+        if (auto* list = qobject_cast<QComboBox*>(box)) return list->lineEdit();
+        return qobject_cast<QLineEdit*>(box);
+    }
 };
 
 TEST_F(StoredLettersJourney, ScheduleNamesAndGameNotesRefuseThem) {
-    ASSERT_TRUE(QDir(programFolder()).mkpath("Tigers"));
-    TeamInfoRecord admin;
-    admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-    ASSERT_TRUE(writeFile(team() + TeamFile::TeamInfo, bytesOf(admin)));
-    ASSERT_TRUE(writeFile(team() + TeamFile::Roster, bytesOf(lineupPlayer("Ann", "Lee", 1, "7"))));
-    ScheduleEntry hawks = lineupGame(1, "Hawks", QDate(2026, 5, 2), 1);
-    hawks.set(ScheduleEntry::Location, QStringLiteral("Field 1"));
-    ASSERT_TRUE(writeFile(team() + TeamFile::Schedule, bytesOf(hawks)));
-    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                  programFolder() + "Teams.ini");
-    start();
+    startTigers();
 
     const QString lukasz = QStringLiteral("Łukasz");
     WindowDriver schedule = ui(win::ScheduleManager);
     ui().menu("Window/Schedule Manager");
     schedule.pickRow("lstSchedule", 0);
-    schedule.type("comteam", lukasz);  // typed: the Ł is refused, the rest goes in
+    schedule.type("comteam", lukasz);     // typed: the Ł is refused, the rest goes in
     schedule.paste("fieldname", lukasz);  // pasted: refused whole, the box keeps its text
     EXPECT_EQ(schedule.text("comteam"), "ukasz");
     EXPECT_EQ(schedule.text("fieldname"), "Field 1");
@@ -61,6 +85,139 @@ TEST_F(StoredLettersJourney, ScheduleNamesAndGameNotesRefuseThem) {
     EXPECT_EQ(stats.text("txtGNotes"), "Windy, ukasz pitched");
     stats.click("Command1");
     EXPECT_EQ(field(TeamFile::Stats, GameStatsRecord::Notes), padded("Windy, ukasz pitched", GameStatsRecord::Notes));
+}
+
+// A refused letter is said beside the box, but the click on the next box reaches that box, so
+// the next typing lands there and is stored there.
+TEST_F(StoredLettersJourney, ARefusedLetterLeavesTheNextClickToTheNextBox) {
+    startTigers();
+    const struct {
+        const char *window, *menu, *list, *refusing, *next;
+        QString file;
+        TextField refusingField, nextField;
+        const char* save;
+    } cases[] = {
+        {"frmTeam", "Window/Team Manager", "lstTeam", "Textaddress", "Textcity", TeamFile::Roster,
+         PlayerRecord::Address, PlayerRecord::City, "Command6"},
+        {"frmSchedule", "Window/Schedule Manager", "lstSchedule", "comteam", "fieldname", TeamFile::Schedule,
+         ScheduleEntry::Opponent, ScheduleEntry::Location, "Command7"},
+    };
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        WindowDriver manager = ui(QString::fromLatin1(c.window));
+        ui().menu(QString::fromLatin1(c.menu));
+        manager.pickRow(QString::fromLatin1(c.list), 0);
+        QLineEdit* refusing = lineOf(manager.find(QString::fromLatin1(c.refusing)));
+        QLineEdit* next = lineOf(manager.find(QString::fromLatin1(c.next)));
+        const QString before = refusing->text();
+
+        clickOnScreen(refusing);
+        ASSERT_EQ(lineOf(QApplication::focusWidget()), refusing);
+        WindowDriver::typeKeys(QApplication::focusWidget(), QStringLiteral("ł"));
+        const QLabel* notice = refusalNotice(main);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), unstorableLettersMessage(QStringLiteral("ł")));
+
+        clickOnScreen(next);
+        ASSERT_EQ(lineOf(QApplication::focusWidget()), next);
+        EXPECT_FALSE(notice->isVisible());  // gone with the focus
+        WindowDriver::typeKeys(QApplication::focusWidget(), QStringLiteral("Lyon"));
+        EXPECT_EQ(refusing->text(), before);
+        EXPECT_TRUE(next->text().contains(QStringLiteral("Lyon"))) << next->text().toStdString();
+
+        manager.click(QString::fromLatin1(c.save));
+        EXPECT_EQ(field(c.file, c.refusingField), padded(before, c.refusingField));
+        EXPECT_EQ(field(c.file, c.nextField), padded(next->text(), c.nextField));
+    }
+}
+
+// Every box bound to a field takes at most what the field stores, says so, and Save stores exactly
+// what it shows.
+TEST_F(StoredLettersJourney, EveryBoundBoxTakesAtMostItsFieldsWidth) {
+    startTigers();
+    const QString typed = QStringLiteral("0123456789").repeated(6);
+    using T = TeamInfoRecord;
+    using P = PlayerRecord;
+    using E = ScheduleEntry;
+    struct BoundBox {
+        const char* box;
+        QString file;
+        TextField field;
+        qsizetype takes = static_cast<qsizetype>(field.width);
+    };
+    const BoundBox team[] = {
+        {"Textteamname", TeamFile::TeamInfo, T::TeamName},
+        {"Texthometown", TeamFile::TeamInfo, T::HomeTown},
+        {"Texthomefield", TeamFile::TeamInfo, T::HomeField},
+        {"Textleague", TeamFile::TeamInfo, T::League},
+        {"Textheadcoach", TeamFile::TeamInfo, T::HeadCoach},
+        {"Textheadphone", TeamFile::TeamInfo, T::HeadCoachPhone},
+        {"Textheademail", TeamFile::TeamInfo, T::HeadCoachEmail},
+        {"Textass1", TeamFile::TeamInfo, T::AssistCoach1},
+        {"Textass1phone", TeamFile::TeamInfo, T::AssistCoach1Phone},
+        {"Textass1email", TeamFile::TeamInfo, T::AssistCoach1Email},
+        {"Textass2", TeamFile::TeamInfo, T::AssistCoach2},
+        {"Textass2phone", TeamFile::TeamInfo, T::AssistCoach2Phone},
+        {"Textass2email", TeamFile::TeamInfo, T::AssistCoach2Email},
+        {"Textnamefirst", TeamFile::Roster, P::FirstName, 12},  // the list shows no longer names
+        {"Textnamelast", TeamFile::Roster, P::LastName, 12},
+        {"Textjerseynum", TeamFile::Roster, P::JerseyNumber},
+        {"Textaddress", TeamFile::Roster, P::Address},
+        {"Textphone1", TeamFile::Roster, P::Phone1},
+        {"Textcity", TeamFile::Roster, P::City},
+        {"Textzip", TeamFile::Roster, P::PostalCode},
+        {"Textconfirst", TeamFile::Roster, P::ContactName},
+        {"textemail", TeamFile::Roster, P::Email},
+        {"Textaltcon", TeamFile::Roster, P::AltContact},
+        {"Textphone2", TeamFile::Roster, P::AltPhone},
+    };
+    const BoundBox schedule[] = {
+        {"comteam", TeamFile::Schedule, E::Opponent},
+        {"fieldname", TeamFile::Schedule, E::Location},
+        {"ctim", TeamFile::Schedule, E::GameTime},
+    };
+    const struct {
+        const char *window, *menu, *list, *save;
+        std::span<const BoundBox> boxes;
+    } windows[] = {
+        {"frmTeam", "Window/Team Manager", "lstTeam", "Command6", team},
+        {"frmSchedule", "Window/Schedule Manager", "lstSchedule", "Command7", schedule},
+    };
+    for (const auto& w : windows) {
+        WindowDriver manager = ui(QString::fromLatin1(w.window));
+        ui().menu(QString::fromLatin1(w.menu));
+        manager.pickRow(QString::fromLatin1(w.list), 0);
+        for (const auto& b : w.boxes) {
+            SCOPED_TRACE(b.box);
+            QLineEdit* line = lineOf(manager.find(QString::fromLatin1(b.box)));
+            manager.type(QString::fromLatin1(b.box), typed);
+            EXPECT_EQ(line->text(), typed.left(b.takes));
+            const QLabel* notice = refusalNotice(line->window());
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->text(), tooLongMessage(b.takes));
+            manager.paste(QString::fromLatin1(b.box), typed);  // refused whole
+            EXPECT_EQ(line->text(), typed.left(b.takes));
+        }
+        manager.click(QString::fromLatin1(w.save));
+        for (const auto& b : w.boxes) {
+            SCOPED_TRACE(b.box);
+            EXPECT_EQ(field(b.file, b.field), padded(typed.left(b.takes), b.field));
+        }
+    }
+
+    // The player's notes likewise, as stored.
+    WindowDriver manager = ui(win::TeamManager);
+    ui().menu("Window/Team Manager");
+    manager.pickRow("lstTeam", 0);
+    manager.type("Textplayernotes", typed.repeated(4));
+    EXPECT_EQ(manager.text("Textplayernotes"), typed.repeated(4).left(PlayerRecord::Notes.width));
+    manager.click("Command6");
+    EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::Notes),
+              toCp1252(typed.repeated(4).left(PlayerRecord::Notes.width)));
 }
 
 }  // namespace

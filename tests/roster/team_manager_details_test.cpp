@@ -27,15 +27,17 @@ TeamInfoRecord openedNewTeam(const QString& name) {
 }
 
 TEST_F(TeamManagerTest, NewTeamOpensWithPickedNameAndWritesItsRecord) {
-    for (const QString& picked : {QStringLiteral("Tigers"), QString()}) {
+    // A folder made outside the program may be named longer than the record's 50 characters:
+    // the box shows what is stored.
+    for (const QString& picked : {QStringLiteral("Tigers"), QString(), QString(60, QLatin1Char('W'))}) {
         SCOPED_TRACE(picked.toStdString());
         makeTeam(nullptr, {}, 0);
         s().TeamPickedName = picked;
         open();
-        EXPECT_EQ(ui.text("Textteamname"), picked);
+        EXPECT_EQ(ui.text("Textteamname"), picked.left(50));
         EXPECT_EQ(ui.text("txtinnings"), "9");
         EXPECT_FALSE(ui.find<QCheckBox>("Cfloat")->isChecked());
-        EXPECT_EQ(read("admin.dax"), bytesOf(openedNewTeam(picked)));
+        EXPECT_EQ(read("admin.dax"), bytesOf(openedNewTeam(picked.left(50))));
         EXPECT_EQ(s().HelpContextId, 410);
         EXPECT_EQ(s().EmailMode, 1);
         EXPECT_EQ(s().ManagerState, 1);

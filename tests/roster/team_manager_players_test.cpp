@@ -120,8 +120,10 @@ TEST_F(TeamManagerTest, RemoveMovesTheLastPlayerIntoTheGap) {
     EXPECT_EQ(rows(), (QStringList{"Ann  Adams", "Cy  Cole"}));
     EXPECT_EQ(read("teammem.dax"), saved.left(708) + saved.mid(2 * 708));
     EXPECT_EQ(list()->currentRow(), 0);
-    // The team boxes show the stored fields as stored; stored innings 0 shows as 0.
+    // The team boxes show the stored fields as stored, from their start (the padding at the end
+    // would show an empty box); stored innings 0 shows as 0.
     EXPECT_EQ(ui.text("Textteamname"), QStringLiteral("Tigers").leftJustified(50));
+    EXPECT_EQ(ui.find<QLineEdit>("Textteamname")->cursorPosition(), 0);
     EXPECT_EQ(ui.text("txtinnings"), "0");
     EXPECT_EQ(s().DataChanged, 0);
 }
@@ -136,8 +138,21 @@ TEST_F(TeamManagerTest, RemovingTheOnlyPlayerLeavesTheEmptyRosterState) {
     EXPECT_TRUE(ui.find("Command2")->isHidden());
     EXPECT_TRUE(ui.find("cmdsavenew")->isVisible());
     EXPECT_FALSE(ui.find("Command6")->isEnabled());
+    EXPECT_FALSE(ui.find("Command4")->isEnabled());  // nobody left to remove
     EXPECT_EQ(ui.text("Textnamefirst"), "");
     EXPECT_EQ(s().PlayerCount, 0);
+    EXPECT_EQ(ui.find<QLineEdit>("Textteamname")->cursorPosition(), 0);
+
+    // Opened on an empty roster, the same; the first player added can be removed.
+    close();
+    open();
+    EXPECT_FALSE(ui.find("Command4")->isEnabled());
+    ui.type("Textnamefirst", QStringLiteral("Bea"));
+    ui.type("Textnamelast", QStringLiteral("Bell"));
+    f.expect(kAddAnotherPlayer, MsgResult::No);
+    ui.click("cmdsavenew");
+    EXPECT_EQ(rows(), QStringList{"Bea  Bell"});
+    EXPECT_TRUE(ui.find("Command4")->isEnabled());
 }
 
 TEST_F(TeamManagerTest, TheRosterHoldsAtMost25Players) {

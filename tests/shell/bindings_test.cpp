@@ -1,11 +1,13 @@
 // The record-to-controls table and the grid column table.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIntValidator>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
 
 #include "shell/bindings.h"
 #include "shell/notes_box.h"
@@ -109,6 +111,14 @@ protected:
     static QByteArray firstNameBytes(const PlayerRecord& p) {
         return QByteArray(reinterpret_cast<const char*>(p.bytes.data()) + PlayerRecord::FirstName.off, 25);
     }
+    // What the notice of the box's window says; empty while none shows.
+    static QString said(const QWidget* box) {
+        const QLabel* notice = refusalNotice(box->window());
+        return notice && !notice->isHidden() ? notice->text() : QString();
+    }
+    static void quiet(const QWidget* box) {
+        if (QLabel* notice = refusalNotice(box->window())) notice->hide();
+    }
 };
 
 TEST_F(StoredLetters, BoxesRefuseLettersTheFileCannotHoldAndSayWhich) {
@@ -137,8 +147,7 @@ TEST_F(StoredLetters, BoxesRefuseLettersTheFileCannotHoldAndSayWhich) {
             QLineEdit* box = lines[b];
             box->setText(c.before);
             box->end(false);
-            const QString untouched = QStringLiteral("nothing said");
-            QToolTip::showText(box->mapToGlobal(QPoint()), untouched, box);
+            quiet(box);
             if (c.pasted)
                 paste(box, c.input);
             else
@@ -149,7 +158,7 @@ TEST_F(StoredLetters, BoxesRefuseLettersTheFileCannotHoldAndSayWhich) {
             boxOf[b].store(stored);
             EXPECT_EQ(firstNameBytes(stored), toCp1252(trimBlanks(c.before + c.shown)).leftJustified(25))
                 << qPrintable(what);
-            EXPECT_EQ(QToolTip::text(), c.refused.isEmpty() ? untouched : unstorableLettersMessage(c.refused))
+            EXPECT_EQ(said(box), c.refused.isEmpty() ? QString() : unstorableLettersMessage(c.refused))
                 << qPrintable(what);
         }
     }
@@ -175,11 +184,12 @@ TEST_F(StoredLetters, ANotesBoxTakesSuchLettersOutAsTheyArrive) {
     notes.moveCursor(QTextCursor::End);
     test::WindowDriver::typeKeys(&notes, QStringLiteral("Łukasz"));
     EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz"));
-    EXPECT_EQ(QToolTip::text(), unstorableLettersMessage(QStringLiteral("Ł")));
+    EXPECT_EQ(said(&notes), unstorableLettersMessage(QStringLiteral("Ł")));
 
     paste(&notes, QStringLiteral(" Żółć\nZoë"));
-    EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz óZoë").replace(QStringLiteral("óZ"), QStringLiteral("ó\r\nZ")));
-    EXPECT_EQ(QToolTip::text(), unstorableLettersMessage(QStringLiteral("Żłć")));
+    EXPECT_EQ(notes.storedText(),
+              QStringLiteral("Line one\r\nukasz óZoë").replace(QStringLiteral("óZ"), QStringLiteral("ó\r\nZ")));
+    EXPECT_EQ(said(&notes), unstorableLettersMessage(QStringLiteral("Żłć")));
     // One undo takes the paste back whole, with nothing of it left over.
     notes.undo();
     EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz"));
@@ -189,4 +199,133 @@ TEST_F(StoredLetters, ANotesBoxTakesSuchLettersOutAsTheyArrive) {
     QTest::keyClicks(&notes, QStringLiteral("x"));
     EXPECT_EQ(notes.storedText(), QStringLiteral("Line one\r\nukasz\r\nx"));
     EXPECT_GT(changed.count(), 0);
+}
+
+// A box bound to a field takes at most the field's width, typed or pasted, and says so; the
+// tighter limit a box has already stands, and a longer text the window writes shows whole.
+TEST_F(StoredLetters, BoundBoxesTakeAtMostTheirFieldsWidth) {
+    QLineEdit phone, named, jersey;
+    named.setValidator(new StoredTextLimit(&named, 12));
+    jersey.setValidator(new QIntValidator(&jersey));
+    QComboBox city;
+    city.setEditable(true);
+    RecordBinding<PlayerRecord> b;
+    b.bind(&phone, PlayerRecord::Phone1)
+        .bind(&named, PlayerRecord::FirstName)
+        .bind(&jersey, PlayerRecord::JerseyNumber)
+        .bind(&city, PlayerRecord::City);
+    const QString digits = QStringLiteral("1234567890123456789012345");
+    const struct {
+        QLineEdit* box;
+        qsizetype limit;
+    } boxes[] = {{&phone, 14}, {&named, 12}, {city.lineEdit(), 20}};
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.limit);
+        c.box->clear();
+        quiet(c.box);
+        test::WindowDriver::typeKeys(c.box, digits);
+        EXPECT_EQ(c.box->text(), digits.left(c.limit));
+        EXPECT_EQ(said(c.box), tooLongMessage(c.limit));
+
+        c.box->clear();
+        quiet(c.box);
+        paste(c.box, digits.left(c.limit + 1));  // refused whole, as a refused letter is
+        EXPECT_EQ(c.box->text(), QString());
+        EXPECT_EQ(said(c.box), tooLongMessage(c.limit));
+        quiet(c.box);
+        paste(c.box, digits.left(c.limit));
+        EXPECT_EQ(c.box->text(), digits.left(c.limit));
+        EXPECT_EQ(said(c.box), QString());
+    }
+    // A box that takes digits only keeps its own check and gets the width as its length.
+    test::WindowDriver::typeKeys(&jersey, digits);
+    EXPECT_EQ(jersey.text(), digits.left(4));
+
+    PlayerRecord stored;
+    b.store(stored);
+    EXPECT_EQ(stored.shown(PlayerRecord::Phone1), digits.left(14));
+    EXPECT_EQ(stored.shown(PlayerRecord::City), digits.left(20));
+
+    // Written by the window: shown whole, and typing stops there.
+    setBoxText(&phone, digits);
+    EXPECT_EQ(phone.text(), digits);
+    test::WindowDriver::typeKeys(&phone, QStringLiteral("9"));
+    EXPECT_EQ(phone.text(), digits);
+}
+
+// The notice beside a box covers no other control where the form has room for it; in a dense
+// form it lets the click through to the control under it, and it goes with the focus.
+TEST_F(StoredLetters, TheNoticeLeavesTheOtherControlsToTheUser) {
+    const struct {
+        const char* form;
+        QSize size;
+        std::vector<QRect> others;  // the refusing box is at (10,80 150x22)
+        bool room;
+    } forms[] = {
+        {"room to the right", {600, 300}, {{10, 104, 150, 22}, {10, 56, 150, 22}, {0, 80, 8, 22}}, true},
+        {"dense", {400, 200}, {{10, 104, 380, 90}, {10, 0, 380, 78}, {162, 80, 230, 22}}, false},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        QWidget form;
+        form.resize(f.size);
+        auto* box = new QLineEdit(&form);
+        box->setGeometry(10, 80, 150, 22);
+        holdToStoredText(box);
+        std::vector<QLineEdit*> others;
+        for (const QRect& r : f.others) {
+            others.push_back(new QLineEdit(&form));
+            others.back()->setGeometry(r);
+        }
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        box->setFocus();
+        test::WindowDriver::typeKeys(box, QStringLiteral("ł"));
+        const QLabel* notice = refusalNotice(&form);
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(notice->isVisible());
+        EXPECT_FALSE(notice->geometry().intersects(box->geometry()));
+        EXPECT_TRUE(form.rect().contains(notice->geometry()));
+        bool covers = false;
+        for (QLineEdit* other : others) covers = covers || notice->geometry().intersects(other->geometry());
+        EXPECT_EQ(covers, !f.room);
+        for (QLineEdit* other : others) {
+            const QPoint middle = other->geometry().center();
+            EXPECT_EQ(form.childAt(middle), other);
+            EXPECT_EQ(QApplication::widgetAt(form.mapToGlobal(middle)), other);
+        }
+        others.front()->setFocus();
+        EXPECT_FALSE(notice->isVisible());
+    }
+}
+
+// A notes box bound to a field takes what fits its width as stored, each line break two
+// characters (CR LF), and the head of a paste that does not fit; it says so.
+TEST_F(StoredLetters, ABoundNotesBoxTakesAtMostItsFieldsWidthAsStored) {
+    NotesBox notes;
+    RecordBinding<PlayerRecord> b;
+    b.bind(&notes, PlayerRecord::Notes);
+    PlayerRecord shown;
+    shown.set(PlayerRecord::Notes, QStringLiteral("Bats left\r\nThrows right"));
+    b.show(shown);
+    EXPECT_EQ(notes.storedText(), QStringLiteral("Bats left\r\nThrows right"));
+    EXPECT_EQ(said(&notes), QString());  // what the window shows is never refused
+
+    notes.moveCursor(QTextCursor::End);
+    const QString lines = QStringLiteral("0123456789\n").repeated(20);  // 220 characters, 240 stored
+    paste(&notes, lines);
+    EXPECT_EQ(notes.storedText().size(), 200);
+    EXPECT_EQ(notes.storedText(), (QStringLiteral("Bats left\r\nThrows right") +
+                                   QString(lines).replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
+                                      .left(200));
+    EXPECT_EQ(said(&notes), tooLongMessage(200));
+    quiet(&notes);
+    test::WindowDriver::typeKeys(&notes, QStringLiteral("x"));
+    EXPECT_EQ(notes.storedText().size(), 200);
+    EXPECT_EQ(said(&notes), tooLongMessage(200));
+
+    PlayerRecord stored;
+    b.store(stored);
+    EXPECT_EQ(stored.get(PlayerRecord::Notes), notes.storedText());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -268,4 +269,17 @@ TEST(EmailDialogWindow, ClosesWhenAnotherWindowOfTheProgramBecomesActive) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(e.isOpen());
+}
+
+TEST(EmailDialogWindow, EscapeClosesIt) {
+    Email e;
+    e.coaches(QStringLiteral("Hal Ames"), QStringLiteral("hal@example.org"));
+    EmailDialog& d = e.open(EmailTarget::Team);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    e.ui.find(Email::rowName(1))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    WindowDriver::flush();
+    EXPECT_FALSE(e.isOpen());
+    EXPECT_TRUE(e.f.platform.sentMails().empty());
 }

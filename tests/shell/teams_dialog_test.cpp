@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cerrno>
 
+#include "shell/bindings.h"
 #include "shell/teams_dialog.h"
 #include "shell/teams_logic.h"
 #include "support/journey.h"
@@ -154,11 +156,15 @@ TEST(TeamsDialogApply, LoadsTheTeamStoresItsNameAndShowsTheTeamManager) {
     EXPECT_FALSE(t.dialogOpen());
 }
 
-TEST(TeamsDialogApply, DoesNothingWithoutAPickedTeam) {
+TEST(TeamsDialogApply, WithoutAPickedTeamSaysWhatToPick) {
     Teams t;
     t.f.makeTeam(QStringLiteral("Tigers"));
     t.open(TeamsDialogAction::Select);
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("Select a team in the list first, then click Apply."))
+        .withIcon(MsgIcon::Information);
     t.ui.click("Command4");
+    t.f.platform.verify();
     EXPECT_TRUE(t.dialogOpen());
     EXPECT_TRUE(t.state().TeamFolder.isEmpty());
     EXPECT_TRUE(t.teamsIni().isEmpty());
@@ -206,8 +212,8 @@ TEST(TeamsDialogAdd, CreatesTheFolderWithAnEmptyAdminDaxAndAppliesIt) {
         QString typed;
         QString folder;
     };
-    // Teams.ini reads back 127 characters: the name and its two backslashes.
-    const QString longest(125, QLatin1Char('x'));
+    // The team record's name field holds 50 characters (Teams.ini would read back 125).
+    const QString longest(50, QLatin1Char('x'));
     const Case cases[] = {
         {"new name, blanks trimmed", QStringLiteral("  Lions "), QStringLiteral("Lions")},
         {"longest name", longest, longest},
@@ -380,13 +386,16 @@ TEST(TeamsDialogDelete, AFileThatCannotBeDeletedKeepsTheFolderAndIsReported) {
     EXPECT_EQ(QDir(tigers).entryList(QDir::Files), QStringList{"schedule.dax"});
 }
 
-TEST(TeamsDialogDelete, NothingPickedAsksNothingAndRemovesNothing) {
+TEST(TeamsDialogDelete, NothingPickedSaysWhatToPickAndRemovesNothing) {
     Teams t;
     const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"));
     t.state().TeamFolder = tigers;
     t.open(TeamsDialogAction::Delete);
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText(QStringLiteral("Select a team in the list first, then click Delete."))
+        .withIcon(MsgIcon::Information);
     t.ui.click("Command3");
-    EXPECT_TRUE(t.f.platform.shownMessages().empty());
+    t.f.platform.verify();
     EXPECT_TRUE(QFileInfo::exists(tigers + "admin.dax"));
     EXPECT_EQ(t.state().TeamFolder, tigers);
 }
@@ -569,4 +578,73 @@ TEST(TeamsDialogDelete, LeftoversOfAnInterruptedSaveGoWithTheTeam) {
     t.f.platform.expectMessage(MsgResult::OK);
     t.ui.click("Command3");
     EXPECT_FALSE(QFileInfo::exists(bears));
+}
+
+// From the keyboard: the row the focus is on (Tab into the list puts it on the first row, Down
+// on the next) is the one picked, shown picked and acted on.
+TEST(TeamsDialogKeys, TheRowTheKeysReachIsTheOneActedOn) {
+    for (const qint16 mode : {TeamsDialogAction::Select, TeamsDialogAction::Delete}) {
+        for (const int downs : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", Down " << downs);
+            Teams t;
+            t.f.makeTeam(QStringLiteral("Bears"), QStringLiteral("Bears"));
+            t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+            TeamsDialog& d = t.open(mode);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            t.list()->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < downs; ++i) QTest::keyClick(t.list(), Qt::Key_Down);
+            ASSERT_EQ(t.list()->currentRow(), downs);
+            EXPECT_TRUE(t.list()->item(downs)->isSelected());
+            const QString team = downs == 0 ? QStringLiteral("Bears") : QStringLiteral("Tigers");
+            if (mode == TeamsDialogAction::Select) {
+                t.ui.click("Command4");
+                EXPECT_EQ(t.state().TeamFolder, t.program() + team + "/");
+                EXPECT_FALSE(t.dialogOpen());
+            } else {
+                t.f.platform.expectMessage(MsgResult::OK)
+                    .withText(QStringLiteral("Are you sure you want to delete  ") + team);
+                t.ui.click("Command3");
+                t.f.platform.verify();
+                EXPECT_FALSE(QFileInfo::exists(t.program() + team));
+                EXPECT_EQ(t.listed().size(), 1);
+            }
+        }
+    }
+}
+
+TEST(TeamsDialogKeys, EscapeClosesItInEveryMode) {
+    for (const qint16 mode : {TeamsDialogAction::Select, TeamsDialogAction::Add, TeamsDialogAction::Delete}) {
+        SCOPED_TRACE(mode);
+        Teams t;
+        t.f.makeTeam(QStringLiteral("Tigers"));
+        TeamsDialog& d = t.open(mode);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QWidget* first = mode == TeamsDialogAction::Add ? t.ui.find("Text1") : t.list();
+        first->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        WindowDriver::flush();
+        EXPECT_FALSE(t.dialogOpen());
+        EXPECT_TRUE(t.state().TeamFolder.isEmpty());
+    }
+}
+
+// The name box refuses, as it is typed, a letter the files cannot hold and more than the team
+// record's name holds, and says so beside itself; Add is never reached with such a name.
+TEST(TeamsDialogAdd, TheNameBoxRefusesWhatTheFilesCannotHoldAsItIsTyped) {
+    Teams t;
+    TeamsDialog& d = t.open(TeamsDialogAction::Add);
+    t.ui.type("Text1", QStringLiteral("Łodź Owls"));
+    EXPECT_EQ(t.ui.text("Text1"), QStringLiteral("od Owls"));
+    ASSERT_NE(refusalNotice(&d), nullptr);
+    EXPECT_EQ(refusalNotice(&d)->text(), unstorableLettersMessage(QStringLiteral("ź")));
+
+    const QString longName = QString(60, QLatin1Char('W'));
+    t.ui.type("Text1", longName);
+    EXPECT_EQ(t.ui.text("Text1"), longName.left(TeamInfoRecord::TeamName.width));
+    EXPECT_EQ(refusalNotice(&d)->text(), tooLongMessage(TeamInfoRecord::TeamName.width));
+    t.ui.click("Command1");
+    EXPECT_TRUE(t.programEntries().contains(longName.left(TeamInfoRecord::TeamName.width)));
+    EXPECT_TRUE(t.f.platform.shownMessages().empty());
 }
