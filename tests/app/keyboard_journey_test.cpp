@@ -199,7 +199,8 @@ QSet<QWidget*> arrowReach(const QSet<QWidget*>& reachedStops) {
 // control the focus reaches into view, so the keyboard moves it by Tab.
 bool barOfScrolledWindow(const QWidget* bar) {
     for (const QWidget* w = bar->parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w)) return qobject_cast<const QScrollArea*>(area) != nullptr;
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w))
+            return qobject_cast<const QScrollArea*>(area) != nullptr;
     return false;
 }
 
