@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -78,7 +79,10 @@ void removeLeftoversOf(const QString& target) {
 
 // Copies what is left of `in` into `out`, checked; `from` and `path` name them in a failure.
 WriteResult copyRest(int in, int out, const QString& from, const QString& path, Written* written) {
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // A small file takes a small buffer: a copy of a team's many lineup files allocates little.
+    struct stat st {};
+    const qint64 size = ::fstat(in, &st) == 0 ? st.st_size : 0;
+    QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(size + 1, 4096, 1 << 20)), Qt::Uninitialized);
     int error = 0;
     for (;;) {
         const qint64 got = readFully(in, buffer.data(), buffer.size(), error);

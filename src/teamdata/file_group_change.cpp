@@ -85,7 +85,7 @@ std::optional<bool> holds(const QString& path, qint64 size, quint32 checksum, in
         result = false;
     } else {
         Written read;
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(size + 1, 4096, 1 << 20)), Qt::Uninitialized);
         for (;;) {
             const qint64 got = readFully(fd, buffer.data(), buffer.size(), error);
             if (got < 0) break;
@@ -298,13 +298,13 @@ WriteResult FileGroupChange::add(const QString& path, ChangeLine line) {
     const QString what = line.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot write");
     if (!isChangeFileName(line.name))
         return {false, describe(what, path, QStringLiteral("it is not a data file of a team"))};
-    if (std::any_of(lines_.begin(), lines_.end(), [&](const ChangeLine& l) { return l.name == line.name; }))
-        return {false, describe(what, path, QStringLiteral("the change holds it twice"))};
+    if (names_.contains(line.name)) return {false, describe(what, path, QStringLiteral("the change holds it twice"))};
     if (state_ != State::Staged) return {false, describe(what, path, QStringLiteral("the change is already made"))};
     if (folderFd_ < 0) {
         folderFd_ = ::open(native(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderFd_ < 0) return failure(what, path, errno);
     }
+    names_.insert(line.name);
     paths_.push_back(path);
     lines_.push_back(std::move(line));
     return {};
@@ -321,9 +321,7 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
                        QStringLiteral("it is a link to a file outside the folder %1"), folder_);
     ChangeLine line;
     line.name = nameOf(target);
-    if (!isChangeFileName(line.name) ||
-        std::any_of(lines_.begin(), lines_.end(), [&](const ChangeLine& l) { return l.name == line.name; }))
-        return add(path, line);  // refused, with the reason
+    if (!isChangeFileName(line.name) || names_.contains(line.name)) return add(path, line);  // refused, with the reason
     QString temp;
     Written written;
     if (WriteResult staged = stageTemp(path, target, links, fill, temp, &written, SyncNow::Later); !staged)

@@ -3,6 +3,7 @@
 // such a change: finishInterruptedChange, run before a team is read, finishes it or undoes it
 // with the same two routines the change itself uses to go forward and to go back.
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -67,6 +68,7 @@ private:
     int folderFd_ = -1;           // open from the first staged file on, so a sync sees every write error since
     std::vector<QString> paths_;  // as the caller gave them, for messages
     std::vector<ChangeLine> lines_;
+    QSet<QString> names_;
     State state_ = State::Staged;
 };
 
