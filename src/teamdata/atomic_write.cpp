@@ -55,11 +55,12 @@ void dropCachedPages(const QString& file) {
     ::close(fd);
 }
 
-// Takes a leftover of ours away: a plain file only (a link, a folder or what could not be seen
-// stays), never followed, its permissions untouched.
+// Takes a leftover of ours away: a file, or a link itself (a kept second name of a link), never
+// what a link leads to; a folder or what could not be seen stays, and no permission changes.
 bool removeLeftover(const QString& path) {
     int error = 0;
-    return kindOf(path, error) == Kind::File && removeName(path) == 0;
+    const Kind kind = kindOf(path, error);
+    return (kind == Kind::File || kind == Kind::Link) && removeName(path) == 0;
 }
 
 // The temporary files earlier writes of `target` left beside it (plain files with our mark only).

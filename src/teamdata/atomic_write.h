@@ -40,8 +40,8 @@ WriteResult writeOverHead(const QString& path, QByteArrayView head);
 // record): left behind only by a save that was interrupted (the program or the computer stopped),
 // never by one that ended. A name without the mark is never ours.
 bool isWriteLeftoverName(const QString& fileName);
-// Removes such leftovers from a folder, but those `keep` holds on to: plain files only, never a
-// link or what it leads to, and no permission is changed. Returns how many went.
+// Removes such leftovers from a folder, but those `keep` holds on to: files and links themselves
+// only, never what a link leads to, and no permission is changed. Returns how many went.
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString& name)>& keep = {});
 
 // A new folder that appears whole or not at all: it is filled under a hidden name beside its

@@ -217,8 +217,8 @@ TEST(LoadTeamData, AFileThatCannotBeReadIsNamedAndKeptFromWrites) {
     EXPECT_EQ(s.GameStatsCount, 1);
 }
 
-// Only what carries the writer's mark goes: a user's file of the old temporary shape, a link
-// of ours (and what it leads to) and a folder stay.
+// Only what carries the writer's mark goes (a link of ours as the link: what it leads to stays);
+// a user's file of the old temporary shape and a folder stay.
 TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGoAndNothingElse) {
     TeamFolder t, outside;
     t.write("admin.dax", {});
@@ -234,13 +234,8 @@ TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGoAndNothingElse) {
     TeamState s;
     s.TeamFolder = t.path();
     LoadTeamData(s, kNow);
-    QStringList expected = users + QStringList{"12.dax.korvane~linked.tmp",
-                                               "admin.dax",
-                                               "fields.dax",
-                                               "playercnt.dax",
-                                               "schedule.dax",
-                                               "stats.dax",
-                                               "teammem.dax"};
+    QStringList expected =
+        users + QStringList{"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax", "stats.dax", "teammem.dax"};
     expected.sort();
     EXPECT_EQ(t.entries(), expected);
     EXPECT_EQ(outside.read("real.dax"), "outside");

@@ -312,8 +312,8 @@ TEST(RecordFileWrite, OnlyARegularFileIsReplaced) {
 }
 
 // A page, a picture or a printout killed mid-write leaves a temporary file; the next write of
-// the same file takes it away, and nothing a person named so (a link of the shape is not
-// followed, and what it leads to stays).
+// the same file takes it away, and nothing a person named so (a link of ours goes as the link:
+// what it leads to stays).
 TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
     TeamFolder t, outside;
     const QStringList theirs = {"page.htm.korvane~abcdef.tmp", "page.htm.korvane~XYZ123.tmp"};
@@ -325,9 +325,8 @@ TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
     ASSERT_TRUE(QFile::link(outside.file("kept.htm"), t.file("page.htm.korvane~linked.tmp")));
     ASSERT_TRUE(writeFileAtomic(t.file("page.htm"), "<html>"));
     EXPECT_EQ(t.read("page.htm"), "<html>");
-    EXPECT_EQ(t.entries(),
-              (QStringList{"other.htm.korvane~abcdef.tmp", "page.htm", "page.htm.abcdef.tmp", "page.htm.backup.tmp",
-                           "page.htm.korvane~abc.tmp", "page.htm.korvane~linked.tmp"}));
+    EXPECT_EQ(t.entries(), (QStringList{"other.htm.korvane~abcdef.tmp", "page.htm", "page.htm.abcdef.tmp",
+                                        "page.htm.backup.tmp", "page.htm.korvane~abc.tmp"}));
     EXPECT_EQ(outside.read("kept.htm"), "outside");
     // A team's record files leave that to the load, which clears the whole team folder.
     t.write("stats.dax.korvane~abcdef.tmp", "x");
