@@ -25,6 +25,12 @@ const QString kAsideMark = QStringLiteral(".aside-");
 
 QString inFolder(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
+// The folder as messages and paths show it: no slash at its end ("Tigers/" is "Tigers").
+QString plainFolder(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder;
+}
+
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 // The steps of playing a change forward or back, each through the fault seam, stopping at the
@@ -252,9 +258,7 @@ std::optional<Found> look(Play& play, const std::vector<ChangeLine>& lines) {
 
 }  // namespace
 
-FileGroupChange::FileGroupChange(QString folder) : folder_(absolute(std::move(folder))) {
-    while (folder_.size() > 1 && folder_.endsWith(QLatin1Char('/'))) folder_.chop(1);
-}
+FileGroupChange::FileGroupChange(QString folder) : folder_(plainFolder(absolute(std::move(folder)))) {}
 
 FileGroupChange::~FileGroupChange() {
     if (state_ == State::Applied) restore();  // a failure leaves the record for the next load
@@ -350,15 +354,24 @@ WriteResult FileGroupChange::stageRemoval(const QString& path) {
     return add(path, line);
 }
 
-// The staged files were written without a sync each: one sync of the folder's file system puts
-// them all on the disk before the record says they are there. A write error since the first
-// file was staged is reported here.
+// The staged files were written without a sync each: they reach the disk together before the
+// record says they are there. A few are synced one by one; many (a restore over a team) in one
+// sync of the folder's file system, which reports any write error since the first was staged.
 WriteResult FileGroupChange::syncStaged() {
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (!lines_[i].removal)
-            if (const int error = fileFaultAt(FileStep::SyncTemp, paths_[i]))
-                return failure(QStringLiteral("Cannot write"), paths_[i], error);
-    if (folderFd_ >= 0 && ::syncfs(folderFd_) != 0) return failure(QStringLiteral("Cannot write"), folder_, errno);
+    constexpr int kFewFiles = 16;
+    const bool few = lines_.size() <= kFewFiles;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].removal) continue;
+        int error = fileFaultAt(FileStep::SyncTemp, paths_[i]);
+        if (!error && few) {
+            const int fd = ::open(native(inFolder(folder_, lines_[i].temp)).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0) error = errno;
+            if (fd >= 0) ::close(fd);
+        }
+        if (error) return failure(QStringLiteral("Cannot write"), paths_[i], error);
+    }
+    if (!few && ::syncfs(folderFd_) != 0) return failure(QStringLiteral("Cannot write"), folder_, errno);
     return {};
 }
 
@@ -448,7 +461,8 @@ void FileGroupChange::finish() {
 
 bool hasUnfinishedChange(const QString& folder) { return !requireNoUnfinishedChange(folder); }
 
-WriteResult requireNoUnfinishedChange(const QString& folder) {
+WriteResult requireNoUnfinishedChange(const QString& teamFolder) {
+    const QString folder = plainFolder(teamFolder);
     for (const QString& record : {kChangeRecord, kUndoRecord}) {
         int error = 0;
         const Kind k = kindOf(inFolder(folder, record), error);
@@ -461,7 +475,8 @@ WriteResult requireNoUnfinishedChange(const QString& folder) {
     return {};
 }
 
-ChangeRecovery finishInterruptedChange(const QString& folder, UnusableRecord rule) {
+ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord rule) {
+    const QString folder = plainFolder(teamFolder);
     const QString changeRecord = inFolder(folder, kChangeRecord), undoRecord = inFolder(folder, kUndoRecord);
     int error = 0;
     const Kind change = kindOf(changeRecord, error);

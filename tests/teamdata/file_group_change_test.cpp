@@ -668,3 +668,18 @@ TEST(FileGroupChange, AStoppedChangeOfTwentyThousandFilesIsRecovered) {
     for (int i = 1; i <= kFiles; i += 997)
         EXPECT_EQ(test::readFile(team + "/" + name(i)), "new " + QByteArray::number(i));
 }
+
+// A change the previous version of the program left (its record and temporary names) is finished.
+TEST(FileGroupChange, AChangeThePreviousVersionLeftIsFinished) {
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    t.write("a.dax.Zz99Yy.tmp", "old a");
+    t.write("a.dax.Ab12Cd.tmp", "new a");
+    t.write("gone.dax.Qq11Ww.tmp", "old gone");
+    t.write(".korvane.change", "korvane change 2\nWE a.dax a.dax.Ab12Cd.tmp a.dax.Zz99Yy.tmp 5 " +
+                                   QByteArray::number(io::checksumOf("new a"), 16) +
+                                   "\nRE gone.dax - gone.dax.Qq11Ww.tmp - -\n");
+    EXPECT_EQ(finishInterruptedChange(t.path()).outcome, ChangeRecovery::Outcome::Finished);
+    EXPECT_EQ(t.entries(), QStringList{"a.dax"});
+    EXPECT_EQ(t.read("a.dax"), "new a");
+}
