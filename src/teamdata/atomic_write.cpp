@@ -335,9 +335,10 @@ int renameNoReplace(const QString& from, const QString& to) {
 bool isWriteLeftoverName(const QString& fileName) { return isTempName(fileName); }
 
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString&)>& keep) {
-    const QDir dir(folder);
+    // Filtered by name first: a team folder holds a file for every game.
+    const QDir dir(folder, QStringLiteral("*.korvane~*.tmp"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : dir.entryList()) {
         if (!isWriteLeftoverName(name) || (keep && keep(name))) continue;
         removed += removeLeftover(dir.filePath(name));
     }

@@ -285,11 +285,15 @@ WriteResult FileGroupChange::stageCopy(const QString& path, const QString& from,
 }
 
 namespace {
-bool sameFolder(const QString& a, const QString& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(native(a).constData(), &sa) == 0 && ::stat(native(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+// Whether two paths are one folder; error set when either cannot be seen.
+bool sameFolder(const QString& a, const QString& b, int& error) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(native(a).constData(), &sa) != 0 || ::stat(native(b).constData(), &sb) != 0) {
+        error = errno;
+        return false;
+    }
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 WriteResult outside(const QString& what, const QString& path, const QString& why, const QString& folder) {
@@ -320,9 +324,11 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
     QString target;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    if (!sameFolder(folderOf(target), folder_))
+    if (!sameFolder(folderOf(target), folder_, error)) {
+        if (error) return failure(QStringLiteral("Cannot write"), path, error);
         return outside(QStringLiteral("Cannot write"), path,
                        QStringLiteral("it is a link to a file outside the folder %1"), folder_);
+    }
     ChangeLine line;
     line.name = nameOf(target);
     if (!isChangeFileName(line.name) || names_.contains(line.name)) return add(path, line);  // refused, with the reason
@@ -345,9 +351,11 @@ WriteResult FileGroupChange::stageRemoval(const QString& path) {
     const QString target = absolute(path);
     line.name = nameOf(target);
     line.removal = true;
-    if (!sameFolder(folderOf(target), folder_))
-        return outside(QStringLiteral("Cannot delete"), path, QStringLiteral("it is outside the folder %1"), folder_);
     int error = 0;
+    if (!sameFolder(folderOf(target), folder_, error)) {
+        if (error) return failure(QStringLiteral("Cannot delete"), path, error);
+        return outside(QStringLiteral("Cannot delete"), path, QStringLiteral("it is outside the folder %1"), folder_);
+    }
     const Kind k = kindOf(target, error);
     if (error) return failure(QStringLiteral("Cannot delete"), path, error);
     if (k == Kind::Folder) return failure(QStringLiteral("Cannot delete"), path, EISDIR);
@@ -548,8 +556,9 @@ void removeSetAsideRecords(const QString& folder) {
 
 int removeTeamLeftovers(const QString& folder) {
     QSet<QString> named;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Filtered by name first: a team folder holds a file for every game.
+    const QDir dir(folder, QStringLiteral(".korvane.*"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : dir.entryList()) {
         if (!isChangeRecordName(name)) continue;
         int error = 0;
         const std::optional<QByteArray> text = readRecord(dir.filePath(name), error);
