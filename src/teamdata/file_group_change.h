@@ -41,8 +41,8 @@ public:
     FileGroupChange(const FileGroupChange&) = delete;
     FileGroupChange& operator=(const FileGroupChange&) = delete;
 
-    // The file will hold exactly these bytes. The bytes reach the disk at apply(), all files of
-    // the change in one sync.
+    // The file will hold exactly these bytes. They are synced at apply(), with the other staged
+    // files of the change.
     WriteResult stage(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
     // The file will hold a copy of another file's bytes.
     WriteResult stageCopy(const QString& path, const QString& from, LinkRule links = LinkRule::WriteThrough);
