@@ -96,6 +96,19 @@ TEST(RecordFileWrite, InPlaceKeepsTheOldTailAndExactDoesNot) {
     ASSERT_TRUE(writeRecordsExact<PlayerIdCounterRecord>(t.file("c.dax"), {}));
     EXPECT_EQ(t.read("c.dax").size(), 0);
     EXPECT_EQ(t.entries(), QStringList{"c.dax"});  // no temporary file left behind
+
+    // A tail of several buffers is copied through the temporary file as it stands; a failure
+    // while it is copied keeps the old file.
+    const QByteArray large = pattern((3 << 20) + 7, 'k');
+    t.write("s.dax", large);
+    {
+        const StepFailure failing(FileStep::WriteTemp, t.file("s.dax"), ENOSPC);
+        EXPECT_FALSE(writeOverHead(t.file("s.dax"), "HEAD"));
+    }
+    EXPECT_EQ(t.read("s.dax"), large);
+    ASSERT_TRUE(writeOverHead(t.file("s.dax"), "HEAD"));
+    EXPECT_EQ(t.read("s.dax"), "HEAD" + large.mid(4));
+    EXPECT_EQ(t.entries(), (QStringList{"c.dax", "s.dax"}));
 }
 
 TEST(RecordFileWrite, FailedWriteKeepsTheOldFileAndSaysSo) {
