@@ -22,6 +22,19 @@ using kv::test::TeamFolder;
 
 namespace {
 
+// A folder for tests that stop a change hundreds of times: in memory where the system has such
+// a folder, since a kill leaves the same files on any file system.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : dir_((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+               "/korvane-test-XXXXXX") {}
+    QString path() const { return dir_.path() + "/"; }
+
+private:
+    QTemporaryDir dir_;
+};
+
 using Files = std::map<QString, QByteArray>;
 
 // Every file of the folder, hidden ones and links (as "-> target") too.
@@ -160,7 +173,7 @@ TEST(FileGroupChange, AFileOutsideItsFolderIsRefused) {
 // A record the program did not write, planted or damaged, is set aside: opening the team
 // changes nothing outside its folder and none of its files, and the next opening finds nothing.
 TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", other = home.path() + "Lions";
     const QString otherFile = other + "/teammem.dax";
     const QByteArray valid = "korvane change 2\nRE gone.dax - gone.dax.abcdef.tmp - -\n";
@@ -224,7 +237,7 @@ TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
 // Stopped at any step, the change is finished whole where its record lies: in the folder, in a
 // copy of it (the original untouched) or in the folder under a new name.
 TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers";
     int pending = 0;
     const int stops = test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
@@ -256,7 +269,7 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
 // A new file lost or cut short since the stop: the old files come back whole. With an old one
 // lost too, nothing is done and the files are named.
 TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers";
     // Where a.dax's new bytes lie at the stop: still beside it, or already in place.
     const auto newA = [&]() -> QString {
@@ -303,7 +316,7 @@ TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
 
 // Each step of the recovery can fail: the record stays, and the next try ends whole.
 TEST(FileGroupChange, ARecoveryThatFailsAtAnyStepIsFinishedByTheNextTry) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     const FileStep steps[] = {FileStep::Open, FileStep::Replace, FileStep::Remove, FileStep::Restore,
                               FileStep::SyncFolder};
@@ -342,7 +355,7 @@ TEST(FileGroupChange, ARecoveryThatFailsAtAnyStepIsFinishedByTheNextTry) {
 
 // A change a stop left is finished first: no other change starts over it, or takes its record.
 TEST(FileGroupChange, NoChangeStartsOverOneLeftUnfinished) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers";
     bool checked = false;
     test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
@@ -386,7 +399,7 @@ int eachStoppedState(const QString& team, Check check) {
 // The recovery itself stopped dead at each of its steps in turn: the next one finishes the job,
 // in whichever direction the record says.
 TEST(FileGroupChange, ARecoveryStoppedAtAnyStepIsFinishedByTheNext) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     int stops = 0;
     const int states = eachStoppedState(team, [&] {
@@ -416,7 +429,7 @@ TEST(FileGroupChange, ARecoveryStoppedAtAnyStepIsFinishedByTheNext) {
 // One step of the recovery fails (each in turn, a status read too): it fails, or ends whole when
 // that step was only a clean-up; the record stays for the next try, which ends whole.
 TEST(FileGroupChange, ARecoveryFailingAtAnyOneStepIsFinishedByTheNextTry) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     int failures = 0;
     eachStoppedState(team, [&] {
@@ -451,7 +464,7 @@ TEST(FileGroupChange, ARecoveryFailingAtAnyOneStepIsFinishedByTheNextTry) {
 
 // When every new file is whole the change is finished, whatever is left of the old side.
 TEST(FileGroupChange, RollingForwardNeedsOnlyTheNewFiles) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     int forward = 0;
     eachStoppedState(team, [&] {
@@ -470,7 +483,7 @@ TEST(FileGroupChange, RollingForwardNeedsOnlyTheNewFiles) {
 // A failing status read is no missing file: at each one of a load in turn, the team is not
 // opened and its files stay for the next try, or it opens whole; a clean load then opens it whole.
 TEST(FileGroupChange, AFailingStatusReadAtAnyCallOfTheLoadLeavesNoSplitTeam) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     const auto ours = [](Files files) {
         std::erase_if(files, [](const auto& f) { return !kOld.contains(f.first) && !kNew.contains(f.first); });
@@ -514,7 +527,7 @@ TEST(FileGroupChange, AFailingStatusReadAtAnyCallOfTheLoadLeavesNoSplitTeam) {
 // A record set aside keeps what it names, at this load and the next: "the files are as they
 // were left" stays true.
 TEST(FileGroupChange, ARecordSetAsideKeepsWhatItNames) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     int asides = 0;
     eachStoppedState(team, [&] {
@@ -635,13 +648,9 @@ TEST(FileGroupChange, ALinkInAChangeIsKeptAndPutBackAsTheLink) {
 // after a stop, and the change is finished.
 TEST(FileGroupChange, AStoppedChangeOfTwentyThousandFilesIsRecovered) {
     constexpr int kFiles = 20000;
-    // In memory where the system has such a folder: the test is about the record, not the disk.
-    const QString base =
-        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/") : QDir::tempPath() + "/";
-    QTemporaryDir fromDir(base + "korvane-test-XXXXXX"), home(base + "korvane-test-XXXXXX");
-    ASSERT_TRUE(fromDir.isValid() && home.isValid());
-    const QString team = home.path() + "/Tigers";
-    const auto fromFile = [&](const QString& name) { return fromDir.path() + "/" + name; };
+    ScratchFolder fromDir, home;
+    const QString team = home.path() + "Tigers";
+    const auto fromFile = [&](const QString& name) { return fromDir.path() + name; };
     QDir().mkpath(team);
     const auto name = [](int i) { return QString::number(i) + ".dax"; };
     for (int i = 1; i <= kFiles; ++i) {
