@@ -16,6 +16,9 @@ namespace kv {
 // The new files are written beside the old ones first. Should any step fail, the three files and
 // the tables are as they were, and the result says which step failed and why; should the program
 // stop in the middle, the next load finishes the change.
+// Links follow the rule of every change of several files: stats.dax or schedule.dax rewritten
+// through a link out of the team folder is refused; a file removed (the lineup file, or both with
+// the last entry) goes as the name itself, a link as the link, and what it leads to stays.
 WriteResult DeleteScheduleEntry(TeamState& s, int row);
 
 }  // namespace kv

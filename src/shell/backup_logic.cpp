@@ -149,7 +149,7 @@ TeamCopy backupTeamFiles(const QString& team, const QString& destination) {
     if (!QFileInfo(team).isDir()) return TeamCopy::Failed;
     // A change the program was stopped in the middle of is finished before the team is copied;
     // one that cannot be acted on is left for the team's next load to tell of.
-    if (!finishInterruptedChange(team, UnusableRecord::Leave)) return TeamCopy::Failed;
+    if (finishInterruptedChange(team, UnusableRecord::Leave).failed()) return TeamCopy::Failed;
     const std::optional<QStringList> names = backupFiles(team);
     if (!names) return TeamCopy::Failed;
     if (isLink(destination)) return TeamCopy::LinkedFolder;
@@ -197,7 +197,7 @@ TeamCopy restoreTeamFiles(const QString& source, const QString& destination, QSt
     if (!target.exists()) return importTeam(from, *files, destination);
     // The team's own unfinished change first; a record that cannot be acted on is set aside, and
     // goes once the restore has replaced the files it spoke of.
-    if (!finishInterruptedChange(destination)) return TeamCopy::Failed;
+    if (finishInterruptedChange(destination).failed()) return TeamCopy::Failed;
     FileGroupChange change(destination);
     const QDir fromDir(from), into(destination);
     for (const auto& [placed, name] : *files)

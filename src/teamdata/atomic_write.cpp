@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -34,7 +35,7 @@ bool writable(const QString& file, const struct stat& st) {
 
 // A new temporary file beside `target`, open for writing. -1 with error set when it cannot be made.
 int createTemp(const QString& target, QString& temp, int& error) {
-    QByteArray pattern = native(target) + ".XXXXXX.tmp";
+    QByteArray pattern = tempPattern(target);
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0) {
         error = errno;
@@ -54,7 +55,15 @@ void dropCachedPages(const QString& file) {
     ::close(fd);
 }
 
-// The temporary files earlier writes of `target` left beside it (plain files of our pattern only).
+// Takes a leftover of ours away: a file, or a link itself (a kept second name of a link), never
+// what a link leads to; a folder or what could not be seen stays, and no permission changes.
+bool removeLeftover(const QString& path) {
+    int error = 0;
+    const Kind kind = kindOf(path, error);
+    return (kind == Kind::File || kind == Kind::Link) && removeName(path) == 0;
+}
+
+// The temporary files earlier writes of `target` left beside it (plain files with our mark only).
 void removeLeftoversOf(const QString& target) {
     const QString folder = folderOf(target);
     const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
@@ -66,10 +75,26 @@ void removeLeftoversOf(const QString& target) {
         if (isTempOf(entryName, name)) found << entryName;
     }
     ::closedir(dir);
-    for (const QString& leftover : found) {
-        const QString path = folder + QLatin1Char('/') + leftover;
-        struct stat st {};
-        if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) removeName(path);
+    for (const QString& leftover : found) removeLeftover(folder + QLatin1Char('/') + leftover);
+}
+
+// Copies what is left of `in` into `out`, checked; `from` and `path` name them in a failure.
+WriteResult copyRest(int in, int out, const QString& from, const QString& path, Written* written) {
+    // A small file takes a small buffer: a copy of a team's many lineup files allocates little.
+    struct stat st {};
+    const qint64 size = ::fstat(in, &st) == 0 ? st.st_size : 0;
+    QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(size + 1, 4096, 1 << 20)), Qt::Uninitialized);
+    int error = 0;
+    for (;;) {
+        const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
+        if (got < 0) return failure(QStringLiteral("Cannot read"), from, error);
+        if (got > 0) {
+            const QByteArrayView chunk(buffer.constData(), got);
+            if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0 || !writeFully(out, chunk, error))
+                return failure(QStringLiteral("Cannot write"), path, error);
+            if (written) written->add(chunk);
+        }
+        if (got < buffer.size()) return {};
     }
 }
 
@@ -83,9 +108,9 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
     if (WriteResult staged = stageTemp(path, target, links, fill, temp); !staged) return staged;
     // A second name for the old file, so that a rename the disk could not record is taken back.
-    const bool existed = present(target);
+    const bool existed = kindOf(target, error) != Kind::Missing;
     QString kept;
-    const QString keptName = target + QLatin1Char('.') + randomSuffix() + QStringLiteral(".tmp");
+    const QString keptName = tempNameOf(target);
     if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
     error = fileFaultAt(FileStep::Replace, path);
     if (!error && ::rename(native(temp).constData(), native(target).constData()) != 0) error = errno;
@@ -128,7 +153,8 @@ Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> pa
     return [path, all](int fd, Written* written) -> WriteResult {
         int error = 0;
         for (const QByteArrayView part : all) {
-            if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0) return failure(QStringLiteral("Cannot write"), path, error);
+            if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0)
+                return failure(QStringLiteral("Cannot write"), path, error);
             if (!writeFully(fd, part, error)) return failure(QStringLiteral("Cannot write"), path, error);
             if (written) written->add(part);
         }
@@ -146,23 +172,31 @@ Filler copyFiller(const QString& path, const QString& from) {
             if (error == 0) return {false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
             return failure(QStringLiteral("Cannot read"), from, error);
         }
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        const WriteResult result = copyRest(in, fd, from, path, written);
+        ::close(in);
+        return result;
+    };
+}
+
+// The head, then the old file's bytes past it, read as they are written: a file of any size
+// takes one buffer of memory.
+Filler headFiller(const QString& path, const QString& target, QByteArrayView head) {
+    return [path, target, head](int fd, Written* written) -> WriteResult {
+        if (WriteResult w = bytesFiller(path, {head})(fd, written); !w) return w;
+        int error = 0;
+        struct stat st {};
+        const int in = target.isEmpty() ? -1 : openRegularForReading(native(target), error, st);
+        if (in < 0) {
+            if (error == ENOENT || target.isEmpty()) return {};  // a new file: no tail
+            return error ? failure(QStringLiteral("Cannot read"), path, error)
+                         : WriteResult{false, describe(QStringLiteral("Cannot read"), path, kNotRegular)};
+        }
         WriteResult result;
-        for (;;) {
-            const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
-            if (got < 0) {
-                result = failure(QStringLiteral("Cannot read"), from, error);
-                break;
-            }
-            if (got > 0) {
-                const QByteArrayView chunk(buffer.constData(), got);
-                if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0 || !writeFully(fd, chunk, error)) {
-                    result = failure(QStringLiteral("Cannot write"), path, error);
-                    break;
-                }
-                if (written) written->add(chunk);
-            }
-            if (got < buffer.size()) break;
+        if (st.st_size > head.size()) {
+            if (::lseek(in, head.size(), SEEK_SET) < 0)
+                result = failure(QStringLiteral("Cannot read"), path, errno);
+            else
+                result = copyRest(in, fd, path, path, written);
         }
         ::close(in);
         return result;
@@ -195,7 +229,7 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 // A new file, or one that replaces a link, gets the usual permissions. `path` is the caller's
 // name, for messages.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
-                      Written* written) {
+                      Written* written, SyncNow sync) {
     struct stat st {};
     const QString folder = folderOf(target);
     if (::stat(native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -222,8 +256,11 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         return why;
     };
     if (WriteResult filled = fill(fd, written); !filled) return fail(filled);
-    if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0) return fail(failure(QStringLiteral("Cannot write"), path, error));
-    if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
+    if (sync == SyncNow::Yes) {
+        if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0)
+            return fail(failure(QStringLiteral("Cannot write"), path, error));
+        if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
+    }
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0644) != 0) error = errno;
     if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
@@ -242,12 +279,13 @@ WriteResult syncFolderOf(const QString& path, const QString& target) {
     return error ? failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
 }
 
-// Under the second name the old file stays when the new file is renamed over it. Without hard
-// links on the file system, the second name gets a copy.
+// Under the second name the old file stays when the new file is renamed over it. A link gets a
+// second name as a link (link(2) does not follow it): the link is the old file. Without hard
+// links on the file system, the second name gets a copy with the old file's permissions.
 bool keepOld(const QString& target, QString& kept, int& error) {
     const QByteArray from = native(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = target + QLatin1Char('.') + randomSuffix() + QStringLiteral(".tmp");
+        const QString name = tempNameOf(target);
         if (::link(from.constData(), native(name).constData()) == 0) {
             kept = name;
             return true;
@@ -256,25 +294,19 @@ bool keepOld(const QString& target, QString& kept, int& error) {
     }
     const int linkError = errno;
     struct stat st {};
-    const int in = openRegularForReading(from, error, st);
-    if (in < 0) {
-        if (error == 0) error = linkError;  // no regular file: nothing to copy
+    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = linkError;  // no regular file of its own (a link, a device): nothing to copy
+        if (in >= 0) ::close(in);
         return false;
     }
     QString copy;
     const int out = createTemp(target, copy, error);
     bool ok = out >= 0;
     if (ok) {
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
-            if (got < 0 || (got > 0 && !writeFully(out, QByteArrayView(buffer.constData(), got), error))) {
-                ok = false;
-                break;
-            }
-            if (got < buffer.size()) break;
-        }
-        if (ok && ::fsync(out) != 0) {
+        ok = bool(copyRest(in, out, target, target, nullptr));
+        if (!ok) error = EIO;
+        if (ok && (::fchmod(out, st.st_mode & 07777) != 0 || ::fsync(out) != 0)) {
             error = errno;
             ok = false;
         }
@@ -288,38 +320,27 @@ bool keepOld(const QString& target, QString& kept, int& error) {
     return ok;
 }
 
-bool isTempOf(const QString& name, const QString& target) {
-    static const QRegularExpression suffix(QStringLiteral(R"(^\.[A-Za-z0-9]{6}\.tmp$)"));
-    return name.startsWith(target) && suffix.match(name.mid(target.size())).hasMatch();
-}
-
 int renameNoReplace(const QString& from, const QString& to) {
     const QByteArray a = native(from), b = native(to);
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // A file system that cannot refuse to replace: the name was free a moment ago.
-    if (present(to)) return EEXIST;
+    int error = 0;
+    if (kindOf(to, error) != Kind::Missing) return error ? error : EEXIST;
     return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace io
 
-bool isWriteLeftoverName(const QString& fileName) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^.+\.dax\.[A-Za-z0-9]{6}\.tmp$)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression record(QStringLiteral(R"(^\.korvane\.change\.[A-Za-z0-9]{6}\.tmp$)"));
-    return pattern.match(fileName).hasMatch() || record.match(fileName).hasMatch();
-}
+bool isWriteLeftoverName(const QString& fileName) { return isTempName(fileName); }
 
-int removeWriteLeftovers(const QString& folder) {
-    const QDir dir(folder);
+int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString&)>& keep) {
+    // Filtered by name first: a team folder holds a file for every game.
+    const QDir dir(folder, QStringLiteral("*.korvane~*.tmp"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!isWriteLeftoverName(name)) continue;
-        const QByteArray path = native(dir.filePath(name));
-        struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlink(path.constData()) == 0) ++removed;
+    for (const QString& name : dir.entryList()) {
+        if (!isWriteLeftoverName(name) || (keep && keep(name))) continue;
+        removed += removeLeftover(dir.filePath(name));
     }
     return removed;
 }
@@ -341,25 +362,7 @@ WriteResult writeOverHead(const QString& path, QByteArrayView head) {
     int error = 0;
     if (!path.isEmpty() && !writeTarget(path, LinkRule::WriteThrough, target, error))
         return failure(QStringLiteral("Cannot write"), path, error);
-    QByteArray tail;
-    struct stat st {};
-    if (!target.isEmpty() && ::stat(native(target).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size > head.size()) {
-        const int fd = openRegularForReading(native(target), error, st);
-        if (fd < 0) return failure(QStringLiteral("Cannot read"), path, error ? error : EINVAL);
-        tail.resize(st.st_size > head.size() ? st.st_size - head.size() : 0, '\0');
-        qint64 got = 0;
-        if (::lseek(fd, head.size(), SEEK_SET) < 0) {
-            error = errno;
-            got = -1;
-        } else {
-            got = readFully(fd, tail.data(), tail.size(), error);
-        }
-        ::close(fd);
-        if (got < 0) return failure(QStringLiteral("Cannot read"), path, error);
-        tail.truncate(got);
-    }
-    return writeWith(path, LinkRule::WriteThrough, bytesFiller(path, {head, tail}), Leftovers::Leave);
+    return writeWith(path, LinkRule::WriteThrough, headFiller(path, target, head), Leftovers::Leave);
 }
 
 NewFolder::NewFolder(QString destination) : destination_(std::move(destination)) {

@@ -32,14 +32,17 @@ WriteResult writeRecordFile(const QString& path, QByteArrayView content);
 WriteResult copyFileAtomic(const QString& from, const QString& to, LinkRule links = LinkRule::WriteThrough);
 
 // The bytes of records written from record 1 on into the file as it stands: an old tail past
-// them is kept, as an in-place write that never shortens the file would leave it.
+// them is kept, as an in-place write that never shortens the file would leave it. The tail is
+// copied through the temporary file, never held in memory whole.
 WriteResult writeOverHead(const QString& path, QByteArrayView head);
 
-// A temporary file of our writes ("stats.dax.a1B2c3.tmp", or one of a change record): left behind
-// only by a save that was interrupted (the program or the computer stopped), never by one that ended.
+// A temporary or kept file of our writes ("stats.dax.korvane~a1B2c3.tmp", or one of a change
+// record): left behind only by a save that was interrupted (the program or the computer stopped),
+// never by one that ended. A name without the mark is never ours.
 bool isWriteLeftoverName(const QString& fileName);
-// Removes such leftovers (plain files only) from a folder. Returns how many went.
-int removeWriteLeftovers(const QString& folder);
+// Removes such leftovers from a folder, but those `keep` holds on to: files and links themselves
+// only, never what a link leads to, and no permission is changed. Returns how many went.
+int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString& name)>& keep = {});
 
 // A new folder that appears whole or not at all: it is filled under a hidden name beside its
 // place (".<name>.new-XXXXXX") and renamed into place in one step, never over anything that is
@@ -80,18 +83,23 @@ quint32 checksumOf(QByteArrayView bytes, quint32 from = 0);
 using Filler = std::function<WriteResult(int fd, Written* written)>;
 Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts);
 Filler copyFiller(const QString& path, const QString& from);
+// The head, then the bytes of `target` past its length (the head's view must outlive the filler).
+Filler headFiller(const QString& path, const QString& target, QByteArrayView head);
 
 // The file a write lands in: the path itself, or with WriteThrough the file a link there leads to.
 bool writeTarget(const QString& path, LinkRule links, QString& target, int& error);
-// Writes a new temporary file beside `target`, synced and with the permissions the file has.
+// Whether a staged file is synced at once, or later with the others of its change (which then
+// syncs them all before anything relies on them).
+enum class SyncNow { Yes, Later };
+// Writes a new temporary file beside `target`, with the permissions the file has, synced unless
+// told to leave that to the caller.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
-                      Written* written = nullptr);
+                      Written* written = nullptr, SyncNow sync = SyncNow::Yes);
 // The folder holding `target` synced; a failure is that of `path`'s write.
 WriteResult syncFolderOf(const QString& path, const QString& target);
-// Gives the old file a second name beside it ("<name>.XXXXXX.tmp").
+// Gives the old file a second name beside it (a temporary name): a link keeps its own second
+// name as a link.
 bool keepOld(const QString& target, QString& kept, int& error);
-// Whether `name` is one of the temporary names a write gives beside `target`.
-bool isTempOf(const QString& name, const QString& target);
 // Renames without replacing anything at `to` (EEXIST when something is there).
 int renameNoReplace(const QString& from, const QString& to);
 

@@ -6,10 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <set>
 
 namespace kv {
 
@@ -23,110 +22,167 @@ namespace {
 const QString kChangeRecord = QStringLiteral(".korvane.change");
 const QString kUndoRecord = QStringLiteral(".korvane.undo");
 const QString kAsideMark = QStringLiteral(".aside-");
-const QByteArray kRecordHeader = "korvane change 2";
-constexpr qint64 kMaxRecordBytes = 1 << 20;
 
 QString inFolder(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
+// The folder as messages and paths show it: no slash at its end ("Tigers/" is "Tigers").
+QString plainFolder(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder;
+}
+
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-// A name the record may hold: one file of the folder, none of the records'.
-bool isPlainName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && !name.startsWith(QLatin1String(".korvane."));
-}
+// The steps of playing a change forward or back, each through the fault seam, stopping at the
+// first that fails. In the change itself a failure names the caller's file with the step's own
+// words; in a recovery every failure is one of finishing the interrupted change.
+struct Play {
+    QString folder;
+    const std::vector<QString>* paths = nullptr;  // the caller's names of the lines' files, or none
+    WriteResult result;
 
-QByteArray encodeName(const QString& name) { return name.isEmpty() ? QByteArray("-") : native(name).toPercentEncoding(); }
-
-QString decodeName(const QByteArray& field) {
-    return field == "-" ? QString() : QFile::decodeName(QByteArray::fromPercentEncoding(field));
-}
-
-struct ChangeLine {
-    QString name, temp, kept;  // plain names in the record's folder
-    bool removal = false;
-    bool existed = false;
-    qint64 size = 0;  // the new file's, for a write
-    quint32 checksum = 0;
+    bool ok() const { return result.ok; }
+    QString pathOf(std::size_t i, const ChangeLine& l) const { return paths ? (*paths)[i] : inFolder(folder, l.name); }
+    bool fail(const QString& words, const QString& path, int error) {
+        result.ok = false;
+        if (!result.error.isEmpty()) result.error += QLatin1Char('\n');
+        result.error +=
+            describe(paths ? words : QStringLiteral("Cannot finish the interrupted change of"), path, reason(error));
+        return false;
+    }
+    bool rename(FileStep step, const QString& words, const QString& from, const QString& to, const QString& path) {
+        int error = fileFaultAt(step, path);
+        if (!error && ::rename(native(from).constData(), native(to).constData()) != 0) error = errno;
+        return !error || fail(words, path, error);
+    }
+    bool remove(FileStep step, const QString& words, const QString& name, const QString& path) {
+        int error = fileFaultAt(step, path);
+        if (!error) error = removeName(name);
+        return !error || fail(words, path, error);
+    }
+    bool sync(const QString& words, const QString& path) {
+        int error = fileFaultAt(FileStep::SyncFolder, path);
+        if (!error) error = syncFolder(folder);
+        return !error || fail(words, path, error);
+    }
+    Kind kind(const QString& name, const QString& path) {
+        int error = 0;
+        const Kind k = kindOf(name, error);
+        if (error) fail(QStringLiteral("Cannot read"), path, error);
+        return k;
+    }
 };
 
-QByteArray recordText(const std::vector<ChangeLine>& lines) {
-    QByteArray text = kRecordHeader + '\n';
-    for (const ChangeLine& l : lines) {
-        text += l.removal ? 'R' : 'W';
-        text += l.existed ? 'E' : 'N';
-        text += ' ' + encodeName(l.name) + ' ' + encodeName(l.temp) + ' ' + encodeName(l.kept);
-        if (l.removal)
-            text += " - -\n";
-        else
-            text += ' ' + QByteArray::number(l.size) + ' ' + QByteArray::number(l.checksum, 16) + '\n';
-    }
-    return text;
-}
-
-// The record's lines; nullopt when it is not one the program writes. Each line names one file
-// of the folder and only our own temporary names beside it, so a record moves nothing else.
-std::optional<std::vector<ChangeLine>> parseRecord(const QByteArray& text) {
-    const QList<QByteArray> rows = text.split('\n');
-    if (rows.size() < 2 || rows.front() != kRecordHeader || !rows.back().isEmpty()) return std::nullopt;
-    std::vector<ChangeLine> lines;
-    std::set<QString> names;
-    for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
-        const QList<QByteArray> f = rows[i].split(' ');
-        if (f.size() != 6 || f[0].size() != 2 || !QByteArray("RW").contains(f[0][0]) ||
-            !QByteArray("EN").contains(f[0][1]))
-            return std::nullopt;
-        ChangeLine l{decodeName(f[1]), decodeName(f[2]), decodeName(f[3]), f[0][0] == 'R', f[0][1] == 'E'};
-        if (!isPlainName(l.name) || !names.insert(l.name).second) return std::nullopt;
-        // A write has its new file; every file that was there has its kept copy.
-        if (l.removal != l.temp.isEmpty() || l.existed == l.kept.isEmpty()) return std::nullopt;
-        if (!l.temp.isEmpty() && !isTempOf(l.temp, l.name)) return std::nullopt;
-        if (!l.kept.isEmpty() && !isTempOf(l.kept, l.name)) return std::nullopt;
-        if (l.removal) {
-            if (f[4] != "-" || f[5] != "-") return std::nullopt;
-        } else {
-            bool sizeOk = false, sumOk = false;
-            l.size = f[4].toLongLong(&sizeOk);
-            l.checksum = f[5].toUInt(&sumOk, 16);
-            if (!sizeOk || !sumOk || l.size < 0) return std::nullopt;
-        }
-        lines.push_back(l);
-    }
-    if (lines.empty()) return std::nullopt;
-    return lines;
-}
-
-bool isRegular(const QString& path) {
-    struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Whether the file (no link) holds exactly `size` bytes with the checksum.
-bool holds(const QString& path, qint64 size, quint32 checksum) {
+// Whether the file (no link) holds exactly `size` bytes with the checksum. nullopt, error set,
+// when it could not be read: what it holds is unknown.
+std::optional<bool> holds(const QString& path, qint64 size, quint32 checksum, int& error) {
+    if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) return false;  // ELOOP: a link, never a new file
+        error = errno;
+        return std::nullopt;
+    }
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
-    if (ok) {
+    std::optional<bool> result;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode) || st.st_size != size) {
+        result = false;
+    } else {
         Written read;
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        int error = 0;
+        QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(size + 1, 4096, 1 << 20)), Qt::Uninitialized);
         for (;;) {
             const qint64 got = readFully(fd, buffer.data(), buffer.size(), error);
-            if (got < 0) {
-                ok = false;
+            if (got < 0) break;
+            read.add(QByteArrayView(buffer.constData(), got));
+            if (got < buffer.size()) {
+                result = read.size == size && read.checksum == checksum;
                 break;
             }
-            read.add(QByteArrayView(buffer.constData(), got));
-            if (got < buffer.size()) break;
         }
-        ok = ok && read.size == size && read.checksum == checksum;
     }
     ::close(fd);
-    return ok;
+    return result;
 }
 
-// The record's text; nullopt (error 0) when it is no plain file of a size we write.
+// Puts lines [from, to) in place: a new file renamed over its name (one already there, whole,
+// is left), a removed name taken away, link or not. Then the folder is synced.
+bool playForward(Play& play, const std::vector<ChangeLine>& lines, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && play.ok(); ++i) {
+        const ChangeLine& l = lines[i];
+        const QString path = play.pathOf(i, l), name = inFolder(play.folder, l.name);
+        if (l.removal) {
+            if (l.existed) play.remove(FileStep::Remove, QStringLiteral("Cannot delete"), name, path);
+            continue;
+        }
+        const QString temp = inFolder(play.folder, l.temp);
+        const Kind k = play.kind(temp, path);
+        if (!play.ok()) break;
+        if (k == Kind::Missing) {
+            // Put in place before a stop; it must be the new file, whole.
+            int error = 0;
+            const std::optional<bool> whole = holds(name, l.size, l.checksum, error);
+            if (!whole)
+                play.fail(QStringLiteral("Cannot read"), path, error);
+            else if (!*whole)
+                play.fail(QStringLiteral("Cannot replace"), path, ENOENT);
+            continue;
+        }
+        play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), temp, name, path);
+    }
+    return play.ok() && play.sync(QStringLiteral("Cannot replace"), play.paths ? play.paths->front() : play.folder);
+}
+
+// The kept old files and the new files not put in place, once no record names them: a stop
+// before they go leaves them to the load's cleanup (they carry our mark).
+void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
+    bool removed = false;
+    for (const ChangeLine& l : lines)
+        for (const QString& spare : {l.kept, l.temp}) {
+            if (spare.isEmpty()) continue;
+            const QString path = inFolder(play.folder, spare);
+            if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) removed = true;
+        }
+    if (removed && fileFaultAt(FileStep::SyncFolder, play.folder) == 0) syncFolder(play.folder);
+}
+
+// The change stands: the record goes first, so that from then on nothing depends on the old side.
+bool finishForward(Play& play, const std::vector<ChangeLine>& lines, const QString& record) {
+    if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), record, record)) return false;
+    if (!play.sync(QStringLiteral("Cannot finish"), record)) return false;
+    dropSpares(play, lines);
+    return true;
+}
+
+// Puts every old file back under its name (a kept link is put back as the link; one already
+// back has no kept name left), takes away the files that were new, then the undo record and what
+// is spare. `undoRecord` is empty when no record was written yet.
+bool playBack(Play& play, const std::vector<ChangeLine>& lines, const QString& undoRecord) {
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const ChangeLine& l = lines[i];
+        const QString path = play.pathOf(i, l), name = inFolder(play.folder, l.name);
+        if (l.existed) {
+            const QString kept = inFolder(play.folder, l.kept);
+            const Kind k = play.kind(kept, path);
+            if (k != Kind::Missing && play.ok())
+                play.rename(FileStep::Restore, QStringLiteral("Cannot put back"), kept, name, path);
+        } else if (!l.removal) {
+            play.remove(FileStep::Restore, QStringLiteral("Cannot put back"), name, path);
+        }
+    }
+    if (!play.ok() || !play.sync(QStringLiteral("Cannot put back"), play.folder)) return false;
+    if (!undoRecord.isEmpty()) {
+        if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), undoRecord, undoRecord)) return false;
+        if (!play.sync(QStringLiteral("Cannot finish"), undoRecord)) return false;
+    }
+    dropSpares(play, lines);
+    return true;
+}
+
+ChangeRecovery failed(const WriteResult& result) { return {ChangeRecovery::Outcome::Failed, result.error}; }
+
+// The record's text; nullopt (error 0) when it is no plain file of a size the program writes.
 std::optional<QByteArray> readRecord(const QString& path, int& error) {
     error = fileFaultAt(FileStep::Open, path);
     if (error) return std::nullopt;
@@ -139,7 +195,7 @@ std::optional<QByteArray> readRecord(const QString& path, int& error) {
     std::optional<QByteArray> text;
     if (::fstat(fd, &st) != 0) {
         error = errno;
-    } else if (S_ISREG(st.st_mode) && st.st_size <= kMaxRecordBytes) {
+    } else if (S_ISREG(st.st_mode) && st.st_size <= maxChangeRecordBytes()) {
         QByteArray bytes(st.st_size, '\0');
         const qint64 got = readFully(fd, bytes.data(), bytes.size(), error);
         if (got >= 0) text = bytes.left(got);
@@ -148,107 +204,13 @@ std::optional<QByteArray> readRecord(const QString& path, int& error) {
     return text;
 }
 
-// Gathers the failures of the steps of a recovery; each names the file and the reason.
-struct Steps {
-    QString folder;
-    WriteResult result;
-    void operator()(int error, const QString& path) {
-        if (!error) return;
-        result.ok = false;
-        if (!result.error.isEmpty()) result.error += QLatin1Char('\n');
-        result.error += describe(QStringLiteral("Cannot finish the interrupted change of"), path, reason(error));
-    }
-    void rename(FileStep step, const QString& from, const QString& to) {
-        int error = fileFaultAt(step, to);
-        if (!error && ::rename(native(from).constData(), native(to).constData()) != 0) error = errno;
-        (*this)(error, to);
-    }
-    void remove(const QString& path) {
-        int error = fileFaultAt(FileStep::Remove, path);
-        if (!error) error = removeName(path);
-        (*this)(error, path);
-    }
-    void sync() {
-        int error = fileFaultAt(FileStep::SyncFolder, folder);
-        if (!error) error = syncFolder(folder);
-        (*this)(error, folder);
-    }
-};
-
-ChangeRecovery failed(const WriteResult& result) {
-    return {ChangeRecovery::Outcome::Failed, result.error};
-}
-
-// Puts every new file in place, then lets the old ones and the record go.
-ChangeRecovery rollForward(const QString& folder, const QString& record, const std::vector<ChangeLine>& lines) {
-    Steps step{folder, {}};
-    for (const ChangeLine& l : lines) {
-        const QString target = inFolder(folder, l.name);
-        if (!l.removal && isRegular(inFolder(folder, l.temp)))
-            step.rename(FileStep::Replace, inFolder(folder, l.temp), target);
-        else if (l.removal && l.existed && present(target))
-            step.remove(target);
-    }
-    step.sync();
-    if (!step.result) return failed(step.result);
-    for (const ChangeLine& l : lines)
-        if (!l.kept.isEmpty()) step.remove(inFolder(folder, l.kept));
-    step.remove(record);
-    step.sync();
-    if (!step.result) return failed(step.result);
-    return {ChangeRecovery::Outcome::Finished, {}};
-}
-
-// Puts every old file back from its kept copy (one already back has none), takes away the
-// files that were new, then the record.
-ChangeRecovery rollBack(const QString& folder, const QString& undoRecord, const std::vector<ChangeLine>& lines) {
-    Steps step{folder, {}};
-    for (const ChangeLine& l : lines) {
-        const QString target = inFolder(folder, l.name);
-        if (l.existed && isRegular(inFolder(folder, l.kept)))
-            step.rename(FileStep::Restore, inFolder(folder, l.kept), target);
-        else if (!l.existed && !l.removal && present(target))
-            step.remove(target);
-        if (!l.temp.isEmpty() && present(inFolder(folder, l.temp))) step.remove(inFolder(folder, l.temp));
-    }
-    step.sync();
-    if (!step.result) return failed(step.result);
-    step.remove(undoRecord);
-    step.sync();
-    if (!step.result) return failed(step.result);
-    return {ChangeRecovery::Outcome::Undone, {}};
-}
-
-// The files of a side that are not whole, by name ("stats.dax"), for the message.
-QStringList missingNew(const QString& folder, const std::vector<ChangeLine>& lines) {
-    QStringList missing;
-    for (const ChangeLine& l : lines) {
-        if (l.removal) continue;
-        const QString temp = inFolder(folder, l.temp);
-        const bool whole = isRegular(temp) ? holds(temp, l.size, l.checksum)
-                                           : holds(inFolder(folder, l.name), l.size, l.checksum);
-        if (!whole) missing << l.name;
-    }
-    return missing;
-}
-
-// An old file is whole while its kept copy is there, or, once being undone, when it is back.
-QStringList missingOld(const QString& folder, const std::vector<ChangeLine>& lines, bool undoing) {
-    QStringList missing;
-    for (const ChangeLine& l : lines) {
-        if (!l.existed || isRegular(inFolder(folder, l.kept))) continue;
-        if (undoing && isRegular(inFolder(folder, l.name))) continue;
-        missing << l.name;
-    }
-    return missing;
-}
-
-ChangeRecovery unusable(const QString& folder, const QStringList& records, UnusableRecord rule, const QString& why) {
+ChangeRecovery unusable(const QString& folder, UnusableRecord rule, const QString& why) {
     if (rule == UnusableRecord::Leave) return {ChangeRecovery::Outcome::Damaged, why};
-    for (const QString& record : records) {
+    for (const QString& record : {kChangeRecord, kUndoRecord}) {
         const QString path = inFolder(folder, record);
-        if (!present(path)) continue;
-        int error = fileFaultAt(FileStep::Replace, path);
+        int error = 0;
+        if (kindOf(path, error) == Kind::Missing) continue;
+        if (!error) error = fileFaultAt(FileStep::Replace, path);
         for (int attempt = 0; !error && attempt < 100; ++attempt) {
             error = renameNoReplace(path, path + kAsideMark + randomSuffix());
             if (error != EEXIST) break;
@@ -265,26 +227,53 @@ QString missingText(const QStringList& newFiles, const QStringList& oldFiles) {
     QStringList parts;
     if (!newFiles.isEmpty())
         parts << QStringLiteral("the new %1 missing or cut short").arg(newFiles.join(QStringLiteral(", ")));
-    if (!oldFiles.isEmpty())
-        parts << QStringLiteral("the old %1 missing").arg(oldFiles.join(QStringLiteral(", ")));
+    if (!oldFiles.isEmpty()) parts << QStringLiteral("the old %1 missing").arg(oldFiles.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral(", and "));
+}
+
+// What stands at each name a record gives: a name or a kept file may be a file or a link, a new
+// file only a file; anything else (a folder, a pipe) is no part of a change.
+struct Found {
+    std::vector<Kind> name, temp, kept;
+    QString strange;  // the first name that is neither
+};
+
+std::optional<Found> look(Play& play, const std::vector<ChangeLine>& lines) {
+    Found found;
+    for (const ChangeLine& l : lines) {
+        const auto at = [&](const QString& name, bool linkToo) {
+            if (name.isEmpty()) return Kind::Missing;
+            const Kind k = play.kind(inFolder(play.folder, name), inFolder(play.folder, name));
+            const bool fits = k == Kind::Missing || k == Kind::File || (linkToo && k == Kind::Link);
+            if (play.ok() && !fits && found.strange.isEmpty()) found.strange = name;
+            return k;
+        };
+        found.name.push_back(at(l.name, true));
+        found.temp.push_back(at(l.temp, false));
+        found.kept.push_back(at(l.kept, true));
+        if (!play.ok()) return std::nullopt;
+    }
+    return found;
 }
 
 }  // namespace
 
-FileGroupChange::FileGroupChange(QString folder) : folder_(absolute(std::move(folder))) {
-    while (folder_.size() > 1 && folder_.endsWith(QLatin1Char('/'))) folder_.chop(1);
-}
+FileGroupChange::FileGroupChange(QString folder) : folder_(plainFolder(absolute(std::move(folder)))) {}
 
 FileGroupChange::~FileGroupChange() {
-    // A restore that could not put every old file back leaves them, and the record, for the
-    // next load.
-    if (!restore()) return;
-    for (const Item& it : items_) {
-        if (!it.temp.isEmpty()) ::unlink(native(it.temp).constData());
-        if (!it.kept.isEmpty()) ::unlink(native(it.kept).constData());
+    if (state_ == State::Applied) restore();  // a failure leaves the record for the next load
+    if (state_ == State::Staged) dropUnapplied();
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+void FileGroupChange::dropUnapplied() {
+    for (ChangeLine& l : lines_) {
+        for (QString* spare : {&l.temp, &l.kept}) {
+            if (!spare->isEmpty()) removeName(inFolder(folder_, *spare));
+            spare->clear();
+        }
     }
-    dropJournal();
+    state_ = State::Done;
 }
 
 WriteResult FileGroupChange::stage(const QString& path, QByteArrayView content, LinkRule links) {
@@ -296,58 +285,111 @@ WriteResult FileGroupChange::stageCopy(const QString& path, const QString& from,
 }
 
 namespace {
-bool sameFolder(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    return ::stat(native(a).constData(), &sa) == 0 && ::stat(native(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+// Whether two paths are one folder; error set when either cannot be seen.
+bool sameFolder(const QString& a, const QString& b, int& error) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(native(a).constData(), &sa) != 0 || ::stat(native(b).constData(), &sb) != 0) {
+        error = errno;
+        return false;
+    }
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+WriteResult outside(const QString& what, const QString& path, const QString& why, const QString& folder) {
+    return {false, describe(what, path, why.arg(QDir::toNativeSeparators(folder)))};
 }
 }  // namespace
 
+// A name of the folder that a record may hold, once.
+WriteResult FileGroupChange::add(const QString& path, ChangeLine line) {
+    const QString what = line.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot write");
+    if (!isChangeFileName(line.name))
+        return {false, describe(what, path, QStringLiteral("it is not a data file of a team"))};
+    if (names_.contains(line.name)) return {false, describe(what, path, QStringLiteral("the change holds it twice"))};
+    if (state_ != State::Staged) return {false, describe(what, path, QStringLiteral("the change is already made"))};
+    if (folderFd_ < 0) {
+        folderFd_ = ::open(native(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd_ < 0) return failure(what, path, errno);
+    }
+    names_.insert(line.name);
+    paths_.push_back(path);
+    lines_.push_back(std::move(line));
+    return {};
+}
+
 WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, const io::Filler& fill) {
-    Item item;
-    item.path = path;
-    int error = 0;
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    if (!writeTarget(path, links, item.target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    // The record names files of its own folder only.
-    item.name = nameOf(item.target);
-    if (!isPlainName(item.name) || !sameFolder(folderOf(item.target), folder_))
-        return {false, describe(QStringLiteral("Cannot write"), path,
-                                QStringLiteral("it is a link to a file outside the folder %1")
-                                    .arg(QDir::toNativeSeparators(folder_)))};
-    if (WriteResult staged = stageTemp(path, item.target, links, fill, item.temp, &item.written); !staged)
+    QString target;
+    int error = 0;
+    if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
+    if (!sameFolder(folderOf(target), folder_, error)) {
+        if (error) return failure(QStringLiteral("Cannot write"), path, error);
+        return outside(QStringLiteral("Cannot write"), path,
+                       QStringLiteral("it is a link to a file outside the folder %1"), folder_);
+    }
+    ChangeLine line;
+    line.name = nameOf(target);
+    if (!isChangeFileName(line.name) || names_.contains(line.name)) return add(path, line);  // refused, with the reason
+    QString temp;
+    Written written;
+    if (WriteResult staged = stageTemp(path, target, links, fill, temp, &written, SyncNow::Later); !staged)
         return staged;
-    items_.push_back(item);
+    line.temp = nameOf(temp);
+    line.size = written.size;
+    line.checksum = written.checksum;
+    if (WriteResult added = add(path, line); !added) {
+        removeName(temp);
+        return added;
+    }
     return {};
 }
 
 WriteResult FileGroupChange::stageRemoval(const QString& path) {
-    Item item;
-    item.path = path;
-    item.target = absolute(path);
-    item.name = nameOf(item.target);
-    item.removal = true;
-    if (!isPlainName(item.name) || !sameFolder(folderOf(item.target), folder_))
-        return {false, describe(QStringLiteral("Cannot delete"), path,
-                                QStringLiteral("it is outside the folder %1").arg(QDir::toNativeSeparators(folder_)))};
-    struct stat st {};
-    if (::lstat(native(item.target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return failure(QStringLiteral("Cannot delete"), path, EISDIR);
-    items_.push_back(item);
+    ChangeLine line;
+    const QString target = absolute(path);
+    line.name = nameOf(target);
+    line.removal = true;
+    int error = 0;
+    if (!sameFolder(folderOf(target), folder_, error)) {
+        if (error) return failure(QStringLiteral("Cannot delete"), path, error);
+        return outside(QStringLiteral("Cannot delete"), path, QStringLiteral("it is outside the folder %1"), folder_);
+    }
+    const Kind k = kindOf(target, error);
+    if (error) return failure(QStringLiteral("Cannot delete"), path, error);
+    if (k == Kind::Folder) return failure(QStringLiteral("Cannot delete"), path, EISDIR);
+    return add(path, line);
+}
+
+// The staged files were written without a sync each: they reach the disk together before the
+// record says they are there. A few are synced one by one; many (a restore over a team) in one
+// sync of the folder's file system, which reports any write error since the first was staged.
+WriteResult FileGroupChange::syncStaged() {
+    constexpr int kFewFiles = 16;
+    const bool few = lines_.size() <= kFewFiles;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].removal) continue;
+        int error = fileFaultAt(FileStep::SyncTemp, paths_[i]);
+        if (!error && few) {
+            const int fd = ::open(native(inFolder(folder_, lines_[i].temp)).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0) error = errno;
+            if (fd >= 0) ::close(fd);
+        }
+        if (error) return failure(QStringLiteral("Cannot write"), paths_[i], error);
+    }
+    if (!few && ::syncfs(folderFd_) != 0) return failure(QStringLiteral("Cannot write"), folder_, errno);
     return {};
 }
 
-WriteResult FileGroupChange::writeJournal() {
-    std::vector<ChangeLine> lines;
-    for (const Item& it : items_)
-        lines.push_back({it.name, nameOf(it.temp), nameOf(it.kept), it.removal, it.existed, it.written.size,
-                         it.written.checksum});
+WriteResult FileGroupChange::writeRecord() {
     // Written beside its name and renamed there without replacing anything: a record at the
     // name (a link, or a change no one finished) is never written through or over.
     const QString record = inFolder(folder_, kChangeRecord);
     QString temp;
-    if (WriteResult w = stageTemp(record, record, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines)}), temp);
+    if (WriteResult w =
+            stageTemp(record, record, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines_)}), temp);
         !w)
         return w;
     int error = fileFaultAt(FileStep::Replace, record);
@@ -356,169 +398,149 @@ WriteResult FileGroupChange::writeJournal() {
         removeName(temp);
         return failure(QStringLiteral("Cannot write"), record, error);
     }
-    journalled_ = true;
     if (WriteResult synced = syncFolderFor(folder_, record); !synced) {
-        dropJournal();
+        removeName(record);
+        syncFolder(folder_);
         return synced;
     }
     return {};
 }
 
-void FileGroupChange::dropJournal() {
-    if (!journalled_) return;
-    removeName(inFolder(folder_, kChangeRecord));
-    removeName(inFolder(folder_, kUndoRecord));
-    syncFolder(folder_);
-    journalled_ = false;
-}
-
-void FileGroupChange::dropKept() {
-    for (Item& it : items_) {
-        if (it.applied || it.kept.isEmpty()) continue;
-        ::unlink(native(it.kept).constData());
-        it.kept.clear();
-    }
-}
-
 WriteResult FileGroupChange::apply() {
+    if (state_ != State::Staged || lines_.empty()) return {};
     // A change a stop left is finished (or undone) first, by the next load: starting another
     // would mix their files and could take its record away.
-    if (!journalled_ && hasUnfinishedChange(folder_))
+    if (WriteResult free = requireNoUnfinishedChange(folder_); !free) return free;
+    if (lines_.size() > std::size_t(kMaxChangeFiles))
         return {false, describe(QStringLiteral("Cannot change the files of"), folder_,
-                                QStringLiteral("an earlier change of them is not finished; open the team again to "
-                                               "finish it"))};
+                                QStringLiteral("one change holds at most %1 files").arg(kMaxChangeFiles))};
+    const auto undoStaging = [this](const WriteResult& why) {
+        dropUnapplied();
+        return why;
+    };
+    if (WriteResult synced = syncStaged(); !synced) return undoStaging(synced);
     // Every old file gets a second name first, then the record is on the disk: from then on a
     // stop leaves nothing the next load cannot finish.
-    for (Item& it : items_) {
-        if (it.applied || !it.kept.isEmpty()) continue;
-        it.existed = present(it.target);
-        if (!it.existed) continue;
-        int error = fileFaultAt(FileStep::KeepOld, it.path);
-        if (!error) keepOld(it.target, it.kept, error);
-        if (error) {
-            dropKept();
-            return failure(it.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot replace"), it.path,
-                           error);
-        }
-    }
-    if (WriteResult recorded = writeJournal(); !recorded) {
-        dropKept();
-        return recorded;
-    }
-
-    WriteResult result;
-    for (Item& it : items_) {
-        if (it.applied) continue;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        ChangeLine& l = lines_[i];
+        const QString what = l.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot replace");
+        const QString target = inFolder(folder_, l.name);
         int error = 0;
-        if (it.removal) {
-            if (it.existed) {
-                error = fileFaultAt(FileStep::Remove, it.path);
-                if (!error) error = removeName(it.target);
-            }
-            if (error) {
-                result = failure(QStringLiteral("Cannot delete"), it.path, error);
-                break;
-            }
-        } else {
-            error = fileFaultAt(FileStep::Replace, it.path);
-            if (!error && ::rename(native(it.temp).constData(), native(it.target).constData()) != 0) error = errno;
-            if (error) {
-                result = failure(QStringLiteral("Cannot replace"), it.path, error);
-                break;
-            }
-            it.temp.clear();
-        }
-        it.applied = true;
+        l.existed = kindOf(target, error) != Kind::Missing;
+        if (!error && l.existed) error = fileFaultAt(FileStep::KeepOld, paths_[i]);
+        QString kept;
+        if (!error && l.existed) keepOld(target, kept, error);
+        l.kept = nameOf(kept);
+        if (error) return undoStaging(failure(what, paths_[i], error));
     }
-    if (result) result = syncFolderFor(folder_, items_.empty() ? folder_ : items_.front().path);
-    if (result) return result;
+    if (WriteResult recorded = writeRecord(); !recorded) return undoStaging(recorded);
+    state_ = State::Applied;
+
+    Play play{folder_, &paths_, {}};
+    if (playForward(play, lines_, 0, lines_.size())) return {};
+    WriteResult result = play.result;
     if (WriteResult back = restore(); !back) result.error += QLatin1Char('\n') + back.error;
     return result;
 }
 
 WriteResult FileGroupChange::restore() {
-    const bool any = std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.applied; });
-    if (!any) return {};
-    // From here a stop means: put the old files back.
-    if (journalled_ &&
-        ::rename(native(inFolder(folder_, kChangeRecord)).constData(),
-                 native(inFolder(folder_, kUndoRecord)).constData()) == 0)
-        syncFolder(folder_);
-    WriteResult result;
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (!it->applied) continue;
-        int error = fileFaultAt(FileStep::Restore, it->path);
-        if (!error) {
-            if (!it->kept.isEmpty()) {
-                if (::rename(native(it->kept).constData(), native(it->target).constData()) != 0) error = errno;
-            } else if (!it->removal) {
-                error = removeName(it->target);  // a file that was not there before
-            }
-        }
-        if (error) {
-            result.ok = false;
-            if (!result.error.isEmpty()) result.error += QLatin1Char('\n');
-            result.error += describe(QStringLiteral("Cannot put back"), it->path, reason(error));
-            continue;
-        }
-        it->kept.clear();
-        it->applied = false;
-    }
-    syncFolder(folder_);
-    if (result) dropJournal();
-    return result;
+    if (state_ != State::Applied && state_ != State::Left) return {};
+    Play play{folder_, &paths_, {}};
+    const QString record = inFolder(folder_, kChangeRecord), undo = inFolder(folder_, kUndoRecord);
+    // From here a stop means: put the old files back. (An undo that failed before has said so.)
+    if (state_ == State::Left ||
+        (play.rename(FileStep::Replace, QStringLiteral("Cannot put back"), record, undo, undo) &&
+         play.sync(QStringLiteral("Cannot put back"), undo)))
+        playBack(play, lines_, undo);
+    state_ = play.ok() ? State::Done : State::Left;
+    return play.result;
 }
 
 void FileGroupChange::finish() {
-    dropJournal();  // the change stands
-    bool removed = false;
-    for (Item& it : items_) {
-        if (!it.kept.isEmpty()) {
-            ::unlink(native(it.kept).constData());
-            removed = true;
-        }
-        if (!it.temp.isEmpty()) ::unlink(native(it.temp).constData());
+    if (state_ == State::Applied) {
+        Play play{folder_, &paths_, {}};
+        // Should the record stay, the change is still whole: the next load finishes it.
+        finishForward(play, lines_, inFolder(folder_, kChangeRecord));
+        state_ = State::Done;
+    } else if (state_ == State::Staged) {
+        dropUnapplied();
     }
-    items_.clear();
-    if (removed) syncFolder(folder_);
 }
 
-bool hasUnfinishedChange(const QString& folder) {
-    return present(inFolder(folder, kChangeRecord)) || present(inFolder(folder, kUndoRecord));
+bool hasUnfinishedChange(const QString& folder) { return !requireNoUnfinishedChange(folder); }
+
+WriteResult requireNoUnfinishedChange(const QString& teamFolder) {
+    const QString folder = plainFolder(teamFolder);
+    for (const QString& record : {kChangeRecord, kUndoRecord}) {
+        int error = 0;
+        const Kind k = kindOf(inFolder(folder, record), error);
+        if (error) return failure(QStringLiteral("Cannot change the files of"), folder, error);
+        if (k != Kind::Missing)
+            return {false, describe(QStringLiteral("Cannot change the files of"), folder,
+                                    QStringLiteral("an earlier change of them is not finished; open the team again "
+                                                   "to finish it"))};
+    }
+    return {};
 }
 
-ChangeRecovery finishInterruptedChange(const QString& folder, UnusableRecord rule) {
+ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord rule) {
+    const QString folder = plainFolder(teamFolder);
     const QString changeRecord = inFolder(folder, kChangeRecord), undoRecord = inFolder(folder, kUndoRecord);
-    const bool hasChange = present(changeRecord), hasUndo = present(undoRecord);
-    if (!hasChange && !hasUndo) return {};
-    const QStringList both{kChangeRecord, kUndoRecord};
+    int error = 0;
+    const Kind change = kindOf(changeRecord, error);
+    if (error) return failed(failure(QStringLiteral("Cannot read"), changeRecord, error));
+    const Kind undo = kindOf(undoRecord, error);
+    if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
+    if (change == Kind::Missing && undo == Kind::Missing) return {};
     const QString damaged = QStringLiteral("its record is not one this program wrote");
     // The program renames one into the other: both at once it never leaves.
-    if (hasChange && hasUndo) return unusable(folder, both, rule, damaged);
-    const bool undoing = hasUndo;
+    if (change != Kind::Missing && undo != Kind::Missing) return unusable(folder, rule, damaged);
+    const bool undoing = undo != Kind::Missing;
     const QString record = undoing ? undoRecord : changeRecord;
 
-    int error = 0;
     const std::optional<QByteArray> text = readRecord(record, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), record, error));
-    const std::optional<std::vector<ChangeLine>> lines = text ? parseRecord(*text) : std::nullopt;
-    if (!lines) return unusable(folder, both, rule, damaged);
+    const std::optional<std::vector<ChangeLine>> parsed = text ? parseRecord(*text) : std::nullopt;
+    if (!parsed || parsed->empty()) return unusable(folder, rule, damaged);
+    const std::vector<ChangeLine>& lines = *parsed;
 
-    const QStringList oldMissing = missingOld(folder, *lines, undoing);
+    Play play{folder, nullptr, {}};
+    const std::optional<Found> found = look(play, lines);
+    if (!found) return failed(play.result);
+    if (!found->strange.isEmpty())
+        return unusable(folder, rule, QStringLiteral("it names %1, which is not a file").arg(found->strange));
+
+    // An old file is whole while its kept name is there or, once being undone, when it is back.
+    QStringList oldMissing, newMissing;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].existed && found->kept[i] == Kind::Missing && !(undoing && found->name[i] != Kind::Missing))
+            oldMissing << lines[i].name;
     if (undoing) {
-        if (!oldMissing.isEmpty()) return unusable(folder, both, rule, missingText({}, oldMissing));
-        return rollBack(folder, undoRecord, *lines);
+        if (!oldMissing.isEmpty()) return unusable(folder, rule, missingText({}, oldMissing));
+        if (!playBack(play, lines, undoRecord)) return failed(play.result);
+        return {ChangeRecovery::Outcome::Undone, {}};
     }
-    const QStringList newMissing = missingNew(folder, *lines);
-    if (newMissing.isEmpty() && oldMissing.isEmpty()) return rollForward(folder, changeRecord, *lines);
-    if (!oldMissing.isEmpty()) return unusable(folder, both, rule, missingText(newMissing, oldMissing));
+    // A new file is whole beside its name or, once put in place, under it.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChangeLine& l = lines[i];
+        if (l.removal) continue;
+        const QString at = inFolder(folder, found->temp[i] == Kind::File ? l.temp : l.name);
+        const std::optional<bool> whole = holds(at, l.size, l.checksum, error);
+        if (!whole) return failed(failure(QStringLiteral("Cannot read"), at, error));
+        if (!*whole) newMissing << l.name;
+    }
+    if (newMissing.isEmpty()) {
+        if (!playForward(play, lines, 0, lines.size()) || !finishForward(play, lines, changeRecord))
+            return failed(play.result);
+        return {ChangeRecovery::Outcome::Finished, {}};
+    }
+    if (!oldMissing.isEmpty()) return unusable(folder, rule, missingText(newMissing, oldMissing));
     // A new file is lost or cut short: the old files come back. The record says so first, so that
     // a stop while they are being put back goes on putting them back.
-    Steps step{folder, {}};
-    step.rename(FileStep::Replace, changeRecord, undoRecord);
-    step.sync();
-    if (!step.result) return failed(step.result);
-    return rollBack(folder, undoRecord, *lines);
+    if (!play.rename(FileStep::Replace, QString(), changeRecord, undoRecord, undoRecord) ||
+        !play.sync(QString(), folder) || !playBack(play, lines, undoRecord))
+        return failed(play.result);
+    return {ChangeRecovery::Outcome::Undone, {}};
 }
 
 bool isChangeRecordName(const QString& fileName) {
@@ -530,6 +552,21 @@ void removeSetAsideRecords(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (name.contains(kAsideMark) && isChangeRecordName(name)) removeName(dir.filePath(name));
+}
+
+int removeTeamLeftovers(const QString& folder) {
+    QSet<QString> named;
+    // Filtered by name first: a team folder holds a file for every game.
+    const QDir dir(folder, QStringLiteral(".korvane.*"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : dir.entryList()) {
+        if (!isChangeRecordName(name)) continue;
+        int error = 0;
+        const std::optional<QByteArray> text = readRecord(dir.filePath(name), error);
+        const std::optional<std::vector<ChangeLine>> lines = text ? parseRecord(*text) : std::nullopt;
+        if (!lines) return 0;  // what it names is unknown: everything stays
+        for (const ChangeLine& l : *lines) named << l.temp << l.kept;
+    }
+    return removeWriteLeftovers(folder, [&named](const QString& name) { return named.contains(name); });
 }
 
 }  // namespace kv

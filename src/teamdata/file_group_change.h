@@ -1,11 +1,14 @@
 #pragma once
 // Several files of one folder changed as one, and what happens after a crash in the middle of
-// such a change: finishInterruptedChange, run before a team is read, finishes it or undoes it.
+// such a change: finishInterruptedChange, run before a team is read, finishes it or undoes it
+// with the same two routines the change itself uses to go forward and to go back.
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 #include <vector>
 
 #include "teamdata/atomic_write.h"
+#include "teamdata/change_record.h"
 
 namespace kv {
 
@@ -20,6 +23,11 @@ namespace kv {
 // change is still finished there, and it holds each new file's size and checksum, so a new file
 // lost or cut short since is found before anything is put in place.
 //
+// Links: a change only ever changes names inside its own folder. A write through a link
+// (LinkRule::WriteThrough) goes to the file the link leads to and is refused unless that file
+// lies in the same folder; a write that replaces links (ReplaceLink) and a removal change the
+// name itself, link or not, and its old self (the link) is kept and put back by an undo.
+//
 //   FileGroupChange change(teamFolder);
 //   if (auto w = change.stage(a, bytesA); !w) return w;
 //   if (auto w = change.stageRemoval(b); !w) return w;
@@ -28,49 +36,44 @@ namespace kv {
 //   change.finish();
 class FileGroupChange {
 public:
-    // Every file of the change lies in `folder`; a file elsewhere (a link out of it) is refused.
     explicit FileGroupChange(QString folder);
     ~FileGroupChange();
     FileGroupChange(const FileGroupChange&) = delete;
     FileGroupChange& operator=(const FileGroupChange&) = delete;
 
-    // The file will hold exactly these bytes (written through a link in the folder, as
-    // writeFileAtomic does).
+    // The file will hold exactly these bytes. They are synced at apply(), with the other staged
+    // files of the change.
     WriteResult stage(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
     // The file will hold a copy of another file's bytes.
     WriteResult stageCopy(const QString& path, const QString& from, LinkRule links = LinkRule::WriteThrough);
-    // The file will be gone (a link itself goes, not what it leads to).
+    // The name will be gone (a link itself goes, not what it leads to).
     WriteResult stageRemoval(const QString& path);
     // Puts every staged file in place. On failure what was already replaced is put back first.
     // Refused while the folder holds a change that a stop left unfinished.
     WriteResult apply();
-    // Puts back every file apply() replaced or removed.
+    // Puts back every file apply() replaced or removed. Should that fail, the record of the undo
+    // stays in the folder: the next load finishes it, and no save goes on meanwhile.
     WriteResult restore();
-    // The change stands: the old files kept aside go.
+    // The change stands: the record goes, then the old files kept aside.
     void finish();
 
 private:
     WriteResult stageWith(const QString& path, LinkRule links, const io::Filler& fill);
-    WriteResult writeJournal();
-    void dropJournal();
-    void dropKept();
-    struct Item {
-        QString path;    // as the caller gave it, for messages
-        QString name;    // the file's name in the folder
-        QString target;  // the file changed
-        QString temp;    // the new bytes, until they are in place
-        QString kept;    // the old file, kept aside until finish()
-        io::Written written;
-        bool removal = false;
-        bool existed = false;
-        bool applied = false;
-    };
+    WriteResult add(const QString& path, ChangeLine line);
+    WriteResult syncStaged();
+    WriteResult writeRecord();
+    void dropUnapplied();
+    enum class State { Staged, Applied, Left, Done };
     QString folder_;
-    std::vector<Item> items_;
-    bool journalled_ = false;
+    int folderFd_ = -1;           // open from the first staged file on, so a sync sees every write error since
+    std::vector<QString> paths_;  // as the caller gave them, for messages
+    std::vector<ChangeLine> lines_;
+    QSet<QString> names_;
+    State state_ = State::Staged;
 };
 
-// What finishInterruptedChange found and did.
+// What finishInterruptedChange found and did. True when the folder's files are whole and no
+// record is left to act on: no change was pending, or it was finished or undone.
 struct ChangeRecovery {
     enum class Outcome {
         Nothing,   // no change was left unfinished
@@ -78,28 +81,41 @@ struct ChangeRecovery {
         Undone,    // every old file is back
         Damaged,   // the record is not one the program wrote, or neither side is whole: nothing was done
         SetAside,  // the same, and the record now lies under another name, never to be acted on
-        Failed,    // a step failed: the record stays for the next try
+        Failed,    // a step (a status read too) failed: everything stays for the next try
     };
     Outcome outcome = Outcome::Nothing;
     QString why;  // Damaged, SetAside: what was wrong; Failed: the system's reason
-    explicit operator bool() const { return outcome != Outcome::Failed; }
+    explicit operator bool() const {
+        return outcome == Outcome::Nothing || outcome == Outcome::Finished || outcome == Outcome::Undone;
+    }
+    bool failed() const { return outcome == Outcome::Failed; }
 };
 
 enum class UnusableRecord { SetAside, Leave };
 
 // Finishes a change of several files that a stop cut short in `folder`, from that folder's own
-// new and kept files: afterwards each file is wholly new or, when a new file is missing or cut
-// short or the change was being undone, wholly old. A record that is not one the program wrote,
-// or one whose old and new files are both incomplete, is never acted on: by the rule it is set
-// aside (renamed, so the team opens) or left where it is.
+// new and kept files. When every new file is whole the change is finished, whatever is left of
+// the old side; when a new file is missing or cut short, or the change was being undone, every
+// old file comes back. A record that is not one the program wrote, names anything but files and
+// links, or whose old and new files are both incomplete, is never acted on: by the rule it is
+// set aside (renamed, so the team opens) or left where it is.
 ChangeRecovery finishInterruptedChange(const QString& folder, UnusableRecord unusable = UnusableRecord::SetAside);
 
-// Whether the folder holds a change left unfinished (its record, whatever it holds).
+// Whether the folder holds a change left unfinished (its record, whatever it holds). A folder
+// whose records cannot be looked for counts as holding one.
 bool hasUnfinishedChange(const QString& folder);
+// Refuses, saying why, while the folder holds a change left unfinished: nothing is written over
+// it until it is finished.
+WriteResult requireNoUnfinishedChange(const QString& folder);
 
 // The hidden files of changes: the records and those set aside. They go with the team.
 bool isChangeRecordName(const QString& fileName);
 // Removes the records set aside in a folder (a restore replaced the files they spoke of).
 void removeSetAsideRecords(const QString& folder);
+
+// The leftovers of stopped writes in a team folder (removeWriteLeftovers), but none a record,
+// pending or set aside, names: those stay until the team is restored over or deleted. While a
+// record cannot be read, nothing goes. Returns how many went.
+int removeTeamLeftovers(const QString& folder);
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -87,9 +88,53 @@ QString absolute(const QString& path) {
     return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
 }
 
-bool present(const QString& path) {
+Kind kindOf(const QString& path, int& error, Follow follow) {
+    error = fileFaultAt(FileStep::Status, path);
+    if (error) return Kind::Other;
     struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0;
+    const QByteArray name = native(path);
+    if ((follow == Follow::Yes ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+        if (errno == ENOENT) return Kind::Missing;
+        error = errno;
+        return Kind::Other;
+    }
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISLNK(st.st_mode)) return Kind::Link;
+    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+namespace {
+const QString kTempMark = QStringLiteral(".korvane~");
+const QString kTempEnd = QStringLiteral(".tmp");
+constexpr int kSuffixLength = 6;
+
+bool isSuffix(QStringView letters) {
+    if (letters.size() != kSuffixLength) return false;
+    for (const QChar c : letters)
+        if (c.unicode() > 127 || !std::isalnum(static_cast<unsigned char>(c.unicode()))) return false;
+    return true;
+}
+}  // namespace
+
+QByteArray tempPattern(const QString& target) { return native(target + kTempMark) + "XXXXXX.tmp"; }
+
+QString tempNameOf(const QString& target) { return target + kTempMark + randomSuffix() + kTempEnd; }
+
+bool isTempName(const QString& name) {
+    const qsizetype mark = name.lastIndexOf(kTempMark);
+    return mark > 0 && name.size() == mark + kTempMark.size() + kSuffixLength + kTempEnd.size() &&
+           name.endsWith(kTempEnd) && isSuffix(QStringView(name).sliced(mark + kTempMark.size(), kSuffixLength));
+}
+
+bool isTempOf(const QString& name, const QString& target) {
+    return name.size() == target.size() + kTempMark.size() + kSuffixLength + kTempEnd.size() &&
+           name.startsWith(target) && isTempName(name) && QStringView(name).sliced(target.size()).startsWith(kTempMark);
+}
+
+bool isOldTempOf(const QString& name, const QString& target) {
+    return name.size() == target.size() + 1 + kSuffixLength + kTempEnd.size() && name.startsWith(target) &&
+           name[target.size()] == QLatin1Char('.') && name.endsWith(kTempEnd) &&
+           isSuffix(QStringView(name).sliced(target.size() + 1, kSuffixLength));
 }
 
 qint64 readFully(int fd, char* to, qint64 want, int& error) {
@@ -124,6 +169,7 @@ bool writeFully(int fd, QByteArrayView bytes, int& error) {
 
 // Opening a pipe waits for a writer that never comes, and a device may act on being opened.
 int openRegularForReading(const QByteArray& name, int& error, struct stat& st) {
+    if ((error = fileFaultAt(FileStep::Status, QFile::decodeName(name))) != 0) return -1;
     if (::stat(name.constData(), &st) != 0) {
         error = errno;
         return -1;
@@ -155,9 +201,7 @@ int syncFolder(const QString& folder) {
     return error;
 }
 
-int removeName(const QString& path) {
-    return ::unlink(native(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
-}
+int removeName(const QString& path) { return ::unlink(native(path).constData()) == 0 || errno == ENOENT ? 0 : errno; }
 
 QString randomSuffix() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -40,6 +40,7 @@ enum class FileStep {
     SyncFolder,  // flushing the folder, so the rename itself is on the disk
     Remove,      // taking a file away (a group change that removes it)
     Restore,     // putting a kept file back after a later step failed
+    Status,      // reading what stands at a path (a file, a link, nothing) in a change or a load
 };
 
 // The one place tests reach into the file operations: before each step the fault, when set, is
@@ -76,8 +77,24 @@ QString describe(const QString& what, const QString& path, const QString& why);
 WriteResult failure(const QString& what, const QString& path, int error);
 QString folderOf(const QString& path);
 QString absolute(const QString& path);
-// Whether anything (a link too) stands at the path.
-bool present(const QString& path);
+// What stands at a path, the path itself (a link is not followed) unless asked.
+enum class Kind { Missing, File, Link, Folder, Other };
+enum class Follow { No, Yes };
+// A status read through the seam (FileStep::Status). Only "no such file" is Missing: any other
+// failure sets error (and returns Other), since a file that cannot be seen may still be there.
+Kind kindOf(const QString& path, int& error, Follow follow = Follow::No);
+
+// The program's own temporary names beside a file carry a mark no one would choose:
+// "<name>.korvane~XXXXXX.tmp". Every temporary or kept file the writer makes is named so, and
+// the cleanups remove only names that carry it.
+QByteArray tempPattern(const QString& target);  // for mkstemps, the 4 letters ".tmp" after the X's
+QString tempNameOf(const QString& target);      // with six random letters
+bool isTempOf(const QString& name, const QString& target);
+// Whether `name` carries the mark, whatever file it stands beside.
+bool isTempName(const QString& name);
+// The shape the previous version gave them ("<name>.XXXXXX.tmp"): read in its records only, never
+// removed by a cleanup (a person may choose such a name).
+bool isOldTempOf(const QString& name, const QString& target);
 // Bytes read until `want` or the end of the file; -1 (error set) on a read error.
 qint64 readFully(int fd, char* to, qint64 want, int& error);
 bool writeFully(int fd, QByteArrayView bytes, int& error);

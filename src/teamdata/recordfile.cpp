@@ -93,8 +93,9 @@ ReadResult touchFile(const QString& path) {
         return {};
     }
     if (error != ENOENT) return {false, error ? reason(error) : kNotRegular};
-    if (::lstat(name.constData(), &st) == 0)
-        return {false, QStringLiteral("it is a link to a file that does not exist")};
+    const Kind kind = kindOf(path, error);
+    if (error) return {false, reason(error)};
+    if (kind == Kind::Link) return {false, QStringLiteral("it is a link to a file that does not exist")};
     if (!createEmpty(name, error)) return {false, reason(error)};
     return {};
 }

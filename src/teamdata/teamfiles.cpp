@@ -61,13 +61,15 @@ void recomputeAges(TeamState& s, const QDate& today) {
 // opened, and the load finds the file unreadable.
 ReadResult openTeamFolder(const QString& folder) {
     if (folder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
-    if (!S_ISDIR(st.st_mode)) return {false, QString::fromLocal8Bit(std::strerror(ENOTDIR))};
-    const QFileInfo schedule(folder + TeamFile::Schedule);
-    if ((schedule.exists() || schedule.isSymLink()) && !schedule.isFile()) return {};
-    return touchFile(schedule.filePath());
+    int error = 0;
+    const io::Kind kind = io::kindOf(folder, error, io::Follow::Yes);
+    if (error || kind == io::Kind::Missing) return {false, io::reason(error ? error : ENOENT)};
+    if (kind != io::Kind::Folder) return {false, io::reason(ENOTDIR)};
+    const QString schedule = folder + TeamFile::Schedule;
+    const io::Kind file = io::kindOf(schedule, error, io::Follow::Yes);
+    if (error) return {false, io::reason(error)};
+    if (file != io::Kind::File && file != io::Kind::Missing) return {};
+    return touchFile(schedule);
 }
 
 }  // namespace
@@ -76,7 +78,8 @@ QString ageFieldText(int age) { return QString::number(age).left(2); }
 
 WriteResult requireTeam(const TeamState& s) {
     if (s.TeamFolder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
-    return {};
+    // An undo that failed left its record: a save over it would be undone by the next load.
+    return requireNoUnfinishedChange(s.TeamFolder);
 }
 
 WriteResult requireTeamFile(const TeamState& s, const QString& name) {
@@ -100,17 +103,18 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
         return result;
     }
     // A change of several files that a stop cut short is finished before anything is read; until
-    // it can be, the team is not opened (its files may be half old, half new). A record that
-    // cannot be acted on is set aside and said once; the files stay as they are.
+    // it can be (a step or a status read failed), the team is not opened: its files may be half
+    // old, half new. A record that cannot be acted on is set aside and said once; it and every
+    // file it names stay as they were left, and the team opens.
     const ChangeRecovery finished = finishInterruptedChange(s.TeamFolder);
-    if (!finished) {
+    if (finished.failed()) {
         result.folderProblem = finished.why;
         s.TeamSelectRequired = 1;
         s.TeamFolder.clear();
         return result;
     }
     if (finished.outcome == ChangeRecovery::Outcome::SetAside) result.unfinishedChange = finished.why;
-    removeWriteLeftovers(s.TeamFolder);
+    removeTeamLeftovers(s.TeamFolder);
 
     // Each file straight into its table; a file that cannot be read leaves the table empty.
     const auto read = [&](const QString& name, auto& records, CountRule rule, int maxRecords = kMaxRecords) {
@@ -312,8 +316,8 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
         for (std::size_t j = 0; j < size; ++j) {
             const int step = byDate[first + j];
             slotAt[j] = head;
-            const int nextCount = j + 1 < size ? smallerBefore[static_cast<std::size_t>(byDate[first + j + 1])]
-                                               : static_cast<int>(first);
+            const int nextCount =
+                j + 1 < size ? smallerBefore[static_cast<std::size_t>(byDate[first + j + 1])] : static_cast<int>(first);
             const auto turns = static_cast<std::size_t>(nextCount - smallerBefore[static_cast<std::size_t>(step)]);
             head = (head + 1 + turns) % (j + 1);
         }
@@ -335,7 +339,8 @@ std::vector<int> ScheduleSortOrder(std::span<const double> dates) {
             place(index, byDate[first + j]);
         }
     }
-    for (std::size_t k = 0; k < m; ++k) order[places[k]] = static_cast<int>(places[static_cast<std::size_t>(result[k])]);
+    for (std::size_t k = 0; k < m; ++k)
+        order[places[k]] = static_cast<int>(places[static_cast<std::size_t>(result[k])]);
     return order;
 }
 

@@ -228,12 +228,30 @@ TEST(ScheduleDelete, ALinkedStatsFileIsNamedAndNothingChanges) {
     const QByteArray stored = test::readFile(target);
     const Team::Snapshot before = t.snapshot();
     const WriteResult r = t.deleteRow(1);
-    EXPECT_EQ(r.error, "Cannot write " + t.folder.file(TeamFile::Stats) + ": it is a link to a file outside the folder " +
-                           QDir::cleanPath(t.folder.path()));
+    EXPECT_EQ(r.error, "Cannot write " + t.folder.file(TeamFile::Stats) +
+                           ": it is a link to a file outside the folder " + QDir::cleanPath(t.folder.path()));
     EXPECT_TRUE(QFileInfo(t.folder.file(TeamFile::Stats)).isSymLink());
     EXPECT_EQ(test::readFile(target), stored);
     EXPECT_EQ(test::entriesOf(elsewhere.path()), "stats-store.dax");
     EXPECT_TRUE(t.snapshot() == before);
+}
+
+// Removing a name takes the name away, link or not: the last game's linked stats.dax and a
+// game's linked lineup file go as links, and what they lead to stays.
+TEST(ScheduleDelete, ALinkThatIsRemovedGoesAndWhatItLeadsToStays) {
+    for (const char* linked : {"stats.dax", "1.dax"}) {
+        SCOPED_TRACE(linked);
+        Team t(true);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.path() + "/store.dax";
+        ASSERT_TRUE(QFile::rename(t.folder.file(linked), target));
+        ASSERT_TRUE(QFile::link(target, t.folder.file(linked)));
+        const QByteArray stored = test::readFile(target);
+        const WriteResult r = t.deleteRow(1);
+        ASSERT_TRUE(r) << r.error.toStdString();
+        EXPECT_FALSE(QFileInfo(t.folder.file(linked)).exists() || QFileInfo(t.folder.file(linked)).isSymLink());
+        EXPECT_EQ(test::readFile(target), stored);
+    }
 }
 
 TEST(ScheduleDelete, NothingHappensWithoutATeamForARowNotInTheScheduleOrWithAnUnreadFile) {
@@ -253,12 +271,13 @@ TEST(ScheduleDelete, NothingHappensWithoutATeamForARowNotInTheScheduleOrWithAnUn
     EXPECT_TRUE(t.platform.log().filter("remove").isEmpty());
 }
 
-// Every name in the folder, hidden ones too, with its bytes.
+// Every name in the folder, hidden ones too, with its bytes; a link as "-> " and where it leads.
 std::map<QString, QByteArray> folderFiles(const QString& folder) {
     std::map<QString, QByteArray> files;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        files[name] = test::readFile(dir.filePath(name));
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        files[f.fileName()] =
+            f.isSymLink() ? "-> " + QFile::encodeName(f.symLinkTarget()) : test::readFile(f.filePath());
     return files;
 }
 
@@ -266,8 +285,18 @@ std::map<QString, QByteArray> folderFiles(const QString& folder) {
 // wholly the old game or wholly without it: never the entry without its stats, nor a lineup
 // file left for the next game given its id.
 TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
-    for (const bool oneEntry : {false, true}) {
-        SCOPED_TRACE(oneEntry ? "the last entry" : "one of three entries");
+    QTemporaryDir elsewhere;
+    const QString store = elsewhere.path() + "/lineup-store.dax";
+    for (const auto& [oneEntry, linkedLineup] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(std::string(oneEntry ? "the last entry" : "one of three entries") +
+                     (linkedLineup ? ", its lineup file a link out of the folder" : ""));
+        // The game's lineup file a link: it goes as the link, or comes back as one.
+        const auto link = [&](const Team& team) {
+            if (!linkedLineup) return;
+            test::writeFile(store, "the stored lineup");
+            QFile::remove(team.folder.file("1.dax"));
+            QFile::link(store, team.folder.file("1.dax"));
+        };
         // The folder as a load leaves it (a load makes a missing data file, empty).
         const auto loaded = [](const Team& team) {
             TeamState s;
@@ -279,6 +308,7 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
         std::map<QString, QByteArray> before, after;
         {
             Team done(oneEntry);
+            link(done);
             before = loaded(done);
             ASSERT_TRUE(done.deleteRow(1));
             after = loaded(done);
@@ -286,12 +316,19 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
         std::optional<Team> t;
         int wholeNew = 0;
         const int stops = test::stopAtEachFileStep(
-            [&] { t.emplace(oneEntry); }, [&] { (void)t->deleteRow(1); },
+            [&] {
+                t.emplace(oneEntry);
+                link(*t);
+            },
+            [&] { (void)t->deleteRow(1); },
             [&](int k, bool) {
                 SCOPED_TRACE(k);
                 const auto files = loaded(*t);
                 EXPECT_TRUE(files == before || files == after);
                 wholeNew += files == after;
+                if (linkedLineup) {
+                    EXPECT_EQ(test::readFile(store), "the stored lineup");
+                }
             });
         EXPECT_GT(stops, 10);
         EXPECT_GT(wholeNew, 1);  // stops after the change was recorded finish it

@@ -137,7 +137,7 @@ TEST(BackupCopy, TakesEveryFileTheTeamReadsReplacingItsNamesakeAndLeavesTheRest)
     f.write("program/Tigers/.hidden.dax", "hidden");
     f.write("program/Tigers/sub/inner.dax", "inner");
     ASSERT_TRUE(QFile::link(f.path("program/Tigers/admin.dax"), f.path("program/Tigers/link.dax")));
-    f.write("program/Tigers/stats.dax.abcdef.tmp", "a stopped save's");
+    f.write("program/Tigers/stats.dax.korvane~abcdef.tmp", "a stopped save's");
     f.write("stick/Tigers/admin.dax", "old admin");
     f.write("stick/Tigers/keep.dax", "kept");
 

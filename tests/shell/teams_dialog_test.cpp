@@ -570,7 +570,7 @@ TEST(TeamsDialogDelete, LeftoversOfAnInterruptedSaveGoWithTheTeam) {
     Teams t;
     const QString bears = t.f.makeTeam(QStringLiteral("Bears"));
     t.writeFile(bears + "schedule.dax");
-    t.writeFile(bears + "schedule.dax.Qx81bZ.tmp");
+    t.writeFile(bears + "schedule.dax.korvane~Qx81bZ.tmp");
     t.writeFile(bears + ".korvane.undo");
     t.writeFile(bears + ".korvane.change.aside-Ab12Cd");
     t.open(TeamsDialogAction::Delete);

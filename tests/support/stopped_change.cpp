@@ -14,14 +14,13 @@ namespace {
 constexpr int kStopped = 17;
 constexpr int kFinished = 18;
 
-// 1: stopped before step k; 0: ran to its end; -1: the child failed.
-int runStoppedAt(int k, const std::function<void()>& change) {
+// 1: stopped where `when` said; 0: ran to its end; -1: the child failed.
+int runStopped(const std::function<void()>& change, const std::function<bool(FileStep, const QString&)>& when) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        int calls = 0;
-        setFileFault([&calls, k](FileStep, const QString&) {
-            if (++calls == k) ::_exit(kStopped);
+        setFileFault([&when](FileStep step, const QString& path) {
+            if (when(step, path)) ::_exit(kStopped);
             return 0;
         });
         change();
@@ -39,7 +38,8 @@ int stopAtEachFileStep(const std::function<void()>& prepare, const std::function
                        const std::function<void(int k, bool stopped)>& check) {
     for (int k = 1; k < 1000; ++k) {
         prepare();
-        const int run = runStoppedAt(k, change);
+        int calls = 0;
+        const int run = runStopped(change, [&calls, k](FileStep, const QString&) { return ++calls == k; });
         EXPECT_GE(run, 0) << "the change's process failed at step " << k;
         if (run < 0) return k - 1;
         check(k, run == 1);
@@ -47,6 +47,13 @@ int stopAtEachFileStep(const std::function<void()>& prepare, const std::function
     }
     ADD_FAILURE() << "the change never ran to its end";
     return 0;
+}
+
+bool stopAtFileStep(const std::function<void()>& change,
+                    const std::function<bool(FileStep step, const QString& path)>& when) {
+    const int run = runStopped(change, when);
+    EXPECT_GE(run, 0) << "the change's process failed";
+    return run == 1;
 }
 
 }  // namespace kv::test

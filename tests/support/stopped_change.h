@@ -1,6 +1,9 @@
 #pragma once
 // A change of files stopped dead at each of its steps, as a kill or a power cut would stop it.
+#include <QString>
 #include <functional>
+
+#include "teamdata/file_io.h"
 
 namespace kv::test {
 
@@ -10,5 +13,10 @@ namespace kv::test {
 // before each run. Returns how many stops were made.
 int stopAtEachFileStep(const std::function<void()>& prepare, const std::function<void()>& change,
                        const std::function<void(int k, bool stopped)>& check);
+
+// Runs `change` in a child process that ends at once just before the first file step `when`
+// picks. True when it was stopped there, false when it ran to its end.
+bool stopAtFileStep(const std::function<void()>& change,
+                    const std::function<bool(FileStep step, const QString& path)>& when);
 
 }  // namespace kv::test

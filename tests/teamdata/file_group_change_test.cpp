@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <map>
 #include <optional>
@@ -13,12 +14,26 @@
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
 #include "teamdata/file_group_change.h"
+#include "teamdata/teamfiles.h"
 
 using namespace kv;
 using kv::test::StepFailure;
 using kv::test::TeamFolder;
 
 namespace {
+
+// A folder for tests that stop a change hundreds of times: in memory where the system has such
+// a folder, since a kill leaves the same files on any file system.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : dir_((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+               "/korvane-test-XXXXXX") {}
+    QString path() const { return dir_.path() + "/"; }
+
+private:
+    QTemporaryDir dir_;
+};
 
 using Files = std::map<QString, QByteArray>;
 
@@ -27,7 +42,8 @@ Files allFiles(const QString& folder) {
     Files files;
     const QDir dir(folder);
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        files[f.fileName()] = f.isSymLink() ? "-> " + QFile::encodeName(f.symLinkTarget()) : test::readFile(f.filePath());
+        files[f.fileName()] =
+            f.isSymLink() ? "-> " + QFile::encodeName(f.symLinkTarget()) : test::readFile(f.filePath());
     return files;
 }
 
@@ -46,9 +62,23 @@ QStringList hiddenNames(const QString& folder) {
     return names;
 }
 
+// A copy of the folder's files; a link is copied as the link.
 void copyFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
     QDir().mkpath(to);
-    for (const auto& [name, bytes] : allFiles(from)) ASSERT_TRUE(test::writeFile(to + "/" + name, bytes));
+    for (const auto& [name, bytes] : allFiles(from)) {
+        if (bytes.startsWith("-> "))
+            ASSERT_EQ(::symlink(bytes.mid(3).constData(), QFile::encodeName(to + "/" + name).constData()), 0);
+        else
+            ASSERT_TRUE(test::writeFile(to + "/" + name, bytes));
+    }
+}
+
+// The lines of the folder's pending record.
+std::vector<ChangeLine> recordLines(const QString& folder) {
+    for (const char* name : {"/.korvane.change", "/.korvane.undo"})
+        if (auto lines = parseRecord(test::readFile(folder + name))) return *lines;
+    return {};
 }
 
 const Files kOld{{"a.dax", "old a"}, {"gone.dax", "old gone"}, {"keep.dax", "kept as it is"}};
@@ -143,7 +173,7 @@ TEST(FileGroupChange, AFileOutsideItsFolderIsRefused) {
 // A record the program did not write, planted or damaged, is set aside: opening the team
 // changes nothing outside its folder and none of its files, and the next opening finds nothing.
 TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", other = home.path() + "Lions";
     const QString otherFile = other + "/teammem.dax";
     const QByteArray valid = "korvane change 2\nRE gone.dax - gone.dax.abcdef.tmp - -\n";
@@ -153,13 +183,15 @@ TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
         const char* at = ".korvane.change";
     };
     const Case cases[] = {
-        {"an absolute path", "korvane change 2\nRE " + enc(otherFile) + " - " + enc(otherFile + ".abcdef.tmp") + " - -\n"},
+        {"an absolute path",
+         "korvane change 2\nRE " + enc(otherFile) + " - " + enc(otherFile + ".abcdef.tmp") + " - -\n"},
         {"the folder above", "korvane change 2\nRE .. - ...abcdef.tmp - -\n"},
-        {"a name with a folder", "korvane change 2\nRE ..%2FLions%2Fteammem.dax - ..%2FLions%2Fteammem.dax.abcdef.tmp - -\n"},
+        {"a name with a folder",
+         "korvane change 2\nRE ..%2FLions%2Fteammem.dax - ..%2FLions%2Fteammem.dax.abcdef.tmp - -\n"},
         {"another team's file, as the last version wrote it",
          "korvane change 1\nRE " + enc(otherFile) + " - " + enc(otherFile + ".abcdef.tmp") + "\n"},
-        {"an undo line outside", "korvane change 2\nWN " + enc(otherFile) + " " + enc(otherFile + ".abcdef.tmp") + " - 1 0\n",
-         ".korvane.undo"},
+        {"an undo line outside",
+         "korvane change 2\nWN " + enc(otherFile) + " " + enc(otherFile + ".abcdef.tmp") + " - 1 0\n", ".korvane.undo"},
         {"empty", ""},
         {"garbage", QByteArray("\x01\x02 not a record\n\xff")},
         {"cut in half", valid.left(valid.size() / 2)},
@@ -205,32 +237,31 @@ TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
 // Stopped at any step, the change is finished whole where its record lies: in the folder, in a
 // copy of it (the original untouched) or in the folder under a new name.
 TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers";
     int pending = 0;
-    const int stops = test::stopAtEachFileStep(
-        [&] { layOut(team); }, [&] { change(team); },
-        [&](int k, bool) {
-            SCOPED_TRACE(k);
-            pending += hasUnfinishedChange(team);
-            const Files stopped = allFiles(team);
-            // A copy of the folder.
-            const QString copy = home.path() + "Tigers copy";
-            QDir(copy).removeRecursively();
-            copyFolder(team, copy);
-            ASSERT_TRUE(finishInterruptedChange(copy));
-            EXPECT_TRUE(whole(dataFiles(copy)));
-            EXPECT_EQ(hiddenNames(copy), QStringList{});
-            EXPECT_EQ(allFiles(team), stopped);
-            // The folder renamed.
-            const QString renamed = home.path() + "Renamed";
-            QDir(renamed).removeRecursively();
-            ASSERT_TRUE(QDir().rename(team, renamed));
-            ASSERT_TRUE(finishInterruptedChange(renamed));
-            EXPECT_TRUE(whole(dataFiles(renamed)));
-            EXPECT_EQ(dataFiles(renamed), dataFiles(copy));
-            QDir(renamed).removeRecursively();
-        });
+    const int stops = test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                                               [&](int k, bool) {
+                                                   SCOPED_TRACE(k);
+                                                   pending += hasUnfinishedChange(team);
+                                                   const Files stopped = allFiles(team);
+                                                   // A copy of the folder.
+                                                   const QString copy = home.path() + "Tigers copy";
+                                                   QDir(copy).removeRecursively();
+                                                   copyFolder(team, copy);
+                                                   ASSERT_TRUE(finishInterruptedChange(copy));
+                                                   EXPECT_TRUE(whole(dataFiles(copy)));
+                                                   EXPECT_EQ(hiddenNames(copy), QStringList{});
+                                                   EXPECT_EQ(allFiles(team), stopped);
+                                                   // The folder renamed.
+                                                   const QString renamed = home.path() + "Renamed";
+                                                   QDir(renamed).removeRecursively();
+                                                   ASSERT_TRUE(QDir().rename(team, renamed));
+                                                   ASSERT_TRUE(finishInterruptedChange(renamed));
+                                                   EXPECT_TRUE(whole(dataFiles(renamed)));
+                                                   EXPECT_EQ(dataFiles(renamed), dataFiles(copy));
+                                                   QDir(renamed).removeRecursively();
+                                               });
     EXPECT_GT(stops, 10);
     EXPECT_GT(pending, 3);
 }
@@ -238,7 +269,7 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
 // A new file lost or cut short since the stop: the old files come back whole. With an old one
 // lost too, nothing is done and the files are named.
 TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers";
     // Where a.dax's new bytes lie at the stop: still beside it, or already in place.
     const auto newA = [&]() -> QString {
@@ -247,101 +278,417 @@ TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
         return test::readFile(team + "/a.dax") == kNew.at("a.dax") ? team + "/a.dax" : QString();
     };
     int tried = 0;
-    test::stopAtEachFileStep(
-        [&] { layOut(team); }, [&] { change(team); },
-        [&](int k, bool) {
-            if (!hasUnfinishedChange(team) || newA().isEmpty()) return;
-            SCOPED_TRACE(k);
-            const QString copy = home.path() + "copy";
-            for (const char* damage : {"removed", "cut", "both sides"}) {
-                SCOPED_TRACE(damage);
-                QDir(copy).removeRecursively();
-                copyFolder(team, copy);
-                const QString lost = copy + newA().mid(team.size());
-                if (QByteArray(damage) == "cut")
-                    ASSERT_EQ(::truncate(QFile::encodeName(lost).constData(), 0), 0);
-                else
-                    QFile::remove(lost);
-                if (QByteArray(damage) == "both sides") {
-                    for (const auto& [name, bytes] : allFiles(copy))
-                        if (name.startsWith("a.dax.") && bytes == "old a") QFile::remove(copy + "/" + name);
-                    const Files before = dataFiles(copy);
-                    const ChangeRecovery r = finishInterruptedChange(copy);
-                    EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
-                    EXPECT_EQ(r.why, "the new a.dax missing or cut short, and the old a.dax missing");
-                    EXPECT_EQ(dataFiles(copy), before);
-                    continue;
-                }
-                const ChangeRecovery r = finishInterruptedChange(copy);
-                EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Undone);
-                EXPECT_EQ(dataFiles(copy), kOld);
-                EXPECT_EQ(allFiles(copy), kOld);
-            }
-            ++tried;
-        });
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int k, bool) {
+                                 if (!hasUnfinishedChange(team) || newA().isEmpty()) return;
+                                 SCOPED_TRACE(k);
+                                 const QString copy = home.path() + "copy";
+                                 for (const char* damage : {"removed", "cut", "both sides"}) {
+                                     SCOPED_TRACE(damage);
+                                     QDir(copy).removeRecursively();
+                                     copyFolder(team, copy);
+                                     const QString lost = copy + newA().mid(team.size());
+                                     if (QByteArray(damage) == "cut")
+                                         ASSERT_EQ(::truncate(QFile::encodeName(lost).constData(), 0), 0);
+                                     else
+                                         QFile::remove(lost);
+                                     if (QByteArray(damage) == "both sides") {
+                                         for (const auto& [name, bytes] : allFiles(copy))
+                                             if (name.startsWith("a.dax.") && bytes == "old a")
+                                                 QFile::remove(copy + "/" + name);
+                                         const Files before = dataFiles(copy);
+                                         const ChangeRecovery r = finishInterruptedChange(copy);
+                                         EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
+                                         EXPECT_EQ(r.why,
+                                                   "the new a.dax missing or cut short, and the old a.dax missing");
+                                         EXPECT_EQ(dataFiles(copy), before);
+                                         continue;
+                                     }
+                                     const ChangeRecovery r = finishInterruptedChange(copy);
+                                     EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Undone);
+                                     EXPECT_EQ(dataFiles(copy), kOld);
+                                     EXPECT_EQ(allFiles(copy), kOld);
+                                 }
+                                 ++tried;
+                             });
     EXPECT_GT(tried, 2);
 }
 
 // Each step of the recovery can fail: the record stays, and the next try ends whole.
 TEST(FileGroupChange, ARecoveryThatFailsAtAnyStepIsFinishedByTheNextTry) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     const FileStep steps[] = {FileStep::Open, FileStep::Replace, FileStep::Remove, FileStep::Restore,
                               FileStep::SyncFolder};
     int failures = 0;
-    test::stopAtEachFileStep(
-        [&] { layOut(team); }, [&] { change(team); },
-        [&](int k, bool) {
-            if (!hasUnfinishedChange(team)) return;
-            SCOPED_TRACE(k);
-            for (const bool lost : {false, true}) {  // rolled forward, or back
-                for (const FileStep step : steps) {
-                    SCOPED_TRACE(static_cast<int>(step));
-                    QDir(copy).removeRecursively();
-                    copyFolder(team, copy);
-                    if (lost)
-                        for (const auto& [name, bytes] : allFiles(copy))
-                            if (name.startsWith("new.dax.")) QFile::remove(copy + "/" + name);
-                    std::optional<ChangeRecovery> first;
-                    {
-                        const StepFailure failing(step, QString(), EIO);
-                        first = finishInterruptedChange(copy);
-                    }
-                    if (first->outcome == ChangeRecovery::Outcome::Failed) {
-                        ++failures;
-                        EXPECT_TRUE(hasUnfinishedChange(copy));
-                        EXPECT_TRUE(first->why.contains("Input/output error")) << first->why.toStdString();
-                    }
-                    ASSERT_TRUE(finishInterruptedChange(copy));
-                    EXPECT_FALSE(hasUnfinishedChange(copy));
-                    EXPECT_TRUE(whole(dataFiles(copy)));
-                }
-            }
-        });
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int k, bool) {
+                                 if (!hasUnfinishedChange(team)) return;
+                                 SCOPED_TRACE(k);
+                                 for (const bool lost : {false, true}) {  // rolled forward, or back
+                                     for (const FileStep step : steps) {
+                                         SCOPED_TRACE(static_cast<int>(step));
+                                         QDir(copy).removeRecursively();
+                                         copyFolder(team, copy);
+                                         if (lost)
+                                             for (const auto& [name, bytes] : allFiles(copy))
+                                                 if (name.startsWith("new.dax.")) QFile::remove(copy + "/" + name);
+                                         std::optional<ChangeRecovery> first;
+                                         {
+                                             const StepFailure failing(step, QString(), EIO);
+                                             first = finishInterruptedChange(copy);
+                                         }
+                                         if (first->outcome == ChangeRecovery::Outcome::Failed) {
+                                             ++failures;
+                                             EXPECT_TRUE(hasUnfinishedChange(copy));
+                                             EXPECT_TRUE(first->why.contains("Input/output error"))
+                                                 << first->why.toStdString();
+                                         }
+                                         ASSERT_TRUE(finishInterruptedChange(copy));
+                                         EXPECT_FALSE(hasUnfinishedChange(copy));
+                                         EXPECT_TRUE(whole(dataFiles(copy)));
+                                     }
+                                 }
+                             });
     EXPECT_GT(failures, 10);
 }
 
 // A change a stop left is finished first: no other change starts over it, or takes its record.
 TEST(FileGroupChange, NoChangeStartsOverOneLeftUnfinished) {
-    TeamFolder home;
+    ScratchFolder home;
     const QString team = home.path() + "Tigers";
     bool checked = false;
-    test::stopAtEachFileStep(
-        [&] { layOut(team); }, [&] { change(team); },
-        [&](int, bool) {
-            if (checked || !hasUnfinishedChange(team)) return;
-            checked = true;
-            const Files stopped = allFiles(team);
-            {
-                FileGroupChange another(team);
-                ASSERT_TRUE(another.stage(team + "/keep.dax", "changed"));
-                const WriteResult r = another.apply();
-                EXPECT_FALSE(r.ok);
-                EXPECT_TRUE(r.error.contains("an earlier change of them is not finished")) << r.error.toStdString();
-            }
-            EXPECT_EQ(allFiles(team), stopped);
-            ASSERT_TRUE(finishInterruptedChange(team));
-            EXPECT_TRUE(whole(dataFiles(team)));
-        });
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int, bool) {
+                                 if (checked || !hasUnfinishedChange(team)) return;
+                                 checked = true;
+                                 const Files stopped = allFiles(team);
+                                 {
+                                     FileGroupChange another(team);
+                                     ASSERT_TRUE(another.stage(team + "/keep.dax", "changed"));
+                                     const WriteResult r = another.apply();
+                                     EXPECT_FALSE(r.ok);
+                                     EXPECT_TRUE(r.error.contains("an earlier change of them is not finished"))
+                                         << r.error.toStdString();
+                                 }
+                                 EXPECT_EQ(allFiles(team), stopped);
+                                 ASSERT_TRUE(finishInterruptedChange(team));
+                                 EXPECT_TRUE(whole(dataFiles(team)));
+                             });
     EXPECT_TRUE(checked);
+}
+
+namespace {
+
+// The states a stop of change() leaves that hold a record, each laid out in `team` in turn.
+template <class Check>
+int eachStoppedState(const QString& team, Check check) {
+    int states = 0;
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int k, bool) {
+                                 if (!hasUnfinishedChange(team)) return;
+                                 SCOPED_TRACE(k);
+                                 ++states;
+                                 check();
+                             });
+    return states;
+}
+
+}  // namespace
+
+// The recovery itself stopped dead at each of its steps in turn: the next one finishes the job,
+// in whichever direction the record says.
+TEST(FileGroupChange, ARecoveryStoppedAtAnyStepIsFinishedByTheNext) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    int stops = 0;
+    const int states = eachStoppedState(team, [&] {
+        for (const bool lost : {false, true}) {  // rolled forward, or back
+            SCOPED_TRACE(lost ? "a new file lost" : "every new file whole");
+            stops += test::stopAtEachFileStep(
+                [&] {
+                    copyFolder(team, copy);
+                    if (lost)
+                        for (const ChangeLine& l : recordLines(copy))
+                            if (l.name == "new.dax") QFile::remove(copy + "/" + l.temp);
+                },
+                [&] { (void)finishInterruptedChange(copy); },
+                [&](int j, bool) {
+                    SCOPED_TRACE(j);
+                    const ChangeRecovery r = finishInterruptedChange(copy);
+                    EXPECT_TRUE(r) << r.why.toStdString();
+                    EXPECT_TRUE(whole(dataFiles(copy)));
+                    EXPECT_EQ(hiddenNames(copy), QStringList{});
+                });
+        }
+    });
+    EXPECT_GT(states, 3);
+    EXPECT_GT(stops, 50);
+}
+
+// One step of the recovery fails (each in turn, a status read too): it fails, or ends whole when
+// that step was only a clean-up; the record stays for the next try, which ends whole.
+TEST(FileGroupChange, ARecoveryFailingAtAnyOneStepIsFinishedByTheNextTry) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    int failures = 0;
+    eachStoppedState(team, [&] {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            copyFolder(team, copy);
+            int calls = 0;
+            bool reached = false;
+            setFileFault([&](FileStep, const QString&) {
+                if (++calls != k) return 0;
+                reached = true;
+                return EIO;
+            });
+            const ChangeRecovery first = finishInterruptedChange(copy);
+            setFileFault({});
+            if (!reached) break;
+            if (first.failed()) {
+                ++failures;
+                // The record stays, unless it went and only the sync of its going failed.
+                EXPECT_TRUE(hasUnfinishedChange(copy) || whole(dataFiles(copy)));
+                EXPECT_TRUE(first.why.contains("Input/output error")) << first.why.toStdString();
+            } else {
+                EXPECT_TRUE(first) << first.why.toStdString();
+            }
+            const ChangeRecovery next = finishInterruptedChange(copy);
+            EXPECT_TRUE(next) << next.why.toStdString();
+            EXPECT_TRUE(whole(dataFiles(copy)));
+        }
+    });
+    EXPECT_GT(failures, 50);
+}
+
+// When every new file is whole the change is finished, whatever is left of the old side.
+TEST(FileGroupChange, RollingForwardNeedsOnlyTheNewFiles) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    int forward = 0;
+    eachStoppedState(team, [&] {
+        if (!QFile::exists(team + "/.korvane.change")) return;
+        copyFolder(team, copy);
+        for (const ChangeLine& l : recordLines(copy))
+            if (!l.kept.isEmpty()) QFile::remove(copy + "/" + l.kept);
+        const ChangeRecovery r = finishInterruptedChange(copy);
+        EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Finished) << r.why.toStdString();
+        EXPECT_EQ(dataFiles(copy), kNew);
+        forward += r.outcome == ChangeRecovery::Outcome::Finished;
+    });
+    EXPECT_GT(forward, 3);
+}
+
+// A failing status read is no missing file: at each one of a load in turn, the team is not
+// opened and its files stay for the next try, or it opens whole; a clean load then opens it whole.
+TEST(FileGroupChange, AFailingStatusReadAtAnyCallOfTheLoadLeavesNoSplitTeam) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    const auto ours = [](Files files) {
+        std::erase_if(files, [](const auto& f) { return !kOld.contains(f.first) && !kNew.contains(f.first); });
+        return files;
+    };
+    int refused = 0;
+    eachStoppedState(team, [&] {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            copyFolder(team, copy);
+            int calls = 0;
+            bool reached = false;
+            setFileFault([&](FileStep step, const QString&) {
+                if (step != FileStep::Status || ++calls != k) return 0;
+                reached = true;
+                return EIO;
+            });
+            TeamState s;
+            s.TeamFolder = copy + "/";
+            const TeamLoadResult r = LoadTeamData(s, QDateTime::currentDateTime());
+            setFileFault({});
+            if (!reached) break;
+            EXPECT_TRUE(r.unfinishedChange.isEmpty()) << r.unfinishedChange.toStdString();
+            if (r.opened()) {
+                EXPECT_TRUE(whole(ours(dataFiles(copy))));
+            } else {
+                ++refused;
+                EXPECT_TRUE(r.folderProblem.contains("Input/output error")) << r.folderProblem.toStdString();
+                EXPECT_TRUE(s.TeamFolder.isEmpty());
+            }
+            s.TeamFolder = copy + "/";
+            const TeamLoadResult again = LoadTeamData(s, QDateTime::currentDateTime());
+            EXPECT_TRUE(again.opened()) << again.folderProblem.toStdString();
+            EXPECT_FALSE(hasUnfinishedChange(copy));
+            EXPECT_TRUE(whole(ours(dataFiles(copy))));
+        }
+    });
+    EXPECT_GT(refused, 20);
+}
+
+// A record set aside keeps what it names, at this load and the next: "the files are as they
+// were left" stays true.
+TEST(FileGroupChange, ARecordSetAsideKeepsWhatItNames) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    int asides = 0;
+    eachStoppedState(team, [&] {
+        copyFolder(team, copy);
+        // Both sides of a.dax lost: nothing can be done.
+        for (const ChangeLine& l : recordLines(copy))
+            if (l.name == "a.dax") {
+                QFile::remove(copy + "/" + l.kept);
+                test::writeFile(copy + "/" + (QFile::exists(copy + "/" + l.temp) ? l.temp : l.name), "cut");
+            }
+        Files before = allFiles(copy);
+        std::erase_if(before, [](const auto& f) { return f.first.startsWith(".korvane."); });
+        for (int load = 0; load < 2; ++load) {
+            TeamState s;
+            s.TeamFolder = copy + "/";
+            const TeamLoadResult r = LoadTeamData(s, QDateTime::currentDateTime());
+            EXPECT_TRUE(r.opened());
+            EXPECT_EQ(r.unfinishedChange.isEmpty(), load == 1) << r.unfinishedChange.toStdString();
+            Files after = allFiles(copy);
+            std::erase_if(after,
+                          [&](const auto& f) { return f.first.startsWith(".korvane.") || !before.contains(f.first); });
+            EXPECT_EQ(after, before);
+        }
+        ++asides;
+    });
+    EXPECT_GT(asides, 3);
+}
+
+// A record in the program's own form that names anything but a data file, or a folder where a
+// file stands, acts on nothing and is set aside.
+TEST(FileGroupChange, ARecordNamingAUsersFileOrAFolderIsSetAside) {
+    TeamFolder t;
+    t.write("notes.txt", "mine");
+    t.write("notes.txt.korvane~abcdef.tmp", "mine too");
+    QDir(t.path()).mkpath("sub.dax/inner");
+    t.write("sub.dax/inner/file", "inside");
+    const struct {
+        const char* record;
+        const char* why;
+    } cases[] = {
+        {"korvane change 3\nRE notes.txt - notes.txt.korvane~abcdef.tmp - -\n",
+         "its record is not one this program wrote"},
+        {"korvane change 3\nRE sub.dax - sub.dax.korvane~abcdef.tmp - -\n", "it names sub.dax, which is not a file"},
+        {"korvane change 3\nWN 1.dax 1.dax.korvane~abcdef.tmp - 0 0\n",
+         "it names 1.dax.korvane~abcdef.tmp, which is not a file"},
+    };
+    QDir(t.path()).mkdir("1.dax.korvane~abcdef.tmp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        t.write(".korvane.change", c.record);
+        const ChangeRecovery r = finishInterruptedChange(t.path());
+        EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
+        EXPECT_EQ(r.why, c.why);
+        EXPECT_FALSE(hasUnfinishedChange(t.path()));
+        EXPECT_EQ(t.read("notes.txt"), "mine");
+        EXPECT_EQ(t.read("notes.txt.korvane~abcdef.tmp"), "mine too");
+        EXPECT_EQ(t.read("sub.dax/inner/file"), "inside");
+        EXPECT_TRUE(QFileInfo(t.file("1.dax.korvane~abcdef.tmp")).isDir());
+    }
+}
+
+// A kept old file that is a link is the old file: a data file that is a link, replaced by a
+// plain file or removed, comes back as the link at any stop, and what it leads to is never
+// touched.
+TEST(FileGroupChange, ALinkInAChangeIsKeptAndPutBackAsTheLink) {
+    TeamFolder home, outside;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    outside.write("store.dax", "outside");
+    const QByteArray toOutside = "-> " + QFile::encodeName(outside.file("store.dax"));
+    const Files before{
+        {"a.dax", "old a"}, {"linked.dax", toOutside}, {"inner.dax", "-> " + QFile::encodeName(team) + "/a.dax"}};
+    const Files after{{"a.dax", "old a"}, {"linked.dax", "a plain file now"}};
+    const auto prepare = [&] {
+        QDir(team).removeRecursively();
+        QDir().mkpath(team);
+        test::writeFile(team + "/a.dax", "old a");
+        ::symlink(QFile::encodeName(outside.file("store.dax")).constData(),
+                  QFile::encodeName(team + "/linked.dax").constData());
+        ::symlink("a.dax", QFile::encodeName(team + "/inner.dax").constData());
+    };
+    const auto run = [&](bool finish) {
+        FileGroupChange c(team);
+        if (!c.stage(team + "/linked.dax", "a plain file now", LinkRule::ReplaceLink)) return;
+        if (!c.stageRemoval(team + "/inner.dax")) return;
+        if (!c.apply()) return;
+        if (finish) c.finish();
+    };
+    // Undone in the process: the links are back.
+    prepare();
+    run(false);
+    EXPECT_EQ(dataFiles(team), before);
+    prepare();
+    run(true);
+    EXPECT_EQ(dataFiles(team), after);
+
+    int undone = 0;
+    test::stopAtEachFileStep(
+        prepare, [&] { run(true); },
+        [&](int k, bool) {
+            SCOPED_TRACE(k);
+            for (const bool lost : {false, true}) {
+                copyFolder(team, copy);
+                if (lost)
+                    for (const ChangeLine& l : recordLines(copy))
+                        if (!l.temp.isEmpty()) QFile::remove(copy + "/" + l.temp);
+                const ChangeRecovery r = finishInterruptedChange(copy);
+                EXPECT_TRUE(r) << r.why.toStdString();
+                const Files files = dataFiles(copy);
+                EXPECT_TRUE(files == before || files == after);
+                undone += r.outcome == ChangeRecovery::Outcome::Undone;
+            }
+            EXPECT_EQ(outside.read("store.dax"), "outside");
+        });
+    EXPECT_GT(undone, 2);
+}
+
+// A restore over a large team stages a copy of every file: a record of 20,000 files is read back
+// after a stop, and the change is finished.
+TEST(FileGroupChange, AStoppedChangeOfTwentyThousandFilesIsRecovered) {
+    constexpr int kFiles = 20000;
+    ScratchFolder fromDir, home;
+    const QString team = home.path() + "Tigers";
+    const auto fromFile = [&](const QString& name) { return fromDir.path() + name; };
+    QDir().mkpath(team);
+    const auto name = [](int i) { return QString::number(i) + ".dax"; };
+    for (int i = 1; i <= kFiles; ++i) {
+        test::writeFile(fromFile(name(i)), "new " + QByteArray::number(i));
+        test::writeFile(team + "/" + name(i), "old " + QByteArray::number(i));
+    }
+    const bool stopped = test::stopAtFileStep(
+        [&] {
+            FileGroupChange c(team);
+            for (int i = 1; i <= kFiles; ++i)
+                if (!c.stageCopy(team + "/" + name(i), fromFile(name(i)), LinkRule::ReplaceLink)) return;
+            if (c.apply()) c.finish();
+        },
+        // The record is on the disk: the first file is about to be put in place.
+        [](FileStep step, const QString& path) {
+            return step == FileStep::Replace && !path.endsWith(".korvane.change");
+        });
+    ASSERT_TRUE(stopped);
+    ASSERT_GT(test::readFile(team + "/.korvane.change").size(), 1 << 20);
+    ASSERT_EQ(recordLines(team).size(), std::size_t(kFiles));
+
+    ASSERT_EQ(finishInterruptedChange(team).outcome, ChangeRecovery::Outcome::Finished);
+    EXPECT_EQ(QDir(team).entryList(QDir::Files | QDir::Hidden).size(), kFiles);
+    for (int i = 1; i <= kFiles; i += 997)
+        EXPECT_EQ(test::readFile(team + "/" + name(i)), "new " + QByteArray::number(i));
+}
+
+// A change the previous version of the program left (its record and temporary names) is finished.
+TEST(FileGroupChange, AChangeThePreviousVersionLeftIsFinished) {
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    t.write("a.dax.Zz99Yy.tmp", "old a");
+    t.write("a.dax.Ab12Cd.tmp", "new a");
+    t.write("gone.dax.Qq11Ww.tmp", "old gone");
+    t.write(".korvane.change", "korvane change 2\nWE a.dax a.dax.Ab12Cd.tmp a.dax.Zz99Yy.tmp 5 " +
+                                   QByteArray::number(io::checksumOf("new a"), 16) +
+                                   "\nRE gone.dax - gone.dax.Qq11Ww.tmp - -\n");
+    EXPECT_EQ(finishInterruptedChange(t.path()).outcome, ChangeRecovery::Outcome::Finished);
+    EXPECT_EQ(t.entries(), QStringList{"a.dax"});
+    EXPECT_EQ(t.read("a.dax"), "new a");
 }

@@ -217,17 +217,31 @@ TEST(LoadTeamData, AFileThatCannotBeReadIsNamedAndKeptFromWrites) {
     EXPECT_EQ(s.GameStatsCount, 1);
 }
 
-TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGo) {
-    TeamFolder t;
+// Only what carries the writer's mark goes (a link of ours as the link: what it leads to stays);
+// a user's file of the old temporary shape and a folder stay.
+TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGoAndNothingElse) {
+    TeamFolder t, outside;
     t.write("admin.dax", {});
-    t.write("stats.dax.Ab12Cd.tmp", QByteArray(3962, 'x'));
-    t.write("schedule.dax.zzzzzz.tmp", {});
-    t.write("notes.tmp", "mine");
+    t.write("stats.dax.korvane~Ab12Cd.tmp", QByteArray(3962, 'x'));
+    t.write("schedule.dax.korvane~zzzzzz.tmp", {});
+    t.write(".korvane.change.korvane~a1b2c3.tmp", "a record's own");
+    const QStringList users{"notes.tmp", "notes.dax.123456.tmp", "stats.dax.Ab12Cd.tmp", "report.pdf.backup.tmp"};
+    for (const QString& name : users) t.write(name, "mine");
+    outside.write("real.dax", "outside");
+    ASSERT_TRUE(QFile::link(outside.file("real.dax"), t.file("12.dax.korvane~linked.tmp")));
+    QDir(t.path()).mkdir("fields.dax.korvane~folder.tmp");
+    ::chmod(QFile::encodeName(t.file("stats.dax.Ab12Cd.tmp")).constData(), 0400);
     TeamState s;
     s.TeamFolder = t.path();
     LoadTeamData(s, kNow);
-    EXPECT_EQ(t.entries(), (QStringList{"admin.dax", "fields.dax", "notes.tmp", "playercnt.dax", "schedule.dax",
-                                        "stats.dax", "teammem.dax"}));
+    QStringList expected =
+        users + QStringList{"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax", "stats.dax", "teammem.dax"};
+    expected.sort();
+    EXPECT_EQ(t.entries(), expected);
+    EXPECT_EQ(outside.read("real.dax"), "outside");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(t.file("stats.dax.Ab12Cd.tmp")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0400u);
 }
 
 TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {

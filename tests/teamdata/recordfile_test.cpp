@@ -96,6 +96,19 @@ TEST(RecordFileWrite, InPlaceKeepsTheOldTailAndExactDoesNot) {
     ASSERT_TRUE(writeRecordsExact<PlayerIdCounterRecord>(t.file("c.dax"), {}));
     EXPECT_EQ(t.read("c.dax").size(), 0);
     EXPECT_EQ(t.entries(), QStringList{"c.dax"});  // no temporary file left behind
+
+    // A tail of several buffers is copied through the temporary file as it stands; a failure
+    // while it is copied keeps the old file.
+    const QByteArray large = pattern((3 << 20) + 7, 'k');
+    t.write("s.dax", large);
+    {
+        const StepFailure failing(FileStep::WriteTemp, t.file("s.dax"), ENOSPC);
+        EXPECT_FALSE(writeOverHead(t.file("s.dax"), "HEAD"));
+    }
+    EXPECT_EQ(t.read("s.dax"), large);
+    ASSERT_TRUE(writeOverHead(t.file("s.dax"), "HEAD"));
+    EXPECT_EQ(t.read("s.dax"), "HEAD" + large.mid(4));
+    EXPECT_EQ(t.entries(), (QStringList{"c.dax", "s.dax"}));
 }
 
 TEST(RecordFileWrite, FailedWriteKeepsTheOldFileAndSaysSo) {
@@ -145,12 +158,9 @@ bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).con
 
 TEST(RecordFileWrite, AFailedStepNamesTheSystemsReason) {
     const std::pair<FileStep, int> cases[] = {
-        {FileStep::CreateTemp, EACCES},
-        {FileStep::WriteTemp, ENOSPC},
-        {FileStep::SyncTemp, EIO},
-        {FileStep::SetMode, EPERM},
-        {FileStep::Replace, EROFS},
-        {FileStep::SyncFolder, EIO},  // the rename is taken back
+        {FileStep::CreateTemp, EACCES}, {FileStep::WriteTemp, ENOSPC},
+        {FileStep::SyncTemp, EIO},      {FileStep::SetMode, EPERM},
+        {FileStep::Replace, EROFS},     {FileStep::SyncFolder, EIO},  // the rename is taken back
     };
     for (const auto& [step, error] : cases) {
         SCOPED_TRACE(std::strerror(error));
@@ -212,19 +222,23 @@ TEST(RecordFileRead, WhatIsNoRegularFileIsNeverOpened) {
     EXPECT_FALSE(t.exists("admin.dax"));
 }
 
-TEST(RecordFileWrite, LeftoversOfInterruptedWritesAreKnownByTheirNameOnly) {
+TEST(RecordFileWrite, LeftoversOfInterruptedWritesAreKnownByTheirMarkOnly) {
     TeamFolder t;
-    const QStringList ours = {"stats.dax.a1B2c3.tmp", "12.dax.ZZZZZZ.tmp", "SCHEDULE.DAX.abcdef.tmp"};
-    const QStringList others = {"stats.dax.tmp",        "stats.dax.a1B2c.tmp", "notes.txt.a1B2c3.tmp",
-                                "stats.dax.a1B2c3.bak", "teammem0.dax",        "x.a1B2c3.tmp"};
+    const QStringList ours = {"stats.dax.korvane~a1B2c3.tmp", "12.dax.korvane~ZZZZZZ.tmp",
+                              "SCHEDULE.DAX.korvane~abcdef.tmp", ".korvane.change.korvane~abcdef.tmp"};
+    // A person's names, the shape of the mark without it among them.
+    const QStringList others = {"stats.dax.tmp",         "stats.dax.a1B2c3.tmp",        "notes.dax.123456.tmp",
+                                "report.pdf.backup.tmp", "stats.dax.korvane~a1B2c.tmp", "stats.dax.korvane~a1B2c3.bak",
+                                "teammem0.dax",          ".korvane~a1B2c3.tmp"};
     for (const QString& n : ours + others) t.write(n, "x");
-    QDir(t.path()).mkdir("admin.dax.abcdef.tmp");  // not a file: not ours
+    QDir(t.path()).mkdir("admin.dax.korvane~abcdef.tmp");  // not a file: not ours
     for (const QString& n : ours) EXPECT_TRUE(isWriteLeftoverName(n)) << n.toStdString();
+    for (const QString& n : others) EXPECT_FALSE(isWriteLeftoverName(n)) << n.toStdString();
     EXPECT_EQ(removeWriteLeftovers(t.path()), ours.size());
     QStringList left = others;
     left.sort();
     EXPECT_EQ(t.entries(), left);
-    EXPECT_TRUE(QFileInfo(t.file("admin.dax.abcdef.tmp")).isDir());
+    EXPECT_TRUE(QFileInfo(t.file("admin.dax.korvane~abcdef.tmp")).isDir());
 }
 
 // A copy is the same checked write: whichever step fails, the target keeps its old bytes whole
@@ -311,20 +325,26 @@ TEST(RecordFileWrite, OnlyARegularFileIsReplaced) {
 }
 
 // A page, a picture or a printout killed mid-write leaves a temporary file; the next write of
-// the same file takes it away, and no one else's.
+// the same file takes it away, and nothing a person named so (a link of ours goes as the link:
+// what it leads to stays).
 TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
-    TeamFolder t;
-    const QStringList theirs = {"page.htm.abcdef.tmp", "page.htm.XYZ123.tmp"};
-    const QStringList others = {"other.htm.abcdef.tmp", "page.htm.abc.tmp", "page.htm"};
+    TeamFolder t, outside;
+    const QStringList theirs = {"page.htm.korvane~abcdef.tmp", "page.htm.korvane~XYZ123.tmp"};
+    const QStringList others = {"other.htm.korvane~abcdef.tmp", "page.htm.abcdef.tmp", "page.htm.backup.tmp",
+                                "page.htm.korvane~abc.tmp", "page.htm"};
     for (const QString& n : theirs + others) t.write(n, "x");
-    QDir(t.path()).mkdir("page.htm.folder.tmp");
+    QDir(t.path()).mkdir("page.htm.korvane~folder.tmp");
+    outside.write("kept.htm", "outside");
+    ASSERT_TRUE(QFile::link(outside.file("kept.htm"), t.file("page.htm.korvane~linked.tmp")));
     ASSERT_TRUE(writeFileAtomic(t.file("page.htm"), "<html>"));
     EXPECT_EQ(t.read("page.htm"), "<html>");
-    EXPECT_EQ(t.entries(), (QStringList{"other.htm.abcdef.tmp", "page.htm", "page.htm.abc.tmp"}));
+    EXPECT_EQ(t.entries(), (QStringList{"other.htm.korvane~abcdef.tmp", "page.htm", "page.htm.abcdef.tmp",
+                                        "page.htm.backup.tmp", "page.htm.korvane~abc.tmp"}));
+    EXPECT_EQ(outside.read("kept.htm"), "outside");
     // A team's record files leave that to the load, which clears the whole team folder.
-    t.write("stats.dax.abcdef.tmp", "x");
+    t.write("stats.dax.korvane~abcdef.tmp", "x");
     ASSERT_TRUE(writeRecordFile(t.file("stats.dax"), "records"));
-    EXPECT_TRUE(t.exists("stats.dax.abcdef.tmp"));
+    EXPECT_TRUE(t.exists("stats.dax.korvane~abcdef.tmp"));
 }
 
 TEST(RecordFileList, LinksToRegularFilesAreListedWhenFollowed) {

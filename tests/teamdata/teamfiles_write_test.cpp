@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <functional>
 
+#include "support/step_failure.h"
 #include "support/team_folder.h"
+#include "teamdata/file_group_change.h"
 #include "teamdata/teamfiles.h"
 
 using namespace kv;
@@ -217,4 +219,33 @@ TEST(TeamFileWrites, StatsInPlaceAndAfterRemoval) {
     ASSERT_EQ(file.size(), 2 * 3962);
     EXPECT_EQ(file[0], 3);
     EXPECT_EQ(file[3962], 2);
+}
+
+// An undo that failed leaves its record while the team is open: no save goes on over it (the
+// next load would undo the save with the change), until a load has finished it.
+TEST(TeamFileWrites, NoSaveGoesOnOverAChangeLeftUnfinished) {
+    TeamFolder t;
+    t.write("stats.dax", "old stats");
+    TeamState s;
+    s.TeamFolder = t.path();
+    LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    {
+        FileGroupChange change(t.path());
+        ASSERT_TRUE(change.stage(t.file("stats.dax"), "new stats"));
+        ASSERT_TRUE(change.apply());
+        const test::StepFailure failing(FileStep::Restore, t.file("stats.dax"), EIO);
+        EXPECT_FALSE(change.restore());
+    }
+    EXPECT_TRUE(t.exists(".korvane.undo"));
+    const QByteArray admin = t.read("admin.dax");
+    const WriteResult w = WriteTeamRecord(s);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.error, "Cannot change the files of " + t.path().chopped(1) +
+                           ": an earlier change of them is not finished; open the team again to finish it");
+    EXPECT_EQ(t.read("admin.dax"), admin);
+
+    const TeamLoadResult loaded = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    EXPECT_TRUE(loaded.opened());
+    EXPECT_EQ(t.read("stats.dax"), "old stats");
+    EXPECT_TRUE(WriteTeamRecord(s));
 }

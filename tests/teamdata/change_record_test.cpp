@@ -1,0 +1,89 @@
+// The text of a change record, read back exactly as written, and nothing else read as one.
+#include "teamdata/change_record.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+const ChangeLine kWrite{"stats.dax", "stats.dax.korvane~a1B2c3.tmp", "stats.dax.korvane~d4E5f6.tmp", false, true, 3940,
+                        0x9c1e02aau};
+const ChangeLine kRemoval{"12.dax", {}, "12.dax.korvane~ghIJ78.tmp", true, true, 0, 0};
+const ChangeLine kNewFile{"My team notes.DAX", "My team notes.DAX.korvane~zzzzzz.tmp", {}, false, false, 0, 0};
+
+}  // namespace
+
+TEST(ChangeRecordText, WhatIsWrittenIsReadBack) {
+    const std::vector<ChangeLine> lines{kWrite, kRemoval, kNewFile};
+    const QByteArray text = recordText(lines);
+    EXPECT_EQ(text,
+              "korvane change 3\n"
+              "WE stats.dax stats.dax.korvane~a1B2c3.tmp stats.dax.korvane~d4E5f6.tmp 3940 9c1e02aa\n"
+              "RE 12.dax - 12.dax.korvane~ghIJ78.tmp - -\n"
+              "WN My%20team%20notes.DAX My%20team%20notes.DAX.korvane~zzzzzz.tmp - 0 0\n");
+    EXPECT_EQ(parseRecord(text), lines);
+}
+
+// The largest change the program makes, a restore over a team with a lineup file for every game
+// id, is read back.
+TEST(ChangeRecordText, TheLargestChangeIsReadBack) {
+    std::vector<ChangeLine> lines;
+    for (int id = -32768; id <= 32767; ++id) {
+        const QString name = QString::number(id) + ".dax";
+        lines.push_back(
+            {name, name + ".korvane~a1B2c3.tmp", name + ".korvane~d4E5f6.tmp", false, true, 1 << 20, 0xffffffffu});
+    }
+    const QByteArray text = recordText(lines);
+    EXPECT_GT(text.size(), 1 << 20);
+    EXPECT_LE(text.size(), maxChangeRecordBytes());
+    const auto read = parseRecord(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), lines.size());
+    EXPECT_EQ(read->back(), lines.back());
+}
+
+// A record the previous version wrote, with its temporary names, is still finished.
+TEST(ChangeRecordText, ThePreviousVersionsRecordIsRead) {
+    const auto read = parseRecord(
+        "korvane change 2\nWE a.dax a.dax.Ab12Cd.tmp a.dax.zz99YY.tmp 5 1f\n"
+        "RN 7.dax - - - -\n");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 2u);
+    EXPECT_EQ(read->front().temp, "a.dax.Ab12Cd.tmp");
+    EXPECT_EQ(read->front().checksum, 0x1fu);
+}
+
+TEST(ChangeRecordText, ATextTheProgramDoesNotWriteIsNoRecord) {
+    const QByteArray head = "korvane change 3\n";
+    const char* cases[][2] = {
+        {"empty", ""},
+        {"no line", "korvane change 3\n"},
+        {"another version", "korvane change 4\nRE 1.dax - 1.dax.korvane~abcdef.tmp - -\n"},
+        {"no last line end", "korvane change 3\nRE 1.dax - 1.dax.korvane~abcdef.tmp - -"},
+        {"a user's file", "korvane change 3\nRE notes.txt - notes.txt.korvane~abcdef.tmp - -\n"},
+        {"a hidden file", "korvane change 3\nRE .a.dax - .a.dax.korvane~abcdef.tmp - -\n"},
+        {"a record", "korvane change 3\nRE .korvane.change - - - -\n"},
+        {"a path", "korvane change 3\nRE sub%2Fa.dax - sub%2Fa.dax.korvane~abcdef.tmp - -\n"},
+        {"the folder above", "korvane change 3\nRE .. - ...korvane~abcdef.tmp - -\n"},
+        {"a name twice", "korvane change 3\nRN 1.dax - - - -\nRN 1.dax - - - -\n"},
+        {"a kept name of another file", "korvane change 3\nRE 1.dax - 2.dax.korvane~abcdef.tmp - -\n"},
+        {"a kept name without the mark", "korvane change 3\nRE 1.dax - 1.dax.abcdef.tmp - -\n"},
+        {"a marked name in the old version", "korvane change 2\nRE 1.dax - 1.dax.korvane~abcdef.tmp - -\n"},
+        {"a kept name that is the new one",
+         "korvane change 3\nWE 1.dax 1.dax.korvane~abcdef.tmp 1.dax.korvane~abcdef.tmp 1 0\n"},
+        {"a removal with a new file",
+         "korvane change 3\nRE 1.dax 1.dax.korvane~abcdef.tmp 1.dax.korvane~ghijkl.tmp - -\n"},
+        {"an old file without its kept name", "korvane change 3\nRE 1.dax - - - -\n"},
+        {"a write without its size", "korvane change 3\nWN 1.dax 1.dax.korvane~abcdef.tmp - - -\n"},
+        {"a negative size", "korvane change 3\nWN 1.dax 1.dax.korvane~abcdef.tmp - -1 0\n"},
+        {"a field too many", "korvane change 3\nRN 1.dax - - - - -\n"},
+        {"an unknown kind", "korvane change 3\nXN 1.dax - - - -\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(parseRecord(QByteArray(text)));
+    }
+    // Past the bound: no record the program writes is that long.
+    EXPECT_FALSE(parseRecord(head + QByteArray(maxChangeRecordBytes(), 'x') + '\n'));
+}
