@@ -177,7 +177,7 @@ StatsManager::StatsManager(App& a)
     lblGNotes->setAccessibleName(QStringLiteral("Notes shadow"));
     lblGNotes->hide();
     txtGNotes = named(new NotesBox(this), QStringLiteral("txtGNotes"));
-    holdToStoredText(txtGNotes);
+    holdToStoredText(txtGNotes, kNotesWidth);
     place(txtGNotes, 960, 4200, 9135, 1215);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGNotes->setAccessibleName(kGameNotes);
@@ -445,19 +445,7 @@ void StatsManager::cmdGNotes_Click() {
     if (show) txtGNotes->setFocus();
 }
 
-void StatsManager::txtGNotes_Change() {
-    const QString text = txtGNotes->storedText();
-    if (text.size() > kNotesWidth) {
-        // What is typed or pasted past the field's width (a line break takes two) is not taken.
-        QTextCursor at = txtGNotes->textCursor();
-        const int position = at.position();
-        const QSignalBlocker quiet(txtGNotes);
-        txtGNotes->setStoredText(text.left(kNotesWidth));
-        at.setPosition(std::min(position, txtGNotes->document()->characterCount() - 1));
-        txtGNotes->setTextCursor(at);
-    }
-    app.state.DataChanged = 1;
-}
+void StatsManager::txtGNotes_Change() { app.state.DataChanged = 1; }
 
 void StatsManager::setPageCommand(App& app, std::function<void(bool email)> command) {
     app.windows.vars<StatsManagerHooks>(win::StatsManager).page = std::move(command);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/trigger_label.h"
 #include "stats/grid_cell.h"
 #include "support/journey.h"
@@ -331,6 +332,9 @@ TEST(StatsManager, NotesToggleAndDoubleClickHide) {
     EXPECT_TRUE(m.shown("lblGNotes"));
     m.ui().type("txtGNotes", QString(650, u'x'));
     EXPECT_EQ(m.w().notes().size(), 600);
+    const QLabel* notice = refusalNotice(m.ui().find<QPlainTextEdit>("txtGNotes")->window());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "This box holds at most 600 characters.");
     m.ui().doubleClick("txtGNotes");
     EXPECT_FALSE(m.shown("txtGNotes"));
     EXPECT_EQ(m.ui().text("cmdGNotes"), "Game Notes");
