@@ -1,8 +1,10 @@
 #include "graphs/player_drawing.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
+#include "teamdata/oledate.h"
 #include "teamdata/state.h"
 
 namespace kv {
@@ -118,6 +121,56 @@ std::optional<Row> rowOf(qint16 index, qint16 managerState) {
 // The slots a roster fills: the axis spans these in every record.
 constexpr int kRosterSlots = 25;
 
+// A season's records lie most of a page apart, so a pass over them would wait for memory at every
+// record in turn: the bytes a pass reads are asked for this many records ahead.
+constexpr std::size_t kAhead = 16;
+
+// The first and last byte of each field a pass reads in a record.
+class Ahead {
+public:
+    void add(std::size_t offset, std::size_t length) {
+        if (count_ + 2 > at_.size()) return;
+        at_[count_++] = offset;
+        at_[count_++] = offset + length - 1;
+    }
+    void add(const std::optional<I16Array>& f) {
+        if (f) add(f->off, 2 * static_cast<std::size_t>(f->count));
+    }
+    void add(const std::optional<F32Array>& f) {
+        if (f) add(f->off, 4 * static_cast<std::size_t>(f->count));
+    }
+    void fetch(const R& r) const {
+        for (std::size_t i = 0; i < count_; ++i) __builtin_prefetch(r.bytes.data() + at_[i]);
+    }
+
+private:
+    std::array<std::size_t, 12> at_{};
+    std::size_t count_ = 0;
+};
+
+// The number a Single is drawn at: its own shortest text read back, not the double it widens
+// to. A season repeats few values (the averages of a few at bats), so each is worked out once a
+// drawing rather than once a game.
+class SingleValues {
+public:
+    double operator()(float v) {
+        quint32 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Entry& e = table_[(bits * 2654435761u) >> (32 - kBits)];
+        if (!e.used || e.bits != bits) e = Entry{bits, valOf(shortestFloatText(v)), true};
+        return e.value;
+    }
+
+private:
+    static constexpr int kBits = 10;
+    struct Entry {
+        quint32 bits = 0;
+        double value = 0;
+        bool used = false;
+    };
+    std::vector<Entry> table_ = std::vector<Entry>(std::size_t{1} << kBits);
+};
+
 }  // namespace
 
 QString PlayerStatTitle(qint16 index, qint16 managerState) {
@@ -125,34 +178,61 @@ QString PlayerStatTitle(qint16 index, qint16 managerState) {
     return row ? QString::fromLatin1(row->title) : QString();
 }
 
+PlayerGames ListPlayerGames(std::span<const ScheduleEntry> schedule, std::span<const GameStatsRecord> stats) {
+    // The records grouped by game id in one counting pass (ids are 16 bits), each group in table
+    // order, so a long season is neither scanned per game nor hashed record by record.
+    constexpr int kIds = 1 << 16;
+    auto slotOf = [](qint16 id) { return static_cast<std::size_t>(static_cast<quint16>(id)); };
+    std::vector<std::uint32_t> start(kIds + 1, 0);
+    Ahead ids;
+    ids.add(R::GameId.off, 2);
+    for (std::size_t k = 0; k < stats.size(); ++k) {
+        if (k + kAhead < stats.size()) ids.fetch(stats[k + kAhead]);
+        ++start[slotOf(stats[k].get(R::GameId)) + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<std::uint32_t> byId(stats.size());
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < stats.size(); ++k)
+            byId[next[slotOf(stats[k].get(R::GameId))]++] = static_cast<std::uint32_t>(k);
+    }
+    PlayerGames games;
+    auto dates = std::make_shared<std::vector<double>>();
+    games.record.reserve(stats.size());
+    dates->reserve(stats.size());
+    for (const ScheduleEntry& e : schedule) {
+        if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
+        const std::size_t id = slotOf(e.get(ScheduleEntry::GameId));
+        for (std::uint32_t k = start[id]; k < start[id + 1]; ++k) {
+            games.record.push_back(byId[k]);
+            dates->push_back(e.get(ScheduleEntry::GameDate));
+        }
+    }
+    games.dates = std::move(dates);
+    return games;
+}
+
 void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& chart) {
+    DrawPlayerStat(index, in, ListPlayerGames(in.schedule, in.stats), chart);
+}
+
+void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGames& games, ChartModel& chart) {
     chart.ValueFormat.clear();
     chart.FooterText.clear();
     chart.PrepareClear = 0;
     chart.PrepareSwitch = 1;
     chart.PrepareClear = 0;
 
-    // The games: each non-practice schedule entry with each stats record of its id, in schedule
-    // order. The records are indexed by game id so a long season is not scanned per game.
-    QHash<qint16, std::vector<const R*>> recordsOf;
-    recordsOf.reserve(static_cast<qsizetype>(in.stats.size()));
-    for (const R& r : in.stats) recordsOf[r.get(R::GameId)].push_back(&r);
-    struct Game {
-        const ScheduleEntry* entry;
-        const R* record;
-    };
-    std::vector<Game> games;
-    for (const ScheduleEntry& e : in.schedule) {
-        if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
-        const auto it = recordsOf.constFind(e.get(ScheduleEntry::GameId));
-        if (it == recordsOf.cend()) continue;
-        for (const R* r : *it) games.push_back({&e, r});
-    }
-    chart.setPointCount(static_cast<int>(games.size()));
+    const int points = static_cast<int>(games.record.size());
+    chart.setPointCount(points);
     chart.AxisSteps = 10;
-
     const auto row = rowOf(index, in.managerState);
     if (!row) return;
+    // A point's label is its game's date; only the labels the chart has room for are made.
+    chart.setPointLabelSource([dates = games.dates](int point) {
+        return formatDate(fromOleDate((*dates)[static_cast<std::size_t>(point - 1)]), DatePattern::MonthDayYear2Slash);
+    });
 
     // The value of a slot: the Integer field, the plate appearances, or the Single as it reads.
     const bool single = row->single.has_value();
@@ -160,12 +240,25 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& char
         return row->whole ? r.get(*row->whole, s) : plateAppearances(r, s);
     };
 
+    // What the passes read of a record: the stat's slots (the four fields of the plate appearances).
+    Ahead values;
+    values.add(row->whole);
+    values.add(row->single);
+    if (!row->whole && !single) {
+        for (const I16Array& f : {R::AtBats, R::Sacrifices, R::Walks, R::HitByPitch}) values.add(f);
+    }
+    Ahead withIds = values;
+    withIds.add(R::PlayerIds);
+
     if (row->footer == Footer::EarnedRunAverage) chart.ValueFormat = QStringLiteral("#.00");
     if (row->axisOne) {
         chart.AxisMaximum = 1;
     } else {
         long long m = 0;
-        for (const R& r : in.stats) {
+        const std::size_t records = in.stats.size();
+        for (std::size_t k = 0; k < records; ++k) {
+            const R& r = in.stats[k];
+            if (k + kAhead < records) values.fetch(in.stats[k + kAhead]);
             for (int s = 1; s <= kRosterSlots; ++s) {
                 if (single) {
                     const float v = r.get(*row->single, s);
@@ -188,35 +281,39 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& char
     long long den = 0;
     long long earnedRuns = 0;
     float innings = 0;
-    const QString title = QString::fromLatin1(row->title) + in.playerCaption.trimmed();
-    int p = 0;
-    for (const Game& g : games) {
-        ++p;
-        chart.ChartTitle = title;
-        chart.setCurrentPoint(p);
-        chart.setPointLabel(formatDate(g.entry->dateOf(ScheduleEntry::GameDate), DatePattern::MonthDayYear2Slash));
-        if (in.playerId == 0) continue;  // empty slots hold id 0
+    SingleValues singleValue;
+    if (points > 0) chart.ChartTitle = QString::fromLatin1(row->title) + in.playerCaption.trimmed();
+    // Empty slots hold id 0: no player's values.
+    for (int p = 1; p <= (in.playerId == 0 ? 0 : points); ++p) {
+        const std::size_t k = games.record[static_cast<std::size_t>(p - 1)];
+        if (k >= in.stats.size()) continue;
+        if (static_cast<std::size_t>(p - 1) + kAhead < games.record.size()) {
+            const std::size_t later = games.record[static_cast<std::size_t>(p - 1) + kAhead];
+            if (later < in.stats.size()) withIds.fetch(in.stats[later]);
+        }
+        const R& record = in.stats[k];
         for (int s = 1; s <= R::Slots; ++s) {
-            if (g.record->get(R::PlayerIds, s) != in.playerId) continue;
+            if (record.get(R::PlayerIds, s) != in.playerId) continue;
+            chart.setCurrentPoint(p);
             anySlot = true;
             if (single) {
-                const float v = g.record->get(*row->single, s);
-                // The Single's own shortest text, not the double it widens to.
-                chart.setPointValue(valOf(shortestFloatText(v)));
+                const float v = record.get(*row->single, s);
+                chart.setPointValue(singleValue(v));
                 singleSum += v;
             } else {
-                const long long v = wholeValue(*g.record, s);
+                const long long v = wholeValue(record, s);
                 chart.setPointValue(static_cast<double>(v));
                 wholeSum += v;
             }
-            if (row->numerator) num += row->numerator(*g.record, s);
-            if (row->denominator) den += row->denominator(*g.record, s);
+            if (row->numerator) num += row->numerator(record, s);
+            if (row->denominator) den += row->denominator(record, s);
             if (row->footer == Footer::EarnedRunAverage) {
-                earnedRuns += g.record->get(R::EarnedRuns, s);
-                innings += g.record->get(R::InningsPitched, s);
+                earnedRuns += record.get(R::EarnedRuns, s);
+                innings += record.get(R::InningsPitched, s);
             }
         }
     }
+    if (points > 0) chart.setCurrentPoint(points);  // where the points were set, the last
 
     const QString label = QString::fromLatin1(row->label);
     switch (row->footer) {
