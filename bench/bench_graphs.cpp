@@ -14,8 +14,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QPushButton>
 #include <QPair>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -31,8 +31,8 @@
 #include "shell/app.h"
 #include "stats/game_filter_window.h"
 #include "stats/stats_manager.h"
-#include "teamdata/state.h"
 #include "team_session.h"
+#include "teamdata/state.h"
 
 namespace {
 
@@ -172,11 +172,12 @@ void BM_PlayerGraphsButton(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerGraphsButton)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
-// A stat button of the open player graph (each click another stat than the one shown: hits,
-// then at bats), until the chart has painted, against the same on the one-game team.
+// A stat button of the open player graph, until the chart has painted, against the same on the
+// one-game team: a count (hits) and a Single (the slugging average), each clicked after another.
 void BM_PlayerGraphStatButton(benchmark::State& state) {
     bench::StatsWindows large(bench::kLargestSchedule, bench::kLargestSchedule, registerGraphs),
         one(1, 1, registerGraphs);
+    const int stat = static_cast<int>(state.range(0));
     bench::PaintWatch watch;
     bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
         // The graph closes when another window becomes active: each team's is opened for its click.
@@ -184,17 +185,26 @@ void BM_PlayerGraphStatButton(benchmark::State& state) {
         bench::Session::settle();
         auto* graph = dynamic_cast<PlayerGraphs*>(w.team.app().windows.loaded(win::PlayerGraph));
         if (!graph) return -1.0;
-        const int stat = graph->currentStat() == 2 ? 1 : 2;
-        auto* button = graph->findChild<QPushButton*>(QStringLiteral("c1_%1").arg(stat));
+        auto button = [&](int index) { return graph->findChild<QPushButton*>(QStringLiteral("c1_%1").arg(index)); };
+        if (graph->currentStat() == stat) {
+            button(stat == 1 ? 2 : 1)->click();
+            bench::Session::settle();
+        }
         const double took = watch.secondsToPaint([&] {
-            button->click();
+            button(stat)->click();
             return &graph->chart();
         });
         closePlayerGraph(w);
         return took;
     });
 }
-BENCHMARK(BM_PlayerGraphStatButton)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerGraphStatButton)
+    ->ArgName("stat")
+    ->Arg(2)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 // The Stats Manager's Team Graphs button on the largest team (bench/team_session.h: 32767 games,
 // each against an opponent of its own, or against one of 40), until the team graph has painted,

@@ -31,10 +31,10 @@
 #include "schedule/schedule_ops.h"
 #include "schedule/schedule_page.h"
 #include "schedule/season_record.h"
-#include "shown_window.h"
 #include "shell/app.h"
 #include "shell/names.h"
 #include "shell/trigger_label.h"
+#include "shown_window.h"
 #include "teamdata/dates.h"
 #include "teamdata/oledate.h"
 #include "teamdata/recordfile.h"
@@ -240,7 +240,8 @@ void BM_SaveOneEditedEntry(benchmark::State& st, Edit what) {
         ::sync();
         atomic += syncedWriteSeconds(t, {recordBytes(t.app->state.scheduleRecords())});
         ::sync();
-        const double tearProof = tearProofFloorSeconds(t.app->state.TeamFolder, recordBytes(t.app->state.scheduleRecords()));
+        const double tearProof =
+            tearProofFloorSeconds(t.app->state.TeamFolder, recordBytes(t.app->state.scheduleRecords()));
         if (tearProof < 0) st.SkipWithError("the tear-proof write failed");
         floor += tearProof;
     }
