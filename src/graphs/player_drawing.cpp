@@ -33,6 +33,7 @@ struct Row {
     SlotInt numerator;
     SlotInt denominator;
     bool axisOne = false;
+    std::vector<I16Array> reads;  // the fields the numerator and the denominator read
 };
 
 long long plateAppearances(const R& r, int s) {
@@ -42,8 +43,9 @@ long long plateAppearances(const R& r, int s) {
 
 Row makeRow(const char* title, std::optional<I16Array> whole, std::optional<F32Array> single,
             Footer footer = Footer::Total, const char* label = "", SlotInt numerator = {}, SlotInt denominator = {},
-            bool axisOne = false) {
-    return Row{title, whole, single, footer, label, std::move(numerator), std::move(denominator), axisOne};
+            bool axisOne = false, std::vector<I16Array> reads = {}) {
+    return Row{title,   whole,           single, footer, label, std::move(numerator), std::move(denominator),
+               axisOne, std::move(reads)};
 }
 
 Row total(const char* title, I16Array field) { return makeRow(title, field, std::nullopt); }
@@ -54,7 +56,7 @@ std::optional<Row> battingRow(qint16 index) {
             return makeRow(
                 "BATTING AVERAGE - ", R::BattingAvg, std::nullopt, Footer::BattingAverage,
                 "Current Batting Average = ", [](const R& r, int s) { return r.get(R::Hits, s); },
-                [](const R& r, int s) { return r.get(R::AtBats, s); });
+                [](const R& r, int s) { return r.get(R::AtBats, s); }, false, {R::Hits, R::AtBats});
         case 1: return total("AT BATS - ", R::AtBats);
         case 2: return total("HITS - ", R::Hits);
         case 3: return total("STRIKE OUTS - ", R::StrikeOuts);
@@ -76,14 +78,15 @@ std::optional<Row> battingRow(qint16 index) {
                     return static_cast<long long>(r.get(R::Singles, s)) + 2LL * r.get(R::Doubles, s) +
                            3LL * r.get(R::Triples, s) + 4LL * r.get(R::HomeRuns, s);
                 },
-                [](const R& r, int s) { return r.get(R::AtBats, s); });
+                [](const R& r, int s) { return r.get(R::AtBats, s); }, false,
+                {R::Singles, R::Doubles, R::Triples, R::HomeRuns, R::AtBats});
         case 17:
             return makeRow(
                 "ON BASE AVERAGE - ", std::nullopt, R::OnBase, Footer::CurrentAverage, "Current On Base Average = ",
                 [](const R& r, int s) {
                     return static_cast<long long>(r.get(R::Hits, s)) + r.get(R::Walks, s) + r.get(R::HitByPitch, s);
                 },
-                plateAppearances);
+                plateAppearances, false, {R::Hits, R::Walks, R::HitByPitch, R::AtBats, R::Sacrifices});
         case 18: return total("HIT BY PITCH - ", R::HitByPitch);
         case 19: return makeRow("PLATE APPEARANCES - ", std::nullopt, std::nullopt, Footer::PlateAppearances);
         default: return std::nullopt;
@@ -100,13 +103,15 @@ std::optional<Row> fieldingRow(qint16 index) {
             return makeRow(
                 "FIELDING AVERAGE - ", std::nullopt, R::FieldingAvg, Footer::FieldingAverage, "Average = ",
                 [](const R& r, int s) { return static_cast<long long>(r.get(R::PutOuts, s)) + r.get(R::Assists, s); },
-                [](const R& r, int s) { return r.get(R::Chances, s); });
+                [](const R& r, int s) { return r.get(R::Chances, s); }, false, {R::PutOuts, R::Assists, R::Chances});
         case 8: return makeRow("INNINGS PITCHED - ", std::nullopt, R::InningsPitched);
         case 9: return total("HITS - ", R::HitsAllowed);
         case 10: return total("BASE ON BALLS - ", R::WalksAllowed);
         case 11: return total("STRIKE OUTS - ", R::PitchStrikeOuts);
         case 12: return total("EARNED RUNS - ", R::EarnedRuns);
-        case 14: return makeRow("EARNED RUN AVERAGE - ", std::nullopt, R::Era, Footer::EarnedRunAverage, "Average = ");
+        case 14:
+            return makeRow("EARNED RUN AVERAGE - ", std::nullopt, R::Era, Footer::EarnedRunAverage, "Average = ", {},
+                           {}, false, {R::EarnedRuns});
         case 15: return makeRow("WINS - ", R::Wins, std::nullopt, Footer::Total, "", {}, {}, true);
         case 16: return makeRow("LOSSES - ", R::Losses, std::nullopt, Footer::Total, "", {}, {}, true);
         case 17: return makeRow("SAVES - ", R::Saves, std::nullopt, Footer::Total, "", {}, {}, true);
@@ -144,7 +149,7 @@ public:
     }
 
 private:
-    std::array<std::size_t, 12> at_{};
+    std::array<std::size_t, 24> at_{};
     std::size_t count_ = 0;
 };
 
@@ -240,25 +245,38 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
         return row->whole ? r.get(*row->whole, s) : plateAppearances(r, s);
     };
 
-    // What the passes read of a record: the stat's slots (the four fields of the plate appearances).
-    Ahead values;
-    values.add(row->whole);
-    values.add(row->single);
+    // What the pass reads of a record: the stat's slots (the four fields of the plate appearances),
+    // the player ids and the fields of the footer's figures.
+    Ahead reads;
+    reads.add(row->whole);
+    reads.add(row->single);
     if (!row->whole && !single) {
-        for (const I16Array& f : {R::AtBats, R::Sacrifices, R::Walks, R::HitByPitch}) values.add(f);
+        for (const I16Array& f : {R::AtBats, R::Sacrifices, R::Walks, R::HitByPitch}) reads.add(f);
     }
-    Ahead withIds = values;
-    withIds.add(R::PlayerIds);
+    reads.add(R::PlayerIds);
+    for (const I16Array& f : row->reads) reads.add(f);
+    if (row->footer == Footer::EarnedRunAverage) reads.add(R::InningsPitched);
 
     if (row->footer == Footer::EarnedRunAverage) chart.ValueFormat = QStringLiteral("#.00");
-    if (row->axisOne) {
-        chart.AxisMaximum = 1;
-    } else {
-        long long m = 0;
-        const std::size_t records = in.stats.size();
-        for (std::size_t k = 0; k < records; ++k) {
-            const R& r = in.stats[k];
-            if (k + kAhead < records) values.fetch(in.stats[k + kAhead]);
+
+    // One pass over the records, in the table's order: the axis's top over every record and roster
+    // slot (a stat keeps its scale whichever player shows), and what each record holds for the
+    // player. A record is read once however many games it is drawn for.
+    struct Held {
+        int matches = 0;  // the player's slots in the record; a record with more is read again
+        int slot = 0;
+        double point = 0;
+        long long whole = 0, num = 0, den = 0, earnedRuns = 0;
+        float single = 0, innings = 0;
+    };
+    std::vector<Held> held(in.playerId == 0 ? 0 : in.stats.size());
+    SingleValues singleValue;
+    long long m = 0;
+    const std::size_t records = in.stats.size();
+    for (std::size_t k = 0; k < records; ++k) {
+        if (k + kAhead < records) reads.fetch(in.stats[k + kAhead]);
+        const R& r = in.stats[k];
+        if (!row->axisOne) {
             for (int s = 1; s <= kRosterSlots; ++s) {
                 if (single) {
                     const float v = r.get(*row->single, s);
@@ -268,12 +286,37 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
                 }
             }
         }
+        if (held.empty()) continue;
+        Held& h = held[k];
+        for (int s = 1; s <= R::Slots; ++s) {
+            if (r.get(R::PlayerIds, s) != in.playerId) continue;
+            if (++h.matches > 1) continue;
+            h.slot = s;
+            if (single) {
+                h.single = r.get(*row->single, s);
+                h.point = singleValue(h.single);
+            } else {
+                h.whole = wholeValue(r, s);
+                h.point = static_cast<double>(h.whole);
+            }
+            if (row->numerator) h.num = row->numerator(r, s);
+            if (row->denominator) h.den = row->denominator(r, s);
+            if (row->footer == Footer::EarnedRunAverage) {
+                h.earnedRuns = r.get(R::EarnedRuns, s);
+                h.innings = r.get(R::InningsPitched, s);
+            }
+        }
+    }
+    if (row->axisOne) {
+        chart.AxisMaximum = 1;
+    } else {
         const long long rest = m % 10;
         const long long top = rest == 0 ? m : m + 10 - rest;
         chart.AxisMaximum = static_cast<qint16>(std::clamp<long long>(top, 0, 32767));
     }
 
-    // Totals are kept wide: 16 bits overflow on a long season.
+    // Then the points in schedule order, the totals summed game by game. Totals are kept wide:
+    // 16 bits overflow on a long season.
     bool anySlot = false;
     long long wholeSum = 0;
     float singleSum = 0;
@@ -281,36 +324,47 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
     long long den = 0;
     long long earnedRuns = 0;
     float innings = 0;
-    SingleValues singleValue;
     if (points > 0) chart.ChartTitle = QString::fromLatin1(row->title) + in.playerCaption.trimmed();
-    // Empty slots hold id 0: no player's values.
-    for (int p = 1; p <= (in.playerId == 0 ? 0 : points); ++p) {
+    // A slot's part: its point value and its share of each total.
+    auto add = [&](int p, const Held& h) {
+        chart.setCurrentPoint(p);
+        anySlot = true;
+        chart.setPointValue(h.point);
+        if (single)
+            singleSum += h.single;
+        else
+            wholeSum += h.whole;
+        num += h.num;
+        den += h.den;
+        earnedRuns += h.earnedRuns;
+        innings += h.innings;
+    };
+    for (int p = 1; p <= (held.empty() ? 0 : points); ++p) {
         const std::size_t k = games.record[static_cast<std::size_t>(p - 1)];
-        if (k >= in.stats.size()) continue;
-        if (static_cast<std::size_t>(p - 1) + kAhead < games.record.size()) {
-            const std::size_t later = games.record[static_cast<std::size_t>(p - 1) + kAhead];
-            if (later < in.stats.size()) withIds.fetch(in.stats[later]);
+        if (k >= held.size() || held[k].matches == 0) continue;
+        if (held[k].matches == 1) {
+            add(p, held[k]);
+            continue;
         }
+        // The player in several slots of one record (a damaged file): each slot in turn.
         const R& record = in.stats[k];
         for (int s = 1; s <= R::Slots; ++s) {
             if (record.get(R::PlayerIds, s) != in.playerId) continue;
-            chart.setCurrentPoint(p);
-            anySlot = true;
+            Held h;
             if (single) {
-                const float v = record.get(*row->single, s);
-                chart.setPointValue(singleValue(v));
-                singleSum += v;
+                h.single = record.get(*row->single, s);
+                h.point = singleValue(h.single);
             } else {
-                const long long v = wholeValue(record, s);
-                chart.setPointValue(static_cast<double>(v));
-                wholeSum += v;
+                h.whole = wholeValue(record, s);
+                h.point = static_cast<double>(h.whole);
             }
-            if (row->numerator) num += row->numerator(record, s);
-            if (row->denominator) den += row->denominator(record, s);
+            if (row->numerator) h.num = row->numerator(record, s);
+            if (row->denominator) h.den = row->denominator(record, s);
             if (row->footer == Footer::EarnedRunAverage) {
-                earnedRuns += record.get(R::EarnedRuns, s);
-                innings += record.get(R::InningsPitched, s);
+                h.earnedRuns = record.get(R::EarnedRuns, s);
+                h.innings = record.get(R::InningsPitched, s);
             }
+            add(p, h);
         }
     }
     if (points > 0) chart.setCurrentPoint(points);  // where the points were set, the last
