@@ -134,6 +134,37 @@ TEST(ManagerWindow, TheCloseOthersTimerLeavesAWindowOpenedAfterTheManager) {
     }
 }
 
+// The half second passing while a message of the Game Filter is up (a real box runs its own
+// event loop, where the timer fires and deleted windows go): the filter's handler, still running
+// under the box, goes on with its window whole.
+TEST(ManagerWindow, TheCloseOthersTimerFiringUnderAMessageOfTheManagersDialogLeavesItWhole) {
+    test::Journey j;
+    const QString team = j.programFolder() + QStringLiteral("Tigers/");
+    ASSERT_TRUE(QDir(j.programFolder()).mkpath("Tigers"));
+    TeamInfoRecord admin;
+    admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+    ASSERT_TRUE(test::writeFile(team + TeamFile::TeamInfo, test::bytesOf(admin)));
+    ASSERT_TRUE(test::writeFile(team + TeamFile::Roster, test::bytesOf(test::lineupPlayer("Ann", "Lee", 1, "7"))));
+    ASSERT_TRUE(
+        test::writeFile(team + TeamFile::Schedule, test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1))));
+    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                  j.programFolder() + "Teams.ini");
+    j.start();
+    test::WindowDriver stats = j.ui(win::StatsManager), filter = j.ui(win::GameFilter);
+    j.ui().menu("Window/Stats Manager");
+    stats.click("Command6");
+    filter.click("cmdyear");
+    filter.type("txtyear", QStringLiteral("1990"));  // a year without games
+    j.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Filter Parameters")).whileShown = [&] {
+        stats.fireTimer("Timer1");
+        test::WindowDriver::flush();
+    };
+    filter.click("cmdApply");
+    j.platform.verify();
+    ASSERT_TRUE(filter.isOpen());
+    EXPECT_EQ(filter.text("txtyear"), "1990");
+}
+
 TEST(ManagerWindow, EmptyTraitsLeaveTheSharedCodesAlone) {
     Shell s;
     s.traits = {HelpTopic::LineupManager, std::nullopt, std::nullopt, false, ctl::LineupItem};
