@@ -2,8 +2,9 @@
 // chart painted at 1280 x 800; and each picture file of that chart, against 100 ms.
 // The player graph over the longest season a schedule can hold, 32767 games each with a stats
 // record of 25 players: one drawing against 100 ms, its chart painted as bars and as a line
-// against a 16 ms frame. The team graph opened from the Stats Manager of the largest team, and
-// its game list's popup, shown and painted against the same on a one-game team.
+// against a 16 ms frame. The player graph and the team graph opened from the Stats Manager of the
+// largest team, a stat button of the player graph and the team graph's game list popup, shown and
+// painted against the same on a one-game team.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -14,12 +15,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPair>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "graphs/chart_export.h"
 #include "graphs/chart_painter.h"
+#include "graphs/chart_widget.h"
 #include "graphs/player_drawing.h"
 #include "graphs/player_graph.h"
 #include "graphs/team_drawing.h"
@@ -28,8 +31,8 @@
 #include "shell/app.h"
 #include "stats/game_filter_window.h"
 #include "stats/stats_manager.h"
-#include "teamdata/state.h"
 #include "team_session.h"
+#include "teamdata/state.h"
 
 namespace {
 
@@ -145,53 +148,71 @@ void BM_PlayerPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPaint)->Arg(ChartKindCode::Bar)->Arg(ChartKindCode::Line)->Unit(benchmark::kMillisecond);
 
-// Opening the player graph over the Stats Manager on the long season: its load, the game list
-// rebuilt and the first drawing, as the Stats Manager's "Player Graphs" does it; reported.
-void BM_PlayerGraphOpen(benchmark::State& state) {
-    const Season& season = longSeason();
-    QTemporaryDir dir;
-    std::unique_ptr<Platform> platform = makeQtPlatform();
-    App app(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/'});
-    TeamState& s = app.state;
-    s.TeamFolder = dir.path() + u'/';
-    s.TeamInfo(1).set(TeamInfoRecord::TeamName, QStringLiteral("Saints"));
-    for (int i = 1; i <= kPlayers; ++i) {
-        PlayerRecord p;
-        p.set(PlayerRecord::FirstName, QStringLiteral("Player"));
-        p.set(PlayerRecord::LastName, QString::number(i));
-        p.set(PlayerRecord::PlayerId, static_cast<qint16>(i));
-        s.Roster.push_back(p);
-    }
-    s.PlayerCount = kPlayers;
-    s.ManagerState = ManagerView::Batting;
-    for (const ScheduleEntry& e : season.schedule) s.ScheduleEntries.push_back(e);
-    s.ScheduleCount = static_cast<qint16>(season.schedule.size());
-    for (const GameStatsRecord& r : season.stats) s.GameStats.push_back(r);
-    s.GameStatsCount = static_cast<qint16>(season.stats.size());
-    app.windows.add(win::StatsManager, WindowKind::TopLevel, [](App& a) { return new StatsManager(a); });
-    app.windows.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
-    app.windows.add(win::GameFilter, WindowKind::TopLevel, [](App& a) { return new GameFilterWindow(a); });
-    app.windows.reach<StatsManager>(win::StatsManager).selectGame(1);
-    for (auto _ : state) {
-        app.windows.show(win::PlayerGraph);
-        state.PauseTiming();
-        app.windows.unload(win::PlayerGraph);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+// The Stats Manager's Player Graphs button on the largest team (bench/team_session.h), until the
+// player graph has painted, against the same on the one-game team ("frames_over", goal 2 or less).
+void registerGraphs(WindowRegistry& r) {
+    r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
+    r.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
 }
-BENCHMARK(BM_PlayerGraphOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void closePlayerGraph(bench::StatsWindows& w) {
+    if (w.team.app().windows.isLoaded(win::PlayerGraph)) w.team.app().windows.unload(win::PlayerGraph);
+    bench::Session::settle();
+}
+
+void BM_PlayerGraphsButton(benchmark::State& state) {
+    bench::StatsWindows large(bench::kLargestSchedule, bench::kLargestSchedule, registerGraphs),
+        one(1, 1, registerGraphs);
+    bench::onBothTeams(state, large, one, [](bench::StatsWindows& w) {
+        auto* button = w.stats->findChild<QPushButton*>(QStringLiteral("cpgraph"));
+        const double took = bench::secondsUntilPainted(win::PlayerGraph, [&] { button->click(); });
+        closePlayerGraph(w);
+        return took;
+    });
+}
+BENCHMARK(BM_PlayerGraphsButton)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// A stat button of the open player graph, until the chart has painted, against the same on the
+// one-game team: a count (hits) and a Single (the slugging average), each clicked after another.
+void BM_PlayerGraphStatButton(benchmark::State& state) {
+    bench::StatsWindows large(bench::kLargestSchedule, bench::kLargestSchedule, registerGraphs),
+        one(1, 1, registerGraphs);
+    const int stat = static_cast<int>(state.range(0));
+    bench::PaintWatch watch;
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
+        // The graph closes when another window becomes active: each team's is opened for its click.
+        w.stats->findChild<QPushButton*>(QStringLiteral("cpgraph"))->click();
+        bench::Session::settle();
+        auto* graph = dynamic_cast<PlayerGraphs*>(w.team.app().windows.loaded(win::PlayerGraph));
+        if (!graph) return -1.0;
+        auto button = [&](int index) { return graph->findChild<QPushButton*>(QStringLiteral("c1_%1").arg(index)); };
+        if (graph->currentStat() == stat) {
+            button(stat == 1 ? 2 : 1)->click();
+            bench::Session::settle();
+        }
+        const double took = watch.secondsToPaint([&] {
+            button(stat)->click();
+            return &graph->chart();
+        });
+        closePlayerGraph(w);
+        return took;
+    });
+}
+BENCHMARK(BM_PlayerGraphStatButton)
+    ->ArgName("stat")
+    ->Arg(2)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 // The Stats Manager's Team Graphs button on the largest team (bench/team_session.h: 32767 games,
 // each against an opponent of its own, or against one of 40), until the team graph has painted,
 // against the same on the one-game team ("frames_over", goal 2 or less); on a game and on the
 // totals over every game (the list's "Game Filter" item).
 void BM_TeamGraphsButton(benchmark::State& state) {
-    const auto more = [](WindowRegistry& r) {
-        r.add(win::TeamGraph, WindowKind::TopLevel, [](App& a) { return new TeamStatGraph(a); });
-        r.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
-    };
-    bench::StatsWindows large(bench::kLargestSchedule, static_cast<int>(state.range(0)), more), one(1, 1, more);
+    bench::StatsWindows large(bench::kLargestSchedule, static_cast<int>(state.range(0)), registerGraphs),
+        one(1, 1, registerGraphs);
     const bool onTotals = state.range(1) == 1;
     for (bench::StatsWindows* w : {&large, &one}) {
         if (!onTotals) continue;

@@ -1,8 +1,9 @@
 // The schedule at the largest size a file can hold (32767 entries, each with its own opponent,
 // time and place). Opening the Schedule Manager is timed shown and painted against the same
 // window on a one-game team in the same round ("frames_over"); saving one edited entry (its score,
-// or its date moved across the season), until painted, against a plain write and fsync of the
-// same bytes ("vs_plain_write"). A delete of a game with stats has a budget of a frame and the
+// or its date moved across the season), until painted, against the least a save that cannot tear
+// does with the same bytes: a new file, its fsync, a rename, the folder's fsync
+// ("vs_tear_proof_floor"). A delete of a game with stats has a budget of a frame and the
 // synced writes of both files ("budget": the mean time over it, 1 or less is within). The first
 // use of a list box, the listing and the date sort are measured alone too.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/qt_platform.h"
@@ -29,10 +31,10 @@
 #include "schedule/schedule_ops.h"
 #include "schedule/schedule_page.h"
 #include "schedule/season_record.h"
-#include "shown_window.h"
 #include "shell/app.h"
 #include "shell/names.h"
 #include "shell/trigger_label.h"
+#include "shown_window.h"
 #include "teamdata/dates.h"
 #include "teamdata/oledate.h"
 #include "teamdata/recordfile.h"
@@ -134,6 +136,31 @@ double plainSyncedWriteSeconds(const QString& path, QByteArrayView bytes) {
     return secondsSince(start);
 }
 
+// What a save that cannot tear must do at the least: the bytes into a new file beside the target,
+// that file synced, renamed over the target (a file of the same size), and the folder synced so
+// the rename lasts. Nothing else: no permissions copied, no old file kept, no leftovers looked for.
+double tearProofFloorSeconds(const QString& folder, QByteArrayView bytes) {
+    const QByteArray target = QFile::encodeName(folder + QStringLiteral("floor.dax"));
+    const QByteArray fresh = target + ".new";
+    const auto start = Clock::now();
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n <= 0) break;
+        done += n;
+    }
+    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(fresh.constData(), target.constData()) != 0) return -1;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced ? secondsSince(start) : -1;
+}
+
 LargeTeam& team() {
     static LargeTeam t;
     return t;
@@ -174,10 +201,12 @@ BENCHMARK(BM_OpenScheduleManager)->UseManualTime()->Unit(benchmark::kMillisecond
 // sort shifts every entry between and the list scrolls to the entry's new row.
 enum class Edit { Score, DateAcrossSeason };
 
-// Save of the entry shown after an edit, from the click until the window has painted, against a
-// plain write and fsync of the same bytes ("vs_plain_write", goal 1.3 or less). Each side starts
-// with the other's writeback done. Every round edits the entry anew, so that every save of a
-// date meets an entry out of date order.
+// Save of the entry shown after an edit, from the click until the window has painted, against
+// what a save that cannot tear must do at least with the same bytes (tearProofFloorSeconds:
+// "vs_tear_proof_floor", goal 1.3 or less); a plain write and fsync over the file
+// ("vs_plain_write") and the program's own atomic write of the bytes ("atomic_write_ms") are
+// reported beside it. Each side starts with the other's writeback done. Every round edits the
+// entry anew, so that every save of a date meets an entry out of date order.
 void BM_SaveOneEditedEntry(benchmark::State& st, Edit what) {
     LargeTeam& t = team();
     ScheduleManager& w = t.open();
@@ -185,7 +214,10 @@ void BM_SaveOneEditedEntry(benchmark::State& st, Edit what) {
     auto* date = w.findChild<TriggerLabel*>(ctl::GameDate);
     const QString probe = t.app->state.TeamFolder + QStringLiteral("plain.dax");
     bench::PaintWatch watch;
-    double total = 0, plain = 0, atomic = 0;
+    double total = 0, plain = 0, atomic = 0, floor = 0;
+    // The floor's target is there from the start, as the schedule is.
+    if (tearProofFloorSeconds(t.app->state.TeamFolder, recordBytes(t.app->state.scheduleRecords())) < 0)
+        st.SkipWithError("the tear-proof write failed");
     int edit = 0;
     for (auto _ : st) {
         ++edit;
@@ -202,20 +234,28 @@ void BM_SaveOneEditedEntry(benchmark::State& st, Edit what) {
         st.SetIterationTime(took);
         total += took;
         ::sync();
-        const double floor = plainSyncedWriteSeconds(probe, recordBytes(t.app->state.scheduleRecords()));
-        if (floor < 0) st.SkipWithError("the plain write failed");
-        plain += floor;
+        const double plainWrite = plainSyncedWriteSeconds(probe, recordBytes(t.app->state.scheduleRecords()));
+        if (plainWrite < 0) st.SkipWithError("the plain write failed");
+        plain += plainWrite;
         ::sync();
         atomic += syncedWriteSeconds(t, {recordBytes(t.app->state.scheduleRecords())});
+        ::sync();
+        const double tearProof =
+            tearProofFloorSeconds(t.app->state.TeamFolder, recordBytes(t.app->state.scheduleRecords()));
+        if (tearProof < 0) st.SkipWithError("the tear-proof write failed");
+        floor += tearProof;
     }
     const auto n = static_cast<double>(st.iterations());
     st.counters["save_ms"] = 1000 * total / n;
     st.counters["plain_write_ms"] = 1000 * plain / n;
     // Where the time goes: the program's own write of the same bytes (temporary file, sync, rename).
     st.counters["atomic_write_ms"] = 1000 * atomic / n;
+    st.counters["tear_proof_floor_ms"] = 1000 * floor / n;
     if (plain > 0) st.counters["vs_plain_write"] = total / plain;
+    if (floor > 0) st.counters["vs_tear_proof_floor"] = total / floor;
     t.close();
     QFile::remove(probe);
+    QFile::remove(t.app->state.TeamFolder + QStringLiteral("floor.dax"));
     QFile::remove(t.app->state.TeamFolder + QStringLiteral("probe0.dax"));
     t.restoreSchedule();
 }

@@ -11,8 +11,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -27,15 +27,15 @@
 #include <QTemporaryDir>
 
 #include "platform/qt_platform.h"
-#include "shown_window.h"
-#include "team_session.h"
 #include "shell/app.h"
+#include "shown_window.h"
 #include "stats/game_filter_window.h"
 #include "stats/game_lists.h"
 #include "stats/grid_cell.h"
 #include "stats/stats_grid.h"
 #include "stats/stats_grid_view.h"
 #include "stats/stats_manager.h"
+#include "team_session.h"
 #include "teamdata/teamfiles.h"
 
 using namespace kv;
@@ -397,14 +397,18 @@ void timeOnBothTeams(benchmark::State& state, StatsManager& big, StatsManager& s
     bench::PaintWatch watch;
     bench::FramesOver frames;
     for (auto _ : state) {
-        const double l = watch.secondsToPaint([&] {
-            bigStep();
-            return &big;
-        }, bench::PaintWatch::Repaint::Whole);
-        const double o = watch.secondsToPaint([&] {
-            smallStep();
-            return &small;
-        }, bench::PaintWatch::Repaint::Whole);
+        const double l = watch.secondsToPaint(
+            [&] {
+                bigStep();
+                return &big;
+            },
+            bench::PaintWatch::Repaint::Whole);
+        const double o = watch.secondsToPaint(
+            [&] {
+                smallStep();
+                return &small;
+            },
+            bench::PaintWatch::Repaint::Whole);
         if (l < 0 || o < 0) state.SkipWithError("the window did not paint");
         state.SetIterationTime(l);
         frames.add(l, o);
@@ -434,7 +438,8 @@ void BM_StatsManagerFilteredTotals(benchmark::State& state) {
     for (StatsManager* w : {&big, &small})
         w->applyFilter(QStringLiteral("Jan. 01, 2001"), QStringLiteral("Dec. 31, 2099"), QStringLiteral(" ALL TEAMS"),
                        QStringLiteral("0"));
-    timeOnBothTeams(state, big, small, [&] { big.showFilteredTotals(); }, [&] { small.showFilteredTotals(); });
+    timeOnBothTeams(
+        state, big, small, [&] { big.showFilteredTotals(); }, [&] { small.showFilteredTotals(); });
 }
 BENCHMARK(BM_StatsManagerFilteredTotals)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -497,23 +502,30 @@ BENCHMARK(BM_GameFilterTypeButton)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// Apply with a year typed in the open Game Filter (the year's opponents listed from the schedule,
-// counted, the totals shown), until the Stats Manager has painted them.
+// Apply clicked with a year typed in the open Game Filter, as a user clicks it: the press takes
+// the focus from the year box first (the year applied and its games counted), then the click
+// applies the filter and the Stats Manager shows the totals; until it has painted them.
 void BM_GameFilterApplyWithAYear(benchmark::State& state) {
     bench::StatsWindows large(kLarge, static_cast<int>(state.range(0))), one(1, 1);
     bench::PaintWatch watch;
     bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
         if (w.openFilter() < 0) return -1.0;
         GameFilterWindow* f = w.filter();
+        if (!f) return -1.0;
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f)) state.SkipWithError("the Game Filter did not become active");
         f->cmdyear_Click();
         // The year of the middle game: a whole year of games on the largest team.
         const TeamState& t = w.team.app().state;
         const int year = t.ScheduleEntries((t.ScheduleCount + 1) / 2).dateOf(ScheduleEntry::GameDate).year();
-        f->findChild<QLineEdit*>(QStringLiteral("txtyear"))->setText(QString::number(year));
+        auto* box = f->findChild<QLineEdit*>(QStringLiteral("txtyear"));
+        box->setText(QString::number(year));
         bench::Session::settle();
+        if (!box->hasFocus()) state.SkipWithError("the year box does not have the focus");
+        auto* apply = f->findChild<QWidget*>(QStringLiteral("cmdApply"));
         const double took = watch.secondsToPaint(
             [&] {
-                f->cmdApply_Click();
+                QTest::mouseClick(apply, Qt::LeftButton);
                 return w.stats;
             },
             bench::PaintWatch::Repaint::Whole);

@@ -1,12 +1,19 @@
-// Loading a large team and saving a large schedule.
+// Loading a large team and saving a large schedule; where the time of a save that cannot tear
+// goes, step by step.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
+#include "teamdata/atomic_write.h"
 #include "teamdata/teamfiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kv;
 
@@ -175,6 +182,95 @@ void BM_WriteScheduleOnly(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kLarge);
 }
 
+// The least a save that cannot tear does (a new file beside the target, written, fsynced, renamed
+// over the target, the folder fsynced), with the program writer's further steps added one at a
+// time: its old file's cached pages let go first, its permissions set after the sync, a second
+// name for the old file kept across the rename and removed after.
+struct WriteSteps {
+    bool dropPages = false, setMode = false, keepOld = false;
+};
+
+double tearProofSeconds(const QString& target, QByteArrayView bytes, WriteSteps steps) {
+    const QByteArray file = QFile::encodeName(target), fresh = file + ".new", kept = file + ".kept";
+    const QByteArray folder = QFile::encodeName(target.left(target.lastIndexOf(QLatin1Char('/'))));
+    const auto start = std::chrono::steady_clock::now();
+    if (steps.dropPages) {
+        const int old = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (old >= 0) {
+            ::posix_fadvise(old, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(old);
+        }
+    }
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n <= 0) break;
+        done += n;
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    if (ok && steps.setMode) ok = ::fchmod(fd, 0644) == 0;
+    ::close(fd);
+    if (ok && steps.keepOld) ok = ::link(file.constData(), kept.constData()) == 0;
+    if (!ok || ::rename(fresh.constData(), file.constData()) != 0) return -1;
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    ok = ::fsync(dir) == 0;
+    ::close(dir);
+    if (steps.keepOld) ::unlink(kept.constData());
+    return ok ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
+}
+
+// Each round every variant once, over a file of the schedule's size (32767 entries), each after a
+// sync of what the one before left: the mean milliseconds of each, and each against the floor.
+void BM_TearProofWriteSteps(benchmark::State& st) {
+    QTemporaryDir dir;
+    const QByteArray bytes(static_cast<qsizetype>(kLarge) * ScheduleEntry::Length, 'x');
+    struct Variant {
+        const char* name;
+        WriteSteps steps;
+        bool program = false;
+    };
+    const Variant variants[] = {
+        {"floor", {}},
+        {"drop_pages", {true, false, false}},
+        {"set_mode", {false, true, false}},
+        {"keep_old", {false, false, true}},
+        {"all_three", {true, true, true}},
+        {"writeRecordFile", {}, true},
+    };
+    std::vector<double> total(std::size(variants), 0.0);
+    for (std::size_t v = 0; v < std::size(variants); ++v) {
+        const QString path = dir.filePath(QStringLiteral("%1.dax").arg(variants[v].name));
+        if (!writeRecordFile(path, bytes)) st.SkipWithError("the set-up write failed");
+    }
+    int round = 0;
+    for (auto _ : st) {
+        ++round;
+        for (std::size_t k = 0; k < std::size(variants); ++k) {
+            const std::size_t v = (k + static_cast<std::size_t>(round)) % std::size(variants);  // in turn first
+            const QString path = dir.filePath(QStringLiteral("%1.dax").arg(variants[v].name));
+            ::sync();
+            double took = 0;
+            if (variants[v].program) {
+                const auto start = std::chrono::steady_clock::now();
+                if (!writeRecordFile(path, bytes)) st.SkipWithError("the program's write failed");
+                took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            } else {
+                took = tearProofSeconds(path, bytes, variants[v].steps);
+                if (took < 0) st.SkipWithError("a write failed");
+            }
+            total[v] += took;
+        }
+    }
+    const double n = static_cast<double>(st.iterations());
+    for (std::size_t v = 0; v < std::size(variants); ++v) {
+        st.counters[std::string(variants[v].name) + "_ms"] = 1000 * total[v] / n;
+        if (v > 0 && total[0] > 0) st.counters[std::string("vs_floor_") + variants[v].name] = total[v] / total[0];
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadTeamData)->Unit(benchmark::kMillisecond);
@@ -182,4 +278,5 @@ BENCHMARK(BM_ReadSameBytesPlainly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgainstPlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortAndRewriteSchedule)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteScheduleOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TearProofWriteSteps)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_MAIN();

@@ -3,14 +3,15 @@
 // (every window registered, the main window shown) on a team folder written here, a manager
 // opened from the Window menu and taken as open once its window has been shown and painted.
 //
-// The largest team: 32767 games (every entry a game, in date order, three a day), each with a
-// stats record of its own and a one-record lineup file, and 20 players: about 256 MB of team
-// files; each game against an opponent of its own, or against one of a few. The one-game team
-// has the same players and one game with its stats record and lineup file.
+// The largest team: 32767 games (every entry a game, in date order, three a day, regular,
+// playoff and tournament games in turn), each with a stats record of its own and a one-record
+// lineup file, and 20 players: about 256 MB of team files; each game against an opponent of its
+// own, or against one of a few. The one-game team has the same players and one regular game with
+// its stats record and lineup file.
 #include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -28,11 +29,11 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "shown_window.h"
 #include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "shell/names.h"
 #include "shell/window.h"
+#include "shown_window.h"
 #include "stats/game_filter_window.h"
 #include "stats/stats_manager.h"
 #include "teamdata/recordfile.h"
@@ -44,7 +45,9 @@ inline constexpr int kLargestSchedule = 32767;
 inline constexpr int kTeamPlayers = 20;
 
 // Writes a team of the given number of games into the folder (made when missing, ending in "/"),
-// game i against "Opponent <i>", or against "Opponent <i mod opponents>" when opponents is given.
+// game i against "Opponent <i>", or against "Opponent <i mod opponents>" when opponents is given;
+// game i is a regular game, a playoff or a tournament game as i mod 3 is 0, 1 or 2, so each type
+// the Game Filter tells apart has a third of the season.
 inline void writeTeam(const QString& folder, int games, int opponents = 0) {
     QDir().mkpath(folder);
     TeamInfoRecord team;
@@ -63,7 +66,8 @@ inline void writeTeam(const QString& folder, int games, int opponents = 0) {
 
     // Written a part at a time: the writer's own memory stays out of the session measured after.
     QFile schedule(folder + TeamFile::Schedule), stats(folder + TeamFile::Stats);
-    if (!schedule.open(QIODevice::WriteOnly | QIODevice::Truncate) || !stats.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!schedule.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !stats.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     const QByteArray lineup(static_cast<qsizetype>(LineupInningRecord::Length), '\0');
     for (int i = 0; i < games; ++i) {
@@ -76,7 +80,8 @@ inline void writeTeam(const QString& folder, int games, int opponents = 0) {
         e.set(ScheduleEntry::GameTime, QStringLiteral("%1:%2 PM").arg(i % 12 + 1).arg(i % 60, 2, 10, QLatin1Char('0')));
         e.set(ScheduleEntry::Location, QStringLiteral("Field %1").arg(i));
         e.set(ScheduleEntry::HomeGame, static_cast<qint16>(i % 2));
-        e.set(ScheduleEntry::GameType, GameType::Game);
+        constexpr qint16 kTypes[] = {GameType::Game, GameType::Playoff, GameType::Tournament};
+        e.set(ScheduleEntry::GameType, kTypes[i % 3]);
         e.set(ScheduleEntry::TeamScore, static_cast<qint16>(i % 9));
         e.set(ScheduleEntry::OpponentScore, static_cast<qint16>((i * 7) % 8));
         schedule.write(reinterpret_cast<const char*>(e.bytes.data()), ScheduleEntry::Length);
@@ -84,8 +89,11 @@ inline void writeTeam(const QString& folder, int games, int opponents = 0) {
         r.set(GameStatsRecord::GameId, id);
         for (int slot = 1; slot <= std::min(kTeamPlayers, GameStatsRecord::Slots); ++slot) {
             r.set(GameStatsRecord::PlayerIds, slot, static_cast<qint16>(slot));
-            r.set(GameStatsRecord::AtBats, slot, static_cast<qint16>(3 + (i + slot) % 3));
-            r.set(GameStatsRecord::Hits, slot, static_cast<qint16>((i + slot) % 3));
+            const int atBats = 3 + (i + slot) % 3, hits = (i + slot) % 3;
+            r.set(GameStatsRecord::AtBats, slot, static_cast<qint16>(atBats));
+            r.set(GameStatsRecord::Hits, slot, static_cast<qint16>(hits));
+            r.set(GameStatsRecord::Singles, slot, static_cast<qint16>(hits));
+            r.set(GameStatsRecord::Slugging, slot, static_cast<float>(hits) / static_cast<float>(atBats));
         }
         stats.write(reinterpret_cast<const char*>(r.bytes.data()), GameStatsRecord::Length);
         QFile f(GameLineupFile(folder, id));
@@ -231,7 +239,8 @@ struct StatsWindows {
     StatsManager* stats = nullptr;
 
     // `more` registers the other windows the benchmark opens.
-    StatsWindows(int games, int opponents, const std::function<void(WindowRegistry&)>& more = {}) : team(games, opponents) {
+    StatsWindows(int games, int opponents, const std::function<void(WindowRegistry&)>& more = {})
+        : team(games, opponents) {
         App& app = team.app();
         if (more) more(app.windows);
         app.windows.add(win::StatsManager, WindowKind::Child, [](App& a) { return new StatsManager(a); });

@@ -10,7 +10,10 @@ namespace {
 const std::optional<PointValue> kNoValue;
 }
 
-void ChartModel::setPointCount(int count) { points_.assign(static_cast<std::size_t>(std::max(count, 0)), Point{}); }
+void ChartModel::setPointCount(int count) {
+    points_.assign(static_cast<std::size_t>(std::max(count, 0)), Point{});
+    labelSource_ = nullptr;
+}
 
 void ChartModel::setPointValue(double value) {
     if (valid(current_)) points_[static_cast<std::size_t>(current_ - 1)].value = PointValue{value, {}, false};
@@ -31,7 +34,9 @@ void ChartModel::clearPointValue(int point) {
 }
 
 QString ChartModel::pointLabel(int point) const {
-    return valid(point) ? points_[static_cast<std::size_t>(point - 1)].label : QString();
+    if (!valid(point)) return {};
+    const QString& label = points_[static_cast<std::size_t>(point - 1)].label;
+    return label.isNull() && labelSource_ ? labelSource_(point) : label;
 }
 
 const std::optional<PointValue>& ChartModel::pointValue(int point) const {

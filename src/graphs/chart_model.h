@@ -2,7 +2,9 @@
 // The chart's settings, as the graph windows write them one member at a time and read them back.
 // No drawing here: the renderer lays this out, the widget and the exports show it.
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -36,7 +38,8 @@ public:
     qint16 ExportStyle = 0;
     qint16 ExportClear = 0;
 
-    // Setting the count empties every value and label; a count below 0 counts as 0.
+    // Setting the count empties every value and label and forgets the label source; a count
+    // below 0 counts as 0.
     void setPointCount(int count);
     int pointCount() const { return static_cast<int>(points_.size()); }
 
@@ -49,6 +52,9 @@ public:
     void setPointLabel(const QString& label);              // of the current point
     void setPointLabels(int point, const QString& label);  // of point i
     void clearPointValue(int point);
+    // Labels made when asked: point i's label, where none was set, is source(i). A chart of
+    // thousands of points draws only a few of their labels, so only those are made.
+    void setPointLabelSource(std::function<QString(int point)> source) { labelSource_ = std::move(source); }
 
     // Point i (1-based): its label and its value when it has one.
     QString pointLabel(int point) const;
@@ -71,6 +77,7 @@ private:
     };
     bool valid(int point) const { return point >= 1 && point <= pointCount(); }
     std::vector<Point> points_;
+    std::function<QString(int)> labelSource_;
     int current_ = 1;
 };
 

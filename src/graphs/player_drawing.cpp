@@ -1,8 +1,10 @@
 #include "graphs/player_drawing.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
+#include "teamdata/oledate.h"
 #include "teamdata/state.h"
 
 namespace kv {
@@ -30,6 +33,7 @@ struct Row {
     SlotInt numerator;
     SlotInt denominator;
     bool axisOne = false;
+    std::vector<I16Array> reads;  // the fields the numerator and the denominator read
 };
 
 long long plateAppearances(const R& r, int s) {
@@ -39,8 +43,9 @@ long long plateAppearances(const R& r, int s) {
 
 Row makeRow(const char* title, std::optional<I16Array> whole, std::optional<F32Array> single,
             Footer footer = Footer::Total, const char* label = "", SlotInt numerator = {}, SlotInt denominator = {},
-            bool axisOne = false) {
-    return Row{title, whole, single, footer, label, std::move(numerator), std::move(denominator), axisOne};
+            bool axisOne = false, std::vector<I16Array> reads = {}) {
+    return Row{title,   whole,           single, footer, label, std::move(numerator), std::move(denominator),
+               axisOne, std::move(reads)};
 }
 
 Row total(const char* title, I16Array field) { return makeRow(title, field, std::nullopt); }
@@ -51,7 +56,7 @@ std::optional<Row> battingRow(qint16 index) {
             return makeRow(
                 "BATTING AVERAGE - ", R::BattingAvg, std::nullopt, Footer::BattingAverage,
                 "Current Batting Average = ", [](const R& r, int s) { return r.get(R::Hits, s); },
-                [](const R& r, int s) { return r.get(R::AtBats, s); });
+                [](const R& r, int s) { return r.get(R::AtBats, s); }, false, {R::Hits, R::AtBats});
         case 1: return total("AT BATS - ", R::AtBats);
         case 2: return total("HITS - ", R::Hits);
         case 3: return total("STRIKE OUTS - ", R::StrikeOuts);
@@ -73,14 +78,15 @@ std::optional<Row> battingRow(qint16 index) {
                     return static_cast<long long>(r.get(R::Singles, s)) + 2LL * r.get(R::Doubles, s) +
                            3LL * r.get(R::Triples, s) + 4LL * r.get(R::HomeRuns, s);
                 },
-                [](const R& r, int s) { return r.get(R::AtBats, s); });
+                [](const R& r, int s) { return r.get(R::AtBats, s); }, false,
+                {R::Singles, R::Doubles, R::Triples, R::HomeRuns, R::AtBats});
         case 17:
             return makeRow(
                 "ON BASE AVERAGE - ", std::nullopt, R::OnBase, Footer::CurrentAverage, "Current On Base Average = ",
                 [](const R& r, int s) {
                     return static_cast<long long>(r.get(R::Hits, s)) + r.get(R::Walks, s) + r.get(R::HitByPitch, s);
                 },
-                plateAppearances);
+                plateAppearances, false, {R::Hits, R::Walks, R::HitByPitch, R::AtBats, R::Sacrifices});
         case 18: return total("HIT BY PITCH - ", R::HitByPitch);
         case 19: return makeRow("PLATE APPEARANCES - ", std::nullopt, std::nullopt, Footer::PlateAppearances);
         default: return std::nullopt;
@@ -97,13 +103,15 @@ std::optional<Row> fieldingRow(qint16 index) {
             return makeRow(
                 "FIELDING AVERAGE - ", std::nullopt, R::FieldingAvg, Footer::FieldingAverage, "Average = ",
                 [](const R& r, int s) { return static_cast<long long>(r.get(R::PutOuts, s)) + r.get(R::Assists, s); },
-                [](const R& r, int s) { return r.get(R::Chances, s); });
+                [](const R& r, int s) { return r.get(R::Chances, s); }, false, {R::PutOuts, R::Assists, R::Chances});
         case 8: return makeRow("INNINGS PITCHED - ", std::nullopt, R::InningsPitched);
         case 9: return total("HITS - ", R::HitsAllowed);
         case 10: return total("BASE ON BALLS - ", R::WalksAllowed);
         case 11: return total("STRIKE OUTS - ", R::PitchStrikeOuts);
         case 12: return total("EARNED RUNS - ", R::EarnedRuns);
-        case 14: return makeRow("EARNED RUN AVERAGE - ", std::nullopt, R::Era, Footer::EarnedRunAverage, "Average = ");
+        case 14:
+            return makeRow("EARNED RUN AVERAGE - ", std::nullopt, R::Era, Footer::EarnedRunAverage, "Average = ", {},
+                           {}, false, {R::EarnedRuns});
         case 15: return makeRow("WINS - ", R::Wins, std::nullopt, Footer::Total, "", {}, {}, true);
         case 16: return makeRow("LOSSES - ", R::Losses, std::nullopt, Footer::Total, "", {}, {}, true);
         case 17: return makeRow("SAVES - ", R::Saves, std::nullopt, Footer::Total, "", {}, {}, true);
@@ -118,6 +126,56 @@ std::optional<Row> rowOf(qint16 index, qint16 managerState) {
 // The slots a roster fills: the axis spans these in every record.
 constexpr int kRosterSlots = 25;
 
+// A season's records lie most of a page apart, so a pass over them would wait for memory at every
+// record in turn: the bytes a pass reads are asked for this many records ahead.
+constexpr std::size_t kAhead = 16;
+
+// The first and last byte of each field a pass reads in a record.
+class Ahead {
+public:
+    void add(std::size_t offset, std::size_t length) {
+        if (count_ + 2 > at_.size()) return;
+        at_[count_++] = offset;
+        at_[count_++] = offset + length - 1;
+    }
+    void add(const std::optional<I16Array>& f) {
+        if (f) add(f->off, 2 * static_cast<std::size_t>(f->count));
+    }
+    void add(const std::optional<F32Array>& f) {
+        if (f) add(f->off, 4 * static_cast<std::size_t>(f->count));
+    }
+    void fetch(const R& r) const {
+        for (std::size_t i = 0; i < count_; ++i) __builtin_prefetch(r.bytes.data() + at_[i]);
+    }
+
+private:
+    std::array<std::size_t, 24> at_{};
+    std::size_t count_ = 0;
+};
+
+// The number a Single is drawn at: its own shortest text read back, not the double it widens
+// to. A season repeats few values (the averages of a few at bats), so each is worked out once a
+// drawing rather than once a game.
+class SingleValues {
+public:
+    double operator()(float v) {
+        quint32 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Entry& e = table_[(bits * 2654435761u) >> (32 - kBits)];
+        if (!e.used || e.bits != bits) e = Entry{bits, valOf(shortestFloatText(v)), true};
+        return e.value;
+    }
+
+private:
+    static constexpr int kBits = 10;
+    struct Entry {
+        quint32 bits = 0;
+        double value = 0;
+        bool used = false;
+    };
+    std::vector<Entry> table_ = std::vector<Entry>(std::size_t{1} << kBits);
+};
+
 }  // namespace
 
 QString PlayerStatTitle(qint16 index, qint16 managerState) {
@@ -125,34 +183,61 @@ QString PlayerStatTitle(qint16 index, qint16 managerState) {
     return row ? QString::fromLatin1(row->title) : QString();
 }
 
+PlayerGames ListPlayerGames(std::span<const ScheduleEntry> schedule, std::span<const GameStatsRecord> stats) {
+    // The records grouped by game id in one counting pass (ids are 16 bits), each group in table
+    // order, so a long season is neither scanned per game nor hashed record by record.
+    constexpr int kIds = 1 << 16;
+    auto slotOf = [](qint16 id) { return static_cast<std::size_t>(static_cast<quint16>(id)); };
+    std::vector<std::uint32_t> start(kIds + 1, 0);
+    Ahead ids;
+    ids.add(R::GameId.off, 2);
+    for (std::size_t k = 0; k < stats.size(); ++k) {
+        if (k + kAhead < stats.size()) ids.fetch(stats[k + kAhead]);
+        ++start[slotOf(stats[k].get(R::GameId)) + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<std::uint32_t> byId(stats.size());
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < stats.size(); ++k)
+            byId[next[slotOf(stats[k].get(R::GameId))]++] = static_cast<std::uint32_t>(k);
+    }
+    PlayerGames games;
+    auto dates = std::make_shared<std::vector<double>>();
+    games.record.reserve(stats.size());
+    dates->reserve(stats.size());
+    for (const ScheduleEntry& e : schedule) {
+        if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
+        const std::size_t id = slotOf(e.get(ScheduleEntry::GameId));
+        for (std::uint32_t k = start[id]; k < start[id + 1]; ++k) {
+            games.record.push_back(byId[k]);
+            dates->push_back(e.get(ScheduleEntry::GameDate));
+        }
+    }
+    games.dates = std::move(dates);
+    return games;
+}
+
 void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& chart) {
+    DrawPlayerStat(index, in, ListPlayerGames(in.schedule, in.stats), chart);
+}
+
+void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGames& games, ChartModel& chart) {
     chart.ValueFormat.clear();
     chart.FooterText.clear();
     chart.PrepareClear = 0;
     chart.PrepareSwitch = 1;
     chart.PrepareClear = 0;
 
-    // The games: each non-practice schedule entry with each stats record of its id, in schedule
-    // order. The records are indexed by game id so a long season is not scanned per game.
-    QHash<qint16, std::vector<const R*>> recordsOf;
-    recordsOf.reserve(static_cast<qsizetype>(in.stats.size()));
-    for (const R& r : in.stats) recordsOf[r.get(R::GameId)].push_back(&r);
-    struct Game {
-        const ScheduleEntry* entry;
-        const R* record;
-    };
-    std::vector<Game> games;
-    for (const ScheduleEntry& e : in.schedule) {
-        if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
-        const auto it = recordsOf.constFind(e.get(ScheduleEntry::GameId));
-        if (it == recordsOf.cend()) continue;
-        for (const R* r : *it) games.push_back({&e, r});
-    }
-    chart.setPointCount(static_cast<int>(games.size()));
+    const int points = static_cast<int>(games.record.size());
+    chart.setPointCount(points);
     chart.AxisSteps = 10;
-
     const auto row = rowOf(index, in.managerState);
     if (!row) return;
+    // A point's label is its game's date; only the labels the chart has room for are made.
+    chart.setPointLabelSource([dates = games.dates](int point) {
+        return formatDate(fromOleDate((*dates)[static_cast<std::size_t>(point - 1)]), DatePattern::MonthDayYear2Slash);
+    });
 
     // The value of a slot: the Integer field, the plate appearances, or the Single as it reads.
     const bool single = row->single.has_value();
@@ -160,12 +245,38 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& char
         return row->whole ? r.get(*row->whole, s) : plateAppearances(r, s);
     };
 
+    // What the pass reads of a record: the stat's slots (the four fields of the plate appearances),
+    // the player ids and the fields of the footer's figures.
+    Ahead reads;
+    reads.add(row->whole);
+    reads.add(row->single);
+    if (!row->whole && !single) {
+        for (const I16Array& f : {R::AtBats, R::Sacrifices, R::Walks, R::HitByPitch}) reads.add(f);
+    }
+    reads.add(R::PlayerIds);
+    for (const I16Array& f : row->reads) reads.add(f);
+    if (row->footer == Footer::EarnedRunAverage) reads.add(R::InningsPitched);
+
     if (row->footer == Footer::EarnedRunAverage) chart.ValueFormat = QStringLiteral("#.00");
-    if (row->axisOne) {
-        chart.AxisMaximum = 1;
-    } else {
-        long long m = 0;
-        for (const R& r : in.stats) {
+
+    // One pass over the records, in the table's order: the axis's top over every record and roster
+    // slot (a stat keeps its scale whichever player shows), and what each record holds for the
+    // player. A record is read once however many games it is drawn for.
+    struct Held {
+        int matches = 0;  // the player's slots in the record; a record with more is read again
+        int slot = 0;
+        double point = 0;
+        long long whole = 0, num = 0, den = 0, earnedRuns = 0;
+        float single = 0, innings = 0;
+    };
+    std::vector<Held> held(in.playerId == 0 ? 0 : in.stats.size());
+    SingleValues singleValue;
+    long long m = 0;
+    const std::size_t records = in.stats.size();
+    for (std::size_t k = 0; k < records; ++k) {
+        if (k + kAhead < records) reads.fetch(in.stats[k + kAhead]);
+        const R& r = in.stats[k];
+        if (!row->axisOne) {
             for (int s = 1; s <= kRosterSlots; ++s) {
                 if (single) {
                     const float v = r.get(*row->single, s);
@@ -175,12 +286,37 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& char
                 }
             }
         }
+        if (held.empty()) continue;
+        Held& h = held[k];
+        for (int s = 1; s <= R::Slots; ++s) {
+            if (r.get(R::PlayerIds, s) != in.playerId) continue;
+            if (++h.matches > 1) continue;
+            h.slot = s;
+            if (single) {
+                h.single = r.get(*row->single, s);
+                h.point = singleValue(h.single);
+            } else {
+                h.whole = wholeValue(r, s);
+                h.point = static_cast<double>(h.whole);
+            }
+            if (row->numerator) h.num = row->numerator(r, s);
+            if (row->denominator) h.den = row->denominator(r, s);
+            if (row->footer == Footer::EarnedRunAverage) {
+                h.earnedRuns = r.get(R::EarnedRuns, s);
+                h.innings = r.get(R::InningsPitched, s);
+            }
+        }
+    }
+    if (row->axisOne) {
+        chart.AxisMaximum = 1;
+    } else {
         const long long rest = m % 10;
         const long long top = rest == 0 ? m : m + 10 - rest;
         chart.AxisMaximum = static_cast<qint16>(std::clamp<long long>(top, 0, 32767));
     }
 
-    // Totals are kept wide: 16 bits overflow on a long season.
+    // Then the points in schedule order, the totals summed game by game. Totals are kept wide:
+    // 16 bits overflow on a long season.
     bool anySlot = false;
     long long wholeSum = 0;
     float singleSum = 0;
@@ -188,35 +324,50 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, ChartModel& char
     long long den = 0;
     long long earnedRuns = 0;
     float innings = 0;
-    const QString title = QString::fromLatin1(row->title) + in.playerCaption.trimmed();
-    int p = 0;
-    for (const Game& g : games) {
-        ++p;
-        chart.ChartTitle = title;
+    if (points > 0) chart.ChartTitle = QString::fromLatin1(row->title) + in.playerCaption.trimmed();
+    // A slot's part: its point value and its share of each total.
+    auto add = [&](int p, const Held& h) {
         chart.setCurrentPoint(p);
-        chart.setPointLabel(formatDate(g.entry->dateOf(ScheduleEntry::GameDate), DatePattern::MonthDayYear2Slash));
-        if (in.playerId == 0) continue;  // empty slots hold id 0
+        anySlot = true;
+        chart.setPointValue(h.point);
+        if (single)
+            singleSum += h.single;
+        else
+            wholeSum += h.whole;
+        num += h.num;
+        den += h.den;
+        earnedRuns += h.earnedRuns;
+        innings += h.innings;
+    };
+    for (int p = 1; p <= (held.empty() ? 0 : points); ++p) {
+        const std::size_t k = games.record[static_cast<std::size_t>(p - 1)];
+        if (k >= held.size() || held[k].matches == 0) continue;
+        if (held[k].matches == 1) {
+            add(p, held[k]);
+            continue;
+        }
+        // The player in several slots of one record (a damaged file): each slot in turn.
+        const R& record = in.stats[k];
         for (int s = 1; s <= R::Slots; ++s) {
-            if (g.record->get(R::PlayerIds, s) != in.playerId) continue;
-            anySlot = true;
+            if (record.get(R::PlayerIds, s) != in.playerId) continue;
+            Held h;
             if (single) {
-                const float v = g.record->get(*row->single, s);
-                // The Single's own shortest text, not the double it widens to.
-                chart.setPointValue(valOf(shortestFloatText(v)));
-                singleSum += v;
+                h.single = record.get(*row->single, s);
+                h.point = singleValue(h.single);
             } else {
-                const long long v = wholeValue(*g.record, s);
-                chart.setPointValue(static_cast<double>(v));
-                wholeSum += v;
+                h.whole = wholeValue(record, s);
+                h.point = static_cast<double>(h.whole);
             }
-            if (row->numerator) num += row->numerator(*g.record, s);
-            if (row->denominator) den += row->denominator(*g.record, s);
+            if (row->numerator) h.num = row->numerator(record, s);
+            if (row->denominator) h.den = row->denominator(record, s);
             if (row->footer == Footer::EarnedRunAverage) {
-                earnedRuns += g.record->get(R::EarnedRuns, s);
-                innings += g.record->get(R::InningsPitched, s);
+                h.earnedRuns = record.get(R::EarnedRuns, s);
+                h.innings = record.get(R::InningsPitched, s);
             }
+            add(p, h);
         }
     }
+    if (points > 0) chart.setCurrentPoint(points);  // where the points were set, the last
 
     const QString label = QString::fromLatin1(row->label);
     switch (row->footer) {

@@ -153,14 +153,17 @@ void PlayerGraphs::Form_Load() {
         c1.fieldingSetUp();
     else
         c1.battingSetUp(true);
-    redraw();
 
+    // The player picked, then the stat drawn once.
+    games_ = ListPlayerGames(s.scheduleRecords(), s.gameStatsRecords());
+    loading_ = true;
     if (s.GraphSwitchPending == 1) {
         if (s.GraphPlayerIndex == 0) s.GraphPlayerIndex = 1;
         selectOption(s.GraphPlayerIndex);
     } else {
         selectOption(1);
     }
+    loading_ = false;
 
     if (fielding(app))
         c1_Click(s.GraphStatIndex > 1 ? s.GraphStatIndex : qint16(2));
@@ -209,7 +212,8 @@ void PlayerGraphs::c1_Click(qint16 index) {
     DrawPlayerStat(index,
                    {s.scheduleRecords(), s.gameStatsRecords(), s.effectiveInnings(), s.ManagerState,
                     SelectedPlayerNumber, caption},
-                   grfDif->chart());
+                   games_, grfDif->chart());
+    ++drawings_;
     redraw();
 }
 
@@ -226,7 +230,7 @@ void PlayerGraphs::o1_Click(int index) {
     SelectedPlayerNumber = SelectedPlayer < static_cast<int>(l1.size())
                                ? static_cast<qint16>(valOf(l1[static_cast<std::size_t>(SelectedPlayer)]->text()))
                                : qint16(0);
-    c1_Click(s.GraphStatIndex);
+    if (!loading_) c1_Click(s.GraphStatIndex);
 }
 
 void PlayerGraphs::Command1_Click() {
@@ -248,6 +252,7 @@ void PlayerGraphs::Command3_Click() {
     StatsScreen* screen = stats();
     if (!screen) return;
     screen->switchView();
+    games_ = ListPlayerGames(s.scheduleRecords(), s.gameStatsRecords());
     if (fielding(app))
         c1.fieldingSetUp();
     else

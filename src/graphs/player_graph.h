@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "graphs/player_drawing.h"
 #include "graphs/stat_buttons.h"
 #include "shell/window.h"
 
@@ -43,6 +44,8 @@ public:
     qint16 currentStat() const { return CurrentStat; }
     qint16 selectedPlayer() const { return SelectedPlayer; }
     qint16 selectedPlayerNumber() const { return SelectedPlayerNumber; }
+    // How often a stat has been drawn into the chart since the window opened.
+    int drawings() const { return drawings_; }
 
 private:
     StatsScreen* stats() const;
@@ -53,6 +56,12 @@ private:
     qint16 SelectedPlayer = 0;
     qint16 SelectedPlayerNumber = 0;
     qint16 CurrentStat = 0;
+    // The games the chart has a point for, listed once for the tables as they are; made again
+    // after a view switch (the Stats Manager may save a game on the way).
+    PlayerGames games_;
+    // While the window loads, a player's pick draws nothing: the load draws once at its end.
+    bool loading_ = false;
+    int drawings_ = 0;
 
     ChartWidget* grfDif = nullptr;
     QScrollArea* playerScroll = nullptr;

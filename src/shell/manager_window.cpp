@@ -27,6 +27,9 @@ void ManagerWindow::Form_Load() {
             if (auto* html = main->findChild<QMenu*>(ctl::HtmlMenu)) html->menuAction()->setVisible(false);
     }
     loadManager();
+    openBefore_.clear();
+    for (const QString& name : app.windows.loadedNames())
+        if (name != formName() && name != win::Main) openBefore_.emplace_back(name, app.windows.loaded(name));
     Timer1->start();
 }
 
@@ -49,7 +52,9 @@ void ManagerWindow::askToSaveChanges(bool closing) {
 
 void ManagerWindow::Timer1_Timer() {
     Timer1->stop();
-    UnloadOtherForms(app, formName());
+    // Only the instance that was open then: a window unloaded and opened again since is new.
+    for (const auto& [name, window] : std::exchange(openBefore_, {}))
+        if (window && app.windows.loaded(name) == window) app.windows.unload(name);
 }
 
 }  // namespace kv

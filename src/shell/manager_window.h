@@ -3,8 +3,11 @@
 // It applies the manager's traits on load, starts the close-others timer, asks the unsaved-changes
 // question on unload and clears the Window menu's check mark. A manager supplies its own load,
 // unload and the Save that is visible.
+#include <QPointer>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "shell/window.h"
 
@@ -30,7 +33,9 @@ public:
 
     void Form_Load() final;
     void Form_Unload() final;
-    // Shortly after opening, every other window but the main one closes: one manager at a time.
+    // Shortly after opening, the windows that were open before it (but the main one) close: one
+    // manager at a time. A window opened since (the manager's own Game Filter or graph, opened by
+    // a quick user within the delay) stays: the user is working in it.
     void Timer1_Timer();
 
     static constexpr int kCloseOthersDelayMs = 500;
@@ -52,6 +57,8 @@ protected:
 private:
     ManagerTraits traits_;
     QTimer* Timer1 = nullptr;
+    // The windows the timer closes, by name, each as loaded when this manager had opened.
+    std::vector<std::pair<QString, QPointer<Window>>> openBefore_;
 };
 
 }  // namespace kv

@@ -78,6 +78,21 @@ TEST(PlayerDrawing, DamagedStatsNeverGiveMoreValuesThanPoints) {
     EXPECT_EQ(s.chart.FooterText, "Total = 7");
 }
 
+TEST(PlayerDrawing, APlayerInTwoSlotsAndAGameListedTwiceCountAsOftenAsTheyStand) {
+    Season s;
+    s.schedule = {game(1, {2026, 4, 3}), game(1, {2026, 4, 4})};  // one id entered twice
+    s.stats = {record(1, {7, 8, 7})};                             // the player in slots 1 and 3
+    s.stats[0].set(R::AtBats, 1, 3);
+    s.stats[0].set(R::AtBats, 3, 4);
+    s.stats[0].set(R::Slugging, 1, 0.5f);
+    s.stats[0].set(R::Slugging, 3, 0.1f);
+    s.draw(1);
+    EXPECT_EQ(s.points(), "Apr03/26=4,Apr04/26=4");  // the last slot's value
+    EXPECT_EQ(s.chart.FooterText, "Total = 14");
+    s.draw(16);
+    EXPECT_EQ(s.points(), "Apr03/26=0.1,Apr04/26=0.1");  // the Single as its text reads
+}
+
 TEST(PlayerDrawing, AGameWithoutThePlayersSlotIsLabelledWithoutValue) {
     Season s;
     s.schedule = {game(1, {2026, 4, 3}), game(2, {2026, 4, 4})};

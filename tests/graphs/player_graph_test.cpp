@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
+#include "graphs/chart_render.h"
 #include "graphs/chart_widget.h"
 #include "graphs/player_graph.h"
 #include "shell/trigger_label.h"
@@ -91,11 +93,75 @@ TEST_F(PlayerGraphTest, OpensOnTheFirstPlayerAndTheStatLastShown) {
     EXPECT_EQ(chart().ChartTitle, "HITS - Ann/Able");
     EXPECT_EQ(chart().pointCount(), 2);
     EXPECT_EQ(chart().FooterText, "Total = 3");
-    // The redraw of the set-up, then the pick's drawing and the load's own.
-    EXPECT_EQ(graph()->chart().repaints(), 3);
+    // The player picked, then the stat drawn once.
+    EXPECT_EQ(graph()->drawings(), 1);
+    EXPECT_EQ(graph()->chart().repaints(), 1);
     EXPECT_EQ(ui().text("Command3"), "Fielding Stats");
     EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "pa");
     EXPECT_EQ(state().GraphPrintFromPlayer, 0);
+}
+
+namespace {
+
+// The texts a drawing of the chart puts on a canvas of fixed metrics.
+struct TextCanvas : ChartCanvas {
+    QStringList texts;
+    void line(QPointF, QPointF, ChartColour) override {}
+    void fillRect(const QRectF&, ChartColour, ChartColour) override {}
+    void polyline(const std::vector<QPointF>&, ChartColour) override {}
+    void text(QPointF, const QString& t, const ChartFont&, bool) override { texts << t; }
+    double textWidth(const QString& t, const ChartFont& f) const override { return t.size() * f.pixelSize * 0.6; }
+    double lineHeight(const ChartFont& f) const override { return f.pixelSize * 1.2; }
+};
+
+}  // namespace
+
+TEST_F(PlayerGraphTest, TheDateLabelsDrawnAreEachShownGamesDate) {
+    struct Case {
+        int games;  // 0: the fixture's two games with statistics
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {0, {"May01/26", "May03/26"}},
+        // Upright and thinned to those that have room: every third, and the last in place of the
+        // regular one too close to it.
+        {90, {"Jan01/20", "Jan04/20", "Jan07/20", "Jan10/20", "Jan13/20", "Jan16/20", "Jan19/20", "Jan22/20",
+              "Jan25/20", "Jan28/20", "Jan31/20", "Feb03/20", "Feb06/20", "Feb09/20", "Feb12/20", "Feb15/20",
+              "Feb18/20", "Feb21/20", "Feb24/20", "Feb27/20", "Mar01/20", "Mar04/20", "Mar07/20", "Mar10/20",
+              "Mar13/20", "Mar16/20", "Mar19/20", "Mar22/20", "Mar25/20", "Mar30/20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.games);
+        TeamState& s = state();
+        if (c.games > 0) {
+            s.ScheduleEntries.resize(c.games);
+            s.GameStats.resize(c.games);
+            for (int i = 1; i <= c.games; ++i) {
+                ScheduleEntry& e = s.ScheduleEntries(i);
+                e.set(ScheduleEntry::GameId, static_cast<qint16>(i));
+                e.set(ScheduleEntry::GameType, GameType::Game);
+                e.set(ScheduleEntry::GameDate, QDate(2020, 1, 1).addDays(i - 1));
+                R& r = s.GameStats(i);
+                r = R{};
+                r.set(R::GameId, static_cast<qint16>(i));
+                r.set(R::PlayerIds, 1, 11);
+                r.set(R::Hits, 1, static_cast<qint16>(i % 4));
+            }
+            s.ScheduleCount = static_cast<qint16>(c.games);
+            s.GameStatsCount = static_cast<qint16>(c.games);
+        }
+        state().GraphStatIndex = 2;
+        open();
+        TextCanvas canvas;
+        renderChart(chart(), canvas, 640, 480);
+        const QRegularExpression date(QStringLiteral("^[A-Z][a-z]{2}\\d\\d/\\d\\d$"));
+        QStringList dates;
+        for (const QString& t : canvas.texts)
+            if (date.match(t).hasMatch()) dates << t;
+        EXPECT_EQ(dates, c.labels) << canvas.texts.join(" | ").toStdString();
+        ui().click("cmdCancel");
+        settle();
+    }
 }
 
 TEST_F(PlayerGraphTest, FieldingViewStartsOnPutOuts) {
@@ -105,6 +171,7 @@ TEST_F(PlayerGraphTest, FieldingViewStartsOnPutOuts) {
     EXPECT_EQ(graph()->windowTitle(), "Fielding Stats for All Games");
     EXPECT_EQ(graph()->currentStat(), 2);
     EXPECT_EQ(chart().ChartTitle, "PUT OUTS - Ann/Able");
+    EXPECT_EQ(graph()->drawings(), 1);
     EXPECT_FALSE(ui().find<QPushButton>("c1_0")->isVisible());
 }
 
@@ -175,6 +242,7 @@ TEST_F(PlayerGraphTest, ToTheTeamGraphAndBackKeepsPlayerAndStat) {
     EXPECT_EQ(graph()->selectedPlayer(), 3);
     EXPECT_EQ(graph()->currentStat(), 6);
     EXPECT_EQ(chart().ChartTitle, "BASE ON BALLS - Cy  Cole");
+    EXPECT_EQ(graph()->drawings(), 1);  // the handed-over player and stat, drawn once
     EXPECT_EQ(state().GraphSwitchPending, 0);
 }
 

@@ -656,9 +656,10 @@ TEST_F(ScheduleManagerTest, CalendarButtonsHelpAndTheCloseOthersTimer) {
     ui.click("Command3");
     EXPECT_EQ(f.platform.helpContexts(), std::vector<int>{HelpTopic::ScheduleManager});
 
-    // Half a second after opening every other window but the main one closes.
+    // Half a second after opening, the windows open before it close; the calendar the manager
+    // opened since stays.
     ui.fireTimer("Timer1");
-    EXPECT_FALSE(f.app->windows.isLoaded("frmCal"));
+    EXPECT_TRUE(f.app->windows.isLoaded("frmCal"));
     EXPECT_TRUE(f.app->windows.isLoaded("frmSchedule"));
 }
 

@@ -10,9 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "lineup/lineup_fixture.h"
 #include "shell/manager_window.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
+#include "support/team_folder.h"
+#include "teamdata/ini.h"
 
 using namespace kv;
 using kv::test::AppFixture;
@@ -75,6 +78,91 @@ TEST(ManagerWindow, LoadAppliesTheTraitsThenTheManagersLoadAndStartsTheCloseOthe
     m.Timer1_Timer();
     EXPECT_EQ(s.f.app->windows.loadedNames(), (QStringList{win::Main, "frmTest"}));
     EXPECT_FALSE(timer->isActive());
+}
+
+// Through the real program: the Schedule Manager open, then the Stats Manager, and within its
+// half second a window of its own opened; the timer closes the manager that was open before and
+// leaves the new window open, and the user goes on in it.
+TEST(ManagerWindow, TheCloseOthersTimerLeavesAWindowOpenedAfterTheManager) {
+    struct Case {
+        const char* button;  // of the Stats Manager
+        QString window;
+        const char* thenClick;  // in that window, after the timer
+    };
+    const Case cases[] = {
+        {"Command6", win::GameFilter, "cmdAllrounds"},
+        {"cpgraph", win::PlayerGraph, "c1_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        test::Journey j;
+        const QString team = j.programFolder() + QStringLiteral("Tigers/");
+        ASSERT_TRUE(QDir(j.programFolder()).mkpath("Tigers"));
+        TeamInfoRecord admin;
+        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+        ASSERT_TRUE(test::writeFile(team + TeamFile::TeamInfo, test::bytesOf(admin)));
+        ASSERT_TRUE(test::writeFile(team + TeamFile::Roster, test::bytesOf(test::lineupPlayer("Ann", "Lee", 1, "7"))));
+        ASSERT_TRUE(test::writeFile(team + TeamFile::Schedule,
+                                    test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1)) +
+                                        test::bytesOf(test::lineupGame(2, "Owls", QDate(2026, 5, 9), 0))));
+        GameStatsRecord played;  // the graphs need a game with statistics
+        played.set(GameStatsRecord::GameId, 1);
+        played.set(GameStatsRecord::PlayerIds, 1, 1);
+        played.set(GameStatsRecord::Hits, 1, 2);
+        ASSERT_TRUE(test::writeFile(team + TeamFile::Stats, test::bytesOf(played)));
+        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                      j.programFolder() + "Teams.ini");
+        j.start();
+        test::WindowDriver schedule = j.ui(win::ScheduleManager), stats = j.ui(win::StatsManager),
+                           opened = j.ui(c.window);
+
+        j.ui().menu("Window/Schedule Manager");
+        schedule.fireTimer("Timer1");
+        j.ui().menu("Window/Stats Manager");
+        stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));  // the buttons come on with a game
+        stats.click(c.button);
+        ASSERT_TRUE(opened.isOpen());
+        stats.fireTimer("Timer1");
+        test::WindowDriver::flush();
+
+        EXPECT_FALSE(schedule.isOpen());
+        ASSERT_TRUE(opened.isOpen());
+        EXPECT_TRUE(opened.window().isVisible());
+        opened.click(c.thenClick);
+        EXPECT_TRUE(opened.isOpen());
+        EXPECT_TRUE(j.app->windows.isLoaded(win::StatsManager));
+    }
+}
+
+// The half second passing while a message of the Game Filter is up (a real box runs its own
+// event loop, where the timer fires and deleted windows go): the filter's handler, still running
+// under the box, goes on with its window whole.
+TEST(ManagerWindow, TheCloseOthersTimerFiringUnderAMessageOfTheManagersDialogLeavesItWhole) {
+    test::Journey j;
+    const QString team = j.programFolder() + QStringLiteral("Tigers/");
+    ASSERT_TRUE(QDir(j.programFolder()).mkpath("Tigers"));
+    TeamInfoRecord admin;
+    admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+    ASSERT_TRUE(test::writeFile(team + TeamFile::TeamInfo, test::bytesOf(admin)));
+    ASSERT_TRUE(test::writeFile(team + TeamFile::Roster, test::bytesOf(test::lineupPlayer("Ann", "Lee", 1, "7"))));
+    ASSERT_TRUE(
+        test::writeFile(team + TeamFile::Schedule, test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1))));
+    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                  j.programFolder() + "Teams.ini");
+    j.start();
+    test::WindowDriver stats = j.ui(win::StatsManager), filter = j.ui(win::GameFilter);
+    j.ui().menu("Window/Stats Manager");
+    stats.click("Command6");
+    filter.click("cmdyear");
+    filter.type("txtyear", QStringLiteral("1990"));  // a year without games
+    j.platform.expectMessage(MsgResult::OK).withTitle(QStringLiteral("Filter Parameters")).whileShown = [&] {
+        stats.fireTimer("Timer1");
+        test::WindowDriver::flush();
+    };
+    filter.click("cmdApply");
+    j.platform.verify();
+    ASSERT_TRUE(filter.isOpen());
+    EXPECT_EQ(filter.text("txtyear"), "1990");
 }
 
 TEST(ManagerWindow, EmptyTraitsLeaveTheSharedCodesAlone) {

@@ -59,13 +59,15 @@ TEST(Managers, TheCloseOthersTimerReallyFiresAndDiesWithItsWindow) {
     s.windows().reach("statprint");
     s.windows().reach("frmBatStats");
     s.windows().reach("frmLineup");
+    QPointer<QTimer> statsTimer = s.f.ui("frmBatStats").find<QTimer>("Timer1");
     QPointer<QTimer> lineupTimer = s.f.ui("frmLineup").find<QTimer>("Timer1");
-    // The Stats Manager's timer is due first and closes the Lineup Manager, whose own timer, due a
-    // moment later, must not then close the Stats Manager from a window that is already gone.
+    // The Stats Manager's timer is due first and closes what was open before it, not the Lineup
+    // Manager opened after it; the Lineup Manager's own, due a moment later, closes the Stats
+    // Manager, whose timer must fire no more from a window that is gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.windows().isLoaded("statprint"); }, 5000));
-    // Then until the Lineup Manager's timer can fire no more: stopped, or gone with its window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lineupTimer || !lineupTimer->isActive(); }, 5000));
-    EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmBatStats"}));
+    EXPECT_TRUE(!statsTimer || !statsTimer->isActive());
+    EXPECT_EQ(s.windows().loadedNames(), (QStringList{win::Main, "frmLineup"}));
 }
 
 TEST(Managers, UnloadingClearsOnlyTheirOwnCheckMark) {
@@ -85,8 +87,8 @@ TEST(Managers, UnloadingClearsOnlyTheirOwnCheckMark) {
 TEST(Managers, WithoutAMainWindowTheyStillLoadAndUnload) {
     // The main window may be gone while the program shuts down.
     AppFixture f;
-    f.app->windows.reach("frmLineup");
     f.app->windows.reach("statprint");
+    f.app->windows.reach("frmLineup");
     f.ui("frmLineup").fireTimer("Timer1");
     EXPECT_EQ(f.app->windows.loadedNames(), QStringList{"frmLineup"});
     f.app->windows.unload("frmLineup");
