@@ -12,6 +12,7 @@
 #include "graphs/graph_save_rules.h"
 #include "graphs/player_drawing.h"
 #include "shell/app.h"
+#include "shell/screen_fit.h"
 #include "shell/trigger_label.h"
 #include "stats/game_lists.h"
 #include "stats/stats_screen.h"
@@ -35,11 +36,12 @@ bool fielding(const App& app) { return app.state.ManagerState == ManagerView::Fi
 PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
     setCloseRule(CloseRule::CloseOnDeactivate);
     setWindowTitle(QStringLiteral("Player Stats by Game"));
-    resize(980, 640);
+    // Wider than a small screen: there it scrolls.
+    QWidget* inside = scrolledInsideScreen(this, QSize(980, 640), windowTitle());
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(inside);
     auto* buttons = new QHBoxLayout;
-    c1.create(this, buttons);
+    c1.create(inside, buttons);
     layout->addLayout(buttons);
 
     auto* middle = new QHBoxLayout;

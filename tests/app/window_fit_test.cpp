@@ -207,26 +207,31 @@ TEST_F(WindowFit, OnAn800By600ScreenTheWorkAreaFollowsTheFocus) {
     EXPECT_GT(expectEachTabStopInView(win::LineupSummary), 0);
 }
 
-// The team graph is wider than an 800x600 screen: it opens inside the screen and scrolls to each
+// The graphs are wider than an 800x600 screen: each opens inside the screen and scrolls to each
 // control Tab reaches.
-TEST_F(WindowFit, OnAn800By600ScreenTheTeamGraphFitsAndScrollsToTheFocus) {
+TEST_F(WindowFit, OnAn800By600ScreenTheGraphsFitAndScrollToTheFocus) {
     startAt(MainWindowOpening(QRect(0, 0, 800, 600)));
     WindowDriver stats = open("Window/Stats Manager", win::StatsManager);
     stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));
     stats.click("Command5");
-    Window* graph = app->windows.loaded(win::TeamGraph);
-    ASSERT_NE(graph, nullptr);
-    graph->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
-    const QSize screen = graph->screen()->availableGeometry().size();
-    ASSERT_LE(screen.width(), 800) << "the test screen is larger than the one this test is about";
-    EXPECT_LE(graph->width() + kWindowFrameAllowance.width(), screen.width());
-    EXPECT_LE(graph->height() + kWindowFrameAllowance.height(), screen.height());
-    auto* scrolled = graph->findChild<QScrollArea*>();
-    ASSERT_NE(scrolled, nullptr);
-    ASSERT_TRUE(
-        graph->rect().contains(QRect(scrolled->viewport()->mapTo(graph, QPoint(0, 0)), scrolled->viewport()->size())));
-    EXPECT_GT(expectEachTabStopInView(graph, scrolled->viewport()), 20);
+    auto expectFits = [](Window* graph) {
+        ASSERT_NE(graph, nullptr);
+        SCOPED_TRACE(graph->objectName().toStdString());
+        graph->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+        const QSize screen = graph->screen()->availableGeometry().size();
+        ASSERT_LE(screen.width(), 800) << "the test screen is larger than the one this test is about";
+        EXPECT_LE(graph->width() + kWindowFrameAllowance.width(), screen.width());
+        EXPECT_LE(graph->height() + kWindowFrameAllowance.height(), screen.height());
+        auto* scrolled = graph->findChild<QScrollArea*>(QStringLiteral("screenFit"));
+        ASSERT_NE(scrolled, nullptr);
+        ASSERT_TRUE(graph->rect().contains(
+            QRect(scrolled->viewport()->mapTo(graph, QPoint(0, 0)), scrolled->viewport()->size())));
+        EXPECT_GT(expectEachTabStopInView(graph, scrolled->viewport()), 20);
+    };
+    expectFits(app->windows.loaded(win::TeamGraph));
+    WindowDriver(*app, win::TeamGraph).click("Command2");
+    expectFits(app->windows.loaded(win::PlayerGraph));
 }
 
 // The season-long game lists drop a popup wide enough for a game's longest text, both names
