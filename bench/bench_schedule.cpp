@@ -39,6 +39,7 @@
 #include "teamdata/oledate.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
+#include "tear_proof_write.h"
 
 using namespace kv;
 
@@ -136,29 +137,10 @@ double plainSyncedWriteSeconds(const QString& path, QByteArrayView bytes) {
     return secondsSince(start);
 }
 
-// What a save that cannot tear must do at the least: the bytes into a new file beside the target,
-// that file synced, renamed over the target (a file of the same size), and the folder synced so
-// the rename lasts. Nothing else: no permissions copied, no old file kept, no leftovers looked for.
+// What a save that cannot tear must do at the least: nothing but the new file, its sync, the
+// rename and the folder's sync.
 double tearProofFloorSeconds(const QString& folder, QByteArrayView bytes) {
-    const QByteArray target = QFile::encodeName(folder + QStringLiteral("floor.dax"));
-    const QByteArray fresh = target + ".new";
-    const auto start = Clock::now();
-    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n <= 0) break;
-        done += n;
-    }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(fresh.constData(), target.constData()) != 0) return -1;
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return -1;
-    const bool synced = ::fsync(dir) == 0;
-    ::close(dir);
-    return synced ? secondsSince(start) : -1;
+    return kv::bench::tearProofSeconds(folder + QStringLiteral("floor.dax"), bytes, {});
 }
 
 LargeTeam& team() {
