@@ -62,25 +62,31 @@ void syncFileSystemOf(const QString& folder) {
 }
 
 // `cp -a` of the team folder to `to` and a sync of what it wrote, in seconds; `to` is emptied
-// first, untimed.
-double copyAndSync(const LargestTeam& t, const QString& to) {
+// first, untimed. With an earlier copy, that copy is also removed once the new one is synced, as
+// a copy that replaces another without tearing must at least do.
+enum class Earlier { None, Removed };
+double copyAndSync(const LargestTeam& t, const QString& to, Earlier earlier = Earlier::None) {
+    const QString old = to + ".earlier";
     removeFolder(to);
+    removeFolder(old);
     QDir().mkpath(QFileInfo(to).path());
+    if (earlier == Earlier::Removed) QProcess::execute("cp", {"-a", t.team, old});
     syncFileSystemOf(t.dir.path());
     return timed([&] {
         QProcess::execute("cp", {"-a", t.team, to});
         syncFileSystemOf(to);
+        if (earlier == Earlier::Removed) removeFolder(old);
     });
 }
 
 // Runs `run` per round after `prepare` (untimed), each round beside a copy and sync of the same
 // folder.
 void compare(benchmark::State& st, const QString& copyTo, const std::function<void()>& prepare,
-             const std::function<TeamCopyResult()>& run) {
+             const std::function<TeamCopyResult()>& run, Earlier earlier = Earlier::None) {
     LargestTeam& t = team();
     double ours = 0, theirs = 0;
     for (auto _ : st) {
-        theirs += copyAndSync(t, copyTo);
+        theirs += copyAndSync(t, copyTo, earlier);
         removeFolder(copyTo);
         prepare();
         syncFileSystemOf(t.dir.path());
@@ -111,7 +117,9 @@ void BM_BackupLargestTeam(benchmark::State& st) {
         [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
 }
 
-// A backup over the earlier one, which goes once the new one is in place.
+// A backup over the earlier one, which goes once the new one is in place: against a copy and
+// sync that also removes an earlier copy (removing 32771 files is most of the time where the
+// file system discards freed blocks at once).
 void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
     LargestTeam& t = team();
     compare(
@@ -119,7 +127,7 @@ void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
         [&] {
             if (!QFileInfo::exists(t.out + "/Tigers")) backupTeamFiles(t.team, t.out + "/Tigers");
         },
-        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
+        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); }, Earlier::Removed);
 }
 
 // The team imported from its backup into a program folder that does not have it.
