@@ -87,7 +87,7 @@ void BackupDialog::Command1_Click() {
         if (!item->isSelected()) continue;
         filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
         const QString team = item->text();
-        l13->setText(QStringLiteral("  Copying  ") + team);
+        showStatus(QStringLiteral("  Copying  ") + team);
         const QString base = backupBase(currentFolder(), LocalTeamNames);
         BackupDestination = base;
         const QString source = subfolder(program, team);

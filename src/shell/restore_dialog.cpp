@@ -117,7 +117,7 @@ void RestoreDialog::Command2_Click() {
         const QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected()) continue;
         const QString name = trimBlanks(item->text());
-        l13->setText(QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text());
+        showStatus(QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text());
         // A folder written elsewhere may carry a name no team could have; it is not brought in.
         if (!item->data(kPlainNameRole).toBool()) {
             badNames << name;

@@ -236,6 +236,11 @@ void TeamCopyDialog::showBar(int entries, double part) {
     l11->repaint();
 }
 
+void TeamCopyDialog::showStatus(const QString& text) {
+    l13->setText(text);
+    l13->repaint();
+}
+
 CopyProgress TeamCopyDialog::barThrough(int row) {
     return [this, row](int done, int total) { showBar(row, total > 0 ? static_cast<double>(done) / total : 1.0); };
 }

@@ -61,6 +61,8 @@ protected:
     // The bar with `entries` done and the part (0 to 1) of the next, drawn at once: a team's copy
     // runs without the event loop.
     void showBar(int entries, double part = 0);
+    // The status line, drawn at once.
+    void showStatus(const QString& text);
     // Moves the bar through entry `row` as its copy goes on.
     CopyProgress barThrough(int row);
     // The run is over: the pointer back, the dialog unloaded. The main window gets the focus
