@@ -39,8 +39,9 @@ std::vector<QByteArray> entriesOf(DIR* dir) {
 }
 
 // Removes the folder `name` of the folder open as `parent` with all it holds. A link is removed
-// as a link, never followed; nothing's permissions change; what cannot go stays.
-bool removeTreeAt(int parent, const char* name) {
+// as a link, never followed; nothing's permissions change; what cannot go stays. `removed` is
+// told of each entry that went.
+bool removeTreeAt(int parent, const char* name, const std::function<void()>& removed = {}) {
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     DIR* dir = ::fdopendir(fd);
@@ -56,9 +57,11 @@ bool removeTreeAt(int parent, const char* name) {
             continue;
         }
         if (S_ISDIR(st.st_mode))
-            all = removeTreeAt(fd, entry.constData()) && all;
+            all = removeTreeAt(fd, entry.constData(), removed) && all;
         else if (::unlinkat(fd, entry.constData(), 0) != 0)
             all = false;
+        else if (removed)
+            removed();
     }
     ::closedir(dir);
     return all && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
@@ -244,7 +247,7 @@ WriteResult NewFolder::place() {
     return {};
 }
 
-WriteResult NewFolder::replace() {
+WriteResult NewFolder::replace(const std::function<void()>& removed) {
     if (staging_.isEmpty()) return {false, error_};
     struct stat old {};
     if (::lstat(native(destination_).constData(), &old) != 0)
@@ -279,18 +282,18 @@ WriteResult NewFolder::replace() {
     const QString replaced = staging_;
     staging_.clear();
     error = fileFaultAt(FileStep::Remove, destination_);
-    if (!error && !removeFolderTree(replaced)) error = errno ? errno : ENOTEMPTY;
+    if (!error && !removeFolderTree(replaced, removed)) error = errno ? errno : ENOTEMPTY;
     if (error)
         return {false, describe(QStringLiteral("Cannot remove the folder replaced at"), destination_,
                                 QStringLiteral("%1 (it stays as %2)").arg(reason(error), nameOf(replaced)))};
     return {};
 }
 
-bool removeFolderTree(const QString& folder) {
+bool removeFolderTree(const QString& folder, const std::function<void()>& removed) {
     const int parent = ::open(native(folderOf(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return false;
     errno = 0;
-    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData());
+    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData(), removed);
     const int error = errno;
     ::close(parent);
     errno = error;

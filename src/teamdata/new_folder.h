@@ -40,8 +40,8 @@ public:
     // taking that one's permissions; the old folder, now under the hidden name, then goes. A file
     // system that cannot exchange gets two renames, the old folder set aside under a name of our
     // own first (".<name>.korvane-old-XXXXXX"), which removeNewFolderLeftovers puts back should
-    // a stop come between them.
-    WriteResult replace();
+    // a stop come between them. `removed` is told of each of the old folder's entries as it goes.
+    WriteResult replace(const std::function<void()>& removed = {});
 
 private:
     WriteResult syncAll();
@@ -55,8 +55,8 @@ private:
 int removeNewFolderLeftovers(const QString& parent);
 
 // Removes a folder and all it holds without following a link or changing a permission; what
-// cannot be removed stays. True when it is gone.
-bool removeFolderTree(const QString& folder);
+// cannot be removed stays. True when it is gone. `removed` is told of each entry that went.
+bool removeFolderTree(const QString& folder, const std::function<void()>& removed = {});
 
 // The process's file mode mask, read without changing it.
 mode_t processUmask();

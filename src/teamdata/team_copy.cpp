@@ -134,13 +134,11 @@ void tell(const CopyProgress& progress, int done, int total) {
 
 // The earlier backup's names a backup does not write: the user's own files stay with it. Its
 // data files, our temporary files and change records go with the earlier backup.
-WriteResult carryOver(const QString& old, const QStringList& written, NewFolder& into) {
-    QString error;
-    const std::optional<std::vector<Entry>> entries = listEntries(old, &error);
-    if (!entries) return {false, error};
+WriteResult carryOver(const QString& old, const std::vector<Entry>& entries, const QStringList& written,
+                      NewFolder& into) {
     std::set<QString> taken;  // a file system may not tell letter cases apart
     for (const QString& name : written) taken.insert(name.toLower());
-    for (const Entry& e : *entries) {
+    for (const Entry& e : entries) {
         if (taken.count(e.name.toLower()) || isDataName(e.name) || isWriteLeftoverName(e.name) ||
             isChangeRecordName(e.name))
             continue;
@@ -205,21 +203,27 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
 
+    std::optional<std::vector<Entry>> earlier;
+    if (there.exists && !(earlier = listEntries(destination, &error))) return failedWith(error);
     NewFolder staging(destination);
     if (staging.path().isEmpty()) return failedWith(staging.error());
-    const int total = static_cast<int>(names->files.size()) + 1;
+    // The steps told: each file copied, the folder put in place and, over an earlier backup,
+    // each of its names removed (as long as the copy on some file systems).
+    const int total = static_cast<int>(names->files.size()) + 1 + (earlier ? static_cast<int>(earlier->size()) : 0);
     int done = 0;
     for (const QString& name : names->files) {
         if (WriteResult copied = staging.copyIn(team + QLatin1Char('/') + name, name); !copied)
             return failedWith(copied.error);
         tell(progress, ++done, total);
     }
-    if (!there.exists) {
+    if (!earlier) {
         if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
     } else {
-        if (WriteResult carried = carryOver(destination, names->files, staging); !carried)
+        if (WriteResult carried = carryOver(destination, *earlier, names->files, staging); !carried)
             return failedWith(carried.error);
-        if (WriteResult replaced = staging.replace(); !replaced)
+        const auto removed = [&] { tell(progress, std::min(++done, total - 1), total); };
+        // Once the new folder is in place (the hidden one is gone), only the old one stays.
+        if (WriteResult replaced = staging.replace(removed); !replaced)
             return {staging.path().isEmpty() ? TeamCopy::LeftoverStays : TeamCopy::Failed, replaced.error};
     }
     tell(progress, total, total);

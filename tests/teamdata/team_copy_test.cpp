@@ -80,13 +80,19 @@ TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
     EXPECT_EQ(files->files, QStringList({"admin.dax", "link.dax", "notes.txt", "stats.dax"}));
     EXPECT_TRUE(files->problems.isEmpty());  // a subfolder is none of the team's files
 
-    int steps = 0;
-    const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"), [&](int at, int of) {
-        EXPECT_EQ(at, ++steps);
-        EXPECT_EQ(of, 5);
-    });
+    // The progress told goes up to its end: each file copied, the folder put in place, and each
+    // name of the earlier backup removed.
+    std::vector<std::pair<int, int>> told;
+    const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"),
+                                                [&](int at, int of) { told.emplace_back(at, of); });
     EXPECT_EQ(done, TeamCopy::Done) << done.why.toStdString();
-    EXPECT_EQ(steps, 5);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(13, 13));  // 4 files, the rename, 8 names removed
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, 13);
+        EXPECT_GE(told[i].first, told[i - 1].first);
+    }
+    EXPECT_GE(told.size(), 12u);
     EXPECT_EQ(snapshot(f.path("stick")),
               (std::map<std::string, std::string>{
                   {"Tigers", "/"},
