@@ -305,6 +305,28 @@ TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
     EXPECT_EQ(c.last(), c.home);
 }
 
+// A backup in place whose earlier backup cannot be taken away is no failure, and is said: the new
+// backup is whole, and the earlier one stays beside it under our hidden name until the next backup.
+TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsSaid) {
+    Copying c;
+    c.write("program/Tigers/admin.dax", "tigers");
+    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+    c.storeLast(c.stick + "/Backups");
+    c.f.platform.failFileStep(FileStep::Remove, c.stick + "/Backups/Tigers", EBUSY);
+    WindowDriver ui = c.open("copydat");
+    Copying::tick(ui, {"Tigers"});
+    c.f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+    ui.click("Command1");
+    EXPECT_EQ(c.f.platform.beeps(), 0);
+    EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+    const QStringList left = QDir(c.stick + "/Backups").entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 2);
+    ASSERT_FALSE(c.f.platform.shownMessages().empty());
+    EXPECT_EQ(c.f.platform.shownMessages().back().text,
+              earlierBackupStaysNotice({"Tigers: Cannot remove the folder replaced at " + c.stick +
+                                        "/Backups/Tigers: Device or resource busy (it stays as " + left[0] + ")"}));
+}
+
 TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillCopiedAndNothingIsLost) {
     struct Case {
         const char* what;
