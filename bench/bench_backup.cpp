@@ -1,7 +1,10 @@
-// Backing up and restoring the largest team the files can hold (32767 schedule entries and stats
-// records, about 143 MB), against one `cp -r` of the same folder. The backup's counter vs_cp_r is
-// its time as a multiple of the copy's.
+// Backing up and restoring the largest team (32767 games, each with its stats record and its
+// lineup file: about 256 MB in 32772 files), against what a copy that cannot tear must do at
+// least: `cp -a` of the same folder and one sync of the file system it went to. Each benchmark's
+// counter vs_copy_sync is its time as a multiple of that copy's, timed in the same rounds.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -9,98 +12,157 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 
-#include "shell/backup_logic.h"
+#include "team_session.h"
+#include "teamdata/team_copy.h"
 
 using namespace kv;
 
 namespace {
 
-constexpr qint64 kLarge = 32767;
-
-struct MaximalTeam {
+struct LargestTeam {
     QTemporaryDir dir;
     QString team = dir.path() + "/program/Tigers";
     QString out = dir.path() + "/stick";
+    QString program = dir.path() + "/restored";
     qint64 bytes = 0;
+    int files = 0;
 
-    MaximalTeam() {
-        QDir().mkpath(team);
-        // Record sizes: admin.dax 810, teammem.dax 708, playercnt.dax 4, schedule.dax 393,
-        // stats.dax 3962.
-        const std::pair<const char*, qint64> files[] = {{"admin.dax", 810},
-                                                        {"teammem.dax", 25 * 708},
-                                                        {"playercnt.dax", 4},
-                                                        {"schedule.dax", kLarge * 393},
-                                                        {"stats.dax", kLarge * 3962}};
-        for (const auto& [name, size] : files) {
-            QByteArray content(size, '\0');
-            for (qint64 i = 0; i < size; ++i) content[i] = static_cast<char>((i * 7919) % 251);
-            QFile f(team + "/" + name);
-            f.open(QIODevice::WriteOnly);
-            f.write(content);
-            bytes += size;
+    LargestTeam() {
+        bench::writeTeam(team + "/", bench::kLargestSchedule);
+        for (const QFileInfo& file : QDir(team).entryInfoList(QDir::Files)) {
+            bytes += file.size();
+            ++files;
         }
     }
-    void clearOut() const { QDir(out).removeRecursively(); }
 };
 
-MaximalTeam& team() {
-    static MaximalTeam t;
+LargestTeam& team() {
+    static LargestTeam t;
     return t;
 }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// One `cp -r` of the team folder, in seconds.
-double copyOnce(const MaximalTeam& t) {
-    t.clearOut();
-    QDir().mkpath(t.out);
+double timed(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
-    QProcess::execute("cp", {"-r", t.team, t.out + "/Tigers"});
+    work();
     return seconds(std::chrono::steady_clock::now() - start);
 }
 
-void BM_CpRecursive(benchmark::State& st) {
-    MaximalTeam& t = team();
-    for (auto _ : st) st.SetIterationTime(copyOnce(t));
-    st.SetBytesProcessed(st.iterations() * t.bytes);
+void removeFolder(const QString& folder) { QDir(folder).removeRecursively(); }
+
+// The sync of the file system a folder is on, after its files were written.
+void syncFileSystemOf(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
-void BM_BackupMaximalTeam(benchmark::State& st) {
-    MaximalTeam& t = team();
+// `cp -a` of the team folder to `to` and a sync of what it wrote, in seconds; `to` is emptied
+// first, untimed. With an earlier copy, that copy is also removed once the new one is synced, as
+// a copy that replaces another without tearing must at least do.
+enum class Earlier { None, Removed };
+double copyAndSync(const LargestTeam& t, const QString& to, Earlier earlier = Earlier::None) {
+    const QString old = to + ".earlier";
+    removeFolder(to);
+    removeFolder(old);
+    QDir().mkpath(QFileInfo(to).path());
+    if (earlier == Earlier::Removed) QProcess::execute("cp", {"-a", t.team, old});
+    syncFileSystemOf(t.dir.path());
+    return timed([&] {
+        QProcess::execute("cp", {"-a", t.team, to});
+        syncFileSystemOf(to);
+        if (earlier == Earlier::Removed) removeFolder(old);
+    });
+}
+
+// Runs `run` per round after `prepare` (untimed), each round beside a copy and sync of the same
+// folder.
+void compare(benchmark::State& st, const QString& copyTo, const std::function<void()>& prepare,
+             const std::function<TeamCopyResult()>& run, Earlier earlier = Earlier::None) {
+    LargestTeam& t = team();
     double ours = 0, theirs = 0;
     for (auto _ : st) {
-        theirs += copyOnce(t);
-        t.clearOut();
-        const auto start = std::chrono::steady_clock::now();
-        if (backupTeamFiles(t.team, t.out + "/Tigers") != TeamCopy::Done) st.SkipWithError("the backup failed");
-        const double took = seconds(std::chrono::steady_clock::now() - start);
+        theirs += copyAndSync(t, copyTo, earlier);
+        removeFolder(copyTo);
+        prepare();
+        syncFileSystemOf(t.dir.path());
+        TeamCopyResult result;
+        const double took = timed([&] { result = run(); });
+        if (result.outcome != TeamCopy::Done)
+            st.SkipWithError(("the copy failed: " + result.why).toStdString().c_str());
         ours += took;
         st.SetIterationTime(took);
     }
     st.SetBytesProcessed(st.iterations() * t.bytes);
-    st.counters["vs_cp_r"] = ours / theirs;
+    st.counters["files"] = t.files;
+    st.counters["vs_copy_sync"] = ours / theirs;
 }
 
-void BM_RestoreMaximalTeam(benchmark::State& st) {
-    MaximalTeam& t = team();
-    t.clearOut();
-    backupTeamFiles(t.team, t.out + "/Tigers");
-    const QString program = t.dir.path() + "/restored";
-    for (auto _ : st) {
-        st.PauseTiming();
-        QDir(program).removeRecursively();
-        QDir().mkpath(program);
-        st.ResumeTiming();
-        if (restoreTeamFiles(t.out + "/Tigers", program + "/Tigers") != TeamCopy::Done) st.SkipWithError("the restore failed");
-    }
+void BM_CopyAndSync(benchmark::State& st) {
+    LargestTeam& t = team();
+    for (auto _ : st) st.SetIterationTime(copyAndSync(t, t.out + "/Plain"));
+    removeFolder(t.out + "/Plain");
     st.SetBytesProcessed(st.iterations() * t.bytes);
+}
+
+// A first backup into a folder.
+void BM_BackupLargestTeam(benchmark::State& st) {
+    LargestTeam& t = team();
+    compare(
+        st, t.out + "/Plain", [&] { removeFolder(t.out + "/Tigers"); },
+        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
+}
+
+// A backup over the earlier one, which goes once the new one is in place: against a copy and
+// sync that also removes an earlier copy (removing 32771 files is most of the time where the
+// file system discards freed blocks at once).
+void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
+    LargestTeam& t = team();
+    compare(
+        st, t.out + "/Plain",
+        [&] {
+            if (!QFileInfo::exists(t.out + "/Tigers")) backupTeamFiles(t.team, t.out + "/Tigers");
+        },
+        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); }, Earlier::Removed);
+}
+
+// The team imported from its backup into a program folder that does not have it.
+void BM_ImportLargestTeam(benchmark::State& st) {
+    LargestTeam& t = team();
+    compare(
+        st, t.program + "/Plain",
+        [&] {
+            if (!QFileInfo::exists(t.out + "/Tigers")) backupTeamFiles(t.team, t.out + "/Tigers");
+            removeFolder(t.program + "/Tigers");
+            QDir().mkpath(t.program);
+        },
+        [&] { return restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers"); });
+}
+
+// The team restored from its backup over itself: every file replaced as one change.
+void BM_RestoreOverTheTeam(benchmark::State& st) {
+    LargestTeam& t = team();
+    compare(
+        st, t.program + "/Plain",
+        [&] {
+            if (!QFileInfo::exists(t.out + "/Tigers")) backupTeamFiles(t.team, t.out + "/Tigers");
+            if (!QFileInfo::exists(t.program + "/Tigers")) {
+                QDir().mkpath(t.program);
+                restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers");
+            }
+        },
+        [&] { return restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers"); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_CpRecursive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BackupMaximalTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RestoreMaximalTeam)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyAndSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BackupLargestTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BackupOverTheEarlierBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportLargestTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RestoreOverTheTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

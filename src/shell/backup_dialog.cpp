@@ -80,14 +80,14 @@ void BackupDialog::Command1_Click() {
     const int count = filelist->count();
     startRun(Command1, count);
     const QString program = QDir::cleanPath(app.folders.program);
-    QStringList ownFolder, linked, failedTeams;
+    QStringList ownFolder, linked, failedTeams, leftovers;
     for (int row = 0; row < count; ++row) {
-        advanceBar();
+        showBar(row);
         QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected()) continue;
         filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
         const QString team = item->text();
-        l13->setText(QStringLiteral("  Copying  ") + team);
+        showStatus(QStringLiteral("  Copying  ") + team);
         const QString base = backupBase(currentFolder(), LocalTeamNames);
         BackupDestination = base;
         const QString source = subfolder(program, team);
@@ -97,11 +97,13 @@ void BackupDialog::Command1_Click() {
             ownFolder << team;
             continue;
         }
-        const TeamCopy copied = backupTeamFiles(source, destination);
+        const TeamCopyResult copied = backupTeamFiles(source, destination, barThrough(row));
         if (copied == TeamCopy::LinkedFolder) linked << destination;
         // One team that cannot be copied keeps none of the others from their backup.
-        if (copied == TeamCopy::Failed) failedTeams << team;
+        if (copied == TeamCopy::Failed) failedTeams << team + QStringLiteral(": ") + copied.why;
+        if (copied == TeamCopy::LeftoverStays) leftovers << team + QStringLiteral(": ") + copied.why;
     }
+    showBar(count);
     MessageService& messages = app.platform.messages();
     const bool failed = !failedTeams.isEmpty();
     if (failed) {
@@ -111,6 +113,8 @@ void BackupDialog::Command1_Click() {
             QStringLiteral("Disk Full "), MsgButtons::OK, MsgIcon::Question);
         messages.message(notBackedUpNotice(failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     }
+    if (!leftovers.isEmpty())
+        messages.message(earlierBackupStaysNotice(leftovers), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!ownFolder.isEmpty())
         messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!linked.isEmpty())

@@ -87,7 +87,7 @@ void RestoreDialog::ListSourceTeams() {
 }
 
 void RestoreDialog::Command2_Click() {
-    setCursor(Qt::WaitCursor);
+    showBusy();
     App& a = app;
     MessageService& messages = a.platform.messages();
     const QString from = currentFolder();
@@ -112,12 +112,12 @@ void RestoreDialog::Command2_Click() {
     const QString program = QDir::cleanPath(a.folders.program);
     QStringList badNames, ownFolder, linked, unfinished, leftOut;
     for (int row = 0; row < count; ++row) {
-        advanceBar();
+        showBar(row);
         filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
         const QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected()) continue;
         const QString name = trimBlanks(item->text());
-        l13->setText(QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text());
+        showStatus(QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text());
         // A folder written elsewhere may carry a name no team could have; it is not brought in.
         if (!item->data(kPlainNameRole).toBool()) {
             badNames << name;
@@ -130,12 +130,13 @@ void RestoreDialog::Command2_Click() {
             ownFolder << name;
             continue;
         }
-        const TeamCopy copied = restoreTeamFiles(source, destination, &leftOut);
+        const TeamCopyResult copied = restoreTeamFiles(source, destination, &leftOut, barThrough(row));
         if (copied == TeamCopy::LinkedFolder) linked << destination;
         if (copied == TeamCopy::UnfinishedChange) unfinished << source;
         if (copied == TeamCopy::Failed)
             messages.message(QStringLiteral("Operation Failed"), QString(), MsgButtons::OK, MsgIcon::None);
     }
+    showBar(count);
     if (!badNames.isEmpty())
         messages.message(folderNameNotice(badNames), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!ownFolder.isEmpty())
@@ -144,8 +145,7 @@ void RestoreDialog::Command2_Click() {
         messages.message(linkedFolderNotice(linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!unfinished.isEmpty())
         messages.message(unfinishedChangeNotice(unfinished), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!leftOut.isEmpty())
-        messages.message(leftOutNotice(leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (!leftOut.isEmpty()) messages.message(leftOutNotice(leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     endRun(false);
     a.state.TeamSelectRequired = 1;
     focusMainWindow(a);

@@ -24,6 +24,7 @@
 #include "shell/report_viewer.h"
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
+#include "teamdata/new_folder.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
 #include "teamdata/text.h"

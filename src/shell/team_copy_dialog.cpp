@@ -215,24 +215,38 @@ bool TeamCopyDialog::eventFilter(QObject* watched, QEvent* event) {
     return Window::eventFilter(watched, event);
 }
 
+void TeamCopyDialog::showBusy() {
+    if (!busy_) busy_.emplace(this);
+}
+
 void TeamCopyDialog::startRun(QPushButton* start, int entries) {
-    setCursor(Qt::WaitCursor);
+    showBusy();
     l12->show();
     l11->show();
     start->hide();
     Command3->hide();
-    barStep_ = static_cast<double>(barFull_) / std::max(entries, 1);
-    barWidth_ = 0;
+    entries_ = std::max(entries, 1);
     l11->resize(0, l11->height());
 }
 
-void TeamCopyDialog::advanceBar() {
-    barWidth_ += barStep_;
-    l11->resize(static_cast<int>(barWidth_ + 0.5), l11->height());
+void TeamCopyDialog::showBar(int entries, double part) {
+    const int width = qRound(barFull_ * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
+    if (width == l11->width()) return;
+    l11->resize(width, l11->height());
+    l11->repaint();
+}
+
+void TeamCopyDialog::showStatus(const QString& text) {
+    l13->setText(text);
+    l13->repaint();
+}
+
+CopyProgress TeamCopyDialog::barThrough(int row) {
+    return [this, row](int done, int total) { showBar(row, total > 0 ? static_cast<double>(done) / total : 1.0); };
 }
 
 void TeamCopyDialog::endRun(bool focusMain) {
-    unsetCursor();
+    busy_.reset();
     App& a = app;
     unloadSelf();
     if (focusMain) focusMainWindow(a);

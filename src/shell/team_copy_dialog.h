@@ -5,8 +5,12 @@
 #include <QList>
 #include <QRect>
 
+#include <optional>
+
 #include "platform/places.h"
+#include "shell/busy_pointer.h"
 #include "shell/window.h"
+#include "teamdata/team_copy.h"
 
 class QComboBox;
 class QLabel;
@@ -49,10 +53,18 @@ protected:
     // Runs whenever the folder list moves to another folder.
     virtual void folderChanged() {}
 
+    // The hourglass until the run ends.
+    void showBusy();
     // A run starts: the hourglass, the empty bar shown, the start and Exit buttons hidden. The
-    // bar will grow by an equal step for each of this many entries.
+    // bar grows by an equal share for each of this many entries.
     void startRun(QPushButton* start, int entries);
-    void advanceBar();
+    // The bar with `entries` done and the part (0 to 1) of the next, drawn at once: a team's copy
+    // runs without the event loop.
+    void showBar(int entries, double part = 0);
+    // The status line, drawn at once.
+    void showStatus(const QString& text);
+    // Moves the bar through entry `row` as its copy goes on.
+    CopyProgress barThrough(int row);
     // The run is over: the pointer back, the dialog unloaded. The main window gets the focus
     // when asked.
     void endRun(bool focusMain);
@@ -79,9 +91,9 @@ private:
 
     QList<Place> places_;
     QString folder_;
-    double barStep_ = 0;
-    double barWidth_ = 0;
+    int entries_ = 1;
     int barFull_ = 0;
+    std::optional<BusyPointer> busy_;
 };
 
 // The main window gets the focus.

@@ -132,8 +132,6 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     return {};
 }
 
-const QString kNewFolderMark = QStringLiteral(".restore-");
-
 }  // namespace
 
 namespace io {
@@ -363,49 +361,6 @@ WriteResult writeOverHead(const QString& path, QByteArrayView head) {
     if (!path.isEmpty() && !writeTarget(path, LinkRule::WriteThrough, target, error))
         return failure(QStringLiteral("Cannot write"), path, error);
     return writeWith(path, LinkRule::WriteThrough, headFiller(path, target, head), Leftovers::Leave);
-}
-
-NewFolder::NewFolder(QString destination) : destination_(std::move(destination)) {
-    const QString parent = folderOf(absolute(destination_));
-    const QString name = destination_.mid(destination_.lastIndexOf(QLatin1Char('/')) + 1);
-    QByteArray pattern = native(parent + QStringLiteral("/.") + name + kNewFolderMark + QStringLiteral("XXXXXX"));
-    if (::mkdtemp(pattern.data()))
-        staging_ = QFile::decodeName(pattern);
-    else
-        error_ = describe(QStringLiteral("Cannot write"), destination_, reason(errno));
-}
-
-NewFolder::~NewFolder() {
-    if (!staging_.isEmpty()) QDir(staging_).removeRecursively();
-}
-
-WriteResult NewFolder::place() {
-    if (staging_.isEmpty()) return {false, error_};
-    // A folder made as any other: the hidden one is private until now.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    int error = fileFaultAt(FileStep::SetMode, destination_);
-    if (!error && ::chmod(native(staging_).constData(), 0777 & ~mask) != 0) error = errno;
-    if (!error) error = fileFaultAt(FileStep::Replace, destination_);
-    if (!error) error = renameNoReplace(staging_, destination_);
-    if (error) return failure(QStringLiteral("Cannot write"), destination_, error);
-    if (WriteResult synced = syncFolderFor(folderOf(absolute(destination_)), destination_); !synced) {
-        if (::rename(native(destination_).constData(), native(staging_).constData()) != 0) staging_.clear();
-        return synced;
-    }
-    staging_.clear();
-    return {};
-}
-
-int removeNewFolderLeftovers(const QString& parent) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.restore-[A-Za-z0-9]{6}$)"));
-    const QDir dir(parent);
-    int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (!pattern.match(name).hasMatch()) continue;
-        if (QDir(dir.filePath(name)).removeRecursively()) ++removed;
-    }
-    return removed;
 }
 
 }  // namespace kv

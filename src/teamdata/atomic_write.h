@@ -44,30 +44,6 @@ bool isWriteLeftoverName(const QString& fileName);
 // only, never what a link leads to, and no permission is changed. Returns how many went.
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString& name)>& keep = {});
 
-// A new folder that appears whole or not at all: it is filled under a hidden name beside its
-// place (".<name>.new-XXXXXX") and renamed into place in one step, never over anything that is
-// there. A folder not put in place is removed when the object goes; a stop leaves it for
-// removeNewFolderLeftovers.
-class NewFolder {
-public:
-    explicit NewFolder(QString destination);
-    ~NewFolder();
-    NewFolder(const NewFolder&) = delete;
-    NewFolder& operator=(const NewFolder&) = delete;
-
-    // Empty when the hidden folder could not be made (error() says why).
-    QString path() const { return staging_; }
-    QString error() const { return error_; }
-    // Gives it the permissions of a folder made as usual and renames it into place.
-    WriteResult place();
-
-private:
-    QString destination_, staging_, error_;
-};
-
-// Removes the hidden folders of new folders a stop left in `parent`. Returns how many went.
-int removeNewFolderLeftovers(const QString& parent);
-
 // The steps of the write, for the change of several files (file_group_change.cpp).
 namespace io {
 

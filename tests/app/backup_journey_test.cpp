@@ -212,3 +212,47 @@ TEST(BackupJourney, AFullDiskOrALinkOnTheStickLosesNothing) {
     s.platform.verify();
     EXPECT_EQ(teamFiles(s.programFolder()), beforeBackup);
 }
+
+// A user's folder that looks like one of ours stays through the start. A backup of a team with a
+// lineup file whose link leads nowhere says the Disk Full box, then names the file; the earlier
+// backup on the stick stays whole. Once the link is gone, the backup replaces the earlier one and
+// keeps the letter the coach put beside it.
+TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
+    Journey s;
+    WindowDriver main = s.ui(), backup = s.ui("copydat");
+    const QString stick = s.outsideFolder() + "stick";
+    s.platform.setPlaces({{"Home", QDir::cleanPath(s.outsideFolder())}, {"STICK", stick}});
+    writeTeam(s, "Tigers", "Valley League", {player("Ann", "Adams", 1)});
+    ASSERT_TRUE(QFile::link(s.outsideFolder() + "unplugged/5.dax", s.programFolder() + "Tigers/5.dax"));
+    QDir().mkpath(s.programFolder() + ".My notes.restore-backup");
+    ASSERT_TRUE(writeFile(s.programFolder() + ".My notes.restore-backup/letter.txt", "the user's"));
+    QDir().mkpath(stick + "/Tigers");
+    ASSERT_TRUE(writeFile(stick + "/Tigers/admin.dax", "an earlier backup"));
+    ASSERT_TRUE(writeFile(stick + "/Tigers/letter.txt", "to the league"));
+    ASSERT_TRUE(writeIniKey("TEAMS", "TEAMNAME", "\\Tigers\\", s.programFolder() + "Teams.ini"));
+    s.start();
+    EXPECT_EQ(readFile(s.programFolder() + ".My notes.restore-backup/letter.txt"), "the user's");
+
+    main.menu("Teams/Backup");
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    s.platform.expectMessage(MsgResult::OK)
+        .withText("Disk Full - Please insert a blank formatted disk into Drive A: and try again..");
+    s.platform.expectMessage(MsgResult::OK)
+        .withText("These teams were not backed up whole:\n\nTigers: 5.dax: it is a link that leads nowhere");
+    backup.click("Command1");
+    s.platform.verify();
+    EXPECT_EQ(test::entriesOf(stick), "Tigers");
+    EXPECT_EQ(test::entriesOf(stick + "/Tigers"), "admin.dax letter.txt");
+    EXPECT_EQ(readFile(stick + "/Tigers/admin.dax"), "an earlier backup");
+
+    ASSERT_TRUE(QFile::remove(s.programFolder() + "Tigers/5.dax"));
+    main.menu("Teams/Backup");
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    backup.click("Command1");
+    EXPECT_EQ(s.platform.shownMessages().size(), 2u);  // only the two before
+    EXPECT_EQ(test::entriesOf(stick), "Tigers");
+    EXPECT_EQ(readFile(stick + "/Tigers/admin.dax"), readFile(s.programFolder() + "Tigers/admin.dax"));
+    EXPECT_EQ(readFile(stick + "/Tigers/letter.txt"), "to the league");
+}

@@ -176,7 +176,8 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
     c.write("program/Bears/admin.dax", "bears");
     c.write("program/Cubs/admin.dax", "cubs");
     c.write("stick/Backups/Tigers/admin.dax", "older tigers admin");
-    c.write("stick/Backups/Tigers/extra.dax", "kept");
+    c.write("stick/Backups/Tigers/extra.dax", "a game deleted since");
+    c.write("stick/Backups/Tigers/extra.txt", "kept");
     const Files programBefore = filesIn(c.program);
 
     WindowDriver ui = c.open("copydat");
@@ -190,28 +191,33 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
         QString status;
         int current;
         bool buttonsHidden;
+        bool busy;
     };
     std::vector<Seen> seen;
     c.f.platform.beforeFileCopy([&](const QString& from) {
         if (!from.endsWith("/admin.dax")) return;
         seen.push_back({ui.find("l11")->width(), ui.text("l13"), ui.find<QListWidget>("filelist")->currentRow(),
-                        ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden()});
+                        ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden(),
+                        ui.find("l11")->window()->cursor().shape() == Qt::WaitCursor});
     });
     const int full = ui.find("l11")->width();
     ui.click("Command1");
 
+    // The bar stands at the teams passed and grows through each team's files: Tigers's first
+    // file (admin.dax, of three and the sync) starts at two thirds.
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].bar, qRound(full * 2 / 3.0));  // Bears, unticked, moved the bar too
+    EXPECT_EQ(seen[0].bar, qRound(full / 3.0));  // Bears, unticked, moved the bar too
     EXPECT_EQ(seen[0].status, "  Copying  Cubs");
     EXPECT_EQ(seen[0].current, 1);
-    EXPECT_EQ(seen[1].bar, full);
+    EXPECT_EQ(seen[1].bar, qRound(full * 2 / 3.0));
     EXPECT_EQ(seen[1].status, "  Copying  Tigers");
     EXPECT_EQ(seen[1].current, 2);
     EXPECT_TRUE(seen[0].buttonsHidden);
+    EXPECT_TRUE(seen[0].busy && seen[1].busy);
 
     EXPECT_EQ(filesIn(c.stick), (Files{{"Backups/Cubs/admin.dax", "cubs"},
                                        {"Backups/Tigers/admin.dax", "tigers admin"},
-                                       {"Backups/Tigers/extra.dax", "kept"},
+                                       {"Backups/Tigers/extra.txt", "kept"},
                                        {"Backups/Tigers/notes.txt", "notes"},
                                        {"Backups/Tigers/schedule.dax", "tigers schedule"}}));
     EXPECT_EQ(filesIn(c.program), programBefore);
@@ -299,21 +305,52 @@ TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
     EXPECT_EQ(c.last(), c.home);
 }
 
+// A backup in place whose earlier backup cannot be taken away is no failure, and is said: the new
+// backup is whole, and the earlier one stays beside it under our hidden name until the next backup.
+TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsSaid) {
+    Copying c;
+    c.write("program/Tigers/admin.dax", "tigers");
+    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+    c.storeLast(c.stick + "/Backups");
+    c.f.platform.failFileStep(FileStep::Remove, c.stick + "/Backups/Tigers", EBUSY);
+    WindowDriver ui = c.open("copydat");
+    Copying::tick(ui, {"Tigers"});
+    c.f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+    ui.click("Command1");
+    EXPECT_EQ(c.f.platform.beeps(), 0);
+    EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+    const QStringList left = QDir(c.stick + "/Backups").entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 2);
+    ASSERT_FALSE(c.f.platform.shownMessages().empty());
+    EXPECT_EQ(c.f.platform.shownMessages().back().text,
+              earlierBackupStaysNotice({"Tigers: Cannot remove the folder replaced at " + c.stick +
+                                        "/Backups/Tigers: Device or resource busy (it stays as " + left[0] + ")"}));
+}
+
 TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillCopiedAndNothingIsLost) {
     struct Case {
         const char* what;
         std::function<void(Copying&)> fail;
+        std::function<QString(const Copying&)> why;  // as the notice gives it after the team's name
     };
     const Case cases[] = {
-        {"a file nobody may read", [](Copying& c) { c.f.platform.failCopyFrom(c.program + "/Bears/schedule.dax"); }},
+        {"a file nobody may read", [](Copying& c) { c.f.platform.failCopyFrom(c.program + "/Bears/schedule.dax"); },
+         [](const Copying& c) { return "Cannot read " + c.program + "/Bears/schedule.dax: Permission denied"; }},
         {"the stick pulled out while copying",
          [](Copying& c) {
              c.f.platform.beforeFileCopy([&c](const QString& from) {
                  if (from.endsWith("Bears/schedule.dax")) QDir(c.stick + "/Backups").removeRecursively();
              });
+         },
+         [](const Copying& c) {
+             return "Cannot write " + c.stick + "/Backups/Bears/schedule.dax: No such file or directory";
          }},
-        {"a file standing where the team's folder goes", [](Copying& c) { c.write("stick/Backups/Bears", "a file"); }},
-        {"the stick fills up", [](Copying& c) { c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax"); }},
+        {"a file standing where the team's folder goes", [](Copying& c) { c.write("stick/Backups/Bears", "a file"); },
+         [](const Copying&) { return QString("a file named Bears is in the way at the destination"); }},
+        {"the stick fills up", [](Copying& c) { c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax"); },
+         [](const Copying& c) {
+             return "Cannot write " + c.stick + "/Backups/Bears/schedule.dax: No space left on device";
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -333,7 +370,8 @@ TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillC
             .withTitle("Disk Full ")
             .withButtons(MsgButtons::OK)
             .withIcon(MsgIcon::Question);
-        c.f.platform.expectMessage(MsgResult::OK).withText(notBackedUpNotice({"Bears"}));
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText("These teams were not backed up whole:\n\nBears: " + k.why(c));
         ui.click("Command1");
         c.f.platform.verify();
         EXPECT_EQ(c.f.platform.beeps(), 1);
@@ -577,8 +615,8 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     c.f.platform.verify();
 
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::make_pair(qRound(full / 3.0), "  Copying from " + c.backup + " Bears"));
-    EXPECT_EQ(seen[1], std::make_pair(full, "  Copying from " + c.backup + " Tigers"));
+    EXPECT_EQ(seen[0], std::make_pair(0, "  Copying from " + c.backup + " Bears"));
+    EXPECT_EQ(seen[1], std::make_pair(qRound(full * 2 / 3.0), "  Copying from " + c.backup + " Tigers"));
     EXPECT_EQ(filesIn(c.program), (Files{{"Bears/admin.dax", "bears admin"},
                                          {"Bears/stats.dax", "bears stats"},
                                          {"Cubs/admin.dax", "cubs admin v1"},

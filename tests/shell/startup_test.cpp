@@ -221,7 +221,7 @@ TEST(Startup, APlantedChangeRecordIsSaidOnceAndTheTeamOpens) {
     const QByteArray roster = readFile(lions + "teammem.dax");
     const QByteArray planted = "korvane change 2\nRE ..%2FLions%2Fteammem.dax - - - -\n";
     ASSERT_TRUE(writeFile(tigers + ".korvane.change", planted));
-    ASSERT_TRUE(QDir().mkpath(s.program() + ".Bears.restore-Ab12Cd/sub"));
+    ASSERT_TRUE(QDir().mkpath(s.program() + ".Bears.korvane-new-Ab12Cd/sub"));
     s.storeTeam("\\Tigers\\");
     s.f.platform.expectMessage(MsgResult::OK)
         .withText("An unfinished change to the files of team Tigers could not be completed (its record is not one "
@@ -232,7 +232,7 @@ TEST(Startup, APlantedChangeRecordIsSaidOnceAndTheTeamOpens) {
     EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
     EXPECT_EQ(readFile(lions + "teammem.dax"), roster);
     EXPECT_FALSE(QFile::exists(tigers + ".korvane.change"));
-    EXPECT_FALSE(QFileInfo::exists(s.program() + ".Bears.restore-Ab12Cd"));
+    EXPECT_FALSE(QFileInfo::exists(s.program() + ".Bears.korvane-new-Ab12Cd"));
     // Said once: the record is set aside.
     const TeamLoadResult again = LoadTeamData(s.state(), QDateTime::currentDateTime());
     EXPECT_TRUE(again.unfinishedChange.isEmpty());

@@ -357,39 +357,3 @@ TEST(RecordFileList, LinksToRegularFilesAreListedWhenFollowed) {
     EXPECT_EQ(listPlainFiles(t.path()), QStringList{"b.dax"});
     EXPECT_EQ(listPlainFiles(t.path(), nullptr, LinkedFiles::Follow), (QStringList{"admin.dax", "b.dax"}));
 }
-
-// A new folder appears whole under its name or not at all, and never over what is there.
-TEST(NewFolderPlace, AppearsWholeOrNotAtAllAndLeftoversGo) {
-    TeamFolder home, outside;
-    const QString team = home.path() + "Bears";
-    {
-        NewFolder folder(team);
-        ASSERT_FALSE(folder.path().isEmpty());
-        ASSERT_TRUE(writeFileAtomic(folder.path() + "/admin.dax", "bears"));
-        EXPECT_FALSE(QFileInfo::exists(team));
-        ASSERT_TRUE(folder.place());
-    }
-    EXPECT_EQ(test::readFile(team + "/admin.dax"), "bears");
-    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
-    for (const FileStep step : {FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
-        SCOPED_TRACE(static_cast<int>(step));
-        NewFolder folder(home.path() + "Cubs");
-        const StepFailure failing(step, QString(), EIO);
-        EXPECT_FALSE(folder.place());
-    }
-    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
-    {
-        NewFolder again(team);  // never over what is there
-        EXPECT_EQ(again.place().error, "Cannot write " + team + ": File exists");
-    }
-    EXPECT_EQ(test::readFile(team + "/admin.dax"), "bears");
-
-    // What a stop left: hidden folders of our pattern only, and never what a link leads to.
-    outside.write("keep.dax", "outside");
-    QDir(home.path()).mkpath(".Cubs.restore-Ab12Cd/sub");
-    QDir(home.path()).mkpath(".Cubs.restore-short");
-    ASSERT_TRUE(QFile::link(outside.path(), home.path() + ".Owls.restore-Zz99Yy"));
-    EXPECT_EQ(removeNewFolderLeftovers(home.path()), 1);
-    EXPECT_EQ(test::entriesOf(home.path()), ".Cubs.restore-short .Owls.restore-Zz99Yy Bears");
-    EXPECT_EQ(outside.read("keep.dax"), "outside");
-}

@@ -1,0 +1,322 @@
+#include "teamdata/team_copy.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "teamdata/atomic_write.h"
+#include "teamdata/file_group_change.h"
+#include "teamdata/new_folder.h"
+#include "teamdata/records.h"
+
+namespace kv {
+
+using namespace io;
+
+namespace {
+
+// What a name in a folder is, by its own status and, for a link, by what it leads to.
+enum class Kind { File, LinkToFile, Folder, Link, Broken, Other, Unreadable };
+
+struct Entry {
+    QString name;
+    Kind kind = Kind::File;
+    int error = 0;  // Unreadable: why
+    bool hidden() const { return name.startsWith(QLatin1Char('.')); }
+    QString why() const {
+        switch (kind) {
+            case Kind::LinkToFile: return QStringLiteral("it is a link to another file");
+            case Kind::Folder: return QStringLiteral("it is a folder");
+            case Kind::Link: return QStringLiteral("it is a link to something that is not a file");
+            case Kind::Broken: return QStringLiteral("it is a link that leads nowhere");
+            case Kind::Unreadable: return QStringLiteral("its status cannot be read (%1)").arg(reason(error));
+            case Kind::File:
+            case Kind::Other: break;
+        }
+        return kNotRegular;
+    }
+    QString problem() const { return name + QStringLiteral(": ") + why(); }
+};
+
+// The names a team reads are its data files.
+bool isDataName(const QString& name) { return name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive); }
+
+Kind kindOf(const QByteArray& path, int& error) {
+    struct stat st {};
+    error = 0;
+    if (::lstat(path.constData(), &st) != 0) {
+        error = errno;
+        return Kind::Unreadable;
+    }
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    if (!S_ISLNK(st.st_mode)) return Kind::Other;
+    if (::stat(path.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) return Kind::Broken;
+        error = errno;
+        return Kind::Unreadable;
+    }
+    return S_ISREG(st.st_mode) ? Kind::LinkToFile : Kind::Link;
+}
+
+// Every name of a folder (hidden ones too) with what it is, in name order. A status that cannot
+// be read is said, never taken for a missing file. nullopt when the folder cannot be listed.
+std::optional<std::vector<Entry>> listEntries(const QString& folder, QString* error) {
+    const QByteArray base = native(folder);
+    const int opened = fileFaultAt(FileStep::Open, folder);
+    DIR* dir = opened ? nullptr : ::opendir(base.constData());
+    if (!dir) {
+        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(opened ? opened : errno));
+        return std::nullopt;
+    }
+    std::vector<Entry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) break;
+        const QByteArray name(d->d_name);
+        if (name == "." || name == "..") continue;
+        Entry e{QFile::decodeName(name)};
+        const QString path = folder + QLatin1Char('/') + e.name;
+        e.error = fileFaultAt(FileStep::Status, path);
+        e.kind = e.error ? Kind::Unreadable : kindOf(base + '/' + name, e.error);
+        if (e.kind == Kind::Unreadable && e.error == ENOENT) continue;  // gone since it was listed
+        entries.push_back(e);
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(readError));
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why}; }
+
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// What stands at a copy's destination folder: nothing, a folder, or a reason it cannot be one.
+struct Destination {
+    TeamCopy refusal = TeamCopy::Done;
+    QString why;
+    bool exists = false;
+};
+
+Destination destinationOf(const QString& destination) {
+    struct stat st {};
+    if (::lstat(native(destination).constData(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return {TeamCopy::Failed, describe(QStringLiteral("Cannot read"), destination, reason(errno))};
+    }
+    if (S_ISLNK(st.st_mode)) return {TeamCopy::LinkedFolder, {}};
+    if (!S_ISDIR(st.st_mode))
+        return {TeamCopy::Failed,
+                QStringLiteral("a file named %1 is in the way at the destination").arg(nameOf(destination))};
+    return {TeamCopy::Done, {}, true};
+}
+
+void tell(const CopyProgress& progress, int done, int total) {
+    if (progress) progress(done, total);
+}
+
+// The earlier backup's names a backup does not write: the user's own files stay with it. Its
+// data files, our temporary files and change records go with the earlier backup.
+WriteResult carryOver(const QString& old, const std::vector<Entry>& entries, const QStringList& written,
+                      NewFolder& into) {
+    std::set<QString> taken;  // a file system may not tell letter cases apart
+    for (const QString& name : written) taken.insert(name.toLower());
+    for (const Entry& e : entries) {
+        if (taken.count(e.name.toLower()) || isDataName(e.name) || isWriteLeftoverName(e.name) ||
+            isChangeRecordName(e.name))
+            continue;
+        if (WriteResult carried = into.carryIn(old, e.name); !carried) return carried;
+    }
+    return {};
+}
+
+// The data files a restore takes from a folder: regular files only, no hidden ones.
+std::optional<std::vector<Entry>> dataFiles(const QString& folder, QString* error) {
+    std::optional<std::vector<Entry>> entries = listEntries(folder, error);
+    if (entries) std::erase_if(*entries, [](const Entry& e) { return e.hidden() || !isDataName(e.name); });
+    return entries;
+}
+
+// A source holding a change a stop left is never changed: its data files, the record and the
+// new and kept files it names are copied into a hidden folder, where the change is completed.
+bool completeInCopy(const QString& source, NewFolder& copy) {
+    if (copy.path().isEmpty()) return false;
+    const std::optional<std::vector<Entry>> entries = listEntries(source, nullptr);
+    if (!entries) return false;
+    for (const Entry& e : *entries) {
+        if (e.kind != Kind::File) continue;
+        if (!isDataName(e.name) && !isWriteLeftoverName(e.name) && !isChangeRecordName(e.name)) continue;
+        if (!copy.copyIn(source + QLatin1Char('/') + e.name, e.name)) return false;
+    }
+    const ChangeRecovery done = finishInterruptedChange(copy.path(), UnusableRecord::Leave);
+    return done.outcome == ChangeRecovery::Outcome::Finished || done.outcome == ChangeRecovery::Outcome::Undone;
+}
+
+}  // namespace
+
+std::optional<BackupFiles> backupFiles(const QString& team, QString* error) {
+    const std::optional<std::vector<Entry>> entries = listEntries(team, error);
+    if (!entries) return std::nullopt;
+    BackupFiles found;
+    for (const Entry& e : *entries) {
+        if (e.hidden() || isWriteLeftoverName(e.name)) continue;
+        if (e.kind == Kind::File || e.kind == Kind::LinkToFile)
+            found.files << e.name;
+        else if (e.kind == Kind::Unreadable || isDataName(e.name))
+            found.problems << e.problem();
+    }
+    return found;
+}
+
+TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress) {
+    if (!isFolder(team)) return failedWith(describe(QStringLiteral("Cannot read"), team, reason(ENOENT)));
+    // A change the program was stopped in the middle of is finished before the team is copied;
+    // one that cannot be acted on is left for the team's next load to tell of.
+    if (const ChangeRecovery recovered = finishInterruptedChange(team, UnusableRecord::Leave); recovered.failed())
+        return failedWith(recovered.why);
+    QString error;
+    const std::optional<BackupFiles> names = backupFiles(team, &error);
+    if (!names) return failedWith(error);
+    if (!names->problems.isEmpty()) return failedWith(names->problems.join(QStringLiteral("; ")));
+
+    // What a stop left beside it goes first (an earlier backup set aside comes back).
+    const QString parent = folderOf(absolute(destination));
+    QDir().mkpath(parent);
+    removeNewFolderLeftovers(parent);
+    const Destination there = destinationOf(destination);
+    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
+
+    std::optional<std::vector<Entry>> earlier;
+    if (there.exists && !(earlier = listEntries(destination, &error))) return failedWith(error);
+    NewFolder staging(destination);
+    if (staging.path().isEmpty()) return failedWith(staging.error());
+    // The steps told: each file copied, the folder put in place and, over an earlier backup,
+    // each of its names removed (as long as the copy on some file systems).
+    const int total = static_cast<int>(names->files.size()) + 1 + (earlier ? static_cast<int>(earlier->size()) : 0);
+    int done = 0;
+    for (const QString& name : names->files) {
+        if (WriteResult copied = staging.copyIn(team + QLatin1Char('/') + name, name); !copied)
+            return failedWith(copied.error);
+        tell(progress, ++done, total);
+    }
+    if (!earlier) {
+        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
+    } else {
+        if (WriteResult carried = carryOver(destination, *earlier, names->files, staging); !carried)
+            return failedWith(carried.error);
+        const auto removed = [&] { tell(progress, std::min(++done, total - 1), total); };
+        // Once the new folder is in place (the hidden one is gone), only the old one stays.
+        if (WriteResult replaced = staging.replace(removed); !replaced)
+            return {staging.path().isEmpty() ? TeamCopy::LeftoverStays : TeamCopy::Failed, replaced.error};
+    }
+    tell(progress, total, total);
+    return {};
+}
+
+QString restoredFileName(const QString& sourceName) {
+    const QString lower = sourceName.toLower();
+    for (const QString& file : {TeamFile::TeamInfo, TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule,
+                                TeamFile::Stats, TeamFile::FieldNames})
+        if (lower == file) return file;
+    return GameIdOfLineupFile(lower.toStdString()) ? lower : sourceName;
+}
+
+TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut,
+                                const CopyProgress& progress) {
+    if (!isFolder(source)) return failedWith(describe(QStringLiteral("Cannot read"), source, reason(ENOENT)));
+    const Destination there = destinationOf(destination);
+    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
+    // What an import or a restore stopped in the middle left goes first.
+    removeNewFolderLeftovers(folderOf(absolute(destination)));
+
+    QString error;
+    const std::optional<std::vector<Entry>> sourceFiles = dataFiles(source, &error);
+    if (!sourceFiles) return failedWith(error);
+    QString from = source;
+    std::optional<NewFolder> completed;
+    if (hasUnfinishedChange(source)) {
+        completed.emplace(destination);
+        if (!completeInCopy(source, *completed)) return {TeamCopy::UnfinishedChange, {}};
+        from = completed->path();
+    }
+    const std::optional<std::vector<Entry>> fromFiles = completed ? dataFiles(from, &error) : sourceFiles;
+    if (!fromFiles) return failedWith(error);
+
+    // A data file whose status cannot be read may be whole: the team does not come in without it.
+    // One that is no regular file in the source, and not made one by completing its change, is
+    // left out and named.
+    std::set<QString> regular;
+    for (const Entry& e : *fromFiles) {
+        if (e.kind == Kind::Unreadable) return failedWith(e.problem());
+        if (e.kind == Kind::File) regular.insert(e.name);
+    }
+    const QString team = nameOf(source);
+    for (const Entry& e : *sourceFiles) {
+        if (e.kind == Kind::Unreadable) return failedWith(e.problem());
+        if (e.kind != Kind::File && !regular.count(e.name) && leftOut)
+            *leftOut << team + QLatin1Char('/') + e.problem();
+    }
+
+    // Under the names they get: the exact spelling of a name wins over another letter case of
+    // it, else the first in name order.
+    std::map<QString, QString> files;  // name in the team folder -> name in the source
+    for (const QString& name : regular) {
+        const QString placed = restoredFileName(name);
+        const auto it = files.find(placed);
+        if (it == files.end())
+            files.emplace(placed, name);
+        else if (name == placed)
+            it->second = name;
+    }
+    const int total = static_cast<int>(files.size()) + 1;
+    int done = 0;
+    if (!there.exists) {
+        // A new team's folder appears whole, in one rename.
+        NewFolder staging(destination);
+        if (staging.path().isEmpty()) return failedWith(staging.error());
+        for (const auto& [placed, name] : files) {
+            if (WriteResult copied = staging.copyIn(from + QLatin1Char('/') + name, placed); !copied)
+                return failedWith(copied.error);
+            tell(progress, ++done, total);
+        }
+        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
+        tell(progress, total, total);
+        return {};
+    }
+    // The team's own unfinished change first; a record that cannot be acted on is set aside, and
+    // goes once the restore has replaced the files it spoke of.
+    if (const ChangeRecovery recovered = finishInterruptedChange(destination); recovered.failed())
+        return failedWith(recovered.why);
+    FileGroupChange change(destination);
+    for (const auto& [placed, name] : files) {
+        if (WriteResult staged = change.stageCopy(destination + QLatin1Char('/') + placed,
+                                                  from + QLatin1Char('/') + name, LinkRule::ReplaceLink);
+            !staged)
+            return failedWith(staged.error);
+        tell(progress, ++done, total);
+    }
+    if (WriteResult applied = change.apply(); !applied) return failedWith(applied.error);
+    change.finish();
+    removeSetAsideRecords(destination);
+    tell(progress, total, total);
+    return {};
+}
+
+}  // namespace kv

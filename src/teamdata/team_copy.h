@@ -1,0 +1,62 @@
+#pragma once
+// Copies of whole team folders: which files a backup and a restore take, what they leave out and
+// why, and the copies themselves, each whole or not at all.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+// How one team's copy ended.
+enum class TeamCopy {
+    Done,
+    Failed,            // a file could not be read or written, or one the team reads cannot be copied
+    LinkedFolder,      // the destination team folder is a link: nothing was written through it
+    UnfinishedChange,  // the source holds a change a stop left that cannot be completed
+    LeftoverStays,     // the copy is in place whole, but the earlier folder it replaced could not go
+};
+
+struct TeamCopyResult {
+    TeamCopy outcome = TeamCopy::Done;
+    QString why;  // Failed, LeftoverStays: what went wrong, in words
+    friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
+};
+
+// Told after each file of a copy: how many of how many steps are done.
+using CopyProgress = std::function<void(int done, int total)>;
+
+// The files a backup takes from a team folder, in name order: its plain files and, as the load
+// reads them, the files its links lead to; no hidden files, subfolders or temporary files of an
+// interrupted write. `problems` names each data file (.dax) the team has that cannot be taken
+// ("stats.dax: it is a link that leads nowhere"), and any name whose status cannot be read.
+struct BackupFiles {
+    QStringList files;
+    QStringList problems;
+};
+// nullopt, with the reason in *error, when the folder cannot be listed.
+std::optional<BackupFiles> backupFiles(const QString& team, QString* error = nullptr);
+
+// Copies a team folder's files into its backup folder, so that the backup there is the earlier
+// one or the new one, whole. The new one is built in a hidden folder beside it, synced once and
+// put in place in one step; the earlier one's files that a backup does not write (not a data
+// file) are carried into it. A change a stop left in the team folder is finished first. A team
+// with a data file that cannot be taken is not backed up (the earlier backup stays).
+TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress = {});
+
+// The name a restored file gets in the team folder: a name the program reads (admin.dax,
+// 12.dax) whatever its letter case in the source, any other name as it stands.
+QString restoredFileName(const QString& sourceName);
+
+// Brings a team's .dax files into its folder in the program folder, as one change: afterwards
+// the folder holds every new file or, after a failure or a stop at any moment, its old files
+// only. A new team's folder appears whole or not at all. Its other files stay. A file whose
+// name differs from one the program reads only in letter case comes in under that name; where
+// the source has both spellings, the exact one wins. The source is only read: a change a stop
+// left in it is completed in a copy, or the team is not brought in. A .dax name of the source
+// that is no regular file (a link, a folder) is left out and added to *leftOut
+// ("Tigers/admin.dax: why").
+TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut = nullptr,
+                                const CopyProgress& progress = {});
+
+}  // namespace kv

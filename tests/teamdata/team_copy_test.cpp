@@ -1,0 +1,709 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "support/scripted_platform.h"
+#include "support/step_failure.h"
+#include "support/stopped_change.h"
+#include "support/team_folder.h"
+#include "teamdata/file_group_change.h"
+#include "teamdata/new_folder.h"
+#include "teamdata/recordfile.h"
+#include "teamdata/team_copy.h"
+#include "teamdata/teamfiles.h"
+
+using namespace kv;
+using kv::test::readFile;
+using kv::test::ScriptedPlatform;
+
+namespace {
+
+// Every entry below a folder (hidden ones too) with its bytes, or where a link leads.
+std::map<std::string, std::string> snapshot(const QString& folder) {
+    std::map<std::string, std::string> all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const std::string name = QDir(folder).relativeFilePath(entry.filePath()).toStdString();
+        if (entry.isSymLink())
+            all[name] = "-> " + entry.symLinkTarget().toStdString();
+        else if (entry.isDir())
+            all[name] = "/";
+        else
+            all[name] = readFile(entry.filePath()).toStdString();
+    }
+    return all;
+}
+
+struct Folders {
+    QTemporaryDir root;
+    QString path(const QString& relative) const { return root.filePath(relative); }
+    // Writes a file, making its folder.
+    void write(const QString& relative, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        ASSERT_TRUE(test::writeFile(path(relative), bytes)) << relative.toStdString();
+    }
+    void mkdir(const QString& relative) const { ASSERT_TRUE(QDir().mkpath(path(relative))); }
+};
+
+}  // namespace
+
+// A file the team reads through a link is in its backup as the bytes the load reads. The backup
+// is the team as it is now; the user's own files of the earlier backup stay with it.
+TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "new admin");
+    f.write("program/Tigers/stats.dax", "");  // empty: copied as it is
+    f.write("program/Tigers/notes.txt", "notes");
+    f.write("program/Tigers/.hidden.dax", "hidden");
+    f.write("program/Tigers/sub/inner.dax", "inner");
+    ASSERT_TRUE(QFile::link(f.path("program/Tigers/admin.dax"), f.path("program/Tigers/link.dax")));
+    f.write("program/Tigers/stats.dax.korvane~abcdef.tmp", "a stopped save's");
+    f.write("stick/Tigers/admin.dax", "old admin");
+    f.write("stick/Tigers/9.dax", "a game deleted since");
+    f.write("stick/Tigers/notes.txt", "old notes");
+    f.write("stick/Tigers/letter.txt", "the user's");
+    f.write("stick/Tigers/Photos/team.jpg", "picture");
+    f.write("stick/Tigers/.own", "hidden, the user's");
+    f.write("stick/Tigers/admin.dax.korvane~Ab12Cd.tmp", "a stopped save's");
+    ASSERT_TRUE(QFile::link("letter.txt", f.path("stick/Tigers/letter link")));
+
+    const std::optional<BackupFiles> files = backupFiles(f.path("program/Tigers"));
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(files->files, QStringList({"admin.dax", "link.dax", "notes.txt", "stats.dax"}));
+    EXPECT_TRUE(files->problems.isEmpty());  // a subfolder is none of the team's files
+
+    // The progress told goes up to its end: each file copied, the folder put in place, and each
+    // name of the earlier backup removed.
+    std::vector<std::pair<int, int>> told;
+    const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"),
+                                                [&](int at, int of) { told.emplace_back(at, of); });
+    EXPECT_EQ(done, TeamCopy::Done) << done.why.toStdString();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(13, 13));  // 4 files, the rename, 8 names removed
+    for (std::size_t i = 1; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].second, 13);
+        EXPECT_GE(told[i].first, told[i - 1].first);
+    }
+    EXPECT_GE(told.size(), 12u);
+    EXPECT_EQ(snapshot(f.path("stick")),
+              (std::map<std::string, std::string>{
+                  {"Tigers", "/"},
+                  {"Tigers/.own", "hidden, the user's"},
+                  {"Tigers/Photos", "/"},
+                  {"Tigers/Photos/team.jpg", "picture"},
+                  {"Tigers/admin.dax", "new admin"},
+                  {"Tigers/letter link", "-> " + f.path("stick/Tigers/letter.txt").toStdString()},
+                  {"Tigers/letter.txt", "the user's"},
+                  {"Tigers/link.dax", "new admin"},
+                  {"Tigers/notes.txt", "notes"},
+                  {"Tigers/stats.dax", ""}}));
+    EXPECT_FALSE(QFileInfo(f.path("stick/Tigers/link.dax")).isSymLink());
+
+    // A team folder that is not there to read is a failure, not an empty success.
+    EXPECT_EQ(backupTeamFiles(f.path("program/Gone"), f.path("stick/Gone")), TeamCopy::Failed);
+}
+
+// The backup there is the earlier one or the new one, whole: a failure at any step leaves the
+// earlier one as it was, and nothing of ours beside it.
+TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
+    struct Case {
+        FileStep step;
+        const char* on;  // below the folders' root
+    };
+    const Case cases[] = {
+        {FileStep::Open, "program/Tigers"},
+        {FileStep::Status, "program/Tigers/stats.dax"},
+        {FileStep::ReadSource, "program/Tigers/stats.dax"},
+        {FileStep::CreateTemp, "stick/Tigers"},
+        {FileStep::CreateTemp, "stick/Tigers/stats.dax"},
+        {FileStep::WriteTemp, "stick/Tigers/stats.dax"},
+        {FileStep::KeepOld, "stick/Tigers/letter.txt"},
+        {FileStep::SyncTemp, "stick/Tigers"},
+        {FileStep::SetMode, "stick/Tigers"},
+        {FileStep::Replace, "stick/Tigers"},
+        {FileStep::SyncFolder, "stick/Tigers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + " " + c.on);
+        Folders f;
+        f.write("program/Tigers/admin.dax", "new admin");
+        f.write("program/Tigers/stats.dax", "new stats");
+        f.write("stick/Tigers/stats.dax", "old stats, longer than the new");
+        f.write("stick/Tigers/letter.txt", "the user's");
+        const auto before = snapshot(f.path("stick"));
+        ScriptedPlatform p;
+        p.failFileStep(c.step, f.path(c.on), ENOSPC);
+        const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
+        EXPECT_EQ(r, TeamCopy::Failed);
+        EXPECT_TRUE(r.why.contains(QString(c.on).section('/', 1)) || r.why.contains("No space left"))
+            << r.why.toStdString();
+        EXPECT_EQ(snapshot(f.path("stick")), before);
+    }
+
+    // The earlier backup in place of which the new one went cannot be taken away: the new one is
+    // in place whole, that is said, and the next backup into the folder takes the old one away.
+    Folders f;
+    f.write("program/Tigers/admin.dax", "new admin");
+    f.write("stick/Tigers/admin.dax", "old admin");
+    {
+        ScriptedPlatform p;
+        p.failFileStep(FileStep::Remove, f.path("stick/Tigers"), EBUSY);
+        const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
+        EXPECT_EQ(r, TeamCopy::LeftoverStays);
+        EXPECT_TRUE(r.why.contains("Device or resource busy")) << r.why.toStdString();
+    }
+    EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), "new admin");
+    EXPECT_EQ(QDir(f.path("stick")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Done);
+    EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
+}
+
+// Every file the team reads that a backup cannot take is named, and the earlier backup stays.
+TEST(BackupCopy, ADataFileThatCannotBeTakenIsNamedAndNothingIsCopied) {
+    struct Case {
+        const char* what;
+        std::function<void(Folders&, ScriptedPlatform&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a link that leads nowhere",
+         [](Folders& f, ScriptedPlatform&) {
+             ASSERT_TRUE(QFile::link(f.path("gone/stats.dax"), f.path("program/Tigers/stats.dax")));
+         },
+         "stats.dax: it is a link that leads nowhere"},
+        {"a status that cannot be read",
+         [](Folders& f, ScriptedPlatform& p) { p.failFileStep(FileStep::Status, f.path("program/Tigers/7.dax"), EIO); },
+         "7.dax: its status cannot be read (Input/output error)"},
+        {"a folder named as a data file", [](Folders& f, ScriptedPlatform&) { f.mkdir("program/Tigers/8.dax"); },
+         "8.dax: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        ScriptedPlatform p;
+        f.write("program/Tigers/admin.dax", "new admin");
+        f.write("program/Tigers/7.dax", "lineup 7");
+        f.write("stick/Tigers/admin.dax", "old admin");
+        c.make(f, p);
+        const auto before = snapshot(f.path("stick"));
+        const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
+        EXPECT_EQ(r, TeamCopy::Failed);
+        EXPECT_EQ(r.why, c.why);
+        EXPECT_EQ(snapshot(f.path("stick")), before);
+    }
+    // Something not a folder where the team's backup folder goes is named.
+    Folders f;
+    f.write("program/Tigers/admin.dax", "new admin");
+    f.write("stick/Tigers", "a file");
+    const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
+    EXPECT_EQ(r, TeamCopy::Failed);
+    EXPECT_EQ(r.why, "a file named Tigers is in the way at the destination");
+    EXPECT_EQ(readFile(f.path("stick/Tigers")), "a file");
+    // A destination nobody may write to, whoever runs the tests.
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), "/proc/Tigers"), TeamCopy::Failed);
+}
+
+// Stopped dead before any of its file steps, a backup leaves the earlier backup or the new one,
+// whole, with the user's file; the next backup into the folder takes away what the stop left.
+TEST(BackupCopy, AStopAtAnyStepLeavesTheEarlierBackupOrTheNewOneWhole) {
+    const std::map<std::string, std::string> before{{"Tigers", "/"},
+                                                    {"Tigers/1.dax", "old lineup"},
+                                                    {"Tigers/admin.dax", "old admin"},
+                                                    {"Tigers/letter.txt", "the user's"}};
+    const std::map<std::string, std::string> after{{"Tigers", "/"},
+                                                   {"Tigers/admin.dax", "new admin"},
+                                                   {"Tigers/letter.txt", "the user's"},
+                                                   {"Tigers/stats.dax", "new stats"}};
+    std::optional<Folders> f;
+    int old = 0, whole = 0;
+    const int stops = test::stopAtEachFileStep(
+        [&] {
+            f.emplace();
+            f->write("program/Tigers/admin.dax", "new admin");
+            f->write("program/Tigers/stats.dax", "new stats");
+            for (const auto& [name, bytes] : before)
+                if (bytes != "/") f->write("stick/" + QString::fromStdString(name), bytes.c_str());
+        },
+        [&] { (void)backupTeamFiles(f->path("program/Tigers"), f->path("stick/Tigers")); },
+        [&](int k, bool) {
+            SCOPED_TRACE(k);
+            auto stick = snapshot(f->path("stick"));
+            std::erase_if(stick, [](const auto& e) { return e.first[0] == '.'; });  // ours, hidden
+            EXPECT_TRUE(stick == before || stick == after);
+            old += stick == before;
+            whole += stick == after;
+            ASSERT_EQ(backupTeamFiles(f->path("program/Tigers"), f->path("stick/Tigers")), TeamCopy::Done);
+            EXPECT_EQ(snapshot(f->path("stick")), after);
+        });
+    EXPECT_GT(stops, 8);
+    EXPECT_GT(old, 3);
+    EXPECT_GT(whole, 0);
+}
+
+// A team folder or a file in the destination that is a link: nothing is written through it.
+TEST(BackupCopy, LinksInTheDestinationAreNeverWrittenThrough) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "tigers admin");
+    f.write("program/Tigers/stats.dax", "tigers stats");
+    f.write("program/Lions/admin.dax", "lions admin");
+    f.write("outside/secret.txt", "outside");
+    f.mkdir("stick");
+    // The chosen folder's Tigers leads to another team's folder.
+    ASSERT_TRUE(QFile::link(f.path("program/Lions"), f.path("stick/Tigers")));
+    const auto lionsBefore = snapshot(f.path("program/Lions"));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::LinkedFolder);
+    EXPECT_EQ(snapshot(f.path("program/Lions")), lionsBefore);
+
+    // A file there that leads outside is replaced by a plain file; what it led to stays.
+    f.mkdir("stick2/Tigers");
+    ASSERT_TRUE(QFile::link(f.path("outside/secret.txt"), f.path("stick2/Tigers/stats.dax")));
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick2/Tigers")), TeamCopy::Done);
+    EXPECT_EQ(snapshot(f.path("stick2/Tigers")),
+              (std::map<std::string, std::string>{{"admin.dax", "tigers admin"}, {"stats.dax", "tigers stats"}}));
+    EXPECT_EQ(readFile(f.path("outside/secret.txt")), "outside");
+}
+
+// A team folder that cannot be read (not an empty one) is a failure, for a backup and a restore.
+TEST(BackupCopy, AFolderThatCannotBeListedIsAFailure) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "tigers admin");
+    f.write("backup/Tigers/admin.dax", "backup admin");
+    ScriptedPlatform p;
+    p.failFileStep(FileStep::Open, f.path("program/Tigers"), EIO);
+    p.failFileStep(FileStep::Open, f.path("backup/Tigers"), EIO);
+    EXPECT_FALSE(backupFiles(f.path("program/Tigers")).has_value());
+    EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Failed);
+    EXPECT_FALSE(QFileInfo::exists(f.path("stick")));
+    EXPECT_EQ(restoreTeamFiles(f.path("backup/Tigers"), f.path("program/Tigers")), TeamCopy::Failed);
+    EXPECT_EQ(readFile(f.path("program/Tigers/admin.dax")), "tigers admin");
+}
+
+namespace {
+
+// A restore's source and program folders: Tigers in both, the program's with older data and a
+// file of its own.
+struct RestoreFolders : Folders {
+    ScriptedPlatform p;
+    RestoreFolders() {
+        write("backup/Tigers/admin.dax", "admin v2");
+        write("backup/Tigers/schedule.dax", "schedule v2");
+        write("backup/Tigers/stats.dax", "stats v2");
+        write("backup/Tigers/readme.txt", "not data");
+        write("program/Tigers/admin.dax", "admin v1");
+        write("program/Tigers/stats.dax", "stats v1");
+        write("program/Tigers/7.dax", "lineup of game 7");
+        write("program/Tigers/notes.txt", "own notes");
+    }
+    TeamCopyResult restore(const QString& team = "Tigers") {
+        return restoreTeamFiles(path("backup/" + team), path("program/" + team));
+    }
+    std::map<std::string, std::string> program() const { return snapshot(path("program")); }
+};
+
+}  // namespace
+
+TEST(RestoreCopy, ReplacesTheDaxFilesKeepsTheOthersAndLeavesNoStagingBehind) {
+    RestoreFolders f;
+    ASSERT_EQ(f.restore(), TeamCopy::Done);
+    EXPECT_EQ(f.program(), (std::map<std::string, std::string>{{"Tigers", "/"},
+                                                               {"Tigers/7.dax", "lineup of game 7"},
+                                                               {"Tigers/admin.dax", "admin v2"},
+                                                               {"Tigers/notes.txt", "own notes"},
+                                                               {"Tigers/schedule.dax", "schedule v2"},
+                                                               {"Tigers/stats.dax", "stats v2"}}));
+    EXPECT_EQ(snapshot(f.path("backup/Tigers")).at("admin.dax"), "admin v2");  // the source stays
+}
+
+TEST(RestoreCopy, AnImportMakesTheTeamFolder) {
+    RestoreFolders f;
+    f.write("backup/Bears/admin.dax", "bears");
+    f.write("backup/Bears/sub/x.dax", "not taken");
+    ASSERT_EQ(f.restore("Bears"), TeamCopy::Done);
+    EXPECT_EQ(snapshot(f.path("program/Bears")), (std::map<std::string, std::string>{{"admin.dax", "bears"}}));
+    EXPECT_EQ(QFileInfo(f.path("program/Bears")).permissions(), QFileInfo(f.path("program/Tigers")).permissions());
+    EXPECT_EQ(QDir(f.path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Bears", "Tigers"}));
+}
+
+TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(RestoreFolders&)> fail;
+    };
+    const Case cases[] = {
+        {"a source file cannot be read",
+         [](RestoreFolders& f) { f.p.failCopyFrom(f.path("backup/Tigers/stats.dax")); }},
+        {"the source is removed while copying",
+         [](RestoreFolders& f) {
+             f.p.beforeFileCopy([&f](const QString& from) {
+                 if (from.endsWith("schedule.dax")) QDir(f.path("backup")).removeRecursively();
+             });
+         }},
+        {"a file cannot be put in place",
+         [](RestoreFolders& f) { f.p.failReplaceOf(f.path("program/Tigers/schedule.dax")); }},
+        {"the disk fills up", [](RestoreFolders& f) { f.p.failCopyTo(f.path("program/Tigers/stats.dax")); }},
+        {"the last bytes cannot be flushed",
+         [](RestoreFolders& f) { f.p.failFileStep(FileStep::SyncTemp, f.path("program/Tigers/stats.dax"), ENOSPC); }},
+        {"an old file cannot be kept aside",
+         [](RestoreFolders& f) { f.p.failFileStep(FileStep::KeepOld, f.path("program/Tigers/stats.dax"), EIO); }},
+        {"the folder cannot be synced",
+         [](RestoreFolders& f) { f.p.failFileStep(FileStep::SyncFolder, f.path("program/Tigers/admin.dax"), EIO); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFolders f;
+        const auto before = f.program();
+        c.fail(f);
+        EXPECT_EQ(f.restore(), TeamCopy::Failed);
+        EXPECT_EQ(f.program(), before);
+    }
+
+    // An import that fails makes no folder.
+    RestoreFolders f;
+    f.write("backup/Bears/admin.dax", "bears");
+    f.write("backup/Bears/stats.dax", "bears stats");
+    f.p.failCopyFrom(f.path("backup/Bears/stats.dax"));
+    const auto before = f.program();
+    EXPECT_EQ(f.restore("Bears"), TeamCopy::Failed);
+    EXPECT_EQ(f.program(), before);
+    // Nor one whose folder cannot be put in place.
+    f.write("backup/Cubs/admin.dax", "cubs");
+    f.p.failReplaceOf(f.path("program/Cubs"));
+    EXPECT_EQ(f.restore("Cubs"), TeamCopy::Failed);
+    EXPECT_EQ(f.program(), before);
+    EXPECT_EQ(restoreTeamFiles(f.path("backup/Gone"), f.path("program/Gone")), TeamCopy::Failed);
+    EXPECT_EQ(f.program(), before);
+    // A program folder nobody may write to, whoever runs the tests.
+    EXPECT_EQ(restoreTeamFiles(f.path("backup/Tigers"), "/proc/Tigers"), TeamCopy::Failed);
+}
+
+TEST(RestoreCopy, FilesComeInUnderTheNamesTheProgramReads) {
+    const struct {
+        const char* source;
+        const char* placed;
+    } cases[] = {
+        {"SCHEDULE.DAX", "schedule.dax"},
+        {"Admin.Dax", "admin.dax"},
+        {"TEAMMEM.DAX", "teammem.dax"},
+        {"PlayerCnt.dax", "playercnt.dax"},
+        {"STATS.DAX", "stats.dax"},
+        {"FIELDS.DAX", "fields.dax"},
+        {"12.DAX", "12.dax"},
+        {"Notes.DAX", "Notes.DAX"},
+        {"stats.dax", "stats.dax"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(restoredFileName(c.source), c.placed) << c.source;
+
+    RestoreFolders f;
+    ASSERT_TRUE(QFile::remove(f.path("backup/Tigers/schedule.dax")));
+    f.write("backup/Tigers/SCHEDULE.DAX", "schedule from elsewhere");  // only this spelling
+    f.write("backup/Tigers/STATS.DAX", "other stats");                 // beside stats.dax: loses
+    f.write("backup/Tigers/7.DAX", "lineup 7 v2");
+    ASSERT_EQ(f.restore(), TeamCopy::Done);
+    const auto after = f.program();
+    EXPECT_EQ(after.at("Tigers/schedule.dax"), "schedule from elsewhere");
+    EXPECT_EQ(after.at("Tigers/stats.dax"), "stats v2");
+    EXPECT_EQ(after.at("Tigers/7.dax"), "lineup 7 v2");
+    EXPECT_EQ(after.count("Tigers/SCHEDULE.DAX") + after.count("Tigers/STATS.DAX") + after.count("Tigers/7.DAX"), 0u);
+}
+
+TEST(RestoreCopy, LinksInTheProgramFolderAreNeverWrittenThrough) {
+    RestoreFolders f;
+    f.write("outside/admin.dax", "outside admin");
+    f.write("outside/secret.dax", "outside");
+    f.write("backup/Lions/admin.dax", "lions v2");
+    ASSERT_TRUE(QFile::link(f.path("outside"), f.path("program/Lions")));
+    EXPECT_EQ(f.restore("Lions"), TeamCopy::LinkedFolder);
+    EXPECT_EQ(snapshot(f.path("outside")),
+              (std::map<std::string, std::string>{{"admin.dax", "outside admin"}, {"secret.dax", "outside"}}));
+
+    // A team file that is a link is replaced by the restored file; what it led to stays.
+    ASSERT_TRUE(QFile::remove(f.path("program/Tigers/stats.dax")));
+    ASSERT_TRUE(QFile::link(f.path("outside/secret.dax"), f.path("program/Tigers/stats.dax")));
+    ASSERT_EQ(f.restore(), TeamCopy::Done);
+    EXPECT_EQ(f.program().at("Tigers/stats.dax"), "stats v2");
+    EXPECT_EQ(readFile(f.path("outside/secret.dax")), "outside");
+}
+
+namespace {
+
+// The team folder as the next load leaves it, with every name in it (hidden ones too).
+std::map<std::string, std::string> loadedTeam(const QString& folder) {
+    TeamState s;
+    s.TeamFolder = folder + "/";
+    const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
+    return snapshot(folder);
+}
+
+}  // namespace
+
+// Stopped dead before any of its file steps, a restore leaves a team that the next load makes
+// wholly old or wholly restored: no file missing, emptied, or old beside new.
+TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
+    // Loaded once first, so the files a load makes are there before and after.
+    std::map<std::string, std::string> before, after;
+    {
+        RestoreFolders done;
+        before = loadedTeam(done.path("program/Tigers"));
+        ASSERT_EQ(done.restore(), TeamCopy::Done);
+        after = loadedTeam(done.path("program/Tigers"));
+    }
+    std::optional<RestoreFolders> f;
+    int wholeNew = 0;
+    const int stops = test::stopAtEachFileStep(
+        [&] {
+            f.emplace();
+            loadedTeam(f->path("program/Tigers"));
+        },
+        [&] { (void)f->restore(); },
+        [&](int k, bool) {
+            SCOPED_TRACE(k);
+            const auto team = loadedTeam(f->path("program/Tigers"));
+            EXPECT_TRUE(team == before || team == after);
+            wholeNew += team == after;
+        });
+    EXPECT_GT(stops, 10);
+    EXPECT_GT(wholeNew, 1);
+}
+
+// An import stopped at any step leaves no team, or the whole team.
+TEST(RestoreCopy, AnImportStoppedAtAnyStepLeavesNoTeamOrTheWholeTeam) {
+    std::optional<RestoreFolders> f;
+    const auto prepare = [&] {
+        f.emplace();
+        f->write("backup/Bears/admin.dax", "bears");
+        f->write("backup/Bears/stats.dax", "bears stats");
+    };
+    const int stops = test::stopAtEachFileStep(
+        prepare, [&] { (void)f->restore("Bears"); },
+        [&](int k, bool stopped) {
+            SCOPED_TRACE(k);
+            if (QFileInfo::exists(f->path("program/Bears")))
+                EXPECT_EQ(snapshot(f->path("program/Bears")),
+                          (std::map<std::string, std::string>{{"admin.dax", "bears"}, {"stats.dax", "bears stats"}}));
+            else
+                EXPECT_TRUE(stopped);
+            // A later import of the team clears what a stopped one left.
+            ASSERT_EQ(f->restore("Bears"), TeamCopy::Done);
+            EXPECT_EQ(QDir(f->path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList({"Bears", "Tigers"}));
+        });
+    EXPECT_GT(stops, 5);
+}
+
+namespace {
+
+// The data files of a team folder as the load reads them: no hidden or temporary files.
+std::map<std::string, std::string> dataOf(const QString& folder) {
+    std::map<std::string, std::string> files = snapshot(folder);
+    std::erase_if(files,
+                  [](const auto& f) { return f.first[0] == '.' || QString::fromStdString(f.first).endsWith(".tmp"); });
+    return files;
+}
+
+const std::map<std::string, std::string> kBearsOld{
+    {"1.dax", "lineup 1"}, {"admin.dax", "bears"}, {"stats.dax", "old stats"}};
+const std::map<std::string, std::string> kBearsNew{{"admin.dax", "bears"}, {"stats.dax", "new stats"}};
+
+// Bears' game 1 deleted in the backup folder, as a team folder copied mid-delete would hold it.
+void deleteGame(const QString& team) {
+    FileGroupChange change(team);
+    if (!change.stage(team + "/stats.dax", "new stats") || !change.stageRemoval(team + "/1.dax") || !change.apply())
+        return;
+    change.finish();
+}
+
+}  // namespace
+
+// A restore only reads its source: a change a stop left in it is completed in a copy and the
+// team comes in whole, or it is refused and the team restored over stays byte for byte.
+TEST(RestoreCopy, ASourceHoldingAnUnfinishedChangeComesInWholeAndIsNeverChanged) {
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "restored over a team" : "imported");
+        std::optional<RestoreFolders> f;
+        int completed = 0;
+        test::stopAtEachFileStep(
+            [&] {
+                f.emplace();
+                for (const auto& [name, bytes] : kBearsOld)
+                    f->write("backup/Bears/" + QString::fromStdString(name), bytes.c_str());
+                // A lineup file the source reads through a link: named, as from any other source.
+                f->write("backup/lineup5", "lineup 5");
+                ASSERT_TRUE(QFile::link(f->path("backup/lineup5"), f->path("backup/Bears/5.dax")));
+                if (over) f->write("program/Bears/admin.dax", "bears here");
+            },
+            [&] { deleteGame(f->path("backup/Bears")); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                if (!hasUnfinishedChange(f->path("backup/Bears"))) return;
+                const auto source = snapshot(f->path("backup"));
+                const auto program = f->program();
+                QStringList leftOut;
+                const TeamCopyResult copied =
+                    restoreTeamFiles(f->path("backup/Bears"), f->path("program/Bears"), &leftOut);
+                EXPECT_EQ(snapshot(f->path("backup")), source);
+                if (copied == TeamCopy::UnfinishedChange) {
+                    EXPECT_EQ(f->program(), program);
+                    return;
+                }
+                ASSERT_EQ(copied, TeamCopy::Done);
+                EXPECT_EQ(leftOut, QStringList{"Bears/5.dax: it is a link to another file"});
+                ++completed;
+                const auto bears = dataOf(f->path("program/Bears"));
+                EXPECT_TRUE(bears == kBearsOld || bears == kBearsNew);
+                EXPECT_FALSE(hasUnfinishedChange(f->path("program/Bears")));
+                EXPECT_EQ(QDir(f->path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList({"Bears", "Tigers"}));
+            });
+        EXPECT_GT(completed, 3);
+    }
+    // A source whose record the program did not write is refused, and named by the dialog.
+    RestoreFolders f;
+    f.write("backup/Tigers/.korvane.change", "korvane change 2\nRE ../../program/Tigers/stats.dax - - - -\n");
+    const auto program = f.program();
+    EXPECT_EQ(f.restore(), TeamCopy::UnfinishedChange);
+    EXPECT_EQ(f.program(), program);
+    EXPECT_TRUE(QFileInfo::exists(f.path("backup/Tigers/.korvane.change")));
+}
+
+// The team restored over may hold a change's record, pending or set aside: the restore works and
+// leaves no record behind.
+TEST(RestoreCopy, ARecordInTheTeamRestoredOverIsNoDeadEnd) {
+    for (const char* record : {".korvane.change", ".korvane.undo", ".korvane.change.aside-abcdef"}) {
+        SCOPED_TRACE(record);
+        RestoreFolders f;
+        f.write(QString("program/Tigers/") + record, "not a record");
+        ASSERT_EQ(f.restore(), TeamCopy::Done);
+        EXPECT_EQ(readFile(f.path("program/Tigers/stats.dax")), "stats v2");
+        EXPECT_EQ(QDir(f.path("program/Tigers")).entryList(QDir::Hidden | QDir::Files).filter(".korvane"),
+                  QStringList{});
+    }
+}
+
+// Nothing is left out silently: a data file the restore cannot take is named with the reason.
+TEST(RestoreCopy, ADataFileLeftOutIsNamed) {
+    RestoreFolders f;
+    f.write("elsewhere/schedule.dax", "outside");
+    QFile::remove(f.path("backup/Tigers/schedule.dax"));
+    ASSERT_TRUE(QFile::link(f.path("elsewhere/schedule.dax"), f.path("backup/Tigers/schedule.dax")));
+    f.mkdir("backup/Tigers/9.dax");
+    QStringList leftOut;
+    ASSERT_EQ(restoreTeamFiles(f.path("backup/Tigers"), f.path("program/Tigers"), &leftOut), TeamCopy::Done);
+    EXPECT_EQ(leftOut,
+              (QStringList{"Tigers/9.dax: it is a folder", "Tigers/schedule.dax: it is a link to another file"}));
+
+    // A data file whose status cannot be read may be whole: the team does not come in without it.
+    const auto program = f.program();
+    f.p.failFileStep(FileStep::Status, f.path("backup/Tigers/stats.dax"), EIO);
+    const TeamCopyResult r = f.restore();
+    EXPECT_EQ(r, TeamCopy::Failed);
+    EXPECT_EQ(r.why, "stats.dax: its status cannot be read (Input/output error)");
+    EXPECT_EQ(f.program(), program);
+}
+
+// A backup reads the team as the load would: a pending change is finished first; a record the
+// program did not write is left for the team's next opening to tell of, and the files go as they lie.
+TEST(BackupCopy, ARecordInTheTeamIsFinishedOrLeftForItsNextOpening) {
+    Folders f;
+    for (const auto& [name, bytes] : kBearsOld) f.write("program/Bears/" + QString::fromStdString(name), bytes.c_str());
+    f.write("program/Bears/.korvane.change", "damaged");
+    ASSERT_EQ(backupTeamFiles(f.path("program/Bears"), f.path("stick/Bears")), TeamCopy::Done);
+    EXPECT_EQ(snapshot(f.path("stick/Bears")), kBearsOld);
+    EXPECT_EQ(readFile(f.path("program/Bears/.korvane.change")), "damaged");
+}
+
+// A new folder appears whole under its name or not at all, never over what is there, with the
+// permissions of a folder made as usual; the mask is read, never changed.
+TEST(NewFolderPlace, AppearsWholeOrNotAtAllWithTheUsualPermissions) {
+    test::TeamFolder home, source;
+    source.write("admin.dax", "bears");
+    const QString team = home.path() + "Bears";
+    const mode_t mask = ::umask(027);
+    EXPECT_EQ(processUmask(), 027u);
+    {
+        NewFolder folder(team);
+        ASSERT_FALSE(folder.path().isEmpty());
+        EXPECT_TRUE(QFileInfo(folder.path()).fileName().startsWith(".Bears.korvane-new-"));
+        ASSERT_TRUE(folder.copyIn(source.file("admin.dax"), "admin.dax"));
+        EXPECT_FALSE(QFileInfo::exists(team));
+        ASSERT_TRUE(folder.place());
+    }
+    EXPECT_EQ(processUmask(), 027u);
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(team).permissions() & 0x0777, QFileDevice::Permissions(0x0750));
+    EXPECT_EQ(readFile(team + "/admin.dax"), "bears");
+    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+    for (const FileStep step : {FileStep::SyncTemp, FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        NewFolder folder(home.path() + "Cubs");
+        const test::StepFailure failing(step, QString(), EIO);
+        EXPECT_FALSE(folder.place());
+    }
+    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+    {
+        NewFolder again(team);  // never over what is there
+        EXPECT_EQ(again.place().error, "Cannot write " + team + ": File exists");
+    }
+    EXPECT_EQ(readFile(team + "/admin.dax"), "bears");
+}
+
+// What a stop left goes: hidden folders with our mark only, removed without following a link or
+// changing a permission; a folder set aside by a replace comes back when its place is empty.
+TEST(NewFolderLeftovers, OnlyOurMarkedFoldersGoAndNothingALinkLeadsTo) {
+    test::TeamFolder home, outside;
+    outside.write("keep.dax", "outside");
+    ASSERT_TRUE(QFile::setPermissions(outside.file("keep.dax"), QFileDevice::ReadOwner));
+    const auto readOnly = QFile::permissions(outside.file("keep.dax"));
+    const QString h = home.path();
+    ASSERT_TRUE(QDir().mkpath(h + ".My notes.restore-backup"));
+    ASSERT_TRUE(test::writeFile(h + ".My notes.restore-backup/letter.txt", "the user's"));
+    ASSERT_TRUE(QDir().mkpath(h + ".Cubs.korvane-new-short"));
+    ASSERT_TRUE(QDir().mkpath(h + ".Cubs.korvane-new-Ab12Cd/sub"));
+    ASSERT_TRUE(QFile::link(outside.path(), h + ".Cubs.korvane-new-Ab12Cd/sub/out"));
+    ASSERT_TRUE(QFile::link(outside.file("keep.dax"), h + ".Cubs.korvane-new-Ab12Cd/keep.dax"));
+    ASSERT_TRUE(QFile::link(outside.path(), h + ".Owls.korvane-new-Zz99Yy"));
+    // A replace stopped between its renames: Bears set aside, its new one not yet in place.
+    ASSERT_TRUE(QDir().mkpath(h + ".Bears.korvane-old-Qq11Ww"));
+    ASSERT_TRUE(test::writeFile(h + ".Bears.korvane-old-Qq11Ww/admin.dax", "bears"));
+    ASSERT_TRUE(QDir().mkpath(h + ".Bears.korvane-new-Ee22Rr"));
+    // Lions is in place: its set-aside folder is the earlier one and goes.
+    ASSERT_TRUE(QDir().mkpath(h + "Lions"));
+    ASSERT_TRUE(QDir().mkpath(h + ".Lions.korvane-old-Tt33Yy"));
+
+    EXPECT_EQ(removeNewFolderLeftovers(h), 3);
+    EXPECT_EQ(test::entriesOf(h),
+              ".Cubs.korvane-new-short .My notes.restore-backup .Owls.korvane-new-Zz99Yy Bears Lions");
+    EXPECT_EQ(readFile(h + "Bears/admin.dax"), "bears");
+    EXPECT_EQ(readFile(h + ".My notes.restore-backup/letter.txt"), "the user's");
+    EXPECT_EQ(test::entriesOf(outside.path()), "keep.dax");
+    EXPECT_EQ(QFile::permissions(outside.file("keep.dax")), readOnly);
+}
+
+// A replace carries the folder's permissions over and the earlier folder goes.
+TEST(NewFolderReplace, ExchangesTheFolderInOneStepKeepingItsPermissions) {
+    test::TeamFolder home, source;
+    source.write("admin.dax", "new");
+    const QString team = home.path() + "Bears";
+    ASSERT_TRUE(QDir().mkpath(team));
+    ASSERT_TRUE(test::writeFile(team + "/admin.dax", "old"));
+    ASSERT_TRUE(QFile::setPermissions(team, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const auto permissions = QFileInfo(team).permissions();
+    {
+        NewFolder folder(team);
+        ASSERT_TRUE(folder.copyIn(source.file("admin.dax"), "admin.dax"));
+        ASSERT_TRUE(folder.replace());
+    }
+    EXPECT_EQ(readFile(team + "/admin.dax"), "new");
+    EXPECT_EQ(QFileInfo(team).permissions(), permissions);
+    EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+}
