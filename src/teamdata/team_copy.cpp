@@ -22,22 +22,22 @@ using namespace io;
 namespace {
 
 // What a name in a folder is, by its own status and, for a link, by what it leads to.
-enum class Kind { File, LinkToFile, Folder, Link, Broken, Other, Unreadable };
+enum class EntryKind { File, LinkToFile, Folder, Link, Broken, Other, Unreadable };
 
 struct Entry {
     QString name;
-    Kind kind = Kind::File;
+    EntryKind kind = EntryKind::File;
     int error = 0;  // Unreadable: why
     bool hidden() const { return name.startsWith(QLatin1Char('.')); }
     QString why() const {
         switch (kind) {
-            case Kind::LinkToFile: return QStringLiteral("it is a link to another file");
-            case Kind::Folder: return QStringLiteral("it is a folder");
-            case Kind::Link: return QStringLiteral("it is a link to something that is not a file");
-            case Kind::Broken: return QStringLiteral("it is a link that leads nowhere");
-            case Kind::Unreadable: return QStringLiteral("its status cannot be read (%1)").arg(reason(error));
-            case Kind::File:
-            case Kind::Other: break;
+            case EntryKind::LinkToFile: return QStringLiteral("it is a link to another file");
+            case EntryKind::Folder: return QStringLiteral("it is a folder");
+            case EntryKind::Link: return QStringLiteral("it is a link to something that is not a file");
+            case EntryKind::Broken: return QStringLiteral("it is a link that leads nowhere");
+            case EntryKind::Unreadable: return QStringLiteral("its status cannot be read (%1)").arg(reason(error));
+            case EntryKind::File:
+            case EntryKind::Other: break;
         }
         return kNotRegular;
     }
@@ -47,22 +47,22 @@ struct Entry {
 // The names a team reads are its data files.
 bool isDataName(const QString& name) { return name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive); }
 
-Kind kindOf(const QByteArray& path, int& error) {
+EntryKind entryKindOf(const QByteArray& path, int& error) {
     struct stat st {};
     error = 0;
     if (::lstat(path.constData(), &st) != 0) {
         error = errno;
-        return Kind::Unreadable;
+        return EntryKind::Unreadable;
     }
-    if (S_ISREG(st.st_mode)) return Kind::File;
-    if (S_ISDIR(st.st_mode)) return Kind::Folder;
-    if (!S_ISLNK(st.st_mode)) return Kind::Other;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (!S_ISLNK(st.st_mode)) return EntryKind::Other;
     if (::stat(path.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) return Kind::Broken;
+        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) return EntryKind::Broken;
         error = errno;
-        return Kind::Unreadable;
+        return EntryKind::Unreadable;
     }
-    return S_ISREG(st.st_mode) ? Kind::LinkToFile : Kind::Link;
+    return S_ISREG(st.st_mode) ? EntryKind::LinkToFile : EntryKind::Link;
 }
 
 // Every name of a folder (hidden ones too) with what it is, in name order. A status that cannot
@@ -85,8 +85,8 @@ std::optional<std::vector<Entry>> listEntries(const QString& folder, QString* er
         Entry e{QFile::decodeName(name)};
         const QString path = folder + QLatin1Char('/') + e.name;
         e.error = fileFaultAt(FileStep::Status, path);
-        e.kind = e.error ? Kind::Unreadable : kindOf(base + '/' + name, e.error);
-        if (e.kind == Kind::Unreadable && e.error == ENOENT) continue;  // gone since it was listed
+        e.kind = e.error ? EntryKind::Unreadable : entryKindOf(base + '/' + name, e.error);
+        if (e.kind == EntryKind::Unreadable && e.error == ENOENT) continue;  // gone since it was listed
         entries.push_back(e);
     }
     const int readError = errno;
@@ -161,7 +161,7 @@ bool completeInCopy(const QString& source, NewFolder& copy) {
     const std::optional<std::vector<Entry>> entries = listEntries(source, nullptr);
     if (!entries) return false;
     for (const Entry& e : *entries) {
-        if (e.kind != Kind::File) continue;
+        if (e.kind != EntryKind::File) continue;
         if (!isDataName(e.name) && !isWriteLeftoverName(e.name) && !isChangeRecordName(e.name)) continue;
         if (!copy.copyIn(source + QLatin1Char('/') + e.name, e.name)) return false;
     }
@@ -177,9 +177,9 @@ std::optional<BackupFiles> backupFiles(const QString& team, QString* error) {
     BackupFiles found;
     for (const Entry& e : *entries) {
         if (e.hidden() || isWriteLeftoverName(e.name)) continue;
-        if (e.kind == Kind::File || e.kind == Kind::LinkToFile)
+        if (e.kind == EntryKind::File || e.kind == EntryKind::LinkToFile)
             found.files << e.name;
-        else if (e.kind == Kind::Unreadable || isDataName(e.name))
+        else if (e.kind == EntryKind::Unreadable || isDataName(e.name))
             found.problems << e.problem();
     }
     return found;
@@ -264,13 +264,13 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     // left out and named.
     std::set<QString> regular;
     for (const Entry& e : *fromFiles) {
-        if (e.kind == Kind::Unreadable) return failedWith(e.problem());
-        if (e.kind == Kind::File) regular.insert(e.name);
+        if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
+        if (e.kind == EntryKind::File) regular.insert(e.name);
     }
     const QString team = nameOf(source);
     for (const Entry& e : *sourceFiles) {
-        if (e.kind == Kind::Unreadable) return failedWith(e.problem());
-        if (e.kind != Kind::File && !regular.count(e.name) && leftOut)
+        if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
+        if (e.kind != EntryKind::File && !regular.count(e.name) && leftOut)
             *leftOut << team + QLatin1Char('/') + e.problem();
     }
 
