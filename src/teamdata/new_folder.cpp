@@ -5,10 +5,15 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "teamdata/atomic_write.h"
@@ -142,7 +147,38 @@ int carryEntry(int from, int to, const char* name) {
     return error;
 }
 
+// The folders being removed in the background, by the folder they lie in.
+std::mutex removalsLock;
+std::condition_variable removalsDone;
+std::vector<QString> removalsPending;
+
+// Removes a replaced folder in the background: the copy is whole once the new folder is in
+// place, and on some file systems removing the old one takes longer than writing the new.
+// What a stop leaves carries our mark and goes at the next start or copy there.
+void removeInBackground(const QString& folder) {
+    {
+        const std::lock_guard<std::mutex> lock(removalsLock);
+        removalsPending.push_back(QDir::cleanPath(folderOf(folder)));
+    }
+    QThreadPool::globalInstance()->start([folder] {
+        removeFolderTree(folder);
+        const std::lock_guard<std::mutex> lock(removalsLock);
+        removalsPending.erase(
+            std::find(removalsPending.begin(), removalsPending.end(), QDir::cleanPath(folderOf(folder))));
+        removalsDone.notify_all();
+    });
+}
+
 }  // namespace
+
+void waitForFolderRemovals(const QString& parent) {
+    const QString in = parent.isEmpty() ? QString() : QDir::cleanPath(absolute(parent));
+    std::unique_lock<std::mutex> lock(removalsLock);
+    removalsDone.wait(lock, [&] {
+        return in.isEmpty() ? removalsPending.empty()
+                            : std::find(removalsPending.begin(), removalsPending.end(), in) == removalsPending.end();
+    });
+}
 
 mode_t processUmask() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -247,7 +283,7 @@ WriteResult NewFolder::place() {
     return {};
 }
 
-WriteResult NewFolder::replace(const std::function<void()>& removed) {
+WriteResult NewFolder::replace() {
     if (staging_.isEmpty()) return {false, error_};
     struct stat old {};
     if (::lstat(native(destination_).constData(), &old) != 0)
@@ -281,11 +317,8 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     }
     const QString replaced = staging_;
     staging_.clear();
-    error = fileFaultAt(FileStep::Remove, destination_);
-    if (!error && !removeFolderTree(replaced, removed)) error = errno ? errno : ENOTEMPTY;
-    if (error)
-        return {false, describe(QStringLiteral("Cannot remove the folder replaced at"), destination_,
-                                QStringLiteral("%1 (it stays as %2)").arg(reason(error), nameOf(replaced)))};
+    // A removal that cannot start leaves the marked folder for the next start or copy there.
+    if (fileFaultAt(FileStep::Remove, destination_) == 0) removeInBackground(replaced);
     return {};
 }
 
@@ -301,6 +334,7 @@ bool removeFolderTree(const QString& folder, const std::function<void()>& remove
 }
 
 int removeNewFolderLeftovers(const QString& parent) {
+    waitForFolderRemovals(parent);
     static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|old)-[A-Za-z0-9]{6}$)"));
     const int fd = ::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
