@@ -488,7 +488,7 @@ TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
         after = loadedTeam(done.path("program/Tigers"));
     }
     std::optional<RestoreFolders> f;
-    int wholeNew = 0;
+    int wholeNew = 0, oldBeside = 0;
     const int stops = test::stopAtEachFileStep(
         [&] {
             f.emplace();
@@ -503,12 +503,18 @@ TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
             const auto lying = snapshot(f->path("program/Tigers"));
             EXPECT_TRUE(lying == before || lying == after);
             wholeNew += lying == after;
+            // The old team folder, exchanged but not yet removed.
+            for (const QString& name :
+                 QDir(f->path("program")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                oldBeside += lying == after && snapshot(f->path("program/" + name)).count("stats.dax") &&
+                             snapshot(f->path("program/" + name)).at("stats.dax") == "stats v1";
             removeNewFolderLeftovers(f->path("program"));
             EXPECT_EQ(test::entriesOf(f->path("program")), "Tigers");
             EXPECT_EQ(loadedTeam(f->path("program/Tigers")), lying);
         });
     EXPECT_GT(stops, 10);
     EXPECT_GT(wholeNew, 1);
+    EXPECT_GT(oldBeside, 0);
 }
 
 // An import stopped at any step leaves no team, or the whole team.
