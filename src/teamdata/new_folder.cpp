@@ -44,9 +44,8 @@ std::vector<QByteArray> entriesOf(DIR* dir) {
 }
 
 // Removes the folder `name` of the folder open as `parent` with all it holds. A link is removed
-// as a link, never followed; nothing's permissions change; what cannot go stays. `removed` is
-// told of each entry that went.
-bool removeTreeAt(int parent, const char* name, const std::function<void()>& removed = {}) {
+// as a link, never followed; nothing's permissions change; what cannot go stays.
+bool removeTreeAt(int parent, const char* name) {
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     DIR* dir = ::fdopendir(fd);
@@ -62,11 +61,9 @@ bool removeTreeAt(int parent, const char* name, const std::function<void()>& rem
             continue;
         }
         if (S_ISDIR(st.st_mode))
-            all = removeTreeAt(fd, entry.constData(), removed) && all;
+            all = removeTreeAt(fd, entry.constData()) && all;
         else if (::unlinkat(fd, entry.constData(), 0) != 0)
             all = false;
-        else if (removed)
-            removed();
     }
     ::closedir(dir);
     return all && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
@@ -322,11 +319,11 @@ WriteResult NewFolder::replace() {
     return {};
 }
 
-bool removeFolderTree(const QString& folder, const std::function<void()>& removed) {
+bool removeFolderTree(const QString& folder) {
     const int parent = ::open(native(folderOf(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return false;
     errno = 0;
-    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData(), removed);
+    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData());
     const int error = errno;
     ::close(parent);
     errno = error;

@@ -56,8 +56,8 @@ private:
 int removeNewFolderLeftovers(const QString& parent);
 
 // Removes a folder and all it holds without following a link or changing a permission; what
-// cannot be removed stays. True when it is gone. `removed` is told of each entry that went.
-bool removeFolderTree(const QString& folder, const std::function<void()>& removed = {});
+// cannot be removed stays. True when it is gone.
+bool removeFolderTree(const QString& folder);
 
 // Waits until the replaced folders being removed in the background in `parent` (every folder
 // when empty) are gone, or have stayed where they could not go.
