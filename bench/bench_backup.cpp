@@ -1,7 +1,9 @@
 // Backing up and restoring the largest team (32767 games, each with its stats record and its
 // lineup file: about 256 MB in 32772 files), against what a copy that cannot tear must do at
 // least: `cp -a` of the same folder and one sync of the file system it went to. Each benchmark's
-// counter vs_copy_sync is its time as a multiple of that copy's, timed in the same rounds.
+// counter vs_copy_sync is its time as a multiple of that copy's, timed in the same rounds. A copy
+// over a folder is done once the new folder is in place; the old one goes in the background,
+// which each round waits for untimed, so no round's removal runs into the next round's copies.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <functional>
 
 #include "team_session.h"
+#include "teamdata/new_folder.h"
 #include "teamdata/team_copy.h"
 
 using namespace kv;
@@ -62,36 +65,31 @@ void syncFileSystemOf(const QString& folder) {
 }
 
 // `cp -a` of the team folder to `to` and a sync of what it wrote, in seconds; `to` is emptied
-// first, untimed. With an earlier copy, that copy is also removed once the new one is synced, as
-// a copy that replaces another without tearing must at least do.
-enum class Earlier { None, Removed };
-double copyAndSync(const LargestTeam& t, const QString& to, Earlier earlier = Earlier::None) {
-    const QString old = to + ".earlier";
+// first, untimed.
+double copyAndSync(const LargestTeam& t, const QString& to) {
     removeFolder(to);
-    removeFolder(old);
     QDir().mkpath(QFileInfo(to).path());
-    if (earlier == Earlier::Removed) QProcess::execute("cp", {"-a", t.team, old});
     syncFileSystemOf(t.dir.path());
     return timed([&] {
         QProcess::execute("cp", {"-a", t.team, to});
         syncFileSystemOf(to);
-        if (earlier == Earlier::Removed) removeFolder(old);
     });
 }
 
 // Runs `run` per round after `prepare` (untimed), each round beside a copy and sync of the same
 // folder.
 void compare(benchmark::State& st, const QString& copyTo, const std::function<void()>& prepare,
-             const std::function<TeamCopyResult()>& run, Earlier earlier = Earlier::None) {
+             const std::function<TeamCopyResult()>& run) {
     LargestTeam& t = team();
     double ours = 0, theirs = 0;
     for (auto _ : st) {
-        theirs += copyAndSync(t, copyTo, earlier);
+        theirs += copyAndSync(t, copyTo);
         removeFolder(copyTo);
         prepare();
         syncFileSystemOf(t.dir.path());
         TeamCopyResult result;
         const double took = timed([&] { result = run(); });
+        waitForFolderRemovals();
         if (result.outcome != TeamCopy::Done)
             st.SkipWithError(("the copy failed: " + result.why).toStdString().c_str());
         ours += took;
@@ -117,9 +115,9 @@ void BM_BackupLargestTeam(benchmark::State& st) {
         [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
 }
 
-// A backup over the earlier one, which goes once the new one is in place: against a copy and
-// sync that also removes an earlier copy (removing 32771 files is most of the time where the
-// file system discards freed blocks at once).
+// A backup over the earlier one, which is removed in the background once the new one is in
+// place (removing 32771 files takes longer than writing them where the file system discards
+// freed blocks at once): against a plain copy and sync, what the user waits for.
 void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
     LargestTeam& t = team();
     compare(
@@ -127,7 +125,7 @@ void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
         [&] {
             if (!QFileInfo::exists(t.out + "/Tigers")) backupTeamFiles(t.team, t.out + "/Tigers");
         },
-        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); }, Earlier::Removed);
+        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
 }
 
 // The team imported from its backup into a program folder that does not have it.
@@ -143,7 +141,8 @@ void BM_ImportLargestTeam(benchmark::State& st) {
         [&] { return restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers"); });
 }
 
-// The team restored from its backup over itself: every file replaced as one change.
+// The team restored from its backup over itself: the team folder built anew beside it and
+// exchanged with it, the old one removed in the background.
 void BM_RestoreOverTheTeam(benchmark::State& st) {
     LargestTeam& t = team();
     compare(

@@ -80,7 +80,7 @@ void BackupDialog::Command1_Click() {
     const int count = filelist->count();
     startRun(Command1, count);
     const QString program = QDir::cleanPath(app.folders.program);
-    QStringList ownFolder, linked, failedTeams, leftovers;
+    QStringList ownFolder, linked, failedTeams;
     for (int row = 0; row < count; ++row) {
         showBar(row);
         QListWidgetItem* item = filelist->item(row);
@@ -101,7 +101,6 @@ void BackupDialog::Command1_Click() {
         if (copied == TeamCopy::LinkedFolder) linked << destination;
         // One team that cannot be copied keeps none of the others from their backup.
         if (copied == TeamCopy::Failed) failedTeams << team + QStringLiteral(": ") + copied.why;
-        if (copied == TeamCopy::LeftoverStays) leftovers << team + QStringLiteral(": ") + copied.why;
     }
     showBar(count);
     MessageService& messages = app.platform.messages();
@@ -113,8 +112,6 @@ void BackupDialog::Command1_Click() {
             QStringLiteral("Disk Full "), MsgButtons::OK, MsgIcon::Question);
         messages.message(notBackedUpNotice(failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     }
-    if (!leftovers.isEmpty())
-        messages.message(earlierBackupStaysNotice(leftovers), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!ownFolder.isEmpty())
         messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!linked.isEmpty())

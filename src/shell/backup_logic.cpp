@@ -97,12 +97,6 @@ QString notBackedUpNotice(const QStringList& teams) {
     return notice(QStringLiteral("These teams were not backed up whole:"), teams);
 }
 
-QString earlierBackupStaysNotice(const QStringList& teams) {
-    return notice(QStringLiteral("These teams were backed up, but their earlier backup could not be taken away from "
-                                 "the destination:"),
-                  teams);
-}
-
 QString unfinishedChangeNotice(const QStringList& folders) {
     return notice(QStringLiteral("These team folders were not brought in, because they hold a change to their files "
                                  "that was never finished and cannot be completed:"),

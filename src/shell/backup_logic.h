@@ -55,8 +55,6 @@ QString folderNameNotice(const QStringList& names);
 QString linkedFolderNotice(const QStringList& folders);
 // The one message for the teams a backup could not copy whole, each "<team>: <why>".
 QString notBackedUpNotice(const QStringList& teams);
-// The one message for the teams backed up whose earlier backup stays beside the new one.
-QString earlierBackupStaysNotice(const QStringList& teams);
 // The one message for the team folders not brought in because of a change they hold unfinished.
 QString unfinishedChangeNotice(const QStringList& folders);
 // The one message for the data files a restore left out.

@@ -5,10 +5,15 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "teamdata/atomic_write.h"
@@ -39,9 +44,8 @@ std::vector<QByteArray> entriesOf(DIR* dir) {
 }
 
 // Removes the folder `name` of the folder open as `parent` with all it holds. A link is removed
-// as a link, never followed; nothing's permissions change; what cannot go stays. `removed` is
-// told of each entry that went.
-bool removeTreeAt(int parent, const char* name, const std::function<void()>& removed = {}) {
+// as a link, never followed; nothing's permissions change; what cannot go stays.
+bool removeTreeAt(int parent, const char* name) {
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     DIR* dir = ::fdopendir(fd);
@@ -57,11 +61,9 @@ bool removeTreeAt(int parent, const char* name, const std::function<void()>& rem
             continue;
         }
         if (S_ISDIR(st.st_mode))
-            all = removeTreeAt(fd, entry.constData(), removed) && all;
+            all = removeTreeAt(fd, entry.constData()) && all;
         else if (::unlinkat(fd, entry.constData(), 0) != 0)
             all = false;
-        else if (removed)
-            removed();
     }
     ::closedir(dir);
     return all && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
@@ -142,7 +144,38 @@ int carryEntry(int from, int to, const char* name) {
     return error;
 }
 
+// The folders being removed in the background, by the folder they lie in.
+std::mutex removalsLock;
+std::condition_variable removalsDone;
+std::vector<QString> removalsPending;
+
+// Removes a replaced folder in the background: the copy is whole once the new folder is in
+// place, and on some file systems removing the old one takes longer than writing the new.
+// What a stop leaves carries our mark and goes at the next start or copy there.
+void removeInBackground(const QString& folder) {
+    {
+        const std::lock_guard<std::mutex> lock(removalsLock);
+        removalsPending.push_back(QDir::cleanPath(folderOf(folder)));
+    }
+    QThreadPool::globalInstance()->start([folder] {
+        removeFolderTree(folder);
+        const std::lock_guard<std::mutex> lock(removalsLock);
+        removalsPending.erase(
+            std::find(removalsPending.begin(), removalsPending.end(), QDir::cleanPath(folderOf(folder))));
+        removalsDone.notify_all();
+    });
+}
+
 }  // namespace
+
+void waitForFolderRemovals(const QString& parent) {
+    const QString in = parent.isEmpty() ? QString() : QDir::cleanPath(absolute(parent));
+    std::unique_lock<std::mutex> lock(removalsLock);
+    removalsDone.wait(lock, [&] {
+        return in.isEmpty() ? removalsPending.empty()
+                            : std::find(removalsPending.begin(), removalsPending.end(), in) == removalsPending.end();
+    });
+}
 
 mode_t processUmask() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -247,7 +280,7 @@ WriteResult NewFolder::place() {
     return {};
 }
 
-WriteResult NewFolder::replace(const std::function<void()>& removed) {
+WriteResult NewFolder::replace() {
     if (staging_.isEmpty()) return {false, error_};
     struct stat old {};
     if (::lstat(native(destination_).constData(), &old) != 0)
@@ -281,19 +314,16 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     }
     const QString replaced = staging_;
     staging_.clear();
-    error = fileFaultAt(FileStep::Remove, destination_);
-    if (!error && !removeFolderTree(replaced, removed)) error = errno ? errno : ENOTEMPTY;
-    if (error)
-        return {false, describe(QStringLiteral("Cannot remove the folder replaced at"), destination_,
-                                QStringLiteral("%1 (it stays as %2)").arg(reason(error), nameOf(replaced)))};
+    // A removal that cannot start leaves the marked folder for the next start or copy there.
+    if (fileFaultAt(FileStep::Remove, destination_) == 0) removeInBackground(replaced);
     return {};
 }
 
-bool removeFolderTree(const QString& folder, const std::function<void()>& removed) {
+bool removeFolderTree(const QString& folder) {
     const int parent = ::open(native(folderOf(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return false;
     errno = 0;
-    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData(), removed);
+    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData());
     const int error = errno;
     ::close(parent);
     errno = error;
@@ -301,6 +331,7 @@ bool removeFolderTree(const QString& folder, const std::function<void()>& remove
 }
 
 int removeNewFolderLeftovers(const QString& parent) {
+    waitForFolderRemovals(parent);
     static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|old)-[A-Za-z0-9]{6}$)"));
     const int fd = ::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;

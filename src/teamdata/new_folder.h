@@ -37,11 +37,12 @@ public:
     // it into place, never over anything that is there.
     WriteResult place();
     // Syncs what was written and exchanges the folder with the folder at its place in one step,
-    // taking that one's permissions; the old folder, now under the hidden name, then goes. A file
+    // taking that one's permissions; the old folder, now under the hidden name, is then removed
+    // in the background (waitForFolderRemovals), not waited for. A file
     // system that cannot exchange gets two renames, the old folder set aside under a name of our
     // own first (".<name>.korvane-old-XXXXXX"), which removeNewFolderLeftovers puts back should
-    // a stop come between them. `removed` is told of each of the old folder's entries as it goes.
-    WriteResult replace(const std::function<void()>& removed = {});
+    // a stop come between them.
+    WriteResult replace();
 
 private:
     WriteResult syncAll();
@@ -51,12 +52,16 @@ private:
 
 // Removes from `parent` the hidden folders of new folders a stop left (our mark only, no link),
 // after putting back under its own name a folder set aside by a replace that a stop cut short.
-// Returns how many went.
+// Waits for the background removals in `parent` first. Returns how many went.
 int removeNewFolderLeftovers(const QString& parent);
 
 // Removes a folder and all it holds without following a link or changing a permission; what
-// cannot be removed stays. True when it is gone. `removed` is told of each entry that went.
-bool removeFolderTree(const QString& folder, const std::function<void()>& removed = {});
+// cannot be removed stays. True when it is gone.
+bool removeFolderTree(const QString& folder);
+
+// Waits until the replaced folders being removed in the background in `parent` (every folder
+// when empty) are gone, or have stayed where they could not go.
+void waitForFolderRemovals(const QString& parent = {});
 
 // The process's file mode mask, read without changing it.
 mode_t processUmask();

@@ -132,18 +132,51 @@ void tell(const CopyProgress& progress, int done, int total) {
     if (progress) progress(done, total);
 }
 
-// The earlier backup's names a backup does not write: the user's own files stay with it. Its
-// data files, our temporary files and change records go with the earlier backup.
-WriteResult carryOver(const QString& old, const std::vector<Entry>& entries, const QStringList& written,
-                      NewFolder& into) {
-    std::set<QString> taken;  // a file system may not tell letter cases apart
-    for (const QString& name : written) taken.insert(name.toLower());
-    for (const Entry& e : entries) {
-        if (taken.count(e.name.toLower()) || isDataName(e.name) || isWriteLeftoverName(e.name) ||
-            isChangeRecordName(e.name))
-            continue;
-        if (WriteResult carried = into.carryIn(old, e.name); !carried) return carried;
+// One file of a copy: its name in the new folder and the file its bytes come from.
+struct Incoming {
+    QString name;
+    QString from;
+};
+
+// Which of the folder's own entries a copy over it keeps: every one it does not write (in any
+// letter case: a file system may not tell them apart), and with `data` false none of the data
+// files either. Our temporary files and change records never: they belong to the old files.
+bool carried(const Entry& e, const std::set<QString>& written, bool data) {
+    if (written.count(e.name.toLower()) || isWriteLeftoverName(e.name) || isChangeRecordName(e.name)) return false;
+    return data || !isDataName(e.name);
+}
+
+// Makes `destination` anew, whole or not at all: `files` are written into a hidden folder beside
+// it, a folder there has the entries `carried` keeps brought over (hard links, no copy), and the
+// new folder is synced once and put in place in one step (renamed, or exchanged with the folder
+// there, which then goes in the background). Backups and restores alike.
+TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::vector<Incoming>& files, bool carryData,
+                            const CopyProgress& progress) {
+    QString error;
+    std::optional<std::vector<Entry>> own;
+    if (exists && !(own = listEntries(destination, &error))) return failedWith(error);
+    NewFolder staging(destination);
+    if (staging.path().isEmpty()) return failedWith(staging.error());
+    const int total = static_cast<int>(files.size()) + 1;  // each file, then the folder put in place
+    int done = 0;
+    std::set<QString> written;
+    for (const Incoming& file : files) {
+        if (WriteResult copied = staging.copyIn(file.from, file.name); !copied) return failedWith(copied.error);
+        written.insert(file.name.toLower());
+        tell(progress, ++done, total);
     }
+    if (!own) {
+        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
+    } else {
+        for (const Entry& e : *own) {
+            if (!carried(e, written, carryData)) continue;
+            // What cannot be told is not left behind unseen.
+            if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
+            if (WriteResult kept = staging.carryIn(destination, e.name); !kept) return failedWith(kept.error);
+        }
+        if (WriteResult replaced = staging.replace(); !replaced) return failedWith(replaced.error);
+    }
+    tell(progress, total, total);
     return {};
 }
 
@@ -203,31 +236,9 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
 
-    std::optional<std::vector<Entry>> earlier;
-    if (there.exists && !(earlier = listEntries(destination, &error))) return failedWith(error);
-    NewFolder staging(destination);
-    if (staging.path().isEmpty()) return failedWith(staging.error());
-    // The steps told: each file copied, the folder put in place and, over an earlier backup,
-    // each of its names removed (as long as the copy on some file systems).
-    const int total = static_cast<int>(names->files.size()) + 1 + (earlier ? static_cast<int>(earlier->size()) : 0);
-    int done = 0;
-    for (const QString& name : names->files) {
-        if (WriteResult copied = staging.copyIn(team + QLatin1Char('/') + name, name); !copied)
-            return failedWith(copied.error);
-        tell(progress, ++done, total);
-    }
-    if (!earlier) {
-        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
-    } else {
-        if (WriteResult carried = carryOver(destination, *earlier, names->files, staging); !carried)
-            return failedWith(carried.error);
-        const auto removed = [&] { tell(progress, std::min(++done, total - 1), total); };
-        // Once the new folder is in place (the hidden one is gone), only the old one stays.
-        if (WriteResult replaced = staging.replace(removed); !replaced)
-            return {staging.path().isEmpty() ? TeamCopy::LeftoverStays : TeamCopy::Failed, replaced.error};
-    }
-    tell(progress, total, total);
-    return {};
+    std::vector<Incoming> files;
+    for (const QString& name : names->files) files.push_back({name, team + QLatin1Char('/') + name});
+    return buildInPlace(destination, there.exists, files, false, progress);
 }
 
 QString restoredFileName(const QString& sourceName) {
@@ -285,38 +296,14 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
         else if (name == placed)
             it->second = name;
     }
-    const int total = static_cast<int>(files.size()) + 1;
-    int done = 0;
-    if (!there.exists) {
-        // A new team's folder appears whole, in one rename.
-        NewFolder staging(destination);
-        if (staging.path().isEmpty()) return failedWith(staging.error());
-        for (const auto& [placed, name] : files) {
-            if (WriteResult copied = staging.copyIn(from + QLatin1Char('/') + name, placed); !copied)
-                return failedWith(copied.error);
-            tell(progress, ++done, total);
-        }
-        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
-        tell(progress, total, total);
-        return {};
-    }
-    // The team's own unfinished change first; a record that cannot be acted on is set aside, and
-    // goes once the restore has replaced the files it spoke of.
-    if (const ChangeRecovery recovered = finishInterruptedChange(destination); recovered.failed())
-        return failedWith(recovered.why);
-    FileGroupChange change(destination);
-    for (const auto& [placed, name] : files) {
-        if (WriteResult staged = change.stageCopy(destination + QLatin1Char('/') + placed,
-                                                  from + QLatin1Char('/') + name, LinkRule::ReplaceLink);
-            !staged)
-            return failedWith(staged.error);
-        tell(progress, ++done, total);
-    }
-    if (WriteResult applied = change.apply(); !applied) return failedWith(applied.error);
-    change.finish();
-    removeSetAsideRecords(destination);
-    tell(progress, total, total);
-    return {};
+    std::vector<Incoming> incoming;
+    for (const auto& [placed, name] : files) incoming.push_back({placed, from + QLatin1Char('/') + name});
+    // The team's own unfinished change first. Its records, and what a record set aside names, are
+    // not carried into the restored folder.
+    if (there.exists)
+        if (const ChangeRecovery recovered = finishInterruptedChange(destination); recovered.failed())
+            return failedWith(recovered.why);
+    return buildInPlace(destination, there.exists, incoming, true, progress);
 }
 
 }  // namespace kv

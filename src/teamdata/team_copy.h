@@ -14,12 +14,11 @@ enum class TeamCopy {
     Failed,            // a file could not be read or written, or one the team reads cannot be copied
     LinkedFolder,      // the destination team folder is a link: nothing was written through it
     UnfinishedChange,  // the source holds a change a stop left that cannot be completed
-    LeftoverStays,     // the copy is in place whole, but the earlier folder it replaced could not go
 };
 
 struct TeamCopyResult {
     TeamCopy outcome = TeamCopy::Done;
-    QString why;  // Failed, LeftoverStays: what went wrong, in words
+    QString why;  // Failed: what went wrong, in words
     friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
 };
 
@@ -40,17 +39,20 @@ std::optional<BackupFiles> backupFiles(const QString& team, QString* error = nul
 // Copies a team folder's files into its backup folder, so that the backup there is the earlier
 // one or the new one, whole. The new one is built in a hidden folder beside it, synced once and
 // put in place in one step; the earlier one's files that a backup does not write (not a data
-// file) are carried into it. A change a stop left in the team folder is finished first. A team
-// with a data file that cannot be taken is not backed up (the earlier backup stays).
+// file) are carried into it, and the earlier one is then removed in the background (what a stop
+// leaves goes at the next copy there). A change a stop left in the team folder is finished
+// first. A team with a data file that cannot be taken is not backed up (the earlier backup stays).
 TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress = {});
 
 // The name a restored file gets in the team folder: a name the program reads (admin.dax,
 // 12.dax) whatever its letter case in the source, any other name as it stands.
 QString restoredFileName(const QString& sourceName);
 
-// Brings a team's .dax files into its folder in the program folder, as one change: afterwards
-// the folder holds every new file or, after a failure or a stop at any moment, its old files
-// only. A new team's folder appears whole or not at all. Its other files stay. A file whose
+// Brings a team's .dax files into its folder in the program folder, as a backup is made: the
+// folder is built anew beside it with the team's other files (other .dax files too) carried
+// over, and put in place in one step, so that after a failure or a stop at any moment the team
+// folder is the old one or the new one, whole. A new team's folder appears whole or not at all.
+// The team's pending change is finished first; its change records do not come along. A file whose
 // name differs from one the program reads only in letter case comes in under that name; where
 // the source has both spellings, the exact one wins. The source is only read: a change a stop
 // left in it is completed in a copy, or the team is not brought in. A .dax name of the source

@@ -21,6 +21,7 @@
 #include "support/main_stand_in.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
+#include "teamdata/new_folder.h"
 
 using namespace kv;
 using kv::test::AppFixture;
@@ -35,6 +36,7 @@ using Files = std::map<std::string, std::string>;
 // Every file in the folders below a folder (hidden ones too) with its bytes; the folder's own files
 // (Teams.ini in the program folder) are left out.
 Files filesIn(const QString& folder) {
+    waitForFolderRemovals();
     Files all;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -305,9 +307,10 @@ TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
     EXPECT_EQ(c.last(), c.home);
 }
 
-// A backup in place whose earlier backup cannot be taken away is no failure, and is said: the new
-// backup is whole, and the earlier one stays beside it under our hidden name until the next backup.
-TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsSaid) {
+// A backup in place whose earlier backup cannot be taken away is done, with nothing to say: the
+// new backup is whole, and the earlier one stays beside it under our hidden name (the next copy
+// there or the next start takes it away).
+TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     Copying c;
     c.write("program/Tigers/admin.dax", "tigers");
     c.write("stick/Backups/Tigers/admin.dax", "older tigers");
@@ -315,16 +318,15 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsSaid) {
     c.f.platform.failFileStep(FileStep::Remove, c.stick + "/Backups/Tigers", EBUSY);
     WindowDriver ui = c.open("copydat");
     Copying::tick(ui, {"Tigers"});
-    c.f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
     ui.click("Command1");
+    waitForFolderRemovals();
     EXPECT_EQ(c.f.platform.beeps(), 0);
+    EXPECT_TRUE(c.f.platform.shownMessages().empty());
     EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
     const QStringList left = QDir(c.stick + "/Backups").entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_EQ(left.size(), 2);
-    ASSERT_FALSE(c.f.platform.shownMessages().empty());
-    EXPECT_EQ(c.f.platform.shownMessages().back().text,
-              earlierBackupStaysNotice({"Tigers: Cannot remove the folder replaced at " + c.stick +
-                                        "/Backups/Tigers: Device or resource busy (it stays as " + left[0] + ")"}));
+    EXPECT_TRUE(left[0].startsWith(".Tigers.korvane-new-")) << left[0].toStdString();
+    EXPECT_EQ(readFile(c.stick + "/Backups/" + left[0] + "/admin.dax"), "older tigers");
 }
 
 TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillCopiedAndNothingIsLost) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,7 +26,9 @@ using kv::test::ScriptedPlatform;
 namespace {
 
 // Every entry below a folder (hidden ones too) with its bytes, or where a link leads.
+// The replaced folders being removed in the background are gone first.
 std::map<std::string, std::string> snapshot(const QString& folder) {
+    waitForFolderRemovals();
     std::map<std::string, std::string> all;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -80,19 +83,19 @@ TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
     EXPECT_EQ(files->files, QStringList({"admin.dax", "link.dax", "notes.txt", "stats.dax"}));
     EXPECT_TRUE(files->problems.isEmpty());  // a subfolder is none of the team's files
 
-    // The progress told goes up to its end: each file copied, the folder put in place, and each
-    // name of the earlier backup removed.
+    // The progress told goes up to its end: each file copied, then the folder put in place (the
+    // earlier backup is removed after, in the background).
     std::vector<std::pair<int, int>> told;
     const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"),
                                                 [&](int at, int of) { told.emplace_back(at, of); });
     EXPECT_EQ(done, TeamCopy::Done) << done.why.toStdString();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back(), std::make_pair(13, 13));  // 4 files, the rename, 8 names removed
+    EXPECT_EQ(told.back(), std::make_pair(5, 5));  // 4 files, the exchange
     for (std::size_t i = 1; i < told.size(); ++i) {
-        EXPECT_EQ(told[i].second, 13);
+        EXPECT_EQ(told[i].second, 5);
         EXPECT_GE(told[i].first, told[i - 1].first);
     }
-    EXPECT_GE(told.size(), 12u);
+    EXPECT_GE(told.size(), 5u);
     EXPECT_EQ(snapshot(f.path("stick")),
               (std::map<std::string, std::string>{
                   {"Tigers", "/"},
@@ -149,7 +152,7 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
     }
 
     // The earlier backup in place of which the new one went cannot be taken away: the new one is
-    // in place whole, that is said, and the next backup into the folder takes the old one away.
+    // in place whole, the backup is done, and the next backup into the folder takes the old one away.
     Folders f;
     f.write("program/Tigers/admin.dax", "new admin");
     f.write("stick/Tigers/admin.dax", "old admin");
@@ -157,12 +160,13 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
         ScriptedPlatform p;
         p.failFileStep(FileStep::Remove, f.path("stick/Tigers"), EBUSY);
         const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
-        EXPECT_EQ(r, TeamCopy::LeftoverStays);
-        EXPECT_TRUE(r.why.contains("Device or resource busy")) << r.why.toStdString();
+        EXPECT_EQ(r, TeamCopy::Done);
     }
+    waitForFolderRemovals();
     EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), "new admin");
     EXPECT_EQ(QDir(f.path("stick")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Done);
+    waitForFolderRemovals();
     EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
 }
 
@@ -310,15 +314,37 @@ struct RestoreFolders : Folders {
 
 }  // namespace
 
+// The team's other entries come along as they are (the same files, not copies): other .dax
+// files, hidden ones, folders, links.
 TEST(RestoreCopy, ReplacesTheDaxFilesKeepsTheOthersAndLeavesNoStagingBehind) {
     RestoreFolders f;
+    f.write("program/Tigers/.own", "hidden, the user's");
+    f.write("program/Tigers/Photos/team.jpg", "picture");
+    ASSERT_TRUE(QFile::link("notes.txt", f.path("program/Tigers/notes link")));
+    ASSERT_TRUE(QFile::setPermissions(f.path("program/Tigers"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                                    QFileDevice::ExeGroup));
+    const auto permissions = QFileInfo(f.path("program/Tigers")).permissions();
+    const auto inode = [&](const char* name) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(f.path(name)).constData(), &st), 0);
+        return st.st_ino;
+    };
+    const auto lineup = inode("program/Tigers/7.dax");
     ASSERT_EQ(f.restore(), TeamCopy::Done);
-    EXPECT_EQ(f.program(), (std::map<std::string, std::string>{{"Tigers", "/"},
-                                                               {"Tigers/7.dax", "lineup of game 7"},
-                                                               {"Tigers/admin.dax", "admin v2"},
-                                                               {"Tigers/notes.txt", "own notes"},
-                                                               {"Tigers/schedule.dax", "schedule v2"},
-                                                               {"Tigers/stats.dax", "stats v2"}}));
+    EXPECT_EQ(f.program(), (std::map<std::string, std::string>{
+                               {"Tigers", "/"},
+                               {"Tigers/.own", "hidden, the user's"},
+                               {"Tigers/7.dax", "lineup of game 7"},
+                               {"Tigers/Photos", "/"},
+                               {"Tigers/Photos/team.jpg", "picture"},
+                               {"Tigers/admin.dax", "admin v2"},
+                               {"Tigers/notes link", "-> " + f.path("program/Tigers/notes.txt").toStdString()},
+                               {"Tigers/notes.txt", "own notes"},
+                               {"Tigers/schedule.dax", "schedule v2"},
+                               {"Tigers/stats.dax", "stats v2"}}));
+    EXPECT_EQ(inode("program/Tigers/7.dax"), lineup);
+    EXPECT_EQ(QFileInfo(f.path("program/Tigers")).permissions(), permissions);
     EXPECT_EQ(snapshot(f.path("backup/Tigers")).at("admin.dax"), "admin v2");  // the source stays
 }
 
@@ -338,6 +364,9 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
         const char* what;
         std::function<void(RestoreFolders&)> fail;
     };
+    const auto step = [](FileStep at, const char* on) {
+        return [at, on](RestoreFolders& f) { f.p.failFileStep(at, f.path(on), EIO); };
+    };
     const Case cases[] = {
         {"a source file cannot be read",
          [](RestoreFolders& f) { f.p.failCopyFrom(f.path("backup/Tigers/stats.dax")); }},
@@ -347,15 +376,16 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
                  if (from.endsWith("schedule.dax")) QDir(f.path("backup")).removeRecursively();
              });
          }},
-        {"a file cannot be put in place",
-         [](RestoreFolders& f) { f.p.failReplaceOf(f.path("program/Tigers/schedule.dax")); }},
+        {"the team folder cannot be listed", step(FileStep::Open, "program/Tigers")},
+        {"a team file's status cannot be read", step(FileStep::Status, "program/Tigers/notes.txt")},
+        {"the hidden folder cannot be made", step(FileStep::CreateTemp, "program/Tigers")},
         {"the disk fills up", [](RestoreFolders& f) { f.p.failCopyTo(f.path("program/Tigers/stats.dax")); }},
-        {"the last bytes cannot be flushed",
-         [](RestoreFolders& f) { f.p.failFileStep(FileStep::SyncTemp, f.path("program/Tigers/stats.dax"), ENOSPC); }},
-        {"an old file cannot be kept aside",
-         [](RestoreFolders& f) { f.p.failFileStep(FileStep::KeepOld, f.path("program/Tigers/stats.dax"), EIO); }},
-        {"the folder cannot be synced",
-         [](RestoreFolders& f) { f.p.failFileStep(FileStep::SyncFolder, f.path("program/Tigers/admin.dax"), EIO); }},
+        {"a file cannot be written", step(FileStep::WriteTemp, "program/Tigers/schedule.dax")},
+        {"a team file cannot be carried over", step(FileStep::KeepOld, "program/Tigers/7.dax")},
+        {"the files cannot be synced", step(FileStep::SyncTemp, "program/Tigers")},
+        {"the folder's permissions cannot be set", step(FileStep::SetMode, "program/Tigers")},
+        {"the folder cannot be put in place", [](RestoreFolders& f) { f.p.failReplaceOf(f.path("program/Tigers")); }},
+        {"the program folder cannot be synced", step(FileStep::SyncFolder, "program/Tigers")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,7 +488,7 @@ TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
         after = loadedTeam(done.path("program/Tigers"));
     }
     std::optional<RestoreFolders> f;
-    int wholeNew = 0;
+    int wholeNew = 0, oldBeside = 0;
     const int stops = test::stopAtEachFileStep(
         [&] {
             f.emplace();
@@ -467,12 +497,24 @@ TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
         [&] { (void)f->restore(); },
         [&](int k, bool) {
             SCOPED_TRACE(k);
-            const auto team = loadedTeam(f->path("program/Tigers"));
-            EXPECT_TRUE(team == before || team == after);
-            wholeNew += team == after;
+            // The team folder is the old one or the new one as it lies, before any load; what a
+            // stop left beside it (the new folder before the exchange, the old one after) carries
+            // our mark, and the next start's clean-up takes it away.
+            const auto lying = snapshot(f->path("program/Tigers"));
+            EXPECT_TRUE(lying == before || lying == after);
+            wholeNew += lying == after;
+            // The old team folder, exchanged but not yet removed.
+            for (const QString& name :
+                 QDir(f->path("program")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                oldBeside += lying == after && snapshot(f->path("program/" + name)).count("stats.dax") &&
+                             snapshot(f->path("program/" + name)).at("stats.dax") == "stats v1";
+            removeNewFolderLeftovers(f->path("program"));
+            EXPECT_EQ(test::entriesOf(f->path("program")), "Tigers");
+            EXPECT_EQ(loadedTeam(f->path("program/Tigers")), lying);
         });
     EXPECT_GT(stops, 10);
     EXPECT_GT(wholeNew, 1);
+    EXPECT_GT(oldBeside, 0);
 }
 
 // An import stopped at any step leaves no team, or the whole team.
@@ -494,6 +536,7 @@ TEST(RestoreCopy, AnImportStoppedAtAnyStepLeavesNoTeamOrTheWholeTeam) {
                 EXPECT_TRUE(stopped);
             // A later import of the team clears what a stopped one left.
             ASSERT_EQ(f->restore("Bears"), TeamCopy::Done);
+            waitForFolderRemovals();
             EXPECT_EQ(QDir(f->path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList({"Bears", "Tigers"}));
         });
@@ -582,10 +625,13 @@ TEST(RestoreCopy, ARecordInTheTeamRestoredOverIsNoDeadEnd) {
         SCOPED_TRACE(record);
         RestoreFolders f;
         f.write(QString("program/Tigers/") + record, "not a record");
+        f.write("program/Tigers/stats.dax.korvane~Ab12Cd.tmp", "a file the record named");
         ASSERT_EQ(f.restore(), TeamCopy::Done);
         EXPECT_EQ(readFile(f.path("program/Tigers/stats.dax")), "stats v2");
         EXPECT_EQ(QDir(f.path("program/Tigers")).entryList(QDir::Hidden | QDir::Files).filter(".korvane"),
                   QStringList{});
+        waitForFolderRemovals();
+        EXPECT_EQ(test::entriesOf(f.path("program")), "Tigers");
     }
 }
 
@@ -705,5 +751,6 @@ TEST(NewFolderReplace, ExchangesTheFolderInOneStepKeepingItsPermissions) {
     }
     EXPECT_EQ(readFile(team + "/admin.dax"), "new");
     EXPECT_EQ(QFileInfo(team).permissions(), permissions);
+    waitForFolderRemovals(home.path());
     EXPECT_EQ(test::entriesOf(home.path()), "Bears");
 }
