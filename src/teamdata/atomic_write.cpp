@@ -162,14 +162,9 @@ Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> pa
 
 Filler copyFiller(const QString& path, const QString& from) {
     return [path, from](int fd, Written* written) -> WriteResult {
-        int error = fileFaultAt(FileStep::ReadSource, from);
-        if (error) return failure(QStringLiteral("Cannot read"), from, error);
-        struct stat st {};
-        const int in = openRegularForReading(native(from), error, st);
-        if (in < 0) {
-            if (error == 0) return {false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
-            return failure(QStringLiteral("Cannot read"), from, error);
-        }
+        WriteResult unread;
+        const int in = openCopySource(from, &unread);
+        if (in < 0) return unread;
         const WriteResult result = copyRest(in, fd, from, path, written);
         ::close(in);
         return result;

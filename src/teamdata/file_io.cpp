@@ -192,6 +192,16 @@ int openRegularForReading(const QByteArray& name, int& error, struct stat& st) {
     return fd;
 }
 
+int openCopySource(const QString& from, WriteResult* failed) {
+    int error = fileFaultAt(FileStep::ReadSource, from);
+    struct stat st {};
+    const int in = error ? -1 : openRegularForReading(native(from), error, st);
+    if (in < 0)
+        *failed = error ? failure(QStringLiteral("Cannot read"), from, error)
+                        : WriteResult{false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
+    return in;
+}
+
 int syncFolder(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;

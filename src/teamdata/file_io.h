@@ -101,6 +101,8 @@ bool writeFully(int fd, QByteArrayView bytes, int& error);
 // Opens a regular file for reading, never a named pipe or a device. -1 with error set (0: the
 // path is no regular file).
 int openRegularForReading(const QByteArray& name, int& error, struct stat& st);
+// The source of a copy opened for reading, through the fault seam; -1 with *failed saying why.
+int openCopySource(const QString& from, WriteResult* failed);
 // Flushes the folder's entries to the disk; 0 or the errno.
 int syncFolder(const QString& folder);
 // 0 when the name is gone (or was not there), else the errno.

@@ -216,15 +216,10 @@ NewFolder::~NewFolder() {
 WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
     const QString path = destination_ + QLatin1Char('/') + name;
     if (staging_.isEmpty()) return {false, error_};
-    int error = fileFaultAt(FileStep::ReadSource, from);
-    if (error) return failure(QStringLiteral("Cannot read"), from, error);
-    struct stat st {};
-    const int in = openRegularForReading(native(from), error, st);
-    if (in < 0) {
-        if (error == 0) return {false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
-        return failure(QStringLiteral("Cannot read"), from, error);
-    }
-    error = fileFaultAt(FileStep::CreateTemp, path);
+    WriteResult unread;
+    const int in = openCopySource(from, &unread);
+    if (in < 0) return unread;
+    int error = fileFaultAt(FileStep::CreateTemp, path);
     const int out = error ? -1
                           : ::openat(folderFd_, native(name).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

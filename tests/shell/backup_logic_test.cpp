@@ -13,16 +13,7 @@ using namespace kv;
 
 namespace {
 
-struct Folders {
-    QTemporaryDir root;
-    QString path(const QString& relative) const { return root.filePath(relative); }
-    // Writes a file, making its folder.
-    void write(const QString& relative, const QByteArray& bytes) const {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        ASSERT_TRUE(test::writeFile(path(relative), bytes)) << relative.toStdString();
-    }
-    void mkdir(const QString& relative) const { ASSERT_TRUE(QDir().mkpath(path(relative))); }
-};
+using test::Folders;
 
 }  // namespace
 TEST(BackupLists, TeamsAreFoldersWithAdminDaxButBackupAndLong) {

@@ -1,8 +1,11 @@
 #pragma once
 // Files for tests: whole files read and written, folder listings, and a temporary team folder.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <string>
@@ -44,6 +47,18 @@ public:
 private:
     QTemporaryDir dir_;
     QString path_;
+};
+
+// Folders of their own under one temporary root ("program/Tigers", "stick/Tigers").
+struct Folders {
+    QTemporaryDir root;
+    QString path(const QString& relative) const { return root.filePath(relative); }
+    // Writes a file, making its folder.
+    void write(const QString& relative, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        ASSERT_TRUE(writeFile(path(relative), bytes)) << relative.toStdString();
+    }
+    void mkdir(const QString& relative) const { ASSERT_TRUE(QDir().mkpath(path(relative))); }
 };
 
 template <class R>
