@@ -126,7 +126,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->objectName() == name_) painted_ = true;
+        // The window or any part of it: a window whose inside scrolls paints only its parts.
+        if (event->type() == QEvent::Paint)
+            for (auto* w = qobject_cast<QWidget*>(watched); w && !painted_; w = w->parentWidget())
+                painted_ = w->objectName() == name_;
         return false;
     }
 
