@@ -9,8 +9,9 @@
 //
 // W or R (a write or a removal), E or N (the file existed or not), the name, the new bytes'
 // name, the old file's kept name ("-" for none; names percent-encoded), then a write's size and
-// CRC-32 in hex. A record of the previous version ("korvane change 2", temporary names without
-// the mark) is read too, so a change it left is still finished.
+// CRC-32 in hex. A record in format 2 ("korvane change 2") names its temporary files without the
+// mark; team folders stopped in the middle of such a change may hold one, so it is read too and
+// its change is still finished.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -548,12 +548,6 @@ bool isChangeRecordName(const QString& fileName) {
     return pattern.match(fileName).hasMatch();
 }
 
-void removeSetAsideRecords(const QString& folder) {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.contains(kAsideMark) && isChangeRecordName(name)) removeName(dir.filePath(name));
-}
-
 int removeTeamLeftovers(const QString& folder) {
     QSet<QString> named;
     // Filtered by name first: a team folder holds a file for every game.

@@ -110,8 +110,6 @@ WriteResult requireNoUnfinishedChange(const QString& folder);
 
 // The hidden files of changes: the records and those set aside. They go with the team.
 bool isChangeRecordName(const QString& fileName);
-// Removes the records set aside in a folder (a restore replaced the files they spoke of).
-void removeSetAsideRecords(const QString& folder);
 
 // The leftovers of stopped writes in a team folder (removeWriteLeftovers), but none a record,
 // pending or set aside, names: those stay until the team is restored over or deleted. While a

@@ -92,8 +92,8 @@ QString tempNameOf(const QString& target);      // with six random letters
 bool isTempOf(const QString& name, const QString& target);
 // Whether `name` carries the mark, whatever file it stands beside.
 bool isTempName(const QString& name);
-// The shape the previous version gave them ("<name>.XXXXXX.tmp"): read in its records only, never
-// removed by a cleanup (a person may choose such a name).
+// The unmarked shape ("<name>.XXXXXX.tmp") that format 2 change records name: accepted in such a
+// record only, never removed by a cleanup (a person may choose such a name).
 bool isOldTempOf(const QString& name, const QString& target);
 // Bytes read until `want` or the end of the file; -1 (error set) on a read error.
 qint64 readFully(int fd, char* to, qint64 want, int& error);

@@ -43,8 +43,8 @@ TEST(ChangeRecordText, TheLargestChangeIsReadBack) {
     EXPECT_EQ(read->back(), lines.back());
 }
 
-// A record the previous version wrote, with its temporary names, is still finished.
-TEST(ChangeRecordText, ThePreviousVersionsRecordIsRead) {
+// A format 2 record, whose temporary names carry no mark, is read: a team folder may hold one.
+TEST(ChangeRecordText, AFormat2RecordWithUnmarkedNamesIsRead) {
     const auto read = parseRecord(
         "korvane change 2\nWE a.dax a.dax.Ab12Cd.tmp a.dax.zz99YY.tmp 5 1f\n"
         "RN 7.dax - - - -\n");
@@ -69,7 +69,7 @@ TEST(ChangeRecordText, ATextTheProgramDoesNotWriteIsNoRecord) {
         {"a name twice", "korvane change 3\nRN 1.dax - - - -\nRN 1.dax - - - -\n"},
         {"a kept name of another file", "korvane change 3\nRE 1.dax - 2.dax.korvane~abcdef.tmp - -\n"},
         {"a kept name without the mark", "korvane change 3\nRE 1.dax - 1.dax.abcdef.tmp - -\n"},
-        {"a marked name in the old version", "korvane change 2\nRE 1.dax - 1.dax.korvane~abcdef.tmp - -\n"},
+        {"a marked name in format 2", "korvane change 2\nRE 1.dax - 1.dax.korvane~abcdef.tmp - -\n"},
         {"a kept name that is the new one",
          "korvane change 3\nWE 1.dax 1.dax.korvane~abcdef.tmp 1.dax.korvane~abcdef.tmp 1 0\n"},
         {"a removal with a new file",

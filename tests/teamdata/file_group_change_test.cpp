@@ -678,8 +678,9 @@ TEST(FileGroupChange, AStoppedChangeOfTwentyThousandFilesIsRecovered) {
         EXPECT_EQ(test::readFile(team + "/" + name(i)), "new " + QByteArray::number(i));
 }
 
-// A change the previous version of the program left (its record and temporary names) is finished.
-TEST(FileGroupChange, AChangeThePreviousVersionLeftIsFinished) {
+// A change whose record is in format 2 (temporary names without the mark) is finished: a team
+// folder may hold one.
+TEST(FileGroupChange, AChangeRecordedInFormat2IsFinished) {
     TeamFolder t;
     t.write("a.dax", "old a");
     t.write("a.dax.Zz99Yy.tmp", "old a");
