@@ -271,6 +271,23 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
     };
     std::vector<Held> held(in.playerId == 0 ? 0 : in.stats.size());
     SingleValues singleValue;
+    // What slot s of record r holds for the drawing.
+    auto holdSlot = [&](Held& h, const R& r, int s) {
+        h.slot = s;
+        if (single) {
+            h.single = r.get(*row->single, s);
+            h.point = singleValue(h.single);
+        } else {
+            h.whole = wholeValue(r, s);
+            h.point = static_cast<double>(h.whole);
+        }
+        if (row->numerator) h.num = row->numerator(r, s);
+        if (row->denominator) h.den = row->denominator(r, s);
+        if (row->footer == Footer::EarnedRunAverage) {
+            h.earnedRuns = r.get(R::EarnedRuns, s);
+            h.innings = r.get(R::InningsPitched, s);
+        }
+    };
     long long m = 0;
     const std::size_t records = in.stats.size();
     for (std::size_t k = 0; k < records; ++k) {
@@ -290,21 +307,7 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
         Held& h = held[k];
         for (int s = 1; s <= R::Slots; ++s) {
             if (r.get(R::PlayerIds, s) != in.playerId) continue;
-            if (++h.matches > 1) continue;
-            h.slot = s;
-            if (single) {
-                h.single = r.get(*row->single, s);
-                h.point = singleValue(h.single);
-            } else {
-                h.whole = wholeValue(r, s);
-                h.point = static_cast<double>(h.whole);
-            }
-            if (row->numerator) h.num = row->numerator(r, s);
-            if (row->denominator) h.den = row->denominator(r, s);
-            if (row->footer == Footer::EarnedRunAverage) {
-                h.earnedRuns = r.get(R::EarnedRuns, s);
-                h.innings = r.get(R::InningsPitched, s);
-            }
+            if (++h.matches == 1) holdSlot(h, r, s);
         }
     }
     if (row->axisOne) {
@@ -351,19 +354,7 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
         for (int s = 1; s <= R::Slots; ++s) {
             if (record.get(R::PlayerIds, s) != in.playerId) continue;
             Held h;
-            if (single) {
-                h.single = record.get(*row->single, s);
-                h.point = singleValue(h.single);
-            } else {
-                h.whole = wholeValue(record, s);
-                h.point = static_cast<double>(h.whole);
-            }
-            if (row->numerator) h.num = row->numerator(record, s);
-            if (row->denominator) h.den = row->denominator(record, s);
-            if (row->footer == Footer::EarnedRunAverage) {
-                h.earnedRuns = record.get(R::EarnedRuns, s);
-                h.innings = record.get(R::InningsPitched, s);
-            }
+            holdSlot(h, record, s);
             add(p, h);
         }
     }

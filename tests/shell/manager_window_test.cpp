@@ -56,6 +56,20 @@ struct Shell {
     TeamState& state() { return f.app->state; }
 };
 
+// The team Tigers with one player and the schedule given, chosen in Teams.ini; its folder.
+QString selectTigers(test::Journey& j, const QByteArray& schedule) {
+    const QString team = j.programFolder() + QStringLiteral("Tigers/");
+    EXPECT_TRUE(QDir(j.programFolder()).mkpath("Tigers"));
+    TeamInfoRecord admin;
+    admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
+    EXPECT_TRUE(test::writeFile(team + TeamFile::TeamInfo, test::bytesOf(admin)));
+    EXPECT_TRUE(test::writeFile(team + TeamFile::Roster, test::bytesOf(test::lineupPlayer("Ann", "Lee", 1, "7"))));
+    EXPECT_TRUE(test::writeFile(team + TeamFile::Schedule, schedule));
+    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
+                  j.programFolder() + "Teams.ini");
+    return team;
+}
+
 }  // namespace
 
 TEST(ManagerWindow, LoadAppliesTheTraitsThenTheManagersLoadAndStartsTheCloseOthersTimer) {
@@ -96,22 +110,13 @@ TEST(ManagerWindow, TheCloseOthersTimerLeavesAWindowOpenedAfterTheManager) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         test::Journey j;
-        const QString team = j.programFolder() + QStringLiteral("Tigers/");
-        ASSERT_TRUE(QDir(j.programFolder()).mkpath("Tigers"));
-        TeamInfoRecord admin;
-        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-        ASSERT_TRUE(test::writeFile(team + TeamFile::TeamInfo, test::bytesOf(admin)));
-        ASSERT_TRUE(test::writeFile(team + TeamFile::Roster, test::bytesOf(test::lineupPlayer("Ann", "Lee", 1, "7"))));
-        ASSERT_TRUE(test::writeFile(team + TeamFile::Schedule,
-                                    test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1)) +
-                                        test::bytesOf(test::lineupGame(2, "Owls", QDate(2026, 5, 9), 0))));
+        const QString team = selectTigers(j, test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1)) +
+                                                 test::bytesOf(test::lineupGame(2, "Owls", QDate(2026, 5, 9), 0)));
         GameStatsRecord played;  // the graphs need a game with statistics
         played.set(GameStatsRecord::GameId, 1);
         played.set(GameStatsRecord::PlayerIds, 1, 1);
         played.set(GameStatsRecord::Hits, 1, 2);
         ASSERT_TRUE(test::writeFile(team + TeamFile::Stats, test::bytesOf(played)));
-        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                      j.programFolder() + "Teams.ini");
         j.start();
         test::WindowDriver schedule = j.ui(win::ScheduleManager), stats = j.ui(win::StatsManager),
                            opened = j.ui(c.window);
@@ -139,16 +144,7 @@ TEST(ManagerWindow, TheCloseOthersTimerLeavesAWindowOpenedAfterTheManager) {
 // under the box, goes on with its window whole.
 TEST(ManagerWindow, TheCloseOthersTimerFiringUnderAMessageOfTheManagersDialogLeavesItWhole) {
     test::Journey j;
-    const QString team = j.programFolder() + QStringLiteral("Tigers/");
-    ASSERT_TRUE(QDir(j.programFolder()).mkpath("Tigers"));
-    TeamInfoRecord admin;
-    admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-    ASSERT_TRUE(test::writeFile(team + TeamFile::TeamInfo, test::bytesOf(admin)));
-    ASSERT_TRUE(test::writeFile(team + TeamFile::Roster, test::bytesOf(test::lineupPlayer("Ann", "Lee", 1, "7"))));
-    ASSERT_TRUE(
-        test::writeFile(team + TeamFile::Schedule, test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1))));
-    WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                  j.programFolder() + "Teams.ini");
+    selectTigers(j, test::bytesOf(test::lineupGame(1, "Hawks", QDate(2026, 5, 2), 1)));
     j.start();
     test::WindowDriver stats = j.ui(win::StatsManager), filter = j.ui(win::GameFilter);
     j.ui().menu("Window/Stats Manager");
