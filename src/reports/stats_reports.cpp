@@ -57,8 +57,25 @@ constexpr PrintColumn kFieldingColumns[] = {
 constexpr const char* kFieldingHeads[] = {"po", "asi", "err", "chs", "flda", "ip", "hits",
                                           "bb", "so",  "er",  "era", "W",    "L",  "S"};
 
-const QString kRule(157, QLatin1Char('-'));
+constexpr int kRuleDashes = 157;
 constexpr double kNameX = 800;
+// The game stats keep this far in from the right edge of the printable area, so the last column
+// and the rules never run to the edge of the paper.
+constexpr double kRightMargin = 360;
+
+// Where the columns of the game stats go: their design places, drawn closer together about the
+// first column as far as the last column's widest text needs to end inside the margin.
+struct ColumnPlaces {
+    double first = 0;
+    double factor = 1;
+    double operator()(double designX) const { return std::round(first + (designX - first) * factor); }
+};
+
+ColumnPlaces columnPlaces(double first, double last, double lastWidth, double right) {
+    const double room = right - lastWidth - first;
+    if (last <= first || last - first <= room) return {first, 1};
+    return {first, std::max(0.0, room) / (last - first)};
+}
 
 // Items along one line: each at its x, the line ended after the last. A text wider than its
 // column (a season's total of seven digits) is printed whole, and the items after it move on by
@@ -81,10 +98,10 @@ QString scorecardLabel(int n) {
     return n <= 9 ? printedNumberText(n) : QLatin1String(kLetters[n - 10]);
 }
 
-void gameStatsHeads(PrintSurface& s, bool fielding, bool groupsFirst) {
+void gameStatsHeads(PrintSurface& s, bool fielding, bool groupsFirst, const ColumnPlaces& place) {
     const auto groups = [&] {
-        std::vector<std::pair<double, QString>> g{{4000, QStringLiteral("FIELDING")},
-                                                  {7100, QStringLiteral("PITCHING")}};
+        std::vector<std::pair<double, QString>> g{{place(4000), QStringLiteral("FIELDING")},
+                                                  {place(7100), QStringLiteral("PITCHING")}};
         printAlong(s, g);
     };
     if (fielding && groupsFirst) groups();
@@ -92,19 +109,56 @@ void gameStatsHeads(PrintSurface& s, bool fielding, bool groupsFirst) {
     std::vector<std::pair<double, QString>> heads;
     if (fielding) {
         for (std::size_t k = 0; k < std::size(kFieldingColumns); ++k)
-            heads.emplace_back(kFieldingColumns[k].headX, QLatin1String(kFieldingHeads[k]));
+            heads.emplace_back(place(kFieldingColumns[k].headX), QLatin1String(kFieldingHeads[k]));
     } else {
         for (std::size_t k = 0; k < std::size(kBattingColumns); ++k)
-            heads.emplace_back(kBattingColumns[k].headX, QLatin1String(kBattingHeads[k]));
+            heads.emplace_back(place(kBattingColumns[k].headX), QLatin1String(kBattingHeads[k]));
     }
     printAlong(s, heads);
     s.setBold(false);
     if (fielding && !groupsFirst) groups();
 }
 
+// A dashed rule from the names to the right margin, at most its design length.
 void printRule(PrintSurface& s) {
+    const double dash = s.textWidth(QStringLiteral("-"));
+    const double room = s.scaleWidth() - kRightMargin - kNameX;
+    const int dashes = dash > 0 ? std::min(kRuleDashes, static_cast<int>(room / dash)) : kRuleDashes;
     s.setCurrentX(kNameX);
-    s.print(kRule);
+    s.print(QString(std::max(0, dashes), QLatin1Char('-')));
+}
+
+// The game stats' cells, row by row, as printed: each row's texts in its columns' order.
+std::vector<QStringList> gameStatsCells(const StatsScreen& screen, bool fielding, int rows) {
+    std::vector<QStringList> cells(static_cast<std::size_t>(rows));
+    for (int i = 1; i <= rows; ++i) {
+        QStringList& row = cells[static_cast<std::size_t>(i - 1)];
+        if (fielding) {
+            for (const PrintColumn& c : kFieldingColumns) row << trimBlanks(screen.cellText(columnName(c.cell), i));
+        } else {
+            for (const PrintColumn& c : kBattingColumns) {
+                const QString text = trimBlanks(screen.cellText(columnName(c.cell), i));
+                row << (c.cell == 0 ? formatTextPattern(text, QStringLiteral("000")) : text);
+            }
+        }
+    }
+    return cells;
+}
+
+// The places of this page's columns: the last one's head (bold) and every value it holds end
+// inside the right margin.
+template <std::size_t N>
+ColumnPlaces gameStatsPlaces(PrintSurface& s, const PrintColumn (&columns)[N], const char* const (&heads)[N],
+                             const std::vector<QStringList>& cells) {
+    double first = columns[0].headX;
+    for (const PrintColumn& c : columns) first = std::min({first, c.headX, c.valueX});
+    const PrintColumn& last = columns[N - 1];
+    s.setBold(true);
+    double end = last.headX + s.textWidth(QLatin1String(heads[N - 1]));
+    s.setBold(false);
+    for (const QStringList& row : cells) end = std::max(end, last.valueX + s.textWidth(row.last()));
+    const double lastX = std::min(last.headX, last.valueX);
+    return columnPlaces(first, lastX, end - lastX, s.scaleWidth() - kRightMargin);
 }
 
 void drawGameStats(App& app, StatsScreen& screen, PrintSurface& s) {
@@ -114,6 +168,9 @@ void drawGameStats(App& app, StatsScreen& screen, PrintSurface& s) {
     s.print();
     s.setFontSize(10);
     s.setBold(false);
+    const std::vector<QStringList> cells = gameStatsCells(screen, fielding, rows);
+    const ColumnPlaces place = fielding ? gameStatsPlaces(s, kFieldingColumns, kFieldingHeads, cells)
+                                        : gameStatsPlaces(s, kBattingColumns, kBattingHeads, cells);
 
     if (!fielding) {
         s.print();
@@ -134,7 +191,7 @@ void drawGameStats(App& app, StatsScreen& screen, PrintSurface& s) {
     }
     for (int i = 0; i < 3; ++i) s.print();
 
-    gameStatsHeads(s, fielding, true);
+    gameStatsHeads(s, fielding, true, place);
     printRule(s);
     s.print();
 
@@ -145,20 +202,16 @@ void drawGameStats(App& app, StatsScreen& screen, PrintSurface& s) {
         s.setCurrentX(kNameX);
         s.printStay(trimBlanks(screen.rowName(i)));
         s.setBold(false);
+        const QStringList& row = cells[static_cast<std::size_t>(i - 1)];
         std::vector<std::pair<double, QString>> values;
-        if (fielding) {
-            for (const PrintColumn& c : kFieldingColumns)
-                values.emplace_back(c.valueX, trimBlanks(screen.cellText(columnName(c.cell), i)));
-        } else {
-            for (const PrintColumn& c : kBattingColumns) {
-                const QString text = trimBlanks(screen.cellText(columnName(c.cell), i));
-                values.emplace_back(c.valueX, c.cell == 0 ? formatTextPattern(text, QStringLiteral("000")) : text);
-            }
+        for (qsizetype k = 0; k < row.size(); ++k) {
+            const PrintColumn& c = fielding ? kFieldingColumns[k] : kBattingColumns[k];
+            values.emplace_back(place(c.valueX), row[k]);
         }
         printAlong(s, values);
     }
     printRule(s);
-    gameStatsHeads(s, fielding, false);
+    gameStatsHeads(s, fielding, false, place);
 
     s.print();
     // About eleven average characters of the 10 point font, the same for every note line.
@@ -166,7 +219,7 @@ void drawGameStats(App& app, StatsScreen& screen, PrintSurface& s) {
     const double indent = std::round(s.textWidth(alphabet) / alphabet.size() * 11);
     for (const QString& line : NoteLines(screen.notes())) {
         s.setCurrentX(indent);
-        s.print(line);
+        printWrapped(s, line);  // a line with no blank to break at goes on below, not past the edge
     }
 }
 

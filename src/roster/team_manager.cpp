@@ -56,6 +56,7 @@ TeamManager::TeamManager(App& a)
     connect(Lblbirth, &TriggerLabel::changed, this, &TeamManager::markChanged);
     connect(lblage, &TriggerLabel::changed, this, &TeamManager::markChanged);
     txtinnings->installEventFilter(this);
+    for (QLineEdit* b : playerBoxes_) b->installEventFilter(this);
 
     connect(lstTeam, &QListWidget::currentRowChanged, this, [this] { lstTeam_Click(); });
     connect(Command2, &QPushButton::clicked, this, &TeamManager::Command2_Click);
@@ -256,11 +257,13 @@ void TeamManager::buildControls() {
     split->addLayout(form, 3);
     outer->addWidget(players);
 
-    // The button row. The two Saves share one place; the new-player Save is the one reached
-    // whenever it shows.
+    // The button row. The two Saves share one place, their Alt key and Return in a player box;
+    // the new-player Save is the one reached whenever it shows.
     auto* buttons = new QHBoxLayout;
-    Command6 = named(new QPushButton(QStringLiteral("Save")), "Command6");
-    cmdsavenew = named(new QPushButton(QStringLiteral("Save")), "cmdsavenew");
+    Command6 = named(new QPushButton(QStringLiteral("&Save")), "Command6");
+    cmdsavenew = named(new QPushButton(QStringLiteral("&Save")), "cmdsavenew");
+    Command6->setDefault(true);
+    cmdsavenew->setDefault(true);
     Command1 = named(new QPushButton(QStringLiteral("&Cancel Add")), "Command1");
     Command2 = named(new QPushButton(QStringLiteral("&Add Player")), "Command2");
     Command4 = named(new QPushButton(QStringLiteral("&Remove Player")), "Command4");
@@ -440,6 +443,14 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
         setBox(txtinnings, QString());
         setBox(txtinnings, QString(inningsKeyDigit(typed.at(0))));
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool playerBox = std::find(playerBoxes_.begin(), playerBoxes_.end(), watched) != playerBoxes_.end();
+        if (playerBox && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            (cmdsavenew->isHidden() ? Command6 : cmdsavenew)->click();  // a disabled Save does nothing
+            return true;
+        }
     }
     return Window::eventFilter(watched, event);
 }

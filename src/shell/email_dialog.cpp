@@ -78,9 +78,7 @@ void EmailDialog::Form_Load() {
         named(label, QStringLiteral("l1"), k);
         label->hide();
         box->setEnabled(!row.address.isEmpty());
-        // A coach without a name is read by the address, and every row says where it mails.
-        if (row.name.trimmed().isEmpty())
-            box->setAccessibleName(row.address.isEmpty() ? QStringLiteral("No name") : row.address);
+        // Read by its caption; every row says where it mails.
         box->setAccessibleDescription(row.address);
         box->show();
         connect(box, &QCheckBox::toggled, this, [this, k] { c1_Click(k); });

@@ -3,18 +3,26 @@
 #include <QUrl>
 
 #include "teamdata/state.h"
+#include "teamdata/text.h"
 
 namespace kv {
 
 std::vector<EmailRow> emailRows(const TeamState& state) {
     std::vector<EmailRow> rows;
+    // A row without a name says whose address it is; one with neither offers nothing to tick.
+    const auto add = [&rows](const QString& name, const QString& address, const QString& who) {
+        if (!trimBlanks(name).isEmpty())
+            rows.push_back({name, address});
+        else if (!address.isEmpty())
+            rows.push_back({who + QStringLiteral(" (no name)"), address});
+    };
     const TeamInfoRecord& team = state.TeamInfo(1);
-    rows.push_back({team.shown(TeamInfoRecord::HeadCoach), team.shown(TeamInfoRecord::HeadCoachEmail)});
-    rows.push_back({team.shown(TeamInfoRecord::AssistCoach1), team.shown(TeamInfoRecord::AssistCoach1Email)});
-    rows.push_back({team.shown(TeamInfoRecord::AssistCoach2), team.shown(TeamInfoRecord::AssistCoach2Email)});
-    for (const PlayerRecord& p : state.rosterRecords()) {
-        rows.push_back({playerDisplayName(p), p.shown(PlayerRecord::Email)});
-    }
+    using T = TeamInfoRecord;
+    add(team.shown(T::HeadCoach), team.shown(T::HeadCoachEmail), QStringLiteral("Head Coach"));
+    add(team.shown(T::AssistCoach1), team.shown(T::AssistCoach1Email), QStringLiteral("Assist. Coach1"));
+    add(team.shown(T::AssistCoach2), team.shown(T::AssistCoach2Email), QStringLiteral("Assist. Coach2"));
+    for (const PlayerRecord& p : state.rosterRecords())
+        add(playerDisplayName(p), p.shown(PlayerRecord::Email), QStringLiteral("Player"));
     return rows;
 }
 

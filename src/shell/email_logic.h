@@ -13,7 +13,9 @@ struct EmailRow {
     QString address;  // empty: the row cannot be ticked
 };
 
-// The three coaches of TeamInfo(1), then the players of the roster, in that order.
+// The three coaches of TeamInfo(1), then the players of the roster, in that order. A row
+// without a name is captioned by whose it is ("Head Coach (no name)"); one with neither a name
+// nor an address is left out.
 std::vector<EmailRow> emailRows(const TeamState& state);
 
 // "mailto:" and the addresses, each percent-encoded, joined by ","; empty for no address.

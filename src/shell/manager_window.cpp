@@ -1,6 +1,7 @@
 #include "shell/manager_window.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 
@@ -27,10 +28,19 @@ void ManagerWindow::Form_Load() {
             if (auto* html = main->findChild<QMenu*>(ctl::HtmlMenu)) html->menuAction()->setVisible(false);
     }
     loadManager();
+    // At the top left of what the work area shows: placed beside the windows still open, one
+    // wider than the view would start left of it, its first column out of sight.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->move(0, 0);
     openBefore_.clear();
     for (const QString& name : app.windows.loadedNames())
         if (name != formName() && name != win::Main) openBefore_.emplace_back(name, app.windows.loaded(name));
     Timer1->start();
+}
+
+QSize ManagerWindow::minimumSizeHint() const {
+    // Never laid out smaller than it asks to be: on a small screen the work area scrolls to what
+    // does not fit rather than squeeze the boxes below what their fields show.
+    return sizeHint().expandedTo(Window::minimumSizeHint());
 }
 
 void ManagerWindow::Form_Unload() {

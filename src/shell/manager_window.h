@@ -33,6 +33,7 @@ public:
 
     void Form_Load() final;
     void Form_Unload() final;
+    QSize minimumSizeHint() const override;
     // Shortly after opening, the windows that were open before it (but the main one) close: one
     // manager at a time. A window opened since (the manager's own Game Filter or graph, opened by
     // a quick user within the delay) stays: the user is working in it.

@@ -1,6 +1,7 @@
 #include "shell/teams_dialog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(geometry);
+    // One action button shows at a time; Return anywhere in the dialog runs it.
+    b->setDefault(true);
     b->hide();
     return b;
 }
@@ -218,6 +221,16 @@ void TeamsDialog::Command3_Click() {
         msg.message(text, QString(), MsgButtons::OK, MsgIcon::Exclamation);
     }
     ReportWrite(app, forgotten, QStringLiteral("The next start may still look for the team that was current before."));
+}
+
+void TeamsDialog::keyPressEvent(QKeyEvent* event) {
+    // The name box and the list leave Return to the dialog.
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return Window::keyPressEvent(event);
+    for (QPushButton* action : {Command1, Command4, Command3}) {
+        if (action->isHidden()) continue;
+        action->click();
+        return;
+    }
 }
 
 void TeamsDialog::Form_Unload() {

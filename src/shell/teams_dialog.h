@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/window.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +29,9 @@ public:
 
     // The folder path of a listed team: program folder and name, no "/" at the end.
     QString teamPath(const QString& name) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showAddMode();

@@ -282,18 +282,18 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     EXPECT_EQ(s.state().DataChanged, 0);
     EXPECT_EQ(readFile(team + "admin.dax"), bytesOf(storedTeam())) << "the opening rewrote it unchanged";
 
-    // ---- Send email: the coach and the players with addresses can be ticked ----
+    // ---- Send email: the coach and the players with addresses can be ticked; the assistant
+    // coaches, with neither a name nor an address, are not offered ----
     tm.click("Command8");
     ASSERT_TRUE(mail.isOpen()) << "Send email opened nothing";
     EXPECT_TRUE(mail.window().isVisible());
-    ASSERT_EQ(dynamic_cast<EmailDialog&>(mail.window()).rowCount(), 6);
+    ASSERT_EQ(dynamic_cast<EmailDialog&>(mail.window()).rowCount(), 4);
     struct Row {
         const char* name;
         bool enabled;
     };
-    const Row expected[] = {{"Dana Ruiz", true},   {"", false},         {"", false},
-                            {"Ann  Adams", false}, {"Kim  lowe", true}, {"Sam  Young", true}};
-    for (int k = 1; k <= 6; ++k) {
+    const Row expected[] = {{"Dana Ruiz", true}, {"Ann  Adams", false}, {"Kim  lowe", true}, {"Sam  Young", true}};
+    for (int k = 1; k <= 4; ++k) {
         auto* box = mail.find<QCheckBox>(QStringLiteral("c1_%1").arg(k));
         EXPECT_EQ(str(box->text()), expected[k - 1].name) << "row " << k;
         EXPECT_EQ(box->isEnabled(), expected[k - 1].enabled) << "row " << k;
@@ -301,7 +301,7 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     }
     EXPECT_FALSE(mail.find("cmdPrint")->isEnabled());
     mail.click("c1_1");
-    mail.click("c1_6");
+    mail.click("c1_4");
     mail.click("cmdPrint");
     EXPECT_EQ(s.platform.mailtoLinks(), QStringList{"mailto:dana.ruiz@tigers.example,sam%26dad@young.example"});
     EXPECT_EQ(str(s.state().EmailRecipients), "dana.ruiz@tigers.example,sam&dad@young.example");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <map>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
@@ -205,6 +207,49 @@ TEST_F(WindowFit, OnAn800By600ScreenTheWorkAreaFollowsTheFocus) {
     ui(win::LineupManager).click("Command4");
     ASSERT_TRUE(ui(win::LineupSummary).isOpen());
     EXPECT_GT(expectEachTabStopInView(win::LineupSummary), 0);
+}
+
+// An 800x600 screen: each manager opens with its left edge on the screen and every box as wide as
+// on a large one, where each shows its field; what does not fit is reached by scrolling.
+TEST_F(WindowFit, OnAn800By600ScreenEachManagerKeepsItsWidthsAndItsLeftEdgeOnScreen) {
+    const QRect small(0, 0, 800, 600);
+    startAt(MainWindowOpening(kLargeScreen));
+    const struct {
+        const char* command;
+        const QString& window;
+    } managers[] = {{"Window/Team Manager", win::TeamManager},
+                    {"Window/Schedule Manager", win::ScheduleManager},
+                    {"Window/Stats Manager", win::StatsManager},
+                    {"Window/Lineup Manager", win::LineupManager}};
+    auto boxWidths = [&](const QString& window) {
+        std::map<QString, int> widths;
+        for (QLineEdit* box : app->windows.loaded(window)->findChildren<QLineEdit*>())
+            if (box->isVisible()) widths[box->objectName() + box->parentWidget()->objectName()] = box->width();
+        return widths;
+    };
+    std::map<QString, std::map<QString, int>> designed;
+    for (const auto& m : managers) {
+        open(m.command, m.window);
+        designed[m.window] = boxWidths(m.window);
+    }
+
+    const QRect opening = MainWindowOpening(small);
+    main->setGeometry(QRect(opening.topLeft(), opening.size()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->size() == opening.size(); }));
+    for (const auto& m : managers) {
+        SCOPED_TRACE(m.window.toStdString());
+        open(m.command, m.window);
+        QMdiSubWindow* sub = app->windows.subWindowOf(m.window);
+        ASSERT_NE(sub, nullptr);
+        const QPoint frame = sub->mapToGlobal(QPoint(0, 0));
+        EXPECT_TRUE(small.contains(frame)) << "frame at " << frame.x() << "," << frame.y();
+        const std::map<QString, int> shown = boxWidths(m.window);
+        EXPECT_FALSE(shown.empty());
+        for (const auto& [box, width] : designed[m.window]) {
+            ASSERT_EQ(shown.count(box), 1u) << box.toStdString();
+            EXPECT_GE(shown.at(box), width) << box.toStdString();
+        }
+    }
 }
 
 // The graphs are wider than an 800x600 screen: each opens inside the screen and scrolls to each

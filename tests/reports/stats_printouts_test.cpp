@@ -29,6 +29,10 @@ using test::PrintRecord;
 using test::WindowDriver;
 
 const QString kStamp = QStringLiteral("Printed by Korvane 2000    ");
+// The game stats keep a quarter inch inside the right edge of the printable area.
+constexpr double kRightMargin = test::RecordingSurface::PortraitWidth - 360;
+// The dashed rules, from the names to that margin.
+const QString kRule(static_cast<int>((kRightMargin - 800) / test::RecordingSurface::CharWidth), '-');
 
 class StatsPrintoutTest : public ::testing::Test {
 protected:
@@ -171,11 +175,14 @@ TEST_F(StatsPrintoutTest, BattingPageWithScorecardAndRowsInPairs) {
         EXPECT_EQ(at(r, " 9 ").x, 8500);
         EXPECT_EQ(at(r, "E").x, 10500);
         EXPECT_EQ(at(r, " 2").x, 4500) << "line score texts untrimmed";
+        // The columns from Bavg on are drawn as much closer as oba needs to end at the margin
+        // (8241 twips from Bavg to oba become 7960).
         EXPECT_EQ(at(r, "Bavg").x, 2900);
-        EXPECT_EQ(at(r, "oba").x, 11141);
-        EXPECT_EQ(at(r, "083").x, 3000);
-        EXPECT_EQ(at(r, "4").x, 3473);
-        EXPECT_EQ(at(r, "500").x, 11141);
+        EXPECT_EQ(at(r, "oba").x, 10860);
+        EXPECT_EQ(at(r, "oba").x + at(r, "oba").width, kRightMargin);
+        EXPECT_EQ(at(r, "083").x, 2997);
+        EXPECT_EQ(at(r, "4").x, 3453);
+        EXPECT_EQ(at(r, "500").x, 10860);
 
         // Row 1 alone, then pairs; the totals row after the rule, behind an empty line when even.
         std::vector<double> ys;
@@ -185,7 +192,7 @@ TEST_F(StatsPrintoutTest, BattingPageWithScorecardAndRowsInPairs) {
         EXPECT_EQ(ys[3] - ys[2], 400);
         const double totalsGap = ys[static_cast<std::size_t>(players)] - ys[static_cast<std::size_t>(players - 1)];
         EXPECT_EQ(totalsGap, players % 2 == 1 ? 600 : 400);
-        EXPECT_EQ(textsAt(r, 800).count(QString(157, '-')), 4);
+        EXPECT_EQ(textsAt(r, 800).count(kRule), 4);
         EXPECT_EQ(r.find("Bavg")->font.bold, true);
         EXPECT_EQ(r.find("First1  Last1")->font.bold, true);
         EXPECT_EQ(r.find("083")->font.bold, false);
@@ -216,9 +223,9 @@ TEST_F(StatsPrintoutTest, TotalsWiderThanTheirColumnPrintWholeAndApart) {
             EXPECT_GE(line[i + 1]->x, line[i]->x + line[i]->width) << line[i + 1]->text.toStdString();
         }
     }
-    EXPECT_EQ(at(r, "2761792").x, 3473);  // at its own column
-    EXPECT_EQ(at(r, "2147483647").x, 3473 + 800);
-    EXPECT_EQ(at(r, "5").x, 3473 + 800 + 1100);
+    EXPECT_EQ(at(r, "2761792").x, 3453);  // at its own column
+    EXPECT_EQ(at(r, "2147483647").x, 3453 + 800);
+    EXPECT_EQ(at(r, "5").x, 3453 + 800 + 1100);
     EXPECT_EQ(at(r, "706831").x, 10000);
     EXPECT_EQ(at(r, "13").x, 10000 + 700);
 }
@@ -230,12 +237,14 @@ TEST_F(StatsPrintoutTest, FieldingPageGroupsAboveAtTheTopAndBelowAtTheBottom) {
     const PrintRecord& r = print(&PrintGameStats);
     EXPECT_EQ(r.find("SCORECARD"), nullptr);
     EXPECT_EQ(r.find("hidden"), nullptr);
-    EXPECT_EQ(at(r, "1").x, 11168);
+    // The columns from po on, drawn as much closer as S needs to end at the margin.
+    EXPECT_EQ(at(r, "S").x + at(r, "S").width, kRightMargin);
+    EXPECT_EQ(at(r, "1").x, at(r, "S").x);
     std::vector<double> fieldings, pos;
     for (const PrintedText& t : r.texts) {
         if (t.text == "FIELDING") {
             fieldings.push_back(t.y);
-            EXPECT_EQ(t.x, 4000);
+            EXPECT_EQ(t.x, 3999);  // over po, as its design place 4000 is drawn
         }
         if (t.text == "po") pos.push_back(t.y);
     }
@@ -284,6 +293,51 @@ TEST_F(StatsPrintoutTest, NotesAtOneIndentAndAFullPageGoesOn) {
     EXPECT_EQ(r.pageCount(), 2);
     EXPECT_EQ(at(r, lines.last()).page, 2);
     for (const PrintedText& t : r.texts) EXPECT_LE(t.y + t.font.size * 20, test::RecordingSurface::PortraitHeight);
+}
+
+// In either view, with the widest figures the last column holds, every text of the page ends
+// inside the right margin, and none prints over the next.
+TEST_F(StatsPrintoutTest, TheLastColumnEndsInsideTheRightMargin) {
+    struct Case {
+        qint16 view;
+        const char* lastColumn;
+        const char* widest;
+    };
+    for (const Case& c : {Case{ManagerView::Batting, "T17", "1.000"}, Case{ManagerView::Fielding, "T16", "123"}}) {
+        SCOPED_TRACE(c.widest);
+        state().ManagerState = c.view;
+        for (int row = 1; row <= 3; ++row) screen().cells[{c.lastColumn, row}] = row == 2 ? c.widest : "1";
+        const PrintRecord& r = print(&PrintGameStats);
+        double lastEnd = 0;
+        for (const PrintedText& t : r.texts) {
+            EXPECT_LE(t.x + t.width, kRightMargin) << t.text.toStdString();
+            lastEnd = std::max(lastEnd, t.x + t.width);
+            for (const PrintedText& u : r.texts) {
+                const bool next = u.page == t.page && u.y == t.y && u.x > t.x;
+                EXPECT_TRUE(!next || u.x >= t.x + t.width) << t.text.toStdString() << " under " << u.text.toStdString();
+            }
+        }
+        EXPECT_EQ(lastEnd, kRightMargin) << "drawn no closer than it needs";
+        EXPECT_EQ(at(r, c.widest).x + at(r, c.widest).width, kRightMargin);
+    }
+}
+
+// A note of 600 letters without a blank prints whole, on as many lines as it takes at the indent.
+TEST_F(StatsPrintoutTest, ALongNoteWithoutBlanksGoesOnBelow) {
+    QString note;
+    for (int i = 0; i < 600; ++i) note += QChar('a' + i % 26);
+    screen().noteText = note;
+    const PrintRecord& r = print(&PrintGameStats);
+    QString printed;
+    int lines = 0;
+    for (const PrintedText& t : r.texts) {
+        if (t.x != 1100 || t.font.bold) continue;
+        EXPECT_FALSE(t.clipped) << t.text.toStdString();
+        printed += t.text;
+        ++lines;
+    }
+    EXPECT_EQ(printed, note);
+    EXPECT_EQ(lines, 6);  // 104 letters of 100 twips a line from the indent to the edge
 }
 
 TEST_F(StatsPrintoutTest, CancelPrintsNothingAndAFailureSaysSoOnceAndSendsWhatWasDrawn) {

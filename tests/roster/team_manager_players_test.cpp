@@ -1,5 +1,7 @@
 // The Team Manager's player list: adding, editing, removing, the save questions, failed saves.
+#include <QAbstractButton>
 #include <QDir>
+#include <QMap>
 
 #include "roster/team_manager_fixture.h"
 #include "shell/trigger_label.h"
@@ -294,6 +296,75 @@ TEST_F(TeamManagerTest, EditSaveKeepsTheIdAndThePostalCodeAsTyped) {
     EXPECT_EQ(s().Roster(1).get(PlayerRecord::PlayerId), 7);
     EXPECT_EQ(rows(), QStringList{"  "});  // empty names are allowed on an edit
     EXPECT_EQ(read("teammem.dax").mid(676, 2), QByteArray("\x07\x00", 2));
+}
+
+// The letter a caption's & mark gives its Alt key, lower case; none for a caption without one.
+QChar altLetter(const QString& caption) {
+    for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at + 2))
+        if (caption.at(at + 1) != u'&') return caption.at(at + 1).toLower();
+    return {};
+}
+
+// Save is reached without going round the window: by an Alt key no other control of the window
+// shares, and by Return in any of the player's one-line boxes. Return in the notes is a line break.
+TEST_F(TeamManagerTest, SaveIsAltSOrReturnInAPlayerBox) {
+    makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1), player("Bob", "Baker", 2)});
+    TeamManager& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    QMap<QChar, QStringList> keys;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            caption = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c))
+            caption = l->text();
+        if (const QChar k = altLetter(caption); c->isVisible() && !k.isNull()) keys[k] << c->objectName();
+    }
+    for (auto k = keys.cbegin(); k != keys.cend(); ++k)
+        EXPECT_EQ(k.value().size(), 1) << "Alt+" << QString(k.key()).toStdString() << " is shared by "
+                                       << k.value().join(", ").toStdString();
+    EXPECT_EQ(keys.value(u's'), QStringList{"Command6"});
+
+    struct Case {
+        const char* box;
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"Textphone1", "555-1234", Qt::Key_S, Qt::AltModifier},
+                          {"Textjerseynum", "12", Qt::Key_Return, Qt::NoModifier},
+                          {"textemail", "ann@club.org", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        ui.type(c.box, QLatin1String(c.typed));
+        ASSERT_EQ(s().DataChanged, 1);
+        QTest::keyClick(ui.find(QLatin1String(c.box)), c.key, c.modifiers);
+        // An Alt key presses the button as a click does, down then up a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s().DataChanged == 0; }));
+        EXPECT_TRUE(read("teammem.dax").contains(c.typed));
+        EXPECT_EQ(ui.text(c.box), QLatin1String(c.typed));
+    }
+
+    // A new player: Return saves it and asks about another, as the button does.
+    ui.click("Command2");
+    ui.type("Textnamefirst", QStringLiteral("Cy"));
+    ui.type("Textnamelast", QStringLiteral("Cole"));
+    f.expect(kAddAnotherPlayer, MsgResult::No);
+    QTest::keyClick(ui.find("Textnamelast"), Qt::Key_Return);
+    EXPECT_EQ(storedLastNames(), (QStringList{"Adams", "Baker", "Cole"}));
+
+    auto* notes = ui.find<QPlainTextEdit>("Textplayernotes");
+    const QByteArray stored = read("teammem.dax");
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("one"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("two"));
+    EXPECT_EQ(notes->toPlainText(), "one\ntwo");
+    EXPECT_EQ(read("teammem.dax"), stored);
+    f.expect(kSaveQuestion, MsgResult::No);
+    close();
 }
 
 // The calendar writes the birthdate and age captions; either way of writing them counts as an edit.

@@ -82,7 +82,7 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
         const char* said;  // what a screen reader reads for the box
     };
     const Row expected[] = {{"Ann Lee", "ann@club.org", "Ann Lee"},
-                            {"", "helper@club.org", "helper@club.org"},
+                            {"Assist. Coach1 (no name)", "helper@club.org", "Assist. Coach1 (no name)"},
                             {"Bob Ray", "", "Bob Ray"},
                             {"Sam  Ortiz", "sam@home.net", "Sam  Ortiz"},
                             {"Kim  Park", "", "Kim  Park"}};
@@ -105,18 +105,36 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
     EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
 }
 
-TEST(EmailDialogRows, ANeverWrittenTeamRecordOffersNoCoach) {
-    Email e;  // TeamInfo(1) as an empty admin.dax leaves it: NUL bytes
-    EmailDialog& d = e.open(EmailTarget::Team);
-    ASSERT_EQ(d.rowCount(), 3);
-    for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(e.row(k)->text(), "");
-        EXPECT_FALSE(e.row(k)->isEnabled());
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(e.row(k))->text(QAccessible::Name), "No name");
+// A row shows no empty box: one without a name says whose address it is, and one with neither a
+// name nor an address, which could never be ticked, is left out.
+TEST(EmailDialogRows, NamelessRowsSayWhoseAddressOrAreLeftOut) {
+    struct Case {
+        const char* what;
+        QString head, headMail, player, playerMail;
+        QStringList captions;
+    };
+    const QString mail = QStringLiteral("x@club.org");
+    const Case cases[] = {
+        {"a never written team record, no players", QString(), QString(), QString(), QString(), {}},
+        {"nameless coach with an address", QString(), mail, QString(), QString(), {"Head Coach (no name)"}},
+        {"blank name", QStringLiteral("   "), mail, QString(), QString(), {"Head Coach (no name)"}},
+        {"nameless player with an address", QString(), QString(), QString(), mail, {"Player (no name)"}},
+        {"named, no address", QStringLiteral("Ann"), QString(), QStringLiteral("Bo"), QString(), {"Ann", "Bo  Lee"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Email e;  // TeamInfo(1) as an empty admin.dax leaves it: NUL bytes
+        if (!c.head.isEmpty() || !c.headMail.isEmpty()) e.coaches(c.head, c.headMail);
+        if (!c.player.isEmpty() || !c.playerMail.isEmpty())
+            e.players({{c.player, c.player.isEmpty() ? QString() : QStringLiteral("Lee"), c.playerMail}});
+        EmailDialog& d = e.open(EmailTarget::Team);
+        ASSERT_EQ(d.rowCount(), c.captions.size());
+        for (int k = 1; k <= d.rowCount(); ++k) {
+            EXPECT_EQ(e.row(k)->text(), c.captions[k - 1]);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(e.row(k))->text(QAccessible::Name), c.captions[k - 1]);
+        }
+        EXPECT_EQ(test::accessibilityProblems(&d), QStringList{});
     }
-    e.ui.click("Command1");
-    for (int k = 1; k <= 3; ++k) EXPECT_FALSE(e.row(k)->isChecked());
-    EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
 }
 
 TEST(EmailDialogRows, TheWindowGrowsPastSevenRows) {
@@ -125,11 +143,11 @@ TEST(EmailDialogRows, TheWindowGrowsPastSevenRows) {
         int players;
         int height;
     };
-    for (const Case c : {Case{4, kEmailDesignHeight}, Case{5, 10 * kEmailRowHeight}, Case{25, 30 * kEmailRowHeight}}) {
+    for (const Case c : {Case{7, kEmailDesignHeight}, Case{8, 10 * kEmailRowHeight}, Case{25, 27 * kEmailRowHeight}}) {
         Email e;
         e.players(std::vector<Person>(static_cast<std::size_t>(c.players), p));
         EmailDialog& d = e.open(EmailTarget::Team);
-        EXPECT_EQ(d.rowCount(), c.players + 3);
+        EXPECT_EQ(d.rowCount(), c.players);  // no coach has a name or an address
         EXPECT_EQ(d.height(), c.height) << c.players;
         EXPECT_LE(e.row(d.rowCount())->geometry().bottom(), d.height());
     }
@@ -144,19 +162,19 @@ TEST(EmailDialogTicks, SelectAllAndDeselectAllTouchOnlyRowsWithAnAddress) {
     e.ui.click("Command1");
     EXPECT_TRUE(e.row(1)->isChecked());
     EXPECT_FALSE(e.row(2)->isChecked());
-    EXPECT_TRUE(e.row(4)->isChecked());
+    EXPECT_TRUE(e.row(3)->isChecked());
     EXPECT_TRUE(e.button("cmdPrint")->isEnabled());
 
     e.ui.click("Command2");
     EXPECT_FALSE(e.row(1)->isChecked());
-    EXPECT_FALSE(e.row(4)->isChecked());
+    EXPECT_FALSE(e.row(3)->isChecked());
     EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
 
     // Compose follows single ticks too.
-    e.tick(4);
-    EXPECT_TRUE(e.row(4)->isChecked());
+    e.tick(3);
+    EXPECT_TRUE(e.row(3)->isChecked());
     EXPECT_TRUE(e.button("cmdPrint")->isEnabled());
-    e.tick(4);
+    e.tick(3);
     EXPECT_FALSE(e.button("cmdPrint")->isEnabled());
 }
 
@@ -168,9 +186,9 @@ TEST(EmailDialogCompose, TeamModeOpensAMailtoLinkOfTheTickedAddresses) {
         const char* recipients;
     };
     const Case cases[] = {
-        {"one address, no comma", {4}, "mailto:sam@home.net", "sam@home.net"},
+        {"one address, no comma", {3}, "mailto:sam@home.net", "sam@home.net"},
         {"row order, no blanks",
-         {5, 1, 4},
+         {4, 1, 3},
          "mailto:ann@club.org,sam@home.net,ann@club.org",
          "ann@club.org,sam@home.net,ann@club.org"},
         {"each address encoded", {2}, "mailto:smith%2C%20j%3Fx%26y@club.org", "smith, j?x&y@club.org"},

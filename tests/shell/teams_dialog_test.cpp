@@ -630,6 +630,40 @@ TEST(TeamsDialogKeys, EscapeClosesItInEveryMode) {
     }
 }
 
+// Return runs the one action the dialog shows, from the name box or from the list: Add on the
+// typed name, Apply and Delete on the row the keys reached.
+TEST(TeamsDialogKeys, ReturnRunsTheShownAction) {
+    for (const qint16 mode : {TeamsDialogAction::Add, TeamsDialogAction::Select, TeamsDialogAction::Delete}) {
+        SCOPED_TRACE(mode);
+        Teams t;
+        t.f.makeTeam(QStringLiteral("Bears"), QStringLiteral("Bears"));
+        t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+        TeamsDialog& d = t.open(mode);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        if (mode == TeamsDialogAction::Add) {
+            t.ui.type("Text1", QStringLiteral("Lions"));
+            t.ui.find("Text1")->setFocus();
+        } else {
+            t.list()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(t.list(), Qt::Key_Down);
+        }
+        if (mode == TeamsDialogAction::Delete)
+            t.f.platform.expectMessage(MsgResult::OK).withText(QStringLiteral("Are you sure you want to delete  Tigers"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowDriver::flush();
+        t.f.platform.verify();
+        if (mode == TeamsDialogAction::Delete) {
+            EXPECT_EQ(t.listed(), QStringList{"Bears"});
+            EXPECT_TRUE(t.dialogOpen());
+        } else {
+            const QString team = mode == TeamsDialogAction::Add ? QStringLiteral("Lions") : QStringLiteral("Tigers");
+            EXPECT_EQ(t.state().TeamFolder, t.program() + team + "/");
+            EXPECT_FALSE(t.dialogOpen());
+        }
+    }
+}
+
 // The name box refuses, as it is typed, a letter the files cannot hold and more than the team
 // record's name holds, and says so beside itself; Add is never reached with such a name.
 TEST(TeamsDialogAdd, TheNameBoxRefusesWhatTheFilesCannotHoldAsItIsTyped) {
