@@ -36,7 +36,7 @@ bool isChangeFileName(const QString& name) {
 qint64 maxChangeRecordBytes() {
     // Two letters, three names of 255 bytes each percent-encoded, a size, a checksum, the blanks.
     constexpr qint64 kLongestLine = 2 + 3 * (1 + 3 * 255) + 1 + 19 + 1 + 8 + 1;
-    return kHeader.size() + 1 + kMaxChangeFiles * kLongestLine;
+    return kOldHeader.size() + 1 + kMaxFormat2Files * kLongestLine;
 }
 
 QByteArray recordText(const std::vector<ChangeLine>& lines) {
@@ -57,7 +57,9 @@ std::optional<std::vector<ChangeLine>> parseRecord(QByteArrayView text) {
     if (text.size() > maxChangeRecordBytes() || !text.endsWith('\n')) return std::nullopt;
     const QList<QByteArray> rows = text.chopped(1).toByteArray().split('\n');
     const bool old = rows.front() == kOldHeader;
-    if (rows.size() < 2 || (rows.front() != kHeader && !old) || rows.size() - 1 > kMaxChangeFiles) return std::nullopt;
+    if (rows.size() < 2 || (rows.front() != kHeader && !old) ||
+        rows.size() - 1 > (old ? kMaxFormat2Files : kMaxChangeFiles))
+        return std::nullopt;
     const auto ours = [old](const QString& temp, const QString& name) {
         return old ? io::isOldTempOf(temp, name) : io::isTempOf(temp, name);
     };

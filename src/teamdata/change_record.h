@@ -33,10 +33,13 @@ struct ChangeLine {
 // them), plain, in the folder itself, never hidden, short enough for its temporary names.
 bool isChangeFileName(const QString& name);
 
-// The most files one change holds: every lineup file a game id can name, the team's data files
-// and room for more. A record of that many lines of the longest names is the most a record
-// read back may hold; no change of more files is begun.
-inline constexpr int kMaxChangeFiles = 65536 + 64;
+// The most files one change holds: a game delete's stats, schedule and lineup files. No change of
+// more is begun, so a record of more lines is none the program wrote.
+inline constexpr int kMaxChangeFiles = 3;
+// A format 2 record may name every data file of a team (a restore wrote one such): every lineup
+// file a game id can name, the team's data files and room for more.
+inline constexpr int kMaxFormat2Files = 65536 + 64;
+// The longest record of either format that may be read back.
 qint64 maxChangeRecordBytes();
 
 QByteArray recordText(const std::vector<ChangeLine>& lines);

@@ -263,7 +263,6 @@ FileGroupChange::FileGroupChange(QString folder) : folder_(plainFolder(absolute(
 FileGroupChange::~FileGroupChange() {
     if (state_ == State::Applied) restore();  // a failure leaves the record for the next load
     if (state_ == State::Staged) dropUnapplied();
-    if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 void FileGroupChange::dropUnapplied() {
@@ -278,10 +277,6 @@ void FileGroupChange::dropUnapplied() {
 
 WriteResult FileGroupChange::stage(const QString& path, QByteArrayView content, LinkRule links) {
     return stageWith(path, links, bytesFiller(path, {content}));
-}
-
-WriteResult FileGroupChange::stageCopy(const QString& path, const QString& from, LinkRule links) {
-    return stageWith(path, links, copyFiller(path, from));
 }
 
 namespace {
@@ -308,10 +303,6 @@ WriteResult FileGroupChange::add(const QString& path, ChangeLine line) {
         return {false, describe(what, path, QStringLiteral("it is not a data file of a team"))};
     if (names_.contains(line.name)) return {false, describe(what, path, QStringLiteral("the change holds it twice"))};
     if (state_ != State::Staged) return {false, describe(what, path, QStringLiteral("the change is already made"))};
-    if (folderFd_ < 0) {
-        folderFd_ = ::open(native(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd_ < 0) return failure(what, path, errno);
-    }
     names_.insert(line.name);
     paths_.push_back(path);
     lines_.push_back(std::move(line));
@@ -362,16 +353,13 @@ WriteResult FileGroupChange::stageRemoval(const QString& path) {
     return add(path, line);
 }
 
-// The staged files were written without a sync each: they reach the disk together before the
-// record says they are there. A few are synced one by one; many (a restore over a team) in one
-// sync of the folder's file system, which reports any write error since the first was staged.
+// The staged files were written without a sync each: each is synced here, before the record
+// says it is there.
 WriteResult FileGroupChange::syncStaged() {
-    constexpr int kFewFiles = 16;
-    const bool few = lines_.size() <= kFewFiles;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].removal) continue;
         int error = fileFaultAt(FileStep::SyncTemp, paths_[i]);
-        if (!error && few) {
+        if (!error) {
             const int fd = ::open(native(inFolder(folder_, lines_[i].temp)).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0 || ::fsync(fd) != 0) error = errno;
@@ -379,7 +367,6 @@ WriteResult FileGroupChange::syncStaged() {
         }
         if (error) return failure(QStringLiteral("Cannot write"), paths_[i], error);
     }
-    if (!few && ::syncfs(folderFd_) != 0) return failure(QStringLiteral("Cannot write"), folder_, errno);
     return {};
 }
 

@@ -44,8 +44,6 @@ public:
     // The file will hold exactly these bytes. They are synced at apply(), with the other staged
     // files of the change.
     WriteResult stage(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
-    // The file will hold a copy of another file's bytes.
-    WriteResult stageCopy(const QString& path, const QString& from, LinkRule links = LinkRule::WriteThrough);
     // The name will be gone (a link itself goes, not what it leads to).
     WriteResult stageRemoval(const QString& path);
     // Puts every staged file in place. On failure what was already replaced is put back first.
@@ -65,7 +63,6 @@ private:
     void dropUnapplied();
     enum class State { Staged, Applied, Left, Done };
     QString folder_;
-    int folderFd_ = -1;           // open from the first staged file on, so a sync sees every write error since
     std::vector<QString> paths_;  // as the caller gave them, for messages
     std::vector<ChangeLine> lines_;
     QSet<QString> names_;

@@ -1,6 +1,5 @@
 #include "teamdata/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <QDir>
@@ -32,36 +31,6 @@ WriteResult syncFolderFor(const QString& folder, const QString& path) {
     int error = fileFaultAt(FileStep::SyncFolder, path);
     if (!error) error = io::syncFolder(folder);
     return error ? io::failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
-}
-
-std::optional<QStringList> listPlainFiles(const QString& folder, QString* error, LinkedFiles links) {
-    const QByteArray name = io::native(folder);
-    int opened = fileFaultAt(FileStep::Open, folder);
-    DIR* dir = opened ? nullptr : ::opendir(name.constData());
-    if (!dir) {
-        if (error) *error = io::describe(QStringLiteral("Cannot read"), folder, io::reason(opened ? opened : errno));
-        return std::nullopt;
-    }
-    QStringList files;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) break;
-        if (entry->d_name[0] == '.') continue;  // hidden, and the folder and its parent
-        const QByteArray path = name + '/' + entry->d_name;
-        struct stat st {};
-        if (::lstat(path.constData(), &st) != 0) continue;
-        if (S_ISLNK(st.st_mode) && links == LinkedFiles::Follow && ::stat(path.constData(), &st) != 0) continue;
-        if (S_ISREG(st.st_mode)) files << QFile::decodeName(entry->d_name);
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0) {
-        if (error) *error = io::describe(QStringLiteral("Cannot read"), folder, io::reason(readError));
-        return std::nullopt;
-    }
-    files.sort();
-    return files;
 }
 
 namespace io {

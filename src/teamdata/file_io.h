@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 
 namespace kv {
 
@@ -56,15 +55,6 @@ int fileFaultAt(FileStep step, const QString& path);
 // Flushes a folder's entries to the disk after a rename in it; a failure is reported as that of
 // the write to `path`.
 WriteResult syncFolderFor(const QString& folder, const QString& path);
-
-// What a folder listing does with a link to a regular file.
-enum class LinkedFiles { Skip, Follow };
-
-// The plain files of a folder in name order: no hidden files or subfolders, and no links unless
-// the rule follows those that lead to a regular file. nullopt, with the reason in *error, when
-// the folder cannot be listed (a read error is not an empty folder).
-std::optional<QStringList> listPlainFiles(const QString& folder, QString* error = nullptr,
-                                          LinkedFiles links = LinkedFiles::Skip);
 
 // The pieces the three file units share.
 namespace io {

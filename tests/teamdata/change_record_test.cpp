@@ -25,22 +25,37 @@ TEST(ChangeRecordText, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(parseRecord(text), lines);
 }
 
-// The largest change the program makes, a restore over a team with a lineup file for every game
-// id, is read back.
-TEST(ChangeRecordText, TheLargestChangeIsReadBack) {
+// The largest change the program makes, of the longest names, is read back; one more line is no
+// record the program wrote.
+TEST(ChangeRecordText, TheLargestChangeIsReadBackAndNoLargerOne) {
     std::vector<ChangeLine> lines;
-    for (int id = -32768; id <= 32767; ++id) {
-        const QString name = QString::number(id) + ".dax";
+    for (int i = 0; i <= kMaxChangeFiles; ++i) {
+        const QString name = QString(232, QLatin1Char(char('a' + i))) + ".dax";
         lines.push_back(
             {name, name + ".korvane~a1B2c3.tmp", name + ".korvane~d4E5f6.tmp", false, true, 1 << 20, 0xffffffffu});
     }
-    const QByteArray text = recordText(lines);
+    QByteArray text = recordText(lines);
+    EXPECT_FALSE(parseRecord(text));
+    lines.pop_back();
+    text = recordText(lines);
+    EXPECT_LE(text.size(), maxChangeRecordBytes());
+    EXPECT_EQ(parseRecord(text), lines);
+}
+
+// A format 2 record that a restore over a team wrote, naming a lineup file for every game id, is
+// read back.
+TEST(ChangeRecordText, AFormat2RecordOfEveryLineupFileIsReadBack) {
+    QByteArray text = "korvane change 2\n";
+    for (int id = -32768; id <= 32767; ++id) {
+        const QByteArray name = QByteArray::number(id) + ".dax";
+        text += "WE " + name + ' ' + name + ".Ab12Cd.tmp " + name + ".zz99YY.tmp 1048576 ffffffff\n";
+    }
     EXPECT_GT(text.size(), 1 << 20);
     EXPECT_LE(text.size(), maxChangeRecordBytes());
     const auto read = parseRecord(text);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->size(), lines.size());
-    EXPECT_EQ(read->back(), lines.back());
+    EXPECT_EQ(read->size(), 65536u);
+    EXPECT_EQ(read->back().name, "32767.dax");
 }
 
 // A format 2 record, whose temporary names carry no mark, is read: a team folder may hold one.

@@ -644,40 +644,6 @@ TEST(FileGroupChange, ALinkInAChangeIsKeptAndPutBackAsTheLink) {
     EXPECT_GT(undone, 2);
 }
 
-// A restore over a large team stages a copy of every file: a record of 20,000 files is read back
-// after a stop, and the change is finished.
-TEST(FileGroupChange, AStoppedChangeOfTwentyThousandFilesIsRecovered) {
-    constexpr int kFiles = 20000;
-    ScratchFolder fromDir, home;
-    const QString team = home.path() + "Tigers";
-    const auto fromFile = [&](const QString& name) { return fromDir.path() + name; };
-    QDir().mkpath(team);
-    const auto name = [](int i) { return QString::number(i) + ".dax"; };
-    for (int i = 1; i <= kFiles; ++i) {
-        test::writeFile(fromFile(name(i)), "new " + QByteArray::number(i));
-        test::writeFile(team + "/" + name(i), "old " + QByteArray::number(i));
-    }
-    const bool stopped = test::stopAtFileStep(
-        [&] {
-            FileGroupChange c(team);
-            for (int i = 1; i <= kFiles; ++i)
-                if (!c.stageCopy(team + "/" + name(i), fromFile(name(i)), LinkRule::ReplaceLink)) return;
-            if (c.apply()) c.finish();
-        },
-        // The record is on the disk: the first file is about to be put in place.
-        [](FileStep step, const QString& path) {
-            return step == FileStep::Replace && !path.endsWith(".korvane.change");
-        });
-    ASSERT_TRUE(stopped);
-    ASSERT_GT(test::readFile(team + "/.korvane.change").size(), 1 << 20);
-    ASSERT_EQ(recordLines(team).size(), std::size_t(kFiles));
-
-    ASSERT_EQ(finishInterruptedChange(team).outcome, ChangeRecovery::Outcome::Finished);
-    EXPECT_EQ(QDir(team).entryList(QDir::Files | QDir::Hidden).size(), kFiles);
-    for (int i = 1; i <= kFiles; i += 997)
-        EXPECT_EQ(test::readFile(team + "/" + name(i)), "new " + QByteArray::number(i));
-}
-
 // A change whose record is in format 2 (temporary names without the mark) is finished: a team
 // folder may hold one.
 TEST(FileGroupChange, AChangeRecordedInFormat2IsFinished) {

@@ -287,21 +287,6 @@ TEST(RecordFileCopy, ALinkAtTheTargetIsReplacedOrWrittenThroughAsAsked) {
     EXPECT_EQ(outside.read("real.dax"), "new");
 }
 
-TEST(RecordFileList, PlainFilesOnlyAndAFolderThatCannotBeReadIsNoEmptyOne) {
-    TeamFolder t;
-    t.write("b.dax", "b");
-    t.write("A.DAX", "a");
-    t.write(".hidden.dax", "h");
-    QDir(t.path()).mkdir("sub");
-    ASSERT_TRUE(QFile::link(t.file("b.dax"), t.file("link.dax")));
-    EXPECT_EQ(listPlainFiles(t.path()), QStringList({"A.DAX", "b.dax"}));
-    QString error;
-    EXPECT_FALSE(listPlainFiles(t.file("missing"), &error).has_value());
-    EXPECT_EQ(error, "Cannot read " + t.file("missing") + ": No such file or directory");
-    EXPECT_FALSE(listPlainFiles(t.file("b.dax"), &error).has_value());
-    EXPECT_EQ(error, "Cannot read " + t.file("b.dax") + ": Not a directory");
-}
-
 // A device, a pipe or a socket at the path stays what it is, for every program that uses it.
 TEST(RecordFileWrite, OnlyARegularFileIsReplaced) {
     TeamFolder t;
@@ -347,13 +332,3 @@ TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
     EXPECT_TRUE(t.exists("stats.dax.korvane~abcdef.tmp"));
 }
 
-TEST(RecordFileList, LinksToRegularFilesAreListedWhenFollowed) {
-    TeamFolder t, outside;
-    t.write("b.dax", "b");
-    outside.write("admin.dax", "a");
-    ASSERT_TRUE(QFile::link(outside.file("admin.dax"), t.file("admin.dax")));
-    ASSERT_TRUE(QFile::link(t.file("none.dax"), t.file("dangling.dax")));
-    ASSERT_TRUE(QFile::link(outside.path(), t.file("folder.dax")));
-    EXPECT_EQ(listPlainFiles(t.path()), QStringList{"b.dax"});
-    EXPECT_EQ(listPlainFiles(t.path(), nullptr, LinkedFiles::Follow), (QStringList{"admin.dax", "b.dax"}));
-}
