@@ -36,7 +36,6 @@ using Files = std::map<std::string, std::string>;
 // Every file in the folders below a folder (hidden ones too) with its bytes; the folder's own files
 // (Teams.ini in the program folder) are left out.
 Files filesIn(const QString& folder) {
-    waitForFolderRemovals();
     Files all;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -319,7 +318,6 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     WindowDriver ui = c.open("copydat");
     Copying::tick(ui, {"Tigers"});
     ui.click("Command1");
-    waitForFolderRemovals();
     EXPECT_EQ(c.f.platform.beeps(), 0);
     EXPECT_TRUE(c.f.platform.shownMessages().empty());
     EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
