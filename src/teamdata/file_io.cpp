@@ -253,7 +253,8 @@ Ownership claim(int fd) {
 }
 
 bool stillNamed(int folder, const char* name, int fd) {
-    struct stat named {}, opened {};
+    struct stat named {
+    }, opened{};
     return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }

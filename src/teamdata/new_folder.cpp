@@ -376,8 +376,9 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, const std::function<voi
         if (!back) {
             syncFolder(folderOf(destination_));
         } else {
-            result.error += QStringLiteral("; the earlier folder lies whole in %1, and the next copy there puts it back")
-                                .arg(QDir::toNativeSeparators(aside));
+            result.error +=
+                QStringLiteral("; the earlier folder lies whole in %1, and the next copy there puts it back")
+                    .arg(QDir::toNativeSeparators(aside));
         }
         return result;
     }

@@ -40,7 +40,8 @@ int stopAtEachFileStep(const std::function<void()>& prepare, const std::function
     for (int k = 1; k < 1000; ++k) {
         prepare();
         int calls = 0;
-        const int run = runStopped(change, [&calls, k](FileStep, const QString&) { return ++calls == k; }, under);
+        const int run = runStopped(
+            change, [&calls, k](FileStep, const QString&) { return ++calls == k; }, under);
         EXPECT_GE(run, 0) << "the change's process failed at step " << k;
         if (run < 0) return k - 1;
         check(k, run == 1);

@@ -238,9 +238,7 @@ struct BackupOver : Folders {
         std::erase_if(stick, [](const auto& e) { return e.first[0] == '.'; });
         return stick;
     }
-    bool holdsMarked(const char* mark) const {
-        return test::entriesOf(path("stick")).find(mark) != std::string::npos;
-    }
+    bool holdsMarked(const char* mark) const { return test::entriesOf(path("stick")).find(mark) != std::string::npos; }
 };
 
 struct Disk {
@@ -303,7 +301,8 @@ TEST(BackupCopy, AnEarlierBackupStoppedInItsRemovalNeverComesBack) {
             [&] { f.emplace(); }, [&] { (void)f->backup(); },
             [&](int k, bool) {
                 SCOPED_TRACE(k);
-                inRemoval += f->holdsMarked("korvane-gone-") || (f->shown() == kNewBackup && f->holdsMarked("korvane-"));
+                inRemoval +=
+                    f->holdsMarked("korvane-gone-") || (f->shown() == kNewBackup && f->holdsMarked("korvane-"));
                 if (QFileInfo::exists(f->path("stick/Tigers"))) {
                     ASSERT_TRUE(QDir().rename(f->path("stick/Tigers"), f->path("stick/Renamed")));
                 }
@@ -335,10 +334,17 @@ TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
         {"the exchange fails", {}, {{FileStep::Exchange, 1}}, TeamCopy::Failed, "Input/output error"},
         {"the exchange is not recorded", {}, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output error"},
         {"nor can it be taken back", {}, {{FileStep::SyncFolder, 1}, {FileStep::Restore, 1}}, TeamCopy::Done, ""},
-        {"the earlier backup cannot be set aside", noExchange, {{FileStep::KeepOld, 1}}, TeamCopy::Failed, "Cannot replace"},
+        {"the earlier backup cannot be set aside",
+         noExchange,
+         {{FileStep::KeepOld, 1}},
+         TeamCopy::Failed,
+         "Cannot replace"},
         {"setting it aside is not recorded", noExchange, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output"},
         {"the new one cannot be renamed in", noExchange, {{FileStep::Replace, 2}}, TeamCopy::Failed, "Input/output"},
-        {"nor the earlier one put back", noExchange, {{FileStep::Replace, 2}, {FileStep::Restore, 1}}, TeamCopy::Failed,
+        {"nor the earlier one put back",
+         noExchange,
+         {{FileStep::Replace, 2}, {FileStep::Restore, 1}},
+         TeamCopy::Failed,
          "the next copy there puts it back"},
         {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Done, ""},
         {"the earlier one cannot be removed", noExchange, {{FileStep::Remove, 1}}, TeamCopy::Done, ""},
@@ -396,8 +402,7 @@ namespace {
 void send(int fd) { (void)!::write(fd, "x", 1); }
 void await(int fd) {
     char c;
-    while (::read(fd, &c, 1) < 0 && errno == EINTR) {
-    }
+    while (::read(fd, &c, 1) < 0 && errno == EINTR) {}
 }
 
 // Runs `work` in a child process, told each file step (`onStep`); true when it says so.
@@ -437,14 +442,14 @@ TEST(SharedFolder, TwoCopiesBackingUpIntoItTakeNothingOfEachOther) {
             send(toSecond[1]);
             return done;
         },
-                                [&, waited = false](FileStep step, const QString& path) mutable {
-                                    if (step == FileStep::Replace && path == tigers && !waited) {
-                                        waited = true;
-                                        send(toSecond[1]);
-                                        await(toFirst[0]);
-                                    }
-                                    return 0;
-                                });
+        [&, waited = false](FileStep step, const QString& path) mutable {
+            if (step == FileStep::Replace && path == tigers && !waited) {
+                waited = true;
+                send(toSecond[1]);
+                await(toFirst[0]);
+            }
+            return 0;
+        });
     const pid_t second = inChild(
         [&] {
             await(toSecond[0]);
@@ -738,34 +743,44 @@ TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
         ASSERT_EQ(done.restore(), TeamCopy::Done);
         after = loadedTeam(done.path("program/Tigers"));
     }
-    std::optional<RestoreFolders> f;
-    int wholeNew = 0, oldBeside = 0;
-    const int stops = test::stopAtEachFileStep(
-        [&] {
-            f.emplace();
-            loadedTeam(f->path("program/Tigers"));
-        },
-        [&] { (void)f->restore(); },
-        [&](int k, bool) {
-            SCOPED_TRACE(k);
-            // The team folder is the old one or the new one as it lies, before any load; what a
-            // stop left beside it (the new folder before the exchange, the old one after) carries
-            // our mark, and the next start's clean-up takes it away.
-            const auto lying = snapshot(f->path("program/Tigers"));
-            EXPECT_TRUE(lying == before || lying == after);
-            wholeNew += lying == after;
-            // The old team folder, exchanged but not yet removed.
-            for (const QString& name :
-                 QDir(f->path("program")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-                oldBeside += lying == after && snapshot(f->path("program/" + name)).count("stats.dax") &&
-                             snapshot(f->path("program/" + name)).at("stats.dax") == "stats v1";
-            removeNewFolderLeftovers(f->path("program"));
-            EXPECT_EQ(test::entriesOf(f->path("program")), "Tigers");
-            EXPECT_EQ(loadedTeam(f->path("program/Tigers")), lying);
-        });
-    EXPECT_GT(stops, 10);
-    EXPECT_GT(wholeNew, 1);
-    EXPECT_GT(oldBeside, 0);
+    for (const Disk& disk : kDisks) {
+        SCOPED_TRACE(disk.what);
+        std::optional<RestoreFolders> f;
+        int wholeNew = 0, oldBeside = 0, setAside = 0;
+        const int stops = test::stopAtEachFileStep(
+            [&] {
+                f.emplace();
+                loadedTeam(f->path("program/Tigers"));
+            },
+            [&] { (void)f->restore(); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                // The team folder is the old one or the new one as it lies, before any load (or,
+                // stopped between the two renames of a disk without an exchange, set aside whole);
+                // what a stop left beside it carries our mark, and the next start's clean-up takes
+                // it away or puts the set-aside folder back.
+                const bool missing = !QFileInfo::exists(f->path("program/Tigers"));
+                setAside += missing;
+                EXPECT_TRUE(!missing || disk.under);
+                if (missing) removeNewFolderLeftovers(f->path("program"));
+                const auto lying = snapshot(f->path("program/Tigers"));
+                EXPECT_TRUE(lying == before || lying == after);
+                wholeNew += lying == after;
+                // The old team folder, exchanged but not yet removed.
+                for (const QString& name :
+                     QDir(f->path("program")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                    oldBeside += lying == after && snapshot(f->path("program/" + name)).count("stats.dax") &&
+                                 snapshot(f->path("program/" + name)).at("stats.dax") == "stats v1";
+                removeNewFolderLeftovers(f->path("program"));
+                EXPECT_EQ(test::entriesOf(f->path("program")), "Tigers");
+                EXPECT_EQ(loadedTeam(f->path("program/Tigers")), lying);
+            },
+            disk.under);
+        EXPECT_GT(stops, 10);
+        EXPECT_GT(wholeNew, 1);
+        EXPECT_GT(oldBeside, 0);
+        EXPECT_EQ(setAside > 0, bool(disk.under));
+    }
 }
 
 // An import stopped at any step leaves no team, or the whole team.
