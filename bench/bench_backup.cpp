@@ -2,8 +2,7 @@
 // lineup file: about 256 MB in 32772 files), against what a copy that cannot tear must do at
 // least: `cp -a` of the same folder and one sync of the file system it went to. Each benchmark's
 // counter vs_copy_sync is its time as a multiple of that copy's, timed in the same rounds. A copy
-// over a folder is done once the new folder is in place; the old one goes in the background,
-// which each round waits for untimed, so no round's removal runs into the next round's copies.
+// over a folder is done once the new folder is in place and the old one removed: both are timed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <functional>
 
 #include "team_session.h"
-#include "teamdata/new_folder.h"
 #include "teamdata/team_copy.h"
 
 using namespace kv;
@@ -76,20 +74,31 @@ double copyAndSync(const LargestTeam& t, const QString& to) {
     });
 }
 
+// `cp -a` of the team folder over an earlier copy of it at `to` (made first, untimed) and a sync.
+double copyOverAndSync(const LargestTeam& t, const QString& to) {
+    if (!QFileInfo::exists(to)) copyAndSync(t, to);
+    syncFileSystemOf(t.dir.path());
+    return timed([&] {
+        QProcess::execute("cp", {"-aT", t.team, to});
+        syncFileSystemOf(to);
+    });
+}
+
+enum class Against { EmptyFolder, EarlierCopy };
+
 // Runs `run` per round after `prepare` (untimed), each round beside a copy and sync of the same
-// folder.
+// folder into an empty folder or over an earlier copy.
 void compare(benchmark::State& st, const QString& copyTo, const std::function<void()>& prepare,
-             const std::function<TeamCopyResult()>& run) {
+             const std::function<TeamCopyResult()>& run, Against against = Against::EmptyFolder) {
     LargestTeam& t = team();
     double ours = 0, theirs = 0;
     for (auto _ : st) {
-        theirs += copyAndSync(t, copyTo);
+        theirs += against == Against::EarlierCopy ? copyOverAndSync(t, copyTo) : copyAndSync(t, copyTo);
         removeFolder(copyTo);
         prepare();
         syncFileSystemOf(t.dir.path());
         TeamCopyResult result;
         const double took = timed([&] { result = run(); });
-        waitForFolderRemovals();
         if (result.outcome != TeamCopy::Done)
             st.SkipWithError(("the copy failed: " + result.why).toStdString().c_str());
         ours += took;
@@ -115,9 +124,8 @@ void BM_BackupLargestTeam(benchmark::State& st) {
         [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
 }
 
-// A backup over the earlier one, which is removed in the background once the new one is in
-// place (removing 32771 files takes longer than writing them where the file system discards
-// freed blocks at once): against a plain copy and sync, what the user waits for.
+// A backup over the earlier one, whose removal is part of the backup: against `cp -a` over an
+// earlier copy and a sync, what the user waits for before the stick can be pulled.
 void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
     LargestTeam& t = team();
     compare(
@@ -125,7 +133,7 @@ void BM_BackupOverTheEarlierBackup(benchmark::State& st) {
         [&] {
             if (!QFileInfo::exists(t.out + "/Tigers")) backupTeamFiles(t.team, t.out + "/Tigers");
         },
-        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); });
+        [&] { return backupTeamFiles(t.team, t.out + "/Tigers"); }, Against::EarlierCopy);
 }
 
 // The team imported from its backup into a program folder that does not have it.
@@ -142,7 +150,7 @@ void BM_ImportLargestTeam(benchmark::State& st) {
 }
 
 // The team restored from its backup over itself: the team folder built anew beside it and
-// exchanged with it, the old one removed in the background.
+// exchanged with it, the old one removed within the restore.
 void BM_RestoreOverTheTeam(benchmark::State& st) {
     LargestTeam& t = team();
     compare(

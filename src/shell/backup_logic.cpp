@@ -5,6 +5,7 @@
 
 #include "shell/teams_logic.h"
 #include "teamdata/ini.h"
+#include "teamdata/new_folder.h"
 
 namespace kv {
 
@@ -59,6 +60,8 @@ QString subfolder(const QString& base, const QString& name) {
 }
 
 QList<SourceTeam> listSourceTeams(const QString& folder) {
+    // A backup a stop set aside is listed under its name.
+    putBackSetAsideFolders(folder);
     QList<SourceTeam> teams;
     for (const TeamFolderEntry& team : listTeamFolders(folder)) {
         if (isReservedFolderName(team.name)) continue;

@@ -38,7 +38,7 @@ struct SourceTeam {
 };
 
 // The team folders a restore offers from a folder: those holding admin.dax but "BACKUP" and
-// "Long", in the folder list's order.
+// "Long", in the folder list's order. A backup a stop set aside there is put back first.
 QList<SourceTeam> listSourceTeams(const QString& folder);
 
 // The last folder of the backup and restore dialogs (Teams.ini, LOCO, LASE); empty when none.

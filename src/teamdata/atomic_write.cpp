@@ -28,21 +28,25 @@ QString linkTarget(const QString& link) {
     return target.startsWith(QLatin1Char('/')) ? target : folderOf(link) + QLatin1Char('/') + target;
 }
 
-// Someone marked the file read-only: it is not replaced behind their back.
-bool writable(const QString& file, const struct stat& st) {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(native(file).constData(), W_OK) == 0;
-}
-
 // A new temporary file beside `target`, open for writing. -1 with error set when it cannot be made.
+// It is ours while it is open: no other copy's cleanup of leftovers takes it (holdMade).
 int createTemp(const QString& target, QString& temp, int& error) {
-    QByteArray pattern = tempPattern(target);
-    const int fd = ::mkstemps(pattern.data(), 4);
-    if (fd < 0) {
-        error = errno;
-        return -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray pattern = tempPattern(target);
+        const int fd = ::mkstemps(pattern.data(), 4);
+        if (fd < 0) {
+            error = errno;
+            return -1;
+        }
+        if (!holdMade(fd, AT_FDCWD, pattern.constData())) {
+            ::close(fd);
+            continue;
+        }
+        temp = QFile::decodeName(pattern);
+        return fd;
     }
-    temp = QFile::decodeName(pattern);
-    return fd;
+    error = EEXIST;
+    return -1;
 }
 
 // The file is about to be replaced: its cached pages are let go before the new copy is written,
@@ -56,11 +60,15 @@ void dropCachedPages(const QString& file) {
 }
 
 // Takes a leftover of ours away: a file, or a link itself (a kept second name of a link), never
-// what a link leads to; a folder or what could not be seen stays, and no permission changes.
+// what a link leads to; a folder or what could not be seen stays, and no permission changes. A
+// temporary file that another live copy's write holds stays (openUnowned).
 bool removeLeftover(const QString& path) {
     int error = 0;
     const Kind kind = kindOf(path, error);
-    return (kind == Kind::File || kind == Kind::Link) && removeName(path) == 0;
+    if (kind == Kind::Link) return removeName(path) == 0;
+    if (kind != Kind::File) return false;
+    const Descriptor held(openUnowned(AT_FDCWD, native(path).constData(), O_RDONLY | O_NONBLOCK));
+    return held.get() >= 0 && removeName(path) == 0;
 }
 
 // The temporary files earlier writes of `target` left beside it (plain files with our mark only).
@@ -106,7 +114,9 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     QString target, temp;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    if (WriteResult staged = stageTemp(path, target, links, fill, temp); !staged) return staged;
+    Descriptor held;  // the temporary file's lock, until it is renamed into place
+    if (WriteResult staged = stageTemp(path, target, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
+        return staged;
     // A second name for the old file, so that a rename the disk could not record is taken back.
     const bool existed = kindOf(target, error) != Kind::Missing;
     QString kept;
@@ -222,7 +232,7 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 // A new file, or one that replaces a link, gets the usual permissions. `path` is the caller's
 // name, for messages.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
-                      Written* written, SyncNow sync) {
+                      Written* written, SyncNow sync, Descriptor* held) {
     struct stat st {};
     const QString folder = folderOf(target);
     if (::stat(native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -255,10 +265,12 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
     }
     error = fileFaultAt(FileStep::SetMode, path);
-    if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0644) != 0) error = errno;
+    if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
     if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
+    if (held) held->reset(::dup(fd));  // the lock is the open file's: it stays while the copy is open
     if (::close(fd) != 0) {
         error = errno;
+        if (held) held->reset();
         ::unlink(native(temp).constData());
         temp.clear();
         return failure(QStringLiteral("Cannot write"), path, error);

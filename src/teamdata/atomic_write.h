@@ -67,10 +67,11 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 // Whether a staged file is synced at once, or later with the others of its change (which then
 // syncs them all before anything relies on them).
 enum class SyncNow { Yes, Later };
-// Writes a new temporary file beside `target`, with the permissions the file has, synced unless
-// told to leave that to the caller.
+// Writes a new temporary file beside `target`, with the permissions the file has (a new one those
+// of any new file), synced unless told to leave that to the caller. With `held`, the temporary
+// file's lock stays held there (holdMade) until the caller lets it go.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
-                      Written* written = nullptr, SyncNow sync = SyncNow::Yes);
+                      Written* written = nullptr, SyncNow sync = SyncNow::Yes, Descriptor* held = nullptr);
 // The folder holding `target` synced; a failure is that of `path`'s write.
 WriteResult syncFolderOf(const QString& path, const QString& target);
 // Gives the old file a second name beside it (a temporary name): a link keeps its own second

@@ -1,6 +1,7 @@
 #include "teamdata/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,19 @@ void setFileFault(FileFault fault) { fileFault() = std::move(fault); }
 int fileFaultAt(FileStep step, const QString& path) {
     const FileFault& fault = fileFault();
     return fault ? fault(step, path) : 0;
+}
+
+mode_t processUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok && mask <= 0777) return static_cast<mode_t>(mask);
+        }
+    }
+    return 022;  // the usual mask, where the system does not say
 }
 
 WriteResult syncFolderFor(const QString& folder, const QString& path) {
@@ -187,6 +201,49 @@ QString randomSuffix() {
     QString s;
     for (int i = 0; i < 6; ++i) s += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
     return s;
+}
+
+bool writable(const QString& path, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(native(path).constData(), W_OK) == 0;
+}
+
+void Descriptor::reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+Ownership claim(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Ownership::Ours;
+        if (errno == EINTR) continue;
+        // ENOLCK, EOPNOTSUPP, EINVAL (a network or FUSE file system without locks) and the like.
+        return errno == EWOULDBLOCK ? Ownership::Others : Ownership::Unknown;
+    }
+}
+
+bool stillNamed(int folder, const char* name, int fd) {
+    struct stat named {
+    }, opened{};
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+bool holdMade(int fd, int folder, const char* name) {
+    switch (claim(fd)) {
+        case Ownership::Others: return false;
+        case Ownership::Unknown: return true;  // no cleanup here takes it either
+        case Ownership::Ours: break;
+    }
+    // A cleanup may have locked it, removed it and let go between its making and the lock.
+    return stillNamed(folder, name, fd);
+}
+
+int openUnowned(int folder, const char* name, int flags) {
+    const int fd = ::openat(folder, name, flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (claim(fd) == Ownership::Ours && stillNamed(folder, name, fd)) return fd;
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace io

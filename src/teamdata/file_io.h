@@ -40,6 +40,7 @@ enum class FileStep {
     Remove,      // taking a file away (a group change that removes it)
     Restore,     // putting a kept file back after a later step failed
     Status,      // reading what stands at a path (a file, a link, nothing) in a change or a load
+    Exchange,    // exchanging a new folder with the one at its place (EINVAL: a file system that cannot)
 };
 
 // The one place tests reach into the file operations: before each step the fault, when set, is
@@ -51,6 +52,10 @@ void setFileFault(FileFault fault);
 // The fault set for a step of a file operation made outside these files: 0, or the errno the
 // step is to fail with.
 int fileFaultAt(FileStep step, const QString& path);
+
+// The process's file mode mask, read without changing it. New files get 0666 and new folders
+// 0777 less the mask, as any other program's.
+mode_t processUmask();
 
 // Flushes a folder's entries to the disk after a rename in it; a failure is reported as that of
 // the write to `path`.
@@ -99,6 +104,39 @@ int syncFolder(const QString& folder);
 int removeName(const QString& path);
 // Six letters or digits, for a name of our own beside a file.
 QString randomSuffix();
+// Someone marked the file or folder read-only: it is not replaced behind their back.
+bool writable(const QString& path, const struct stat& st);
+
+// An open descriptor, closed when the object goes (and a lock held through it let go).
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+// A marked name of ours (a temporary file, a hidden folder) belongs to the live copy of the
+// program that made it: the maker holds an exclusive lock (flock) on it from its making, which the
+// system lets go when that copy ends, however it ends. A cleanup takes only what it can lock
+// itself; on a file system without locks it takes nothing, since it cannot tell.
+enum class Ownership { Ours, Others, Unknown };
+// Locks the file or folder open as `fd` without waiting. Unknown: the file system has no locks.
+Ownership claim(int fd);
+// Whether `name` in the folder open as `folder` (AT_FDCWD: a path) still names the file open as fd.
+bool stillNamed(int folder, const char* name, int fd);
+// The maker's claim on what it just made under a marked name and opened as `fd`. False when a
+// cleanup took it first: it is going, and the maker makes another.
+bool holdMade(int fd, int folder, const char* name);
+// A cleanup's opening of the marked entry `name` of the folder open as `folder`: locked, so no live
+// copy owns it while it goes. -1 when one does, when no lock can be had, or it cannot be opened.
+int openUnowned(int folder, const char* name, int flags);
 
 }  // namespace io
 }  // namespace kv

@@ -8,12 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThreadPool>
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 #include "teamdata/atomic_write.h"
@@ -25,8 +21,9 @@ using namespace io;
 namespace {
 
 // The marks of our hidden folders: a person naming a folder would not choose them.
-const QString kNewMark = QStringLiteral(".korvane-new-");
-const QString kOldMark = QStringLiteral(".korvane-old-");
+const QString kNewMark = QStringLiteral(".korvane-new-");    // being filled; its maker holds its lock
+const QString kOldMark = QStringLiteral(".korvane-old-");    // set aside whole: put back while its place is empty
+const QString kGoneMark = QStringLiteral(".korvane-gone-");  // on its way to removal: never put back
 
 QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
@@ -43,30 +40,60 @@ std::vector<QByteArray> entriesOf(DIR* dir) {
     return names;
 }
 
-// Removes the folder `name` of the folder open as `parent` with all it holds. A link is removed
-// as a link, never followed; nothing's permissions change; what cannot go stays.
-bool removeTreeAt(int parent, const char* name) {
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
+int openFolderAt(int parent, const char* name) {
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder a removal opened, under the name that must still be that folder.
+struct Root {
+    int parent;
+    const char* name;
+    int fd;
+};
+
+bool removeEntry(int folder, const char* name, int flags, const QString& path) {
+    return fileFaultAt(FileStep::Remove, path) == 0 && ::unlinkat(folder, name, flags) == 0;
+}
+
+// Removes what the folder open as `fd` (`path`) holds. A link is removed as a link, never followed;
+// nothing's permissions change; what cannot go stays. Before each entry the root's name is
+// checked: a folder moved since it was opened (put in place by its owner) holds nothing of ours.
+bool removeContents(int fd, const QString& path, const Root& root, const std::function<void()>& each) {
+    const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // a listing of its own
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!dir) {
-        ::close(fd);
+        if (listing >= 0) ::close(listing);
         return false;
     }
     bool all = true;
     for (const QByteArray& entry : entriesOf(dir)) {
+        if (!stillNamed(root.parent, root.name, root.fd)) {
+            all = false;
+            break;
+        }
+        const QString at = path + QLatin1Char('/') + QFile::decodeName(entry);
         struct stat st {};
         if (::fstatat(fd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             all = false;
-            continue;
+        } else if (!S_ISDIR(st.st_mode)) {
+            all = removeEntry(fd, entry.constData(), 0, at) && all;
+        } else {
+            const Descriptor inner(openFolderAt(fd, entry.constData()));
+            all = inner.get() >= 0 && removeContents(inner.get(), at, root, {}) &&
+                  removeEntry(fd, entry.constData(), AT_REMOVEDIR, at) && all;
         }
-        if (S_ISDIR(st.st_mode))
-            all = removeTreeAt(fd, entry.constData()) && all;
-        else if (::unlinkat(fd, entry.constData(), 0) != 0)
-            all = false;
+        if (each) each();
     }
     ::closedir(dir);
-    return all && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
+    return all;
+}
+
+// Removes the folder `name` of the folder open as `parent`, open as `fd`, with all it holds, while
+// that name still names it. True when it is gone.
+bool removeTreeAt(int parent, const char* name, int fd, const QString& path, const std::function<void()>& each) {
+    const Root root{parent, name, fd};
+    return stillNamed(parent, name, fd) && removeContents(fd, path, root, each) && stillNamed(parent, name, fd) &&
+           removeEntry(parent, name, AT_REMOVEDIR, path);
 }
 
 // The bytes of a regular file into an open new file: in the kernel where it can, else through
@@ -94,16 +121,18 @@ int copyBytes(int in, int out, bool& readError) {
     }
 }
 
-// Carries the entry `name` of the folder open as `from` into the folder open as `to`. 0 or the errno.
-int carryEntry(int from, int to, const char* name) {
+// Carries the entry `name` of the folder open as `from` into the folder open as `to`; `path` is
+// where it will be once the folder is in place. 0 or the errno.
+int carryEntry(int from, int to, const char* name, const QString& path) {
+    if (const int fault = fileFaultAt(FileStep::KeepOld, path)) return fault;
     struct stat st {};
     if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISDIR(st.st_mode)) {
         if (::mkdirat(to, name, 0700) != 0) return errno;
-        const int inner = ::openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int inner = openFolderAt(from, name);
         if (inner < 0) return errno;
-        const int into = ::openat(to, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (into < 0) {
+        const Descriptor into(openFolderAt(to, name));
+        if (into.get() < 0) {
             const int error = errno;
             ::close(inner);
             return error;
@@ -112,13 +141,14 @@ int carryEntry(int from, int to, const char* name) {
         int error = dir ? 0 : errno;
         if (dir) {
             for (const QByteArray& entry : entriesOf(dir))
-                if ((error = carryEntry(inner, into, entry.constData())) != 0) break;
+                if ((error = carryEntry(inner, into.get(), entry.constData(),
+                                        path + QLatin1Char('/') + QFile::decodeName(entry))) != 0)
+                    break;
             ::closedir(dir);
         } else {
             ::close(inner);
         }
-        if (!error && ::fchmod(into, st.st_mode & 07777) != 0) error = errno;
-        ::close(into);
+        if (!error && ::fchmod(into.get(), st.st_mode & 07777) != 0) error = errno;
         return error;
     }
     if (::linkat(from, name, to, name, 0) == 0) return 0;
@@ -144,73 +174,84 @@ int carryEntry(int from, int to, const char* name) {
     return error;
 }
 
-// The folders being removed in the background, by the folder they lie in.
-std::mutex removalsLock;
-std::condition_variable removalsDone;
-std::vector<QString> removalsPending;
+bool isFree(const QString& path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) != 0 && errno == ENOENT;
+}
 
-// Removes a replaced folder in the background: the copy is whole once the new folder is in
-// place, and on some file systems removing the old one takes longer than writing the new.
-// What a stop leaves carries our mark and goes at the next start or copy there.
-void removeInBackground(const QString& folder) {
-    {
-        const std::lock_guard<std::mutex> lock(removalsLock);
-        removalsPending.push_back(QDir::cleanPath(folderOf(folder)));
+// A hidden folder of ours in a parent: its name, the place it belongs to and its mark.
+struct Leftover {
+    QByteArray name;
+    QString place;  // the path of the folder it was made for
+    QString mark;   // new, old or gone
+};
+
+std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|old|gone)-[A-Za-z0-9]{6}$)"));
+    std::vector<Leftover> found;
+    const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return found;
     }
-    QThreadPool::globalInstance()->start([folder] {
-        removeFolderTree(folder);
-        const std::lock_guard<std::mutex> lock(removalsLock);
-        removalsPending.erase(
-            std::find(removalsPending.begin(), removalsPending.end(), QDir::cleanPath(folderOf(folder))));
-        removalsDone.notify_all();
-    });
+    for (const QByteArray& name : entriesOf(dir)) {
+        const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
+        struct stat st {};
+        if (!m.hasMatch() || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        found.push_back({name, parent + QLatin1Char('/') + m.captured(1), m.captured(2)});
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// A set-aside folder goes back to its empty place unless the live copy replacing it holds it.
+void putBack(const QString& parent, int fd, const Leftover& aside) {
+    if (aside.mark != QLatin1String("old") || !isFree(aside.place)) return;
+    const Descriptor held(openFolderAt(fd, aside.name.constData()));
+    if (held.get() < 0 || claim(held.get()) == Ownership::Others) return;
+    const QString from = parent + QLatin1Char('/') + QFile::decodeName(aside.name);
+    if (fileFaultAt(FileStep::Restore, aside.place) == 0 && renameNoReplace(from, aside.place) == 0) ::fsync(fd);
 }
 
 }  // namespace
 
-void waitForFolderRemovals(const QString& parent) {
-    const QString in = parent.isEmpty() ? QString() : QDir::cleanPath(absolute(parent));
-    std::unique_lock<std::mutex> lock(removalsLock);
-    removalsDone.wait(lock, [&] {
-        return in.isEmpty() ? removalsPending.empty()
-                            : std::find(removalsPending.begin(), removalsPending.end(), in) == removalsPending.end();
-    });
-}
-
-mode_t processUmask() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (!line.startsWith("Umask:")) continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok && mask <= 0777) return static_cast<mode_t>(mask);
-        }
-    }
-    return 022;  // the usual mask, where the system does not say
+WriteResult replaceable(const QString& folder) {
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) != 0 || writable(folder, st)) return {};
+    return failure(QStringLiteral("Cannot replace"), folder, EACCES);
 }
 
 NewFolder::NewFolder(QString destination) : destination_(absolute(std::move(destination))) {
     while (destination_.size() > 1 && destination_.endsWith(QLatin1Char('/'))) destination_.chop(1);
-    QByteArray pattern = native(hiddenName(destination_, kNewMark, QStringLiteral("XXXXXX")));
     int error = fileFaultAt(FileStep::CreateTemp, destination_);
-    if (!error && !::mkdtemp(pattern.data())) error = errno;
-    if (error) {
-        error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error));
+    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+        QByteArray pattern = native(hiddenName(destination_, kNewMark, QStringLiteral("XXXXXX")));
+        if (!::mkdtemp(pattern.data())) {
+            error = errno;
+            break;
+        }
+        const int fd = openFolderAt(AT_FDCWD, pattern.constData());
+        if (fd < 0) {
+            error = errno;
+            ::rmdir(pattern.constData());
+            break;
+        }
+        // Another copy's cleanup took it between its making and the lock: that one goes.
+        if (!holdMade(fd, AT_FDCWD, pattern.constData())) {
+            ::close(fd);
+            continue;
+        }
+        folder_.reset(fd);
+        staging_ = QFile::decodeName(pattern);
         return;
     }
-    staging_ = QFile::decodeName(pattern);
-    folderFd_ = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderFd_ < 0) {
-        error_ = describe(QStringLiteral("Cannot write"), destination_, reason(errno));
-        ::rmdir(pattern.constData());
-        staging_.clear();
-    }
+    error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error ? error : EEXIST));
 }
 
 NewFolder::~NewFolder() {
-    if (folderFd_ >= 0) ::close(folderFd_);
-    if (!staging_.isEmpty()) removeFolderTree(staging_);
+    if (!staging_.isEmpty()) removeTreeAt(AT_FDCWD, native(staging_).constData(), folder_.get(), staging_, {});
 }
 
 WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
@@ -220,9 +261,10 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
     const int in = openCopySource(from, &unread);
     if (in < 0) return unread;
     int error = fileFaultAt(FileStep::CreateTemp, path);
+    // 0666 less the mask, as any new file.
     const int out = error ? -1
-                          : ::openat(folderFd_, native(name).constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                          : ::openat(folder_.get(), native(name).constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (!error && out < 0) error = errno;
     bool readError = false;
     if (!error) error = fileFaultAt(FileStep::WriteTemp, path);
@@ -237,16 +279,8 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
 WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
     const QString path = destination_ + QLatin1Char('/') + name;
     if (staging_.isEmpty()) return {false, error_};
-    int error = fileFaultAt(FileStep::KeepOld, path);
-    if (!error) {
-        const int from = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (from < 0) {
-            error = errno;
-        } else {
-            error = carryEntry(from, folderFd_, native(name).constData());
-            ::close(from);
-        }
-    }
+    const Descriptor from(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), native(name).constData(), path);
     return error ? failure(QStringLiteral("Cannot keep"), path, error) : WriteResult{};
 }
 
@@ -254,7 +288,7 @@ WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
 // syncfs also reports a write-back that failed since the folder was opened.
 WriteResult NewFolder::syncAll() {
     int error = fileFaultAt(FileStep::SyncTemp, destination_);
-    if (!error && ::syncfs(folderFd_) != 0) error = errno;
+    if (!error && ::syncfs(folder_.get()) != 0) error = errno;
     return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
 }
 
@@ -263,104 +297,142 @@ WriteResult NewFolder::place() {
     if (WriteResult synced = syncAll(); !synced) return synced;
     // A folder made as any other: the hidden one is private until now.
     int error = fileFaultAt(FileStep::SetMode, destination_);
-    if (!error && ::fchmod(folderFd_, 0777 & ~processUmask()) != 0) error = errno;
+    if (!error && ::fchmod(folder_.get(), 0777 & ~processUmask()) != 0) error = errno;
     if (!error) error = fileFaultAt(FileStep::Replace, destination_);
     if (!error) error = renameNoReplace(staging_, destination_);
     if (error) return failure(QStringLiteral("Cannot write"), destination_, error);
     if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) {
-        if (::rename(native(destination_).constData(), native(staging_).constData()) != 0) staging_.clear();
-        return synced;
+        // Taken back, so that the failure said is what stands; where it cannot be, the folder is in
+        // place and the copy done.
+        int back = fileFaultAt(FileStep::Restore, destination_);
+        if (!back) back = renameNoReplace(destination_, staging_);
+        if (!back) return synced;
     }
     staging_.clear();
+    folder_.reset();
     return {};
 }
 
-WriteResult NewFolder::replace() {
+WriteResult NewFolder::replace(const std::function<void()>& removed) {
     if (staging_.isEmpty()) return {false, error_};
-    struct stat old {};
-    if (::lstat(native(destination_).constData(), &old) != 0)
-        return failure(QStringLiteral("Cannot replace"), destination_, errno);
-    if (!S_ISDIR(old.st_mode)) return failure(QStringLiteral("Cannot replace"), destination_, ENOTDIR);
+    const QByteArray from = native(staging_), to = native(destination_);
+    // The folder there, open and locked while it is replaced: no other copy puts it back or
+    // takes it meanwhile, and a removal knows it by this descriptor.
+    Descriptor old(openFolderAt(AT_FDCWD, to.constData()));
+    struct stat st {};
+    if (old.get() < 0 || ::fstat(old.get(), &st) != 0)
+        return failure(QStringLiteral("Cannot replace"), destination_, errno == ELOOP ? ENOTDIR : errno);
+    if (!writable(destination_, st)) return failure(QStringLiteral("Cannot replace"), destination_, EACCES);
+    if (claim(old.get()) == Ownership::Others) return failure(QStringLiteral("Cannot replace"), destination_, EBUSY);
     if (WriteResult synced = syncAll(); !synced) return synced;
     int error = fileFaultAt(FileStep::SetMode, destination_);
-    if (!error && ::fchmod(folderFd_, old.st_mode & 07777) != 0) error = errno;
+    if (!error && ::fchmod(folder_.get(), st.st_mode & 07777) != 0) error = errno;
     if (!error) error = fileFaultAt(FileStep::Replace, destination_);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
-    const QByteArray from = native(staging_), to = native(destination_);
-    QString aside;  // where the old folder is set aside when the two cannot be exchanged
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
+    error = fileFaultAt(FileStep::Exchange, destination_);
+    if (!error && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
         error = errno;
-        if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
-            return failure(QStringLiteral("Cannot replace"), destination_, error);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            aside = hiddenName(destination_, kOldMark, randomSuffix());
-            if ((error = renameNoReplace(destination_, aside)) != EEXIST) break;
-        }
-        if (!error) error = syncFolder(folderOf(destination_));
-        if (!error && (error = renameNoReplace(staging_, destination_)) != 0)
-            ::rename(native(aside).constData(), to.constData());
-        if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
-        staging_ = aside;
-    }
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return replaceByRenames(old, removed);
+    if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
     // The old folder now lies under the hidden name.
     if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) {
-        if (aside.isEmpty()) ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
-        return synced;
+        // Exchanged back and checked: the failure is said only while the old folder stands.
+        int back = fileFaultAt(FileStep::Restore, destination_);
+        if (!back && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
+            back = errno;
+        if (stillNamed(AT_FDCWD, to.constData(), old.get()) || !stillNamed(AT_FDCWD, to.constData(), folder_.get()))
+            return synced;
+        // The new folder stands: done.
     }
     const QString replaced = staging_;
     staging_.clear();
-    // A removal that cannot start leaves the marked folder for the next start or copy there.
-    if (fileFaultAt(FileStep::Remove, destination_) == 0) removeInBackground(replaced);
+    folder_.reset();
+    removeReplaced(old, replaced, false, removed);
     return {};
 }
 
-bool removeFolderTree(const QString& folder) {
-    const int parent = ::open(native(folderOf(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return false;
-    errno = 0;
-    const bool gone = removeTreeAt(parent, native(nameOf(folder)).constData());
-    const int error = errno;
-    ::close(parent);
-    errno = error;
-    return gone;
+// Without an exchange: the old folder set aside, then the new one renamed in. Should the second
+// rename fail, the old one is put back and checked; once the new one stands the copy is done.
+WriteResult NewFolder::replaceByRenames(Descriptor& old, const std::function<void()>& removed) {
+    QString aside;
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        aside = hiddenName(destination_, kOldMark, randomSuffix());
+        error = fileFaultAt(FileStep::KeepOld, destination_);
+        if (!error) error = renameNoReplace(destination_, aside);
+        if (error != EEXIST) break;
+    }
+    if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
+    WriteResult result = syncFolderFor(folderOf(destination_), destination_);
+    if (result) {
+        error = fileFaultAt(FileStep::Replace, destination_);
+        if (!error) error = renameNoReplace(staging_, destination_);
+        if (error) result = failure(QStringLiteral("Cannot replace"), destination_, error);
+    }
+    if (!result) {
+        int back = fileFaultAt(FileStep::Restore, destination_);
+        if (!back) back = renameNoReplace(aside, destination_);
+        if (!back && !stillNamed(AT_FDCWD, native(destination_).constData(), old.get())) back = EEXIST;
+        if (!back) {
+            syncFolder(folderOf(destination_));
+        } else {
+            result.error +=
+                QStringLiteral("; the earlier folder lies whole in %1, and the next copy there puts it back")
+                    .arg(QDir::toNativeSeparators(aside));
+        }
+        return result;
+    }
+    // The new folder stands: the copy is done. Should the rename not reach the disk, a stop leaves
+    // the old folder set aside whole, and it comes back.
+    (void)syncFolderFor(folderOf(destination_), destination_);
+    staging_.clear();
+    folder_.reset();
+    removeReplaced(old, aside, true, removed);
+    return {};
+}
+
+// The old folder goes within the copy, so that once it is done nothing more is written there.
+// What a stop or a failure leaves carries our mark and goes at the next copy there or start.
+void NewFolder::removeReplaced(Descriptor& old, QString at, bool setAside, const std::function<void()>& removed) {
+    if (fileFaultAt(FileStep::Remove, destination_) != 0) return;
+    if (setAside) {
+        // Under a name never put back first: a half-removed folder must not come back as a whole one.
+        const QString gone = hiddenName(destination_, kGoneMark, randomSuffix());
+        if (fileFaultAt(FileStep::Remove, at) != 0 || renameNoReplace(at, gone) != 0 ||
+            syncFolder(folderOf(destination_)) != 0)
+            return;
+        at = gone;
+    }
+    removeTreeAt(AT_FDCWD, native(at).constData(), old.get(), at, removed);
+}
+
+void putBackSetAsideFolders(const QString& parent) {
+    const Descriptor fd(::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return;
+    for (const Leftover& l : leftoversIn(parent, fd.get())) putBack(parent, fd.get(), l);
 }
 
 int removeNewFolderLeftovers(const QString& parent) {
-    waitForFolderRemovals(parent);
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|old)-[A-Za-z0-9]{6}$)"));
-    const int fd = ::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    std::vector<QByteArray> names = entriesOf(dir);
+    const Descriptor fd(::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return 0;
+    const std::vector<Leftover> found = leftoversIn(parent, fd.get());
+    // A folder set aside by a replace that a stop cut short is the only whole one of its name.
+    for (const Leftover& l : found) putBack(parent, fd.get(), l);
     int removed = 0;
-    // A folder set aside for a replace that a stop cut short is the only whole one of its name.
-    for (const QByteArray& name : names) {
-        const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
-        if (!m.hasMatch() || m.captured(2) != QLatin1String("old")) continue;
-        struct stat st {};
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
-        const QByteArray own = native(m.captured(1));
-        if (::fstatat(fd, own.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
-        if (::renameat2(fd, name.constData(), fd, own.constData(), RENAME_NOREPLACE) == 0 ||
-            ((errno == EINVAL || errno == ENOSYS) && ::renameat(fd, name.constData(), fd, own.constData()) == 0))
-            ::fsync(fd);
+    for (const Leftover& l : found) {
+        const bool setAside = l.mark == QLatin1String("old");
+        if (setAside && isFree(l.place)) continue;  // it could not be put back: it stays whole
+        const Descriptor held(openUnowned(fd.get(), l.name.constData(), O_RDONLY | O_DIRECTORY));
+        if (held.get() < 0) continue;  // a live copy's, or a file system that cannot tell
+        QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
+        if (setAside) {
+            const QString gone = hiddenName(l.place, kGoneMark, randomSuffix());
+            if (fileFaultAt(FileStep::Remove, at) != 0 || renameNoReplace(at, gone) != 0 || ::fsync(fd.get()) != 0)
+                continue;
+            at = gone;
+        }
+        if (removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) ++removed;
     }
-    for (const QByteArray& name : names) {
-        const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
-        if (!m.hasMatch()) continue;
-        struct stat st {};
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
-        // One set aside stays while it could not be put back.
-        if (m.captured(2) == QLatin1String("old") &&
-            ::fstatat(fd, native(m.captured(1)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (removeTreeAt(fd, name.constData())) ++removed;
-    }
-    ::closedir(dir);
     return removed;
 }
 

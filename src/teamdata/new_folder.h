@@ -1,8 +1,10 @@
 #pragma once
 // A folder that appears whole or not at all, new or in place of another, and the removal of the
-// hidden folders a stop left: only folders that carry our mark, never through a link.
+// hidden folders a stop left: only folders that carry our mark and no live copy owns, never
+// through a link.
 #include <sys/types.h>
 #include <QString>
+#include <functional>
 
 #include "teamdata/file_io.h"
 
@@ -11,8 +13,9 @@ namespace kv {
 // A folder filled under a hidden name beside its place (".<name>.korvane-new-XXXXXX") and put
 // there in one step: renamed into place, never over anything (place), or exchanged with the
 // folder there, which then goes (replace). Files are written into it without a sync of their
-// own: placing it syncs them all at once, before it becomes visible. A folder not put in place
-// is removed when the object goes; a stop leaves it for removeNewFolderLeftovers.
+// own: placing it syncs them all at once, before it becomes visible. While the object lives it
+// holds the folder's lock (io::holdMade), so no other copy's cleanup takes it. A folder not put in
+// place is removed when the object goes; a stop leaves it for removeNewFolderLeftovers.
 class NewFolder {
 public:
     explicit NewFolder(QString destination);
@@ -34,36 +37,36 @@ public:
     WriteResult carryIn(const QString& folder, const QString& name);
 
     // Syncs what was written, gives the folder the permissions of one made as usual and renames
-    // it into place, never over anything that is there.
+    // it into place, never over anything that is there. Fails only when nothing was placed.
     WriteResult place();
     // Syncs what was written and exchanges the folder with the folder at its place in one step,
-    // taking that one's permissions; the old folder, now under the hidden name, is then removed
-    // in the background (waitForFolderRemovals), not waited for. A file
-    // system that cannot exchange gets two renames, the old folder set aside under a name of our
-    // own first (".<name>.korvane-old-XXXXXX"), which removeNewFolderLeftovers puts back should
-    // a stop come between them.
-    WriteResult replace();
+    // taking that one's permissions, then removes the old folder, telling `removed` after each of
+    // its entries. A file system that cannot exchange gets two renames, the old folder set aside
+    // under a name of our own first (".<name>.korvane-old-XXXXXX"), put back should the second
+    // fail, and by removeNewFolderLeftovers should a stop come between them. Fails only when the
+    // old folder stands (or, if it could not be put back, says where it lies). A read-only folder
+    // is not replaced (replaceable).
+    WriteResult replace(const std::function<void()>& removed = {});
 
 private:
     WriteResult syncAll();
+    WriteResult replaceByRenames(io::Descriptor& old, const std::function<void()>& removed);
+    void removeReplaced(io::Descriptor& old, QString at, bool setAside, const std::function<void()>& removed);
     QString destination_, staging_, error_;
-    int folderFd_ = -1;  // the hidden folder, open from its making, so its sync reports every write
+    io::Descriptor folder_;  // the hidden folder, open (and locked) from its making: its sync reports every write
 };
 
-// Removes from `parent` the hidden folders of new folders a stop left (our mark only, no link),
-// after putting back under its own name a folder set aside by a replace that a stop cut short.
-// Waits for the background removals in `parent` first. Returns how many went.
+// Whether a copy may put a new folder in place of `folder`: not when the user made it read-only,
+// as a read-only file is not replaced behind their back.
+WriteResult replaceable(const QString& folder);
+
+// Puts back under its own name, when that is free, a folder a replace set aside and a stop kept
+// from going back. Before a folder's teams are listed or read: a backup a stop set aside is there.
+void putBackSetAsideFolders(const QString& parent);
+
+// Removes from `parent` the hidden folders a stop left (our mark only, no link, none a live copy
+// owns: one that holds its lock, or any on a file system without locks), after putting back
+// set-aside folders (putBackSetAsideFolders). Returns how many went.
 int removeNewFolderLeftovers(const QString& parent);
-
-// Removes a folder and all it holds without following a link or changing a permission; what
-// cannot be removed stays. True when it is gone.
-bool removeFolderTree(const QString& folder);
-
-// Waits until the replaced folders being removed in the background in `parent` (every folder
-// when empty) are gone, or have stayed where they could not go.
-void waitForFolderRemovals(const QString& parent = {});
-
-// The process's file mode mask, read without changing it.
-mode_t processUmask();
 
 }  // namespace kv

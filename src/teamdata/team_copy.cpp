@@ -149,15 +149,19 @@ bool carried(const Entry& e, const std::set<QString>& written, bool data) {
 // Makes `destination` anew, whole or not at all: `files` are written into a hidden folder beside
 // it, a folder there has the entries `carried` keeps brought over (hard links, no copy), and the
 // new folder is synced once and put in place in one step (renamed, or exchanged with the folder
-// there, which then goes in the background). Backups and restores alike.
+// there, which then goes within the copy). Backups and restores alike.
 TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::vector<Incoming>& files, bool carryData,
                             const CopyProgress& progress) {
     QString error;
     std::optional<std::vector<Entry>> own;
-    if (exists && !(own = listEntries(destination, &error))) return failedWith(error);
+    if (exists) {
+        if (WriteResult open = replaceable(destination); !open) return failedWith(open.error);
+        if (!(own = listEntries(destination, &error))) return failedWith(error);
+    }
     NewFolder staging(destination);
     if (staging.path().isEmpty()) return failedWith(staging.error());
-    const int total = static_cast<int>(files.size()) + 1;  // each file, then the folder put in place
+    // Each file, the folder put in place, then each entry of the folder it replaces removed.
+    const int total = static_cast<int>(files.size() + (own ? own->size() : 0)) + 1;
     int done = 0;
     std::set<QString> written;
     for (const Incoming& file : files) {
@@ -174,7 +178,8 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
             if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
             if (WriteResult kept = staging.carryIn(destination, e.name); !kept) return failedWith(kept.error);
         }
-        if (WriteResult replaced = staging.replace(); !replaced) return failedWith(replaced.error);
+        const auto removed = [&] { tell(progress, done = std::min(done + 1, total - 1), total); };
+        if (WriteResult replaced = staging.replace(removed); !replaced) return failedWith(replaced.error);
     }
     tell(progress, total, total);
     return {};
@@ -251,6 +256,8 @@ QString restoredFileName(const QString& sourceName) {
 
 TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut,
                                 const CopyProgress& progress) {
+    // A backup a stop set aside there is found.
+    putBackSetAsideFolders(folderOf(absolute(source)));
     if (!isFolder(source)) return failedWith(describe(QStringLiteral("Cannot read"), source, reason(ENOENT)));
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};

@@ -39,9 +39,11 @@ std::optional<BackupFiles> backupFiles(const QString& team, QString* error = nul
 // Copies a team folder's files into its backup folder, so that the backup there is the earlier
 // one or the new one, whole. The new one is built in a hidden folder beside it, synced once and
 // put in place in one step; the earlier one's files that a backup does not write (not a data
-// file) are carried into it, and the earlier one is then removed in the background (what a stop
-// leaves goes at the next copy there). A change a stop left in the team folder is finished
-// first. A team with a data file that cannot be taken is not backed up (the earlier backup stays).
+// file) are carried into it, and the earlier one is then removed within the copy, so that once it
+// is done nothing more is written there (what a stop leaves goes at the next copy there). A change
+// a stop left in the team folder is finished first. A team with a data file that cannot be taken
+// is not backed up (the earlier backup stays), nor one whose earlier backup the user made
+// read-only.
 TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress = {});
 
 // The name a restored file gets in the team folder: a name the program reads (admin.dax,
@@ -57,7 +59,8 @@ QString restoredFileName(const QString& sourceName);
 // the source has both spellings, the exact one wins. The source is only read: a change a stop
 // left in it is completed in a copy, or the team is not brought in. A .dax name of the source
 // that is no regular file (a link, a folder) is left out and added to *leftOut
-// ("Tigers/admin.dax: why").
+// ("Tigers/admin.dax: why"). A backup that a stop set aside in the source's folder is put back
+// first, so it is found. A team folder the user made read-only is not replaced.
 TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut = nullptr,
                                 const CopyProgress& progress = {});
 

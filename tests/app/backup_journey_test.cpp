@@ -44,7 +44,6 @@ void writeTeam(const Journey& s, const QString& name, const QString& league, con
 
 // Every file of the program's team folders with its bytes.
 std::map<QString, QByteArray> teamFiles(const QString& program) {
-    waitForFolderRemovals();
     std::map<QString, QByteArray> all;
     QDirIterator it(program, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -254,7 +253,6 @@ TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
     backup.pickRow("filelist", "Tigers");
     backup.click("Command1");
     EXPECT_EQ(s.platform.shownMessages().size(), 2u);  // only the two before
-    waitForFolderRemovals();
     EXPECT_EQ(test::entriesOf(stick), "Tigers");
     EXPECT_EQ(readFile(stick + "/Tigers/admin.dax"), readFile(s.programFolder() + "Tigers/admin.dax"));
     EXPECT_EQ(readFile(stick + "/Tigers/letter.txt"), "to the league");

@@ -36,7 +36,6 @@ using Files = std::map<std::string, std::string>;
 // Every file in the folders below a folder (hidden ones too) with its bytes; the folder's own files
 // (Teams.ini in the program folder) are left out.
 Files filesIn(const QString& folder) {
-    waitForFolderRemovals();
     Files all;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -319,7 +318,6 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     WindowDriver ui = c.open("copydat");
     Copying::tick(ui, {"Tigers"});
     ui.click("Command1");
-    waitForFolderRemovals();
     EXPECT_EQ(c.f.platform.beeps(), 0);
     EXPECT_TRUE(c.f.platform.shownMessages().empty());
     EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
@@ -569,6 +567,8 @@ struct Restoring : Copying {
 TEST(RestoreDialog, ListsTheTeamsOfEveryFolderItOpens) {
     Restoring c;
     c.write("stick/Cobras/admin.dax");
+    // A backup a stop set aside on a disk without folder exchange, its new one not yet in place.
+    c.write("stick/.Lions.korvane-old-Ab12Cd/admin.dax", "lions");
     c.f.app->windows.reach("frmFilter");
     WindowDriver ui = c.open("restore");
     EXPECT_EQ(ui.window().windowTitle(), "Restore/Import Teams");
@@ -578,7 +578,8 @@ TEST(RestoreDialog, ListsTheTeamsOfEveryFolderItOpens) {
     EXPECT_EQ(c.f.app->windows.loadedNames(), (QStringList{"MDIForm1", "restore"}));
 
     Copying::enter(ui, "Dir1", c.stick);
-    EXPECT_EQ(ui.rows("filelist"), QStringList({"Cobras"}));
+    EXPECT_EQ(ui.rows("filelist"), QStringList({"Cobras", "Lions"}));
+    EXPECT_EQ(readFile(c.stick + "/Lions/admin.dax"), "lions");
     Copying::enter(ui, "Dir1", "Backups");
     Copying::enter(ui, "Dir1", "Tigers");
     EXPECT_TRUE(ui.rows("filelist").isEmpty());

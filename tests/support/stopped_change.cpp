@@ -15,13 +15,14 @@ constexpr int kStopped = 17;
 constexpr int kFinished = 18;
 
 // 1: stopped where `when` said; 0: ran to its end; -1: the child failed.
-int runStopped(const std::function<void()>& change, const std::function<bool(FileStep, const QString&)>& when) {
+int runStopped(const std::function<void()>& change, const std::function<bool(FileStep, const QString&)>& when,
+               const FileFault& under = {}) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        setFileFault([&when](FileStep step, const QString& path) {
+        setFileFault([&when, &under](FileStep step, const QString& path) {
             if (when(step, path)) ::_exit(kStopped);
-            return 0;
+            return under ? under(step, path) : 0;
         });
         change();
         ::_exit(kFinished);
@@ -35,11 +36,12 @@ int runStopped(const std::function<void()>& change, const std::function<bool(Fil
 }  // namespace
 
 int stopAtEachFileStep(const std::function<void()>& prepare, const std::function<void()>& change,
-                       const std::function<void(int k, bool stopped)>& check) {
+                       const std::function<void(int k, bool stopped)>& check, const FileFault& under) {
     for (int k = 1; k < 1000; ++k) {
         prepare();
         int calls = 0;
-        const int run = runStopped(change, [&calls, k](FileStep, const QString&) { return ++calls == k; });
+        const int run = runStopped(
+            change, [&calls, k](FileStep, const QString&) { return ++calls == k; }, under);
         EXPECT_GE(run, 0) << "the change's process failed at step " << k;
         if (run < 0) return k - 1;
         check(k, run == 1);

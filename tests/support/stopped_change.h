@@ -10,9 +10,10 @@ namespace kv::test {
 // Runs `change` in a child process that ends at once (no clean-up, no destructors) just before
 // its k-th file step, for k = 1, 2, ... and once more where it runs to its end. After each run
 // `check(k, stopped)` sees the files as that run left them; `prepare` lays them out anew
-// before each run. Returns how many stops were made.
+// before each run. Returns how many stops were made. `under` answers the steps that are not
+// stopped (a file system that cannot exchange folders, say).
 int stopAtEachFileStep(const std::function<void()>& prepare, const std::function<void()>& change,
-                       const std::function<void(int k, bool stopped)>& check);
+                       const std::function<void(int k, bool stopped)>& check, const FileFault& under = {});
 
 // Runs `change` in a child process that ends at once just before the first file step `when`
 // picks. True when it was stopped there, false when it ran to its end.

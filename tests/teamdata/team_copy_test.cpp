@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
+#include "teamdata/atomic_write.h"
 #include "teamdata/file_group_change.h"
 #include "teamdata/new_folder.h"
 #include "teamdata/recordfile.h"
@@ -26,9 +29,7 @@ using kv::test::ScriptedPlatform;
 namespace {
 
 // Every entry below a folder (hidden ones too) with its bytes, or where a link leads.
-// The replaced folders being removed in the background are gone first.
 std::map<std::string, std::string> snapshot(const QString& folder) {
-    waitForFolderRemovals();
     std::map<std::string, std::string> all;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -74,19 +75,23 @@ TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
     EXPECT_EQ(files->files, QStringList({"admin.dax", "link.dax", "notes.txt", "stats.dax"}));
     EXPECT_TRUE(files->problems.isEmpty());  // a subfolder is none of the team's files
 
-    // The progress told goes up to its end: each file copied, then the folder put in place (the
-    // earlier backup is removed after, in the background).
+    // The progress told goes up to its end: each file copied, each entry of the earlier backup
+    // removed, then the end. The earlier backup is gone before the copy says it is done.
     std::vector<std::pair<int, int>> told;
-    const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"),
-                                                [&](int at, int of) { told.emplace_back(at, of); });
+    const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"), [&](int at, int of) {
+        told.emplace_back(at, of);
+        if (at == of) {
+            EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
+        }
+    });
     EXPECT_EQ(done, TeamCopy::Done) << done.why.toStdString();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back(), std::make_pair(5, 5));  // 4 files, the exchange
+    EXPECT_EQ(told.back(), std::make_pair(13, 13));  // 4 files, 8 entries of the earlier backup, the end
     for (std::size_t i = 1; i < told.size(); ++i) {
-        EXPECT_EQ(told[i].second, 5);
-        EXPECT_GE(told[i].first, told[i - 1].first);
+        EXPECT_EQ(told[i].second, 13);
+        EXPECT_GT(told[i].first, told[i - 1].first);
     }
-    EXPECT_GE(told.size(), 5u);
+    EXPECT_EQ(told.size(), 13u);
     EXPECT_EQ(snapshot(f.path("stick")),
               (std::map<std::string, std::string>{
                   {"Tigers", "/"},
@@ -153,11 +158,9 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
         const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
         EXPECT_EQ(r, TeamCopy::Done);
     }
-    waitForFolderRemovals();
     EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), "new admin");
     EXPECT_EQ(QDir(f.path("stick")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Done);
-    waitForFolderRemovals();
     EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
 }
 
@@ -206,41 +209,303 @@ TEST(BackupCopy, ADataFileThatCannotBeTakenIsNamedAndNothingIsCopied) {
     EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), "/proc/Tigers"), TeamCopy::Failed);
 }
 
+namespace {
+
+// A file system that cannot exchange two folders in one step (exFAT, FUSE ones): refused as there.
+int noExchange(FileStep step, const QString&) { return step == FileStep::Exchange ? EINVAL : 0; }
+
+const std::map<std::string, std::string> kEarlierBackup{{"Tigers", "/"},
+                                                        {"Tigers/1.dax", "old lineup"},
+                                                        {"Tigers/admin.dax", "old admin"},
+                                                        {"Tigers/letter.txt", "the user's"}};
+const std::map<std::string, std::string> kNewBackup{{"Tigers", "/"},
+                                                    {"Tigers/admin.dax", "new admin"},
+                                                    {"Tigers/letter.txt", "the user's"},
+                                                    {"Tigers/stats.dax", "new stats"}};
+
+// A team and its earlier backup on a stick.
+struct BackupOver : Folders {
+    BackupOver() {
+        write("program/Tigers/admin.dax", "new admin");
+        write("program/Tigers/stats.dax", "new stats");
+        for (const auto& [name, bytes] : kEarlierBackup)
+            if (bytes != "/") write("stick/" + QString::fromStdString(name), bytes.c_str());
+    }
+    TeamCopyResult backup() const { return backupTeamFiles(path("program/Tigers"), path("stick/Tigers")); }
+    // The stick as a person sees it: our hidden folders left out.
+    std::map<std::string, std::string> shown() const {
+        auto stick = snapshot(path("stick"));
+        std::erase_if(stick, [](const auto& e) { return e.first[0] == '.'; });
+        return stick;
+    }
+    bool holdsMarked(const char* mark) const { return test::entriesOf(path("stick")).find(mark) != std::string::npos; }
+};
+
+struct Disk {
+    const char* what;
+    FileFault under;
+};
+const Disk kDisks[] = {{"exchanging", {}}, {"without an exchange", noExchange}};
+
+}  // namespace
+
 // Stopped dead before any of its file steps, a backup leaves the earlier backup or the new one,
-// whole, with the user's file; the next backup into the folder takes away what the stop left.
+// whole, with the user's file, on any disk. Stopped between the two renames of a disk without an
+// exchange, the earlier backup lies set aside: a restore from the stick finds it. The next backup
+// into the folder takes away what the stop left.
 TEST(BackupCopy, AStopAtAnyStepLeavesTheEarlierBackupOrTheNewOneWhole) {
-    const std::map<std::string, std::string> before{{"Tigers", "/"},
-                                                    {"Tigers/1.dax", "old lineup"},
-                                                    {"Tigers/admin.dax", "old admin"},
-                                                    {"Tigers/letter.txt", "the user's"}};
-    const std::map<std::string, std::string> after{{"Tigers", "/"},
-                                                   {"Tigers/admin.dax", "new admin"},
-                                                   {"Tigers/letter.txt", "the user's"},
-                                                   {"Tigers/stats.dax", "new stats"}};
-    std::optional<Folders> f;
-    int old = 0, whole = 0;
-    const int stops = test::stopAtEachFileStep(
-        [&] {
-            f.emplace();
-            f->write("program/Tigers/admin.dax", "new admin");
-            f->write("program/Tigers/stats.dax", "new stats");
-            for (const auto& [name, bytes] : before)
-                if (bytes != "/") f->write("stick/" + QString::fromStdString(name), bytes.c_str());
-        },
-        [&] { (void)backupTeamFiles(f->path("program/Tigers"), f->path("stick/Tigers")); },
-        [&](int k, bool) {
-            SCOPED_TRACE(k);
-            auto stick = snapshot(f->path("stick"));
-            std::erase_if(stick, [](const auto& e) { return e.first[0] == '.'; });  // ours, hidden
-            EXPECT_TRUE(stick == before || stick == after);
-            old += stick == before;
-            whole += stick == after;
-            ASSERT_EQ(backupTeamFiles(f->path("program/Tigers"), f->path("stick/Tigers")), TeamCopy::Done);
-            EXPECT_EQ(snapshot(f->path("stick")), after);
+    for (const Disk& disk : kDisks) {
+        SCOPED_TRACE(disk.what);
+        std::optional<BackupOver> f;
+        int old = 0, whole = 0, setAside = 0;
+        const int stops = test::stopAtEachFileStep(
+            [&] {
+                f.emplace();
+                f->mkdir("again");
+            },
+            [&] { (void)f->backup(); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                const auto lying = f->shown();
+                setAside += lying.empty();
+                EXPECT_TRUE(lying == kEarlierBackup || lying == kNewBackup || (lying.empty() && disk.under));
+                // A restore from the stick finds the team, earlier or new, whole.
+                const TeamCopyResult restored = restoreTeamFiles(f->path("stick/Tigers"), f->path("again/Tigers"));
+                ASSERT_EQ(restored, TeamCopy::Done) << restored.why.toStdString();
+                const auto found = f->shown();
+                EXPECT_TRUE(found == kEarlierBackup || found == kNewBackup);
+                EXPECT_EQ(readFile(f->path("again/Tigers/admin.dax")), readFile(f->path("stick/Tigers/admin.dax")));
+                old += found == kEarlierBackup;
+                whole += found == kNewBackup;
+                ASSERT_EQ(f->backup(), TeamCopy::Done);
+                EXPECT_EQ(snapshot(f->path("stick")), kNewBackup);
+            },
+            disk.under);
+        EXPECT_GT(stops, 8);
+        EXPECT_GT(old, 3);
+        EXPECT_GT(whole, 3);  // the removal of the earlier backup has steps of its own
+        if (disk.under) {
+            EXPECT_GT(setAside, 0);
+        }
+    }
+}
+
+// A folder set aside is put back only whole: one stopped in its removal never comes back, even
+// when its place is free again (the user renamed the backup meanwhile).
+TEST(BackupCopy, AnEarlierBackupStoppedInItsRemovalNeverComesBack) {
+    for (const Disk& disk : kDisks) {
+        SCOPED_TRACE(disk.what);
+        std::optional<BackupOver> f;
+        int inRemoval = 0;
+        test::stopAtEachFileStep(
+            [&] { f.emplace(); }, [&] { (void)f->backup(); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                inRemoval +=
+                    f->holdsMarked("korvane-gone-") || (f->shown() == kNewBackup && f->holdsMarked("korvane-"));
+                if (QFileInfo::exists(f->path("stick/Tigers"))) {
+                    ASSERT_TRUE(QDir().rename(f->path("stick/Tigers"), f->path("stick/Renamed")));
+                }
+                removeNewFolderLeftovers(f->path("stick"));
+                EXPECT_FALSE(f->holdsMarked("korvane-"));
+                // What comes back under the name is the earlier backup set aside whole, or nothing.
+                auto tigers = f->shown();
+                std::erase_if(tigers, [](const auto& e) { return e.first.rfind("Tigers", 0) != 0; });
+                EXPECT_TRUE(tigers.empty() || tigers == kEarlierBackup);
+            },
+            disk.under);
+        EXPECT_GT(inRemoval, 2);
+    }
+}
+
+// What a failing step of the replace leaves is what the copy says: the earlier backup when it
+// says Failed, the new one when it says Done. Without an exchange the earlier backup, set aside,
+// is put back and checked; where even that fails, the message says where it lies whole, and the
+// next copy there puts it back.
+TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
+    struct Case {
+        const char* what;
+        FileFault under;
+        std::vector<std::pair<FileStep, int>> failing;  // a step on the backup folder, and which of its calls
+        TeamCopy outcome;
+        const char* says;  // part of the reason, when it says Failed
+    };
+    const Case cases[] = {
+        {"the exchange fails", {}, {{FileStep::Exchange, 1}}, TeamCopy::Failed, "Input/output error"},
+        {"the exchange is not recorded", {}, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output error"},
+        {"nor can it be taken back", {}, {{FileStep::SyncFolder, 1}, {FileStep::Restore, 1}}, TeamCopy::Done, ""},
+        {"the earlier backup cannot be set aside",
+         noExchange,
+         {{FileStep::KeepOld, 1}},
+         TeamCopy::Failed,
+         "Cannot replace"},
+        {"setting it aside is not recorded", noExchange, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output"},
+        {"the new one cannot be renamed in", noExchange, {{FileStep::Replace, 2}}, TeamCopy::Failed, "Input/output"},
+        {"nor the earlier one put back",
+         noExchange,
+         {{FileStep::Replace, 2}, {FileStep::Restore, 1}},
+         TeamCopy::Failed,
+         "the next copy there puts it back"},
+        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Done, ""},
+        {"the earlier one cannot be removed", noExchange, {{FileStep::Remove, 1}}, TeamCopy::Done, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupOver f;
+        std::map<FileStep, int> calls;
+        const QString folder = f.path("stick/Tigers");
+        setFileFault([&](FileStep step, const QString& path) {
+            if (path == folder)
+                for (const auto& [failing, call] : c.failing)
+                    if (step == failing && ++calls[step] == call) return EIO;
+            return c.under ? c.under(step, path) : 0;
         });
-    EXPECT_GT(stops, 8);
-    EXPECT_GT(old, 3);
-    EXPECT_GT(whole, 0);
+        const TeamCopyResult r = f.backup();
+        setFileFault({});
+        EXPECT_EQ(r, c.outcome) << r.why.toStdString();
+        EXPECT_TRUE(r.why.contains(c.says)) << r.why.toStdString();
+        const bool setAside = QString(c.says).contains("puts it back");
+        const std::map<std::string, std::string> none;
+        EXPECT_EQ(f.shown(), c.outcome == TeamCopy::Done ? kNewBackup : setAside ? none : kEarlierBackup);
+        // What is left beside it goes with the next copy there; what was set aside comes back.
+        removeNewFolderLeftovers(f.path("stick"));
+        EXPECT_EQ(snapshot(f.path("stick")), c.outcome == TeamCopy::Done ? kNewBackup : kEarlierBackup);
+    }
+}
+
+// A backup over an earlier backup the user made read-only, or a restore over a read-only team
+// folder, is refused, naming the folder: it is not replaced behind their back.
+TEST(TeamCopyOver, AReadOnlyFolderIsNotReplaced) {
+    BackupOver f;
+    f.write("backup/Tigers/admin.dax", "restored admin");
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    for (const char* folder : {"stick/Tigers", "program/Tigers"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(QFile::setPermissions(f.path(folder), readOnly));
+        const auto stick = snapshot(f.path("stick"));
+        const auto program = snapshot(f.path("program"));
+        const TeamCopyResult r = std::string(folder) == "stick/Tigers"
+                                     ? f.backup()
+                                     : restoreTeamFiles(f.path("backup/Tigers"), f.path("program/Tigers"));
+        EXPECT_EQ(r, TeamCopy::Failed);
+        EXPECT_EQ(r.why, "Cannot replace " + f.path(folder) + ": Permission denied");
+        EXPECT_EQ(snapshot(f.path("stick")), stick);
+        EXPECT_EQ(snapshot(f.path("program")), program);
+        EXPECT_FALSE(QFileInfo(f.path(folder)).permissions() & QFileDevice::WriteOwner);  // no permission changed
+        ASSERT_TRUE(QFile::setPermissions(f.path(folder), readOnly | QFileDevice::WriteOwner));
+    }
+}
+
+namespace {
+
+// One byte through a pipe, to keep two processes in step; a closed pipe reads as the byte.
+void send(int fd) { (void)!::write(fd, "x", 1); }
+void await(int fd) {
+    char c;
+    while (::read(fd, &c, 1) < 0 && errno == EINTR) {}
+}
+
+// Runs `work` in a child process, told each file step (`onStep`); true when it says so.
+pid_t inChild(const std::function<bool()>& work, const FileFault& onStep) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        setFileFault(onStep);
+        ::_exit(work() ? 0 : 1);
+    }
+    return pid;
+}
+
+bool succeeded(pid_t pid) {
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// Two copies of the program backing up into one folder at once (two users, two computers on one
+// stick): the second's clean-up of what stops left takes nothing of the folder the first is
+// filling, neither before nor after the first puts it in place.
+TEST(SharedFolder, TwoCopiesBackingUpIntoItTakeNothingOfEachOther) {
+    BackupOver f;
+    for (int i = 1; i <= 40; ++i) f.write(QString("program/Tigers/%1.dax").arg(i), "lineup");
+    f.write("program/Lions/admin.dax", "lions");
+    f.write("stick/Lions/admin.dax", "old lions");
+    int toSecond[2], toFirst[2];
+    ASSERT_EQ(::pipe(toSecond), 0);
+    ASSERT_EQ(::pipe(toFirst), 0);
+    const QString tigers = f.path("stick/Tigers");
+    // The first stops just before putting its new backup in place, until the second has cleaned
+    // up (or has begun removing the first's folder).
+    const pid_t first = inChild(
+        [&] {
+            const bool done = f.backup() == TeamCopy::Done;
+            send(toSecond[1]);
+            return done;
+        },
+        [&, waited = false](FileStep step, const QString& path) mutable {
+            if (step == FileStep::Replace && path == tigers && !waited) {
+                waited = true;
+                send(toSecond[1]);
+                await(toFirst[0]);
+            }
+            return 0;
+        });
+    const pid_t second = inChild(
+        [&] {
+            await(toSecond[0]);
+            const bool done = backupTeamFiles(f.path("program/Lions"), f.path("stick/Lions")) == TeamCopy::Done;
+            send(toFirst[1]);
+            return done;
+        },
+        [&, told = false](FileStep step, const QString& path) mutable {
+            // Inside the first's folder: let the first put it in place, then go on.
+            if (step == FileStep::Remove && path.contains(".Tigers.korvane-") && !told) {
+                told = true;
+                send(toFirst[1]);
+                await(toSecond[0]);
+            }
+            return 0;
+        });
+    for (int fd : {toSecond[0], toSecond[1], toFirst[0], toFirst[1]}) ::close(fd);
+    EXPECT_TRUE(succeeded(first));
+    EXPECT_TRUE(succeeded(second));
+    const auto stick = snapshot(f.path("stick"));
+    EXPECT_EQ(stick.size(), 44u + 2u);  // Tigers, its 42 data files and the user's letter; Lions and its file
+    EXPECT_EQ(stick.at("Tigers/40.dax"), "lineup");
+    EXPECT_EQ(stick.at("Lions/admin.dax"), "lions");
+}
+
+// A write going on in another copy keeps its temporary file: a write of the same file, which
+// clears the leftovers of stopped writes beside it, leaves it, and both writes end whole.
+TEST(SharedFolder, AWriteInAnotherCopyKeepsItsTemporaryFile) {
+    Folders f;
+    f.write("shared/settings.ini", "before");
+    const QString file = f.path("shared/settings.ini");
+    int toSecond[2], toFirst[2];
+    ASSERT_EQ(::pipe(toSecond), 0);
+    ASSERT_EQ(::pipe(toFirst), 0);
+    const pid_t first = inChild([&] { return bool(writeFileAtomic(file, "first")); },
+                                [&, waited = false](FileStep step, const QString&) mutable {
+                                    if (step == FileStep::SyncTemp && !waited) {
+                                        waited = true;
+                                        send(toSecond[1]);
+                                        await(toFirst[0]);
+                                    }
+                                    return 0;
+                                });
+    const pid_t second = inChild(
+        [&] {
+            await(toSecond[0]);
+            const bool done = bool(writeFileAtomic(file, "second"));
+            send(toFirst[1]);
+            return done;
+        },
+        {});
+    for (int fd : {toSecond[0], toSecond[1], toFirst[0], toFirst[1]}) ::close(fd);
+    EXPECT_TRUE(succeeded(first));
+    EXPECT_TRUE(succeeded(second));
+    EXPECT_EQ(readFile(file), "first");
+    EXPECT_EQ(test::entriesOf(f.path("shared")), "settings.ini");
 }
 
 // A team folder or a file in the destination that is a link: nothing is written through it.
@@ -478,34 +743,44 @@ TEST(RestoreCopy, AStopAtAnyStepLeavesTheTeamWhollyOldOrWhollyNew) {
         ASSERT_EQ(done.restore(), TeamCopy::Done);
         after = loadedTeam(done.path("program/Tigers"));
     }
-    std::optional<RestoreFolders> f;
-    int wholeNew = 0, oldBeside = 0;
-    const int stops = test::stopAtEachFileStep(
-        [&] {
-            f.emplace();
-            loadedTeam(f->path("program/Tigers"));
-        },
-        [&] { (void)f->restore(); },
-        [&](int k, bool) {
-            SCOPED_TRACE(k);
-            // The team folder is the old one or the new one as it lies, before any load; what a
-            // stop left beside it (the new folder before the exchange, the old one after) carries
-            // our mark, and the next start's clean-up takes it away.
-            const auto lying = snapshot(f->path("program/Tigers"));
-            EXPECT_TRUE(lying == before || lying == after);
-            wholeNew += lying == after;
-            // The old team folder, exchanged but not yet removed.
-            for (const QString& name :
-                 QDir(f->path("program")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-                oldBeside += lying == after && snapshot(f->path("program/" + name)).count("stats.dax") &&
-                             snapshot(f->path("program/" + name)).at("stats.dax") == "stats v1";
-            removeNewFolderLeftovers(f->path("program"));
-            EXPECT_EQ(test::entriesOf(f->path("program")), "Tigers");
-            EXPECT_EQ(loadedTeam(f->path("program/Tigers")), lying);
-        });
-    EXPECT_GT(stops, 10);
-    EXPECT_GT(wholeNew, 1);
-    EXPECT_GT(oldBeside, 0);
+    for (const Disk& disk : kDisks) {
+        SCOPED_TRACE(disk.what);
+        std::optional<RestoreFolders> f;
+        int wholeNew = 0, oldBeside = 0, setAside = 0;
+        const int stops = test::stopAtEachFileStep(
+            [&] {
+                f.emplace();
+                loadedTeam(f->path("program/Tigers"));
+            },
+            [&] { (void)f->restore(); },
+            [&](int k, bool) {
+                SCOPED_TRACE(k);
+                // The team folder is the old one or the new one as it lies, before any load (or,
+                // stopped between the two renames of a disk without an exchange, set aside whole);
+                // what a stop left beside it carries our mark, and the next start's clean-up takes
+                // it away or puts the set-aside folder back.
+                const bool missing = !QFileInfo::exists(f->path("program/Tigers"));
+                setAside += missing;
+                EXPECT_TRUE(!missing || disk.under);
+                if (missing) removeNewFolderLeftovers(f->path("program"));
+                const auto lying = snapshot(f->path("program/Tigers"));
+                EXPECT_TRUE(lying == before || lying == after);
+                wholeNew += lying == after;
+                // The old team folder, exchanged but not yet removed.
+                for (const QString& name :
+                     QDir(f->path("program")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                    oldBeside += lying == after && snapshot(f->path("program/" + name)).count("stats.dax") &&
+                                 snapshot(f->path("program/" + name)).at("stats.dax") == "stats v1";
+                removeNewFolderLeftovers(f->path("program"));
+                EXPECT_EQ(test::entriesOf(f->path("program")), "Tigers");
+                EXPECT_EQ(loadedTeam(f->path("program/Tigers")), lying);
+            },
+            disk.under);
+        EXPECT_GT(stops, 10);
+        EXPECT_GT(wholeNew, 1);
+        EXPECT_GT(oldBeside, 0);
+        EXPECT_EQ(setAside > 0, bool(disk.under));
+    }
 }
 
 // An import stopped at any step leaves no team, or the whole team.
@@ -527,7 +802,6 @@ TEST(RestoreCopy, AnImportStoppedAtAnyStepLeavesNoTeamOrTheWholeTeam) {
                 EXPECT_TRUE(stopped);
             // A later import of the team clears what a stopped one left.
             ASSERT_EQ(f->restore("Bears"), TeamCopy::Done);
-            waitForFolderRemovals();
             EXPECT_EQ(QDir(f->path("program")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList({"Bears", "Tigers"}));
         });
@@ -621,7 +895,6 @@ TEST(RestoreCopy, ARecordInTheTeamRestoredOverIsNoDeadEnd) {
         EXPECT_EQ(readFile(f.path("program/Tigers/stats.dax")), "stats v2");
         EXPECT_EQ(QDir(f.path("program/Tigers")).entryList(QDir::Hidden | QDir::Files).filter(".korvane"),
                   QStringList{});
-        waitForFolderRemovals();
         EXPECT_EQ(test::entriesOf(f.path("program")), "Tigers");
     }
 }
@@ -659,7 +932,8 @@ TEST(BackupCopy, ARecordInTheTeamIsFinishedOrLeftForItsNextOpening) {
 }
 
 // A new folder appears whole under its name or not at all, never over what is there, with the
-// permissions of a folder made as usual; the mask is read, never changed.
+// permissions of a folder made as usual, and its files and any new file written with those of a
+// file made as usual; the mask is read, never changed.
 TEST(NewFolderPlace, AppearsWholeOrNotAtAllWithTheUsualPermissions) {
     test::TeamFolder home, source;
     source.write("admin.dax", "bears");
@@ -674,9 +948,13 @@ TEST(NewFolderPlace, AppearsWholeOrNotAtAllWithTheUsualPermissions) {
         EXPECT_FALSE(QFileInfo::exists(team));
         ASSERT_TRUE(folder.place());
     }
+    ASSERT_TRUE(writeFileAtomic(home.path() + "notes.txt", "new"));
     EXPECT_EQ(processUmask(), 027u);
     ::umask(mask);
     EXPECT_EQ(QFileInfo(team).permissions() & 0x0777, QFileDevice::Permissions(0x0750));
+    for (const QString& file : {team + "/admin.dax", home.path() + "notes.txt"})
+        EXPECT_EQ(QFileInfo(file).permissions() & 0x0777, QFileDevice::Permissions(0x0640)) << file.toStdString();
+    ASSERT_TRUE(QFile::remove(home.path() + "notes.txt"));
     EXPECT_EQ(readFile(team + "/admin.dax"), "bears");
     EXPECT_EQ(test::entriesOf(home.path()), "Bears");
     for (const FileStep step : {FileStep::SyncTemp, FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
@@ -686,6 +964,17 @@ TEST(NewFolderPlace, AppearsWholeOrNotAtAllWithTheUsualPermissions) {
         EXPECT_FALSE(folder.place());
     }
     EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+    {
+        // A place the folder sync cannot record, nor the rename be taken back: it stands, and is said to.
+        NewFolder folder(home.path() + "Cubs");
+        setFileFault([](FileStep step, const QString&) {
+            return step == FileStep::SyncFolder || step == FileStep::Restore ? EIO : 0;
+        });
+        EXPECT_TRUE(folder.place());
+        setFileFault({});
+    }
+    EXPECT_EQ(test::entriesOf(home.path()), "Bears Cubs");
+    ASSERT_TRUE(QDir(home.path() + "Cubs").removeRecursively());
     {
         NewFolder again(team);  // never over what is there
         EXPECT_EQ(again.place().error, "Cannot write " + team + ": File exists");
@@ -742,6 +1031,5 @@ TEST(NewFolderReplace, ExchangesTheFolderInOneStepKeepingItsPermissions) {
     }
     EXPECT_EQ(readFile(team + "/admin.dax"), "new");
     EXPECT_EQ(QFileInfo(team).permissions(), permissions);
-    waitForFolderRemovals(home.path());
     EXPECT_EQ(test::entriesOf(home.path()), "Bears");
 }
