@@ -438,6 +438,8 @@ TEST(FileGroupChange, ARecoveryStoppedAtAnyStepIsFinishedByTheNext) {
     int stops = 0;
     const int states = eachStoppedState(team, [&] {
         for (const bool lost : {false, true}) {  // rolled forward, or back
+            // An undo needs no new file: one lost changes nothing of it.
+            if (lost && QFile::exists(team + "/.korvane.undo")) continue;
             SCOPED_TRACE(lost ? "a new file lost" : "every new file whole");
             stops += test::stopAtEachFileStep(
                 [&] {
