@@ -100,7 +100,7 @@ void BackupDialog::Command1_Click() {
         const TeamCopyResult copied = backupTeamFiles(source, destination, barThrough(row));
         if (copied == TeamCopy::LinkedFolder) linked << destination;
         // One team that cannot be copied keeps none of the others from their backup.
-        if (copied == TeamCopy::Failed) failedTeams << team + QStringLiteral(": ") + copied.why;
+        if (copied == TeamCopy::Failed) failedTeams << failedCopyLine(team, copied);
     }
     showBar(count);
     MessageService& messages = app.platform.messages();

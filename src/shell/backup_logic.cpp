@@ -96,8 +96,16 @@ QString linkedFolderNotice(const QStringList& folders) {
                   folders);
 }
 
+QString failedCopyLine(const QString& team, const TeamCopyResult& copied) {
+    return team + QStringLiteral(": ") + copied.why;
+}
+
 QString notBackedUpNotice(const QStringList& teams) {
     return notice(QStringLiteral("These teams were not backed up whole:"), teams);
+}
+
+QString notRestoredNotice(const QStringList& teams) {
+    return notice(QStringLiteral("These teams were not brought in; each is as it was:"), teams);
 }
 
 QString unfinishedChangeNotice(const QStringList& folders) {

@@ -53,8 +53,12 @@ QString selfCopyNotice(const QStringList& teams);
 QString folderNameNotice(const QStringList& names);
 // The one message for the team folders left alone because they are links to other folders.
 QString linkedFolderNotice(const QStringList& folders);
-// The one message for the teams a backup could not copy whole, each "<team>: <why>".
+// A team whose copy failed as the notices below name it: "<team>: <why>".
+QString failedCopyLine(const QString& team, const TeamCopyResult& copied);
+// The one message for the teams a backup could not copy whole, each a failedCopyLine.
 QString notBackedUpNotice(const QStringList& teams);
+// The one message for the teams a restore could not bring in, each a failedCopyLine.
+QString notRestoredNotice(const QStringList& teams);
 // The one message for the team folders not brought in because of a change they hold unfinished.
 QString unfinishedChangeNotice(const QStringList& folders);
 // The one message for the data files a restore left out.

@@ -110,7 +110,7 @@ void RestoreDialog::Command2_Click() {
     }
 
     const QString program = QDir::cleanPath(a.folders.program);
-    QStringList badNames, ownFolder, linked, unfinished, leftOut;
+    QStringList badNames, ownFolder, linked, unfinished, leftOut, failedTeams;
     for (int row = 0; row < count; ++row) {
         showBar(row);
         filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
@@ -133,8 +133,10 @@ void RestoreDialog::Command2_Click() {
         const TeamCopyResult copied = restoreTeamFiles(source, destination, &leftOut, barThrough(row));
         if (copied == TeamCopy::LinkedFolder) linked << destination;
         if (copied == TeamCopy::UnfinishedChange) unfinished << source;
-        if (copied == TeamCopy::Failed)
+        if (copied == TeamCopy::Failed) {
             messages.message(QStringLiteral("Operation Failed"), QString(), MsgButtons::OK, MsgIcon::None);
+            failedTeams << failedCopyLine(name, copied);
+        }
     }
     showBar(count);
     if (!badNames.isEmpty())
@@ -146,6 +148,8 @@ void RestoreDialog::Command2_Click() {
     if (!unfinished.isEmpty())
         messages.message(unfinishedChangeNotice(unfinished), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     if (!leftOut.isEmpty()) messages.message(leftOutNotice(leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (!failedTeams.isEmpty())
+        messages.message(notRestoredNotice(failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
     endRun(false);
     a.state.TeamSelectRequired = 1;
     focusMainWindow(a);

@@ -130,12 +130,19 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
     if (WriteResult synced = syncFolderOf(path, target); !synced) {
-        if (!kept.isEmpty())
-            ::rename(native(kept).constData(), native(target).constData());
-        else if (!existed)
-            ::unlink(native(target).constData());
-        syncFolder(folderOf(target));
-        return synced;
+        // The rename is taken back. One that cannot be (the old file without a second name, or
+        // its return failing) leaves the new file standing, and what stands is what is said.
+        bool takenBack = false;
+        if (fileFaultAt(FileStep::Restore, path) == 0) {
+            if (!kept.isEmpty())
+                takenBack = ::rename(native(kept).constData(), native(target).constData()) == 0;
+            else if (!existed)
+                takenBack = removeName(target) == 0;
+        }
+        if (takenBack) {
+            syncFolder(folderOf(target));
+            return synced;
+        }
     }
     if (!kept.isEmpty()) ::unlink(native(kept).constData());
     if (leftovers == Leftovers::Remove) removeLeftoversOf(target);

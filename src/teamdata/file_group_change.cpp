@@ -16,9 +16,10 @@ using namespace io;
 
 namespace {
 
-// The record's name says what a stop in the middle leaves to do: ".korvane.change", put the new
-// files in place; ".korvane.undo", put the old ones back. A record that cannot be acted on is
-// renamed "<record>.aside-XXXXXX".
+// The record's name says what a stop in the middle leaves to do: ".korvane.undo", put the old
+// files back; ".korvane.change", put the new ones in place. A change is recorded as the first
+// and renamed the second once every new file is in place, so a failure or a stop before that
+// ends with the old files. A record that cannot be acted on is renamed "<record>.aside-XXXXXX".
 const QString kChangeRecord = QStringLiteral(".korvane.change");
 const QString kUndoRecord = QStringLiteral(".korvane.undo");
 const QString kAsideMark = QStringLiteral(".aside-");
@@ -261,7 +262,7 @@ std::optional<Found> look(Play& play, const std::vector<ChangeLine>& lines) {
 FileGroupChange::FileGroupChange(QString folder) : folder_(plainFolder(absolute(std::move(folder)))) {}
 
 FileGroupChange::~FileGroupChange() {
-    if (state_ == State::Applied) restore();  // a failure leaves the record for the next load
+    if (state_ == State::Applied) restore();  // a failure leaves its record for the next load
     if (state_ == State::Staged) dropUnapplied();
 }
 
@@ -372,8 +373,9 @@ WriteResult FileGroupChange::syncStaged() {
 
 WriteResult FileGroupChange::writeRecord() {
     // Written beside its name and renamed there without replacing anything: a record at the
-    // name (a link, or a change no one finished) is never written through or over.
-    const QString record = inFolder(folder_, kChangeRecord);
+    // name (a link, or a change no one finished) is never written through or over. It says to
+    // put the old files back until every new one is in place.
+    const QString record = inFolder(folder_, kUndoRecord);
     QString temp;
     if (WriteResult w =
             stageTemp(record, record, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines_)}), temp);
@@ -407,7 +409,7 @@ WriteResult FileGroupChange::apply() {
     };
     if (WriteResult synced = syncStaged(); !synced) return undoStaging(synced);
     // Every old file gets a second name first, then the record is on the disk: from then on a
-    // stop leaves nothing the next load cannot finish.
+    // stop or a failure leaves nothing the next load cannot undo.
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         ChangeLine& l = lines_[i];
         const QString what = l.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot replace");
@@ -421,30 +423,45 @@ WriteResult FileGroupChange::apply() {
         if (error) return undoStaging(failure(what, paths_[i], error));
     }
     if (WriteResult recorded = writeRecord(); !recorded) return undoStaging(recorded);
-    state_ = State::Applied;
+    state_ = State::Undoing;
 
+    // Only with every new file in place does the record say the change stands: until then the
+    // next load puts the old files back, whatever a failure left undone (a disk gone away).
     Play play{folder_, &paths_, {}};
-    if (playForward(play, lines_, 0, lines_.size())) return {};
+    const QString record = inFolder(folder_, kChangeRecord), undo = inFolder(folder_, kUndoRecord);
+    if (playForward(play, lines_, 0, lines_.size()) &&
+        play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), undo, record, record)) {
+        state_ = State::Applied;
+        if (play.sync(QStringLiteral("Cannot replace"), record)) return {};
+    }
     WriteResult result = play.result;
-    if (WriteResult back = restore(); !back) result.error += QLatin1Char('\n') + back.error;
+    const WriteResult back = restore();
+    // The record said the change stands and could not be taken back: it does.
+    if (state_ == State::Stands) return {};
+    if (!back) result.error += QLatin1Char('\n') + back.error;
     return result;
 }
 
 WriteResult FileGroupChange::restore() {
-    if (state_ != State::Applied && state_ != State::Left) return {};
+    if (state_ != State::Applied && state_ != State::Undoing) return {};
     Play play{folder_, &paths_, {}};
     const QString record = inFolder(folder_, kChangeRecord), undo = inFolder(folder_, kUndoRecord);
-    // From here a stop means: put the old files back. (An undo that failed before has said so.)
-    if (state_ == State::Left ||
-        (play.rename(FileStep::Replace, QStringLiteral("Cannot put back"), record, undo, undo) &&
-         play.sync(QStringLiteral("Cannot put back"), undo)))
-        playBack(play, lines_, undo);
-    state_ = play.ok() ? State::Done : State::Left;
+    if (state_ == State::Applied) {
+        // From here a stop means: put the old files back. A record that cannot be renamed still
+        // says the change stands, and the next load finishes it: so it does.
+        if (!play.rename(FileStep::Replace, QStringLiteral("Cannot put back"), record, undo, undo)) {
+            state_ = State::Stands;
+            return play.result;
+        }
+        state_ = State::Undoing;
+        if (!play.sync(QStringLiteral("Cannot put back"), undo)) return play.result;
+    }
+    if (playBack(play, lines_, undo)) state_ = State::Done;
     return play.result;
 }
 
 void FileGroupChange::finish() {
-    if (state_ == State::Applied) {
+    if (state_ == State::Applied || state_ == State::Stands) {
         Play play{folder_, &paths_, {}};
         // Should the record stay, the change is still whole: the next load finishes it.
         finishForward(play, lines_, inFolder(folder_, kChangeRecord));
@@ -537,6 +554,7 @@ bool isChangeRecordName(const QString& fileName) {
 
 int removeTeamLeftovers(const QString& folder) {
     QSet<QString> named;
+    bool unread = false;
     // Filtered by name first: a team folder holds a file for every game.
     const QDir dir(folder, QStringLiteral(".korvane.*"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : dir.entryList()) {
@@ -544,10 +562,21 @@ int removeTeamLeftovers(const QString& folder) {
         int error = 0;
         const std::optional<QByteArray> text = readRecord(dir.filePath(name), error);
         const std::optional<std::vector<ChangeLine>> lines = text ? parseRecord(*text) : std::nullopt;
-        if (!lines) return 0;  // what it names is unknown: everything stays
+        if (!lines) {
+            unread = true;
+            continue;
+        }
         for (const ChangeLine& l : *lines) named << l.temp << l.kept;
     }
-    return removeWriteLeftovers(folder, [&named](const QString& name) { return named.contains(name); });
+    // A record that cannot be read may name the temporary or kept file of any data file: those
+    // stay, and only they. (Temporary names of other files no record holds.)
+    const auto mayBeNamed = [](const QString& name) {
+        static const qsizetype markLength = tempNameOf(QString()).size();
+        return isChangeFileName(name.chopped(markLength));
+    };
+    return removeWriteLeftovers(folder, [&](const QString& name) {
+        return named.contains(name) || (unread && mayBeNamed(name));
+    });
 }
 
 }  // namespace kv

@@ -18,10 +18,13 @@ namespace kv {
 // restored is restored when the object goes.
 //
 // A stop in the middle (the program killed, the power gone) cannot split the change: before the
-// first file is replaced, a record of the change is written and synced in the folder. It names
-// the files by their plain names in that folder, so the folder can be copied or renamed and the
-// change is still finished there, and it holds each new file's size and checksum, so a new file
-// lost or cut short since is found before anything is put in place.
+// first file is replaced, a record of the change is written and synced in the folder, saying to
+// put the old files back; once every new file is in place it is renamed to say the change
+// stands. A failure or a stop before that ends with the old files, at the latest at the next
+// load, whatever calls fail after it (a disk gone away). The record names the files by their
+// plain names in that folder, so the folder can be copied or renamed and the change is still
+// finished there, and it holds each new file's size and checksum, so a new file lost or cut
+// short since is found before anything is put in place.
 //
 // Links: a change only ever changes names inside its own folder. A write through a link
 // (LinkRule::WriteThrough) goes to the file the link leads to and is refused unless that file
@@ -46,11 +49,16 @@ public:
     WriteResult stage(const QString& path, QByteArrayView content, LinkRule links = LinkRule::WriteThrough);
     // The name will be gone (a link itself goes, not what it leads to).
     WriteResult stageRemoval(const QString& path);
-    // Puts every staged file in place. On failure what was already replaced is put back first.
-    // Refused while the folder holds a change that a stop left unfinished.
+    // Puts every staged file in place. On failure what was already replaced is put back, or, should
+    // that fail too, the record left says to put it back at the next load: the change is undone.
+    // (Only when the change was in place and its record could not be made to say so again does
+    // it stand, and apply() says it succeeded.) Refused while the folder holds a change that a
+    // stop left unfinished.
     WriteResult apply();
-    // Puts back every file apply() replaced or removed. Should that fail, the record of the undo
-    // stays in the folder: the next load finishes it, and no save goes on meanwhile.
+    // Puts back every file apply() replaced or removed. Should its first step fail (the record
+    // renamed to say the undo), the change stands and the next load finishes it; should a later
+    // step fail, the record left says to put the old files back, and the next load does. No save
+    // goes on meanwhile.
     WriteResult restore();
     // The change stands: the record goes, then the old files kept aside.
     void finish();
@@ -61,7 +69,10 @@ private:
     WriteResult syncStaged();
     WriteResult writeRecord();
     void dropUnapplied();
-    enum class State { Staged, Applied, Left, Done };
+    // Undoing: the record says to put the old files back (while they are being replaced, or after
+    // an undo that failed). Applied: every new file is in place and the record says so. Stands:
+    // the same, after an undo that could not begin.
+    enum class State { Staged, Undoing, Applied, Stands, Done };
     QString folder_;
     std::vector<QString> paths_;  // as the caller gave them, for messages
     std::vector<ChangeLine> lines_;
@@ -110,7 +121,8 @@ bool isChangeRecordName(const QString& fileName);
 
 // The leftovers of stopped writes in a team folder (removeWriteLeftovers), but none a record,
 // pending or set aside, names: those stay until the team is restored over or deleted. While a
-// record cannot be read, nothing goes. Returns how many went.
+// record cannot be read, the temporary names of data files stay (any of them it may name), and
+// only they. Returns how many went.
 int removeTeamLeftovers(const QString& folder);
 
 }  // namespace kv

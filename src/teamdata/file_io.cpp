@@ -58,7 +58,7 @@ QString describe(const QString& what, const QString& path, const QString& why) {
 }
 
 WriteResult failure(const QString& what, const QString& path, int error) {
-    return {false, describe(what, path, reason(error))};
+    return {false, describe(what, path, reason(error)), error};
 }
 
 QString folderOf(const QString& path) {

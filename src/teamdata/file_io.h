@@ -15,6 +15,7 @@ namespace kv {
 struct WriteResult {
     bool ok = true;
     QString error;  // what went wrong, for the message the caller shows
+    int code = 0;   // the system's error number, where one was the reason
     explicit operator bool() const { return ok; }
 };
 

@@ -141,7 +141,7 @@ struct Incoming {
 // Which of the folder's own entries a copy over it keeps: every one it does not write (in any
 // letter case: a file system may not tell them apart), and with `data` false none of the data
 // files either. Our temporary files and change records never: they belong to the old files.
-bool carried(const Entry& e, const std::set<QString>& written, bool data) {
+bool carried(const Entry& e, const std::map<QString, QString>& written, bool data) {
     if (written.count(e.name.toLower()) || isWriteLeftoverName(e.name) || isChangeRecordName(e.name)) return false;
     return data || !isDataName(e.name);
 }
@@ -163,10 +163,20 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
     // Each file, the folder put in place, then each entry of the folder it replaces removed.
     const int total = static_cast<int>(files.size() + (own ? own->size() : 0)) + 1;
     int done = 0;
-    std::set<QString> written;
+    std::map<QString, QString> written;  // each name written, by its lower case
     for (const Incoming& file : files) {
-        if (WriteResult copied = staging.copyIn(file.from, file.name); !copied) return failedWith(copied.error);
-        written.insert(file.name.toLower());
+        const QString lower = file.name.toLower();
+        if (WriteResult copied = staging.copyIn(file.from, file.name); !copied) {
+            // The name is taken by another spelling of it: the file system ignores letter case.
+            const auto other = written.find(lower);
+            if (copied.code == EEXIST && other != written.end())
+                return failedWith(describe(QStringLiteral("Cannot write"), destination + QLatin1Char('/') + file.name,
+                                           QStringLiteral("the destination does not tell %1 from %2 (its file "
+                                                          "system ignores letter case), and the team has both")
+                                               .arg(file.name, other->second)));
+            return failedWith(copied.error);
+        }
+        written.emplace(lower, file.name);
         tell(progress, ++done, total);
     }
     if (!own) {
@@ -194,17 +204,25 @@ std::optional<std::vector<Entry>> dataFiles(const QString& folder, QString* erro
 
 // A source holding a change a stop left is never changed: its data files, the record and the
 // new and kept files it names are copied into a hidden folder, where the change is completed.
-bool completeInCopy(const QString& source, NewFolder& copy) {
-    if (copy.path().isEmpty()) return false;
-    const std::optional<std::vector<Entry>> entries = listEntries(source, nullptr);
-    if (!entries) return false;
+// A name among those whose status cannot be read fails the copy: left out, the file of that
+// name in a team restored over would be carried in beside the new ones.
+TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
+    if (copy.path().isEmpty()) return failedWith(copy.error());
+    QString error;
+    const std::optional<std::vector<Entry>> entries = listEntries(source, &error);
+    if (!entries) return failedWith(error);
     for (const Entry& e : *entries) {
-        if (e.kind != EntryKind::File) continue;
         if (!isDataName(e.name) && !isWriteLeftoverName(e.name) && !isChangeRecordName(e.name)) continue;
-        if (!copy.copyIn(source + QLatin1Char('/') + e.name, e.name)) return false;
+        if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
+        if (e.kind != EntryKind::File) continue;
+        if (WriteResult copied = copy.copyIn(source + QLatin1Char('/') + e.name, e.name); !copied)
+            return failedWith(copied.error);
     }
     const ChangeRecovery done = finishInterruptedChange(copy.path(), UnusableRecord::Leave);
-    return done.outcome == ChangeRecovery::Outcome::Finished || done.outcome == ChangeRecovery::Outcome::Undone;
+    if (done.failed()) return failedWith(done.why);
+    if (done.outcome != ChangeRecovery::Outcome::Finished && done.outcome != ChangeRecovery::Outcome::Undone)
+        return {TeamCopy::UnfinishedChange, {}};
+    return {};
 }
 
 }  // namespace
@@ -271,7 +289,7 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     std::optional<NewFolder> completed;
     if (hasUnfinishedChange(source)) {
         completed.emplace(destination);
-        if (!completeInCopy(source, *completed)) return {TeamCopy::UnfinishedChange, {}};
+        if (TeamCopyResult done = completeInCopy(source, *completed); done.outcome != TeamCopy::Done) return done;
         from = completed->path();
     }
     const std::optional<std::vector<Entry>> fromFiles = completed ? dataFiles(from, &error) : sourceFiles;

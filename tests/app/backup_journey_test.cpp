@@ -194,6 +194,9 @@ TEST(BackupJourney, AFullDiskOrALinkOnTheStickLosesNothing) {
     restore.pickRow("filelist", "Tigers");
     s.platform.expectMessage(MsgResult::Yes).withText("Are you sure you want to restore from " + stick);
     s.platform.expectMessage(MsgResult::OK).withText("Operation Failed");
+    s.platform.expectMessage(MsgResult::OK)
+        .withText("These teams were not brought in; each is as it was:\n\nTigers: Cannot write " +
+                  s.programFolder() + "Tigers/teammem.dax: No space left on device");
     restore.click("Command2");
     s.platform.verify();
     EXPECT_EQ(teamFiles(s.programFolder()), before);

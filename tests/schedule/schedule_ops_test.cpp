@@ -166,8 +166,9 @@ TEST(ScheduleDelete, AFailureAtAnyStepLeavesTheFilesAndTablesAsTheyWere) {
         {false, FileStep::KeepOld, "1.dax", "Cannot delete {}1.dax: No space left on device"},
         {false, FileStep::Remove, "1.dax", "Cannot delete {}1.dax: No space left on device"},
         {false, FileStep::SyncFolder, "stats.dax", "Cannot replace {}stats.dax: No space left on device"},
-        {false, FileStep::CreateTemp, ".korvane.change", "Cannot write {}.korvane.change: No space left on device"},
-        {false, FileStep::SyncTemp, ".korvane.change", "Cannot write {}.korvane.change: No space left on device"},
+        {false, FileStep::CreateTemp, ".korvane.undo", "Cannot write {}.korvane.undo: No space left on device"},
+        {false, FileStep::SyncTemp, ".korvane.undo", "Cannot write {}.korvane.undo: No space left on device"},
+        {false, FileStep::Replace, ".korvane.change", "Cannot replace {}.korvane.change: No space left on device"},
         {true, FileStep::Remove, "stats.dax", "Cannot delete {}stats.dax: No space left on device"},
         {true, FileStep::Remove, "schedule.dax", "Cannot delete {}schedule.dax: No space left on device"},
         {true, FileStep::Remove, "1.dax", "Cannot delete {}1.dax: No space left on device"},
@@ -281,6 +282,15 @@ std::map<QString, QByteArray> folderFiles(const QString& folder) {
     return files;
 }
 
+// The folder as the next load leaves it (a load makes a missing data file, empty).
+std::map<QString, QByteArray> loadedFiles(const Team& team) {
+    TeamState s;
+    s.TeamFolder = team.folder.path();
+    const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
+    return folderFiles(team.folder.path());
+}
+
 // Stopped dead before any of its file steps, the delete leaves a folder that the next load makes
 // wholly the old game or wholly without it: never the entry without its stats, nor a lineup
 // file left for the next game given its id.
@@ -297,21 +307,13 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
             QFile::remove(team.folder.file("1.dax"));
             QFile::link(store, team.folder.file("1.dax"));
         };
-        // The folder as a load leaves it (a load makes a missing data file, empty).
-        const auto loaded = [](const Team& team) {
-            TeamState s;
-            s.TeamFolder = team.folder.path();
-            const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-            EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
-            return folderFiles(team.folder.path());
-        };
         std::map<QString, QByteArray> before, after;
         {
             Team done(oneEntry);
             link(done);
-            before = loaded(done);
+            before = loadedFiles(done);
             ASSERT_TRUE(done.deleteRow(1));
-            after = loaded(done);
+            after = loadedFiles(done);
         }
         std::optional<Team> t;
         int wholeNew = 0;
@@ -323,7 +325,7 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
             [&] { (void)t->deleteRow(1); },
             [&](int k, bool) {
                 SCOPED_TRACE(k);
-                const auto files = loaded(*t);
+                const auto files = loadedFiles(*t);
                 EXPECT_TRUE(files == before || files == after);
                 wholeNew += files == after;
                 if (linkedLineup) {
@@ -332,6 +334,41 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
             });
         EXPECT_GT(stops, 10);
         EXPECT_GT(wholeNew, 1);  // stops after the change was recorded finish it
+    }
+}
+
+// A delete said to have failed leaves the game there, and one said to be done leaves it gone, at
+// the next load too: whichever call fails first, alone or with every call after it (the disk
+// went away while the files were being replaced, or while the old ones were being put back).
+TEST(ScheduleDelete, WhatIsSaidOfADeleteIsWhatTheNextLoadFinds) {
+    for (const test::Failing how : {test::Failing::Once, test::Failing::FromThenOn}) {
+        for (const bool oneEntry : {false, true}) {
+            SCOPED_TRACE(std::string(how == test::Failing::Once ? "one call fails" : "every call from one on fails") +
+                         (oneEntry ? ", the last entry" : ""));
+            std::map<QString, QByteArray> before, after;
+            {
+                Team done(oneEntry);
+                before = loadedFiles(done);
+                ASSERT_TRUE(done.deleteRow(1));
+                after = loadedFiles(done);
+            }
+            std::optional<Team> t;
+            WriteResult r;
+            int failed = 0;
+            const int runs = test::failAtEachFileStep(
+                how, EIO, [&] { t.emplace(oneEntry); }, [&] { r = t->deleteRow(1); },
+                [&](int k) {
+                    SCOPED_TRACE(k);
+                    failed += !r.ok;
+                    if (!r.ok) {
+                        EXPECT_TRUE(r.error.contains("Input/output error")) << r.error.toStdString();
+                        EXPECT_EQ(t->s.ScheduleCount, oneEntry ? 1 : 3);
+                    }
+                    EXPECT_EQ(loadedFiles(*t), r.ok ? after : before) << r.error.toStdString();
+                });
+            EXPECT_GT(runs, 10);
+            EXPECT_GT(failed, 5);
+        }
     }
 }
 

@@ -671,13 +671,18 @@ TEST(RestoreDialog, NothingTickedOrNothingListed) {
     }
 }
 
-TEST(RestoreDialog, AFailedTeamSaysOperationFailedKeepsItsOldFilesAndTheOthersGoOn) {
+// The reason is named after the run, as a backup names it.
+TEST(RestoreDialog, AFailedTeamSaysOperationFailedAndWhyKeepsItsOldFilesAndTheOthersGoOn) {
     Restoring c;
     c.f.platform.failCopyFrom(c.backup + "/Cubs/admin.dax");
     WindowDriver ui = c.open("restore");
     Copying::tick(ui, {"Cubs", "Tigers"});
     c.expectQuestion(MsgResult::Yes, c.backup);
     c.f.platform.expectMessage(MsgResult::OK).withText("Operation Failed").withTitle("").withButtons(MsgButtons::OK);
+    c.f.platform.expectMessage(MsgResult::OK)
+        .withText("These teams were not brought in; each is as it was:\n\nCubs: Cannot read " + c.backup +
+                  "/Cubs/admin.dax: Permission denied")
+        .withIcon(MsgIcon::Exclamation);
     ui.click("Command2");
     c.f.platform.verify();
     const Files after = filesIn(c.program);

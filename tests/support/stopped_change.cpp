@@ -58,4 +58,22 @@ bool stopAtFileStep(const std::function<void()>& change,
     return run == 1;
 }
 
+int failAtEachFileStep(Failing how, int error, const std::function<void()>& prepare,
+                       const std::function<void()>& change, const std::function<void(int k)>& check) {
+    for (int k = 1; k < 1000; ++k) {
+        prepare();
+        int calls = 0;
+        setFileFault([&calls, k, how, error](FileStep, const QString&) {
+            ++calls;
+            return calls == k || (how == Failing::FromThenOn && calls > k) ? error : 0;
+        });
+        change();
+        setFileFault({});
+        if (calls < k) return k - 1;
+        check(k);
+    }
+    ADD_FAILURE() << "the change never ran to its end";
+    return 0;
+}
+
 }  // namespace kv::test

@@ -1,5 +1,6 @@
 #pragma once
-// A change of files stopped dead at each of its steps, as a kill or a power cut would stop it.
+// A change of files stopped dead at each of its steps, as a kill or a power cut would stop it, or
+// failing at each of them.
 #include <QString>
 #include <functional>
 
@@ -19,5 +20,18 @@ int stopAtEachFileStep(const std::function<void()>& prepare, const std::function
 // picks. True when it was stopped there, false when it ran to its end.
 bool stopAtFileStep(const std::function<void()>& change,
                     const std::function<bool(FileStep step, const QString& path)>& when);
+
+// How the steps of a change fail from the one picked on.
+enum class Failing {
+    Once,        // that step alone
+    FromThenOn,  // that step and every one after it, as on a disk that went away
+};
+
+// Runs `change` in this process with its k-th file step failing with `error` (and, as `how`
+// says, every step after it), for k = 1, 2, ... until a run has fewer steps. `prepare` lays the
+// files out anew before each run; `check(k)` sees them after it, with no step failing any more.
+// Returns how many runs failed a step.
+int failAtEachFileStep(Failing how, int error, const std::function<void()>& prepare,
+                       const std::function<void()>& change, const std::function<void(int k)>& check);
 
 }  // namespace kv::test

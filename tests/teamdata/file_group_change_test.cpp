@@ -102,6 +102,37 @@ void change(const QString& folder) {
 
 bool whole(const Files& files) { return files == kOld || files == kNew; }
 
+// Which stopped states eachStoppedState lays out.
+enum class Records {
+    All,        // every state a stop leaves with a record, and each undo state recorded as finishing
+    Finishing,  // only those whose record says to put the new files in place
+};
+
+// The states a stop of change() leaves that hold a record, each laid out in `team` in turn. A
+// change is recorded as an undo until every new file is in place; each such state is laid out
+// once more with its record saying to finish the change, as a change recorded the other way
+// round (by an earlier version) leaves it: its new files whole, some in place, some beside.
+template <class Check>
+int eachStoppedState(const QString& team, Check check, Records which = Records::All) {
+    int states = 0;
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int k, bool) {
+                                 if (!hasUnfinishedChange(team)) return;
+                                 SCOPED_TRACE(k);
+                                 const bool undo = QFile::exists(team + "/.korvane.undo");
+                                 if (!undo || which == Records::All) {
+                                     ++states;
+                                     check();
+                                 }
+                                 if (!undo) return;
+                                 SCOPED_TRACE("recorded as finishing");
+                                 ASSERT_TRUE(QFile::rename(team + "/.korvane.undo", team + "/.korvane.change"));
+                                 ++states;
+                                 check();
+                             });
+    return states;
+}
+
 QByteArray enc(const QString& name) { return QFile::encodeName(name).toPercentEncoding(); }
 
 }  // namespace
@@ -152,6 +183,26 @@ TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
     change.finish();
     EXPECT_EQ(t.entries(), (QStringList{"a.dax", "new.dax"}));
     EXPECT_EQ(t.read("new.dax"), "new");
+    EXPECT_EQ(t.read("a.dax"), "new a");
+}
+
+// An undo that cannot begin (its record cannot be renamed to say so) leaves the change standing,
+// as it says, and the next load finishes it.
+TEST(FileGroupChange, AnUndoThatCannotBeginLeavesTheChangeStanding) {
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    t.write("gone.dax", "old gone");
+    {
+        FileGroupChange change(t.path());
+        ASSERT_TRUE(change.stage(t.file("a.dax"), "new a"));
+        ASSERT_TRUE(change.stageRemoval(t.file("gone.dax")));
+        ASSERT_TRUE(change.apply());
+        const StepFailure failing(FileStep::Replace, t.file(".korvane.undo"), EIO);
+        EXPECT_EQ(change.restore().error, "Cannot put back " + t.file(".korvane.undo") + ": Input/output error");
+    }
+    EXPECT_EQ(t.read("a.dax"), "new a");
+    EXPECT_EQ(finishInterruptedChange(t.path()).outcome, ChangeRecovery::Outcome::Finished);
+    EXPECT_EQ(t.entries(), QStringList{"a.dax"});
     EXPECT_EQ(t.read("a.dax"), "new a");
 }
 
@@ -278,10 +329,10 @@ TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
         return test::readFile(team + "/a.dax") == kNew.at("a.dax") ? team + "/a.dax" : QString();
     };
     int tried = 0;
-    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
-                             [&](int k, bool) {
-                                 if (!hasUnfinishedChange(team) || newA().isEmpty()) return;
-                                 SCOPED_TRACE(k);
+    eachStoppedState(
+        team,
+        [&] {
+                                 if (newA().isEmpty()) return;
                                  const QString copy = home.path() + "copy";
                                  for (const char* damage : {"removed", "cut", "both sides"}) {
                                      SCOPED_TRACE(damage);
@@ -310,7 +361,8 @@ TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
                                      EXPECT_EQ(allFiles(copy), kOld);
                                  }
                                  ++tried;
-                             });
+        },
+        Records::Finishing);
     EXPECT_GT(tried, 2);
 }
 
@@ -378,24 +430,6 @@ TEST(FileGroupChange, NoChangeStartsOverOneLeftUnfinished) {
     EXPECT_TRUE(checked);
 }
 
-namespace {
-
-// The states a stop of change() leaves that hold a record, each laid out in `team` in turn.
-template <class Check>
-int eachStoppedState(const QString& team, Check check) {
-    int states = 0;
-    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
-                             [&](int k, bool) {
-                                 if (!hasUnfinishedChange(team)) return;
-                                 SCOPED_TRACE(k);
-                                 ++states;
-                                 check();
-                             });
-    return states;
-}
-
-}  // namespace
-
 // The recovery itself stopped dead at each of its steps in turn: the next one finishes the job,
 // in whichever direction the record says.
 TEST(FileGroupChange, ARecoveryStoppedAtAnyStepIsFinishedByTheNext) {
@@ -404,6 +438,8 @@ TEST(FileGroupChange, ARecoveryStoppedAtAnyStepIsFinishedByTheNext) {
     int stops = 0;
     const int states = eachStoppedState(team, [&] {
         for (const bool lost : {false, true}) {  // rolled forward, or back
+            // An undo needs no new file: one lost changes nothing of it.
+            if (lost && QFile::exists(team + "/.korvane.undo")) continue;
             SCOPED_TRACE(lost ? "a new file lost" : "every new file whole");
             stops += test::stopAtEachFileStep(
                 [&] {
@@ -467,16 +503,18 @@ TEST(FileGroupChange, RollingForwardNeedsOnlyTheNewFiles) {
     ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     int forward = 0;
-    eachStoppedState(team, [&] {
-        if (!QFile::exists(team + "/.korvane.change")) return;
-        copyFolder(team, copy);
-        for (const ChangeLine& l : recordLines(copy))
-            if (!l.kept.isEmpty()) QFile::remove(copy + "/" + l.kept);
-        const ChangeRecovery r = finishInterruptedChange(copy);
-        EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Finished) << r.why.toStdString();
-        EXPECT_EQ(dataFiles(copy), kNew);
-        forward += r.outcome == ChangeRecovery::Outcome::Finished;
-    });
+    eachStoppedState(
+        team,
+        [&] {
+            copyFolder(team, copy);
+            for (const ChangeLine& l : recordLines(copy))
+                if (!l.kept.isEmpty()) QFile::remove(copy + "/" + l.kept);
+            const ChangeRecovery r = finishInterruptedChange(copy);
+            EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Finished) << r.why.toStdString();
+            EXPECT_EQ(dataFiles(copy), kNew);
+            forward += r.outcome == ChangeRecovery::Outcome::Finished;
+        },
+        Records::Finishing);
     EXPECT_GT(forward, 3);
 }
 
@@ -552,8 +590,28 @@ TEST(FileGroupChange, ARecordSetAsideKeepsWhatItNames) {
             EXPECT_EQ(after, before);
         }
         ++asides;
-    });
+    }, Records::Finishing);
     EXPECT_GT(asides, 3);
+}
+
+// A record that cannot be read (not the program's, or a read that fails) may name the temporary
+// or kept file of any data file: those stay at every cleanup, and the other leftovers of stopped
+// writes go, so they never pile up behind it.
+TEST(FileGroupChange, ARecordThatCannotBeReadKeepsOnlyWhatItMayName) {
+    const char* const mayBeNamed[] = {"7.DAX.korvane~Qq11Ww.tmp", "stats.dax.korvane~Ab12Cd.tmp"};
+    for (const bool failingRead : {false, true}) {
+        SCOPED_TRACE(failingRead ? "a record whose read fails" : "a record set aside, not the program's");
+        TeamFolder t;
+        const QString record = failingRead ? ".korvane.change.aside-Zz99Yy" : ".korvane.undo.aside-Zz99Yy";
+        t.write(record, failingRead ? "korvane change 3\nRN 1.dax - 1.dax.korvane~abcdef.tmp - -\n" : "garbage");
+        for (const char* name : mayBeNamed) t.write(name, "maybe the only copy");
+        t.write(".korvane.change.korvane~Ee22Rr.tmp", "a record's own");
+        t.write("notes.txt.korvane~Rr33Tt.tmp", "a stopped write of a user's file");
+        const StepFailure failing(FileStep::Open, failingRead ? t.file(record) : QString("none"), EIO);
+        EXPECT_EQ(removeTeamLeftovers(t.path()), 2);
+        EXPECT_EQ(removeTeamLeftovers(t.path()), 0);
+        EXPECT_EQ(t.entries(), (QStringList{record, mayBeNamed[0], mayBeNamed[1]}));
+    }
 }
 
 // A record in the program's own form that names anything but a data file, or a folder where a

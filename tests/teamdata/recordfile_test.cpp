@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "support/step_failure.h"
+#include "support/stopped_change.h"
 #include "support/team_folder.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/records.h"
@@ -174,6 +176,41 @@ TEST(RecordFileWrite, AFailedStepNamesTheSystemsReason) {
         EXPECT_EQ(r.error, verb + t.file("stats.dax") + ": " + QString::fromLocal8Bit(std::strerror(error)));
         EXPECT_EQ(t.read("stats.dax"), "old bytes");
         EXPECT_EQ(t.entries(), QStringList{"stats.dax"});
+    }
+}
+
+// Whichever call fails first, alone or with every call after it (a disk that went away), a write
+// said to have failed leaves the old file (or none) and one said to be done the new one, with
+// nothing of ours beside it: a rename the folder sync could not record and that cannot be taken
+// back stands, and is said to.
+TEST(RecordFileWrite, WhatIsSaidOfAWriteIsWhatStands) {
+    for (const test::Failing how : {test::Failing::Once, test::Failing::FromThenOn}) {
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(std::string(how == test::Failing::Once ? "one call fails" : "every call from one on fails") +
+                         (existed ? "" : ", a new file"));
+            std::optional<TeamFolder> t;
+            WriteResult r;
+            int failed = 0;
+            const int runs = test::failAtEachFileStep(
+                how, EIO,
+                [&] {
+                    t.emplace();
+                    if (existed) t->write("stats.dax", "old bytes");
+                },
+                [&] { r = writeFileAtomic(t->file("stats.dax"), "new bytes"); },
+                [&](int k) {
+                    SCOPED_TRACE(k);
+                    failed += !r.ok;
+                    if (r.ok || existed) {
+                        EXPECT_EQ(t->read("stats.dax"), r.ok ? "new bytes" : "old bytes") << r.error.toStdString();
+                        EXPECT_EQ(t->entries(), QStringList{"stats.dax"});
+                    } else {
+                        EXPECT_EQ(t->entries(), QStringList{});
+                    }
+                });
+            EXPECT_GT(runs, 5);
+            EXPECT_GT(failed, 4);
+        }
     }
 }
 

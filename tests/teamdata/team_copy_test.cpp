@@ -209,6 +209,25 @@ TEST(BackupCopy, ADataFileThatCannotBeTakenIsNamedAndNothingIsCopied) {
     EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), "/proc/Tigers"), TeamCopy::Failed);
 }
 
+// A team holding two spellings of one name cannot be backed up whole where letter case is not
+// told apart (the usual stick): the cause is said, and the earlier backup stays.
+TEST(BackupCopy, TwoSpellingsOfANameWhereLetterCaseIsNotToldApartAreNamed) {
+    Folders f;
+    ScriptedPlatform p;
+    f.write("program/Tigers/stats.dax", "stats");
+    f.write("program/Tigers/STATS.DAX", "other stats");
+    f.write("stick/Tigers/admin.dax", "old admin");
+    const auto before = snapshot(f.path("stick"));
+    // What such a file system answers when the second spelling is made.
+    p.failFileStep(FileStep::CreateTemp, f.path("stick/Tigers/stats.dax"), EEXIST);
+    const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
+    EXPECT_EQ(r, TeamCopy::Failed);
+    EXPECT_EQ(r.why, "Cannot write " + f.path("stick/Tigers/stats.dax") +
+                         ": the destination does not tell stats.dax from STATS.DAX (its file system ignores letter "
+                         "case), and the team has both");
+    EXPECT_EQ(snapshot(f.path("stick")), before);
+}
+
 namespace {
 
 // A file system that cannot exchange two folders in one step (exFAT, FUSE ones): refused as there.
@@ -881,6 +900,39 @@ TEST(RestoreCopy, ASourceHoldingAnUnfinishedChangeComesInWholeAndIsNeverChanged)
     EXPECT_EQ(f.restore(), TeamCopy::UnfinishedChange);
     EXPECT_EQ(f.program(), program);
     EXPECT_TRUE(QFileInfo::exists(f.path("backup/Tigers/.korvane.change")));
+}
+
+// A source file whose status read fails only once its change is being completed in a copy (the
+// disk going bad in the middle) fails the copy, named: it is never left out, so the team
+// restored over keeps no file of its own beside the new ones and an import is never short of one.
+TEST(RestoreCopy, AStatusReadFailingWhileTheSourcesChangeIsCompletedFailsTheCopy) {
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "restored over a team" : "imported");
+        RestoreFolders f;
+        for (const auto& [name, bytes] : kBearsOld)
+            f.write("backup/Bears/" + QString::fromStdString(name), bytes.c_str());
+        if (over) f.write("program/Bears/admin.dax", "bears here");
+        // Stopped once its record is written: the source holds a pending change.
+        ASSERT_TRUE(test::stopAtFileStep([&] { deleteGame(f.path("backup/Bears")); },
+                                         [](FileStep step, const QString& path) {
+                                             return step == FileStep::Replace && path.endsWith("/stats.dax");
+                                         }));
+        ASSERT_TRUE(hasUnfinishedChange(f.path("backup/Bears")));
+        const auto source = snapshot(f.path("backup"));
+        const auto program = f.program();
+        const QString admin = f.path("backup/Bears/admin.dax");
+        int reads = 0;
+        setFileFault([&](FileStep step, const QString& path) {
+            return step == FileStep::Status && path == admin && ++reads > 1 ? EIO : 0;
+        });
+        const TeamCopyResult r = f.restore("Bears");
+        setFileFault({});
+        EXPECT_GT(reads, 1);
+        EXPECT_EQ(r, TeamCopy::Failed);
+        EXPECT_EQ(r.why, "admin.dax: its status cannot be read (Input/output error)");
+        EXPECT_EQ(f.program(), program);
+        EXPECT_EQ(snapshot(f.path("backup")), source);
+    }
 }
 
 // The team restored over may hold a change's record, pending or set aside: the restore works and
