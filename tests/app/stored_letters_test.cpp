@@ -198,9 +198,10 @@ TEST_F(StoredLettersJourney, EveryBoundBoxTakesAtMostItsFieldsWidth) {
             EXPECT_EQ(line->text(), typed.left(b.takes));
             const QLabel* notice = refusalNotice(line->window());
             ASSERT_NE(notice, nullptr);
-            EXPECT_EQ(notice->text(), tooLongMessage(b.takes));
-            manager.paste(QString::fromLatin1(b.box), typed);  // refused whole
+            EXPECT_EQ(notice->text(), tooLongMessage(b.takes, 1));  // each key past the width
+            manager.paste(QString::fromLatin1(b.box), typed);  // over the whole text: its head again
             EXPECT_EQ(line->text(), typed.left(b.takes));
+            EXPECT_EQ(notice->text(), tooLongMessage(b.takes, typed.size() - b.takes));
         }
         manager.click(QString::fromLatin1(w.save));
         for (const auto& b : w.boxes) {
