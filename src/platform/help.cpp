@@ -56,8 +56,9 @@ bool LocalHelpService::showHelp(int contextId) {
         const QString page = QDir(folder).absoluteFilePath(kIndexPage);
         if (!QFileInfo(page).isFile()) continue;
         const QUrl url = helpPageUrl(folder, contextId);
-        return openSaying(messages_, helpNotOpened(page),
-                          [this, &url](std::function<void()> failed) { return shell_.openUrlWatched(url, std::move(failed)); });
+        return openSaying(messages_, helpNotOpened(page), [this, &url](std::function<void()> failed) {
+            return shell_.openUrlWatched(url, std::move(failed));
+        });
     }
     say(helpNotFoundText(folders_));
     return false;

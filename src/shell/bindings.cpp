@@ -181,20 +181,19 @@ QString unstorableLettersMessage(const QString& letters) {
 }
 
 QString tooLongMessage(qsizetype width, qsizetype pastWidth) {
-    return pastWidth == 1 ? QStringLiteral("Only %1 characters fit here: 1 more was left out.").arg(width)
-                          : QStringLiteral("Only %1 characters fit here: %2 more were left out.").arg(width).arg(pastWidth);
+    return pastWidth == 1
+               ? QStringLiteral("Only %1 characters fit here: 1 more was left out.").arg(width)
+               : QStringLiteral("Only %1 characters fit here: %2 more were left out.").arg(width).arg(pastWidth);
 }
 
 QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth) {
     QStringList parts;
-    if (const QString named = unstorableCharacters(letters); !named.isEmpty())
-        parts << unstorableLettersMessage(named);
+    if (const QString named = unstorableCharacters(letters); !named.isEmpty()) parts << unstorableLettersMessage(named);
     if (pastWidth > 0) parts << tooLongMessage(width, pastWidth);
     return parts.join(u' ');
 }
 
-KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width,
-                      Letters letters) {
+KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters) {
     cursor = std::clamp<qsizetype>(cursor, 0, after.size());
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype tail = 0;
@@ -275,66 +274,76 @@ void holdToStoredText(QComboBox* box, qsizetype width) {
     if (QLineEdit* line = box->lineEdit()) holdToStoredText(line, width);
 }
 
-void holdToStoredText(QPlainTextEdit* box, qsizetype width) {
+namespace {
+
+// As the field will hold it: a notes box gives back its line breaks as stored.
+qsizetype storedLength(const QPlainTextEdit* box) {
+    if (const auto* notes = qobject_cast<const NotesBox*>(box)) return notes->storedText().size();
+    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
+}
+
+// Of the text that came into a multi-line box, keeps what a team file can store and what fits the
+// width, and says what it left out.
+void keepWhatFitsInNotes(QPlainTextEdit* box, qsizetype width, int from, int added) {
+    if (added == 0) return;
     QTextDocument* doc = box->document();
-    // As the field will hold it: a notes box gives back its line breaks as stored.
-    const auto storedLength = [box] {
-        if (const auto* notes = qobject_cast<const NotesBox*>(box)) return notes->storedText().size();
-        return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
-    };
-    QObject::connect(doc, &QTextDocument::contentsChange, box, [box, doc, width, storedLength](int from, int, int added) {
-        if (added == 0) return;
-        // The document ends in a block separator of its own, never part of an edit.
-        const int end = std::min(from + added, doc->characterCount() - 1);
-        if (end <= from) return;
-        QTextCursor cursor(doc);
-        cursor.setPosition(from);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        const QString put = cursor.selectedText();  // a line's end as a paragraph separator
-        // What of it is kept, line breaks as breaks (one typed with Shift too, stored as any other),
-        // and how much longer that makes the stored text: a new break is stored as CR LF.
-        QString kept;
-        QString letters;
-        kept.reserve(put.size());
-        qsizetype grows = 0;
-        bool changed = false;
-        for (const QChar c : put) {
-            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-                kept += u'\n';
-                if (c == QChar::LineSeparator) {
-                    changed = true;
-                    ++grows;  // one character now, two stored as a break
-                }
-            } else if (isStorable(c)) {
-                kept += c;
-            } else {
-                letters += c;
-                --grows;
+    // The document ends in a block separator of its own, never part of an edit.
+    const int end = std::min(from + added, doc->characterCount() - 1);
+    if (end <= from) return;
+    QTextCursor cursor(doc);
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const QString put = cursor.selectedText();  // a line's end as a paragraph separator
+    // What of it is kept, line breaks as breaks (one typed with Shift too, stored as any other),
+    // and how much longer that makes the stored text: a new break is stored as CR LF.
+    QString kept;
+    QString letters;
+    kept.reserve(put.size());
+    qsizetype grows = 0;
+    bool changed = false;
+    for (const QChar c : put) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            kept += u'\n';
+            if (c == QChar::LineSeparator) {
                 changed = true;
+                ++grows;  // one character now, two stored as a break
             }
+        } else if (isStorable(c)) {
+            kept += c;
+        } else {
+            letters += c;
+            --grows;
+            changed = true;
         }
-        // What came in past the field's width goes, from its end, in one cut: the head of a paste
-        // stays.
-        qsizetype pastWidth = 0;
-        if (width != StoredTextLimit::kAnyLength) {
-            qsizetype over = storedLength() + grows - width;
-            qsizetype cut = 0;
-            while (over > 0 && cut < kept.size()) {
-                over -= kept[kept.size() - 1 - cut] == u'\n' ? 2 : 1;
-                ++cut;
-            }
-            kept.chop(cut);
-            pastWidth = cut;
+    }
+    // What came in past the field's width goes, from its end, in one cut: the head of a paste
+    // stays.
+    qsizetype pastWidth = 0;
+    if (width != StoredTextLimit::kAnyLength) {
+        qsizetype over = storedLength(box) + grows - width;
+        qsizetype cut = 0;
+        while (over > 0 && cut < kept.size()) {
+            over -= kept[kept.size() - 1 - cut] == u'\n' ? 2 : 1;
+            ++cut;
         }
-        if (!changed && pastWidth == 0) return;
-        cursor.joinPreviousEditBlock();  // one undo takes back the edit and this together
-        if (kept.isEmpty())
-            cursor.removeSelectedText();
-        else
-            cursor.insertText(kept);
-        cursor.endEditBlock();
-        sayRefused(box, leftOutMessage(letters, width, pastWidth));
-    });
+        kept.chop(cut);
+        pastWidth = cut;
+    }
+    if (!changed && pastWidth == 0) return;
+    cursor.joinPreviousEditBlock();  // one undo takes back the edit and this together
+    if (kept.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(kept);
+    cursor.endEditBlock();
+    sayRefused(box, leftOutMessage(letters, width, pastWidth));
+}
+
+}  // namespace
+
+void holdToStoredText(QPlainTextEdit* box, qsizetype width) {
+    QObject::connect(box->document(), &QTextDocument::contentsChange, box,
+                     [box, width](int from, int, int added) { keepWhatFitsInNotes(box, width, from, added); });
 }
 
 void setBoxText(QLineEdit* box, const QString& text) {

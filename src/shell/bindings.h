@@ -38,8 +38,7 @@ struct KeptEdit {
     qsizetype pastWidth = 0;  // the characters it left out past the width
     bool leftOut() const { return !letters.isEmpty() || pastWidth > 0; }
 };
-KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width,
-                      Letters letters);
+KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters);
 
 // Holds what the user types into a box that a team file stores to what the file can hold, by
 // one rule for every edit, typed, pasted or dropped (keepWhatFits): a letter its single-byte text

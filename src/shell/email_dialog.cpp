@@ -1,8 +1,8 @@
 #include "shell/email_dialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -124,11 +124,10 @@ void EmailDialog::cmdPrint_Click() {
         MailService& mail = app.platform.mail();
         const bool team = s.EmailMode == EmailTarget::Team;
         const QString page = s.LastHtmlFile;
-        const NotOpened said{
-            QStringLiteral("the e-mail"), QStringLiteral("It needs an e-mail program."),
-            team ? QStringLiteral("The message was to %1").arg(addresses.join(QStringLiteral(", ")))
-                 : QStringLiteral("The page it would send is %1").arg(QDir::toNativeSeparators(page)),
-            windowTitle()};
+        const NotOpened said{QStringLiteral("the e-mail"), QStringLiteral("It needs an e-mail program."),
+                             team ? QStringLiteral("The message was to %1").arg(addresses.join(QStringLiteral(", ")))
+                                  : QStringLiteral("The page it would send is %1").arg(QDir::toNativeSeparators(page)),
+                             windowTitle()};
         openSaying(app.messages(), said, [&](std::function<void()> failed) {
             return team ? mail.composeMailto(mailtoLink(addresses), std::move(failed))
                         : mail.sendWithAttachment(addresses, s.EmailSubject, QString(), page, std::move(failed));

@@ -201,7 +201,8 @@ TEST_F(DesktopOpener, AMailNoProgramTakesIsReported) {
          [&](std::function<void()> failed) {
              return mail.sendWithAttachment({"a@b.org"}, "", "", page.fileName(), std::move(failed));
          }},
-        {"xdg-open", [&](std::function<void()> failed) { return mail.composeMailto("mailto:a@b.org", std::move(failed)); }},
+        {"xdg-open",
+         [&](std::function<void()> failed) { return mail.composeMailto("mailto:a@b.org", std::move(failed)); }},
     };
     for (const auto& m : mails) {
         SCOPED_TRACE(m.program);

@@ -297,8 +297,8 @@ TEST_F(StoredLetters, EveryKindOfBoxKeepsWhatFitsAndSaysAllItLeftOut) {
          QStringLiteral("Jo abcdefghijklmnopq"), QString(), 9},
         {"letters only", QStringLiteral("Jo "), QStringLiteral("Łukasz"), QStringLiteral("Jo ukasz"),
          QStringLiteral("Ł"), 0},
-        {"nothing storable", QStringLiteral("Jo "), QStringLiteral("ŁŁ😀"), QStringLiteral("Jo "),
-         QStringLiteral("Ł😀"), 0},
+        {"nothing storable", QStringLiteral("Jo "), QStringLiteral("ŁŁ😀"), QStringLiteral("Jo "), QStringLiteral("Ł😀"),
+         0},
         {"a full box", full, QStringLiteral("xy"), full, QString(), 2},
         {"a long paste, cut once", QStringLiteral("Jo "), big, QStringLiteral("Jo ód ód ód ód ód ód"),
          QStringLiteral("Łź"), 3 * 8000 - 17},
@@ -317,15 +317,19 @@ TEST_F(StoredLetters, EveryKindOfBoxKeepsWhatFitsAndSaysAllItLeftOut) {
         std::function<void(const QString&)> set;
         std::function<QString()> text;
     } boxes[] = {
-        {"line", &line, [&](const QString& t) { line.setText(t); line.end(false); }, [&] { return line.text(); }},
+        {"line", &line,
+         [&](const QString& t) {
+             line.setText(t);
+             line.end(false);
+         },
+         [&] { return line.text(); }},
         {"list box", listBox.lineEdit(),
          [&](const QString& t) {
              listBox.setEditText(t);
              listBox.lineEdit()->end(false);
          },
          [&] { return listBox.currentText(); }},
-        {"notes",
-         &notes,
+        {"notes", &notes,
          [&](const QString& t) {
              notes.setStoredText(t);
              notes.moveCursor(QTextCursor::End);
@@ -339,9 +343,8 @@ TEST_F(StoredLetters, EveryKindOfBoxKeepsWhatFitsAndSaysAllItLeftOut) {
             quiet(b.box);
             paste(b.box, c.pasted);
             EXPECT_EQ(b.text(), c.after);
-            const QString expected = c.letters.isEmpty() && c.pastWidth == 0
-                                         ? QString()
-                                         : leftOutMessage(c.letters, width, c.pastWidth);
+            const QString expected =
+                c.letters.isEmpty() && c.pastWidth == 0 ? QString() : leftOutMessage(c.letters, width, c.pastWidth);
             EXPECT_EQ(said(b.box), expected);
         }
     }

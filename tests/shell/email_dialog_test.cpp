@@ -255,11 +255,13 @@ TEST(EmailDialogCompose, AMailOrPageNoProgramTakesIsSaid) {
          true},
         {"page attached", EmailTarget::Schedule, "cmdPrint",
          "No program on this computer could open the e-mail, so it is not shown. It needs an e-mail "
-         "program.\n\nThe page it would send is " + page,
+         "program.\n\nThe page it would send is " +
+             page,
          true},
         {"preview", EmailTarget::Stats, "Command3",
          "No program on this computer could open the page, so it is not shown. It is a web page: it needs a web "
-         "browser.\n\nThe file is " + page,
+         "browser.\n\nThe file is " +
+             page,
          false},
     };
     for (const auto& c : cases) {

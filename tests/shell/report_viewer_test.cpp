@@ -146,7 +146,8 @@ TEST_F(ReportViewerTest, APageOrSiteNoProgramOpensIsSaidWithWhereItIs) {
                             [] { return QByteArray("<html></html>"); });
          },
          "No program on this computer could open the page, so it is not shown. It is a web page: it needs a web "
-         "browser.\n\nThe file is " + file,
+         "browser.\n\nThe file is " +
+             file,
          "View"},
         {"View Reports/Graphs",
          [&] {
@@ -155,7 +156,8 @@ TEST_F(ReportViewerTest, APageOrSiteNoProgramOpensIsSaidWithWhereItIs) {
              ViewReports(*f.app);
          },
          "No program on this computer could open the page, so it is not shown. It is a web page: it needs a web "
-         "browser.\n\nThe file is " + file,
+         "browser.\n\nThe file is " +
+             file,
          "View htm"},
         {"Visit our Web site",
          [&] {
@@ -175,15 +177,20 @@ TEST_F(ReportViewerTest, APageOrSiteNoProgramOpensIsSaidWithWhereItIs) {
             const std::size_t before = f.platform.shownMessages().size();
             expectSaidAtOnce = [&] {
                 if (opener == Opener::FailsAtOnce)
-                    f.platform.expectMessage(MsgResult::OK).withText(o.said).withTitle(o.title).withIcon(
-                        MsgIcon::Exclamation);
+                    f.platform.expectMessage(MsgResult::OK)
+                        .withText(o.said)
+                        .withTitle(o.title)
+                        .withIcon(MsgIcon::Exclamation);
             };
             o.run();
             f.platform.verify();
             const std::size_t asked = o.command[0] == 'Y' ? 1 : 0;  // the view question
             if (opener == Opener::FailsLater) {
                 EXPECT_EQ(f.platform.shownMessages().size(), before + asked);
-                f.platform.expectMessage(MsgResult::OK).withText(o.said).withTitle(o.title).withIcon(MsgIcon::Exclamation);
+                f.platform.expectMessage(MsgResult::OK)
+                    .withText(o.said)
+                    .withTitle(o.title)
+                    .withIcon(MsgIcon::Exclamation);
                 f.platform.reportOpenerFailures();
                 f.platform.verify();
             }
