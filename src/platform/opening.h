@@ -12,7 +12,7 @@ class MessageService;
 struct NotOpened {
     QString what;   // "the help page"
     QString needs;  // "The help is a web page: it needs a web browser."
-    QString where;  // "The page is /home/coach/Korvane/help/index.html"
+    QString where;  // "The page is " and the page's path
     QString title;  // the message box's
 };
 
