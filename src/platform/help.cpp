@@ -6,12 +6,14 @@
 #include <QStandardPaths>
 
 #include "platform/messages.h"
+#include "platform/opening.h"
 #include "platform/shell.h"
 
 namespace kv {
 
 namespace {
 const QString kIndexPage = QStringLiteral("index.html");
+const QString kHelpTitle = QStringLiteral("Korvane Help");
 }
 
 QUrl helpPageUrl(const QString& helpFolder, int contextId) {
@@ -28,12 +30,12 @@ QStringList defaultHelpFolders() {
     return folders;
 }
 
-QString helpNotOpenedText(const QString& page) {
-    return QStringLiteral(
-               "No program on this computer could open the help page, so it is not shown. The help is a "
-               "web page: it needs a web browser.\n\nThe page is %1")
-        .arg(QDir::toNativeSeparators(page));
+NotOpened helpNotOpened(const QString& page) {
+    return {QStringLiteral("the help page"), QStringLiteral("The help is a web page: it needs a web browser."),
+            QStringLiteral("The page is %1").arg(QDir::toNativeSeparators(page)), kHelpTitle};
 }
+
+QString helpNotOpenedText(const QString& page) { return notOpenedText(helpNotOpened(page)); }
 
 QString helpNotFoundText(const QStringList& helpFolders) {
     QStringList shown;
@@ -46,17 +48,17 @@ LocalHelpService::LocalHelpService(ShellService& shell, MessageService& messages
     : shell_(shell), messages_(messages), folders_(std::move(helpFolders)) {}
 
 void LocalHelpService::say(const QString& text) {
-    messages_.message(text, QStringLiteral("Korvane Help"), MsgButtons::OK, MsgIcon::Exclamation);
+    messages_.message(text, kHelpTitle, MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 bool LocalHelpService::showHelp(int contextId) {
     for (const QString& folder : folders_) {
         const QString page = QDir(folder).absoluteFilePath(kIndexPage);
         if (!QFileInfo(page).isFile()) continue;
-        const auto notOpened = [this, page] { say(helpNotOpenedText(page)); };
-        if (shell_.openUrlWatched(helpPageUrl(folder, contextId), notOpened)) return true;
-        notOpened();
-        return false;
+        const QUrl url = helpPageUrl(folder, contextId);
+        return openSaying(messages_, helpNotOpened(page), [this, &url](std::function<void()> failed) {
+            return shell_.openUrlWatched(url, std::move(failed));
+        });
     }
     say(helpNotFoundText(folders_));
     return false;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/opening.h"
+
 namespace kv {
 
 class MessageService;
@@ -26,6 +28,7 @@ QStringList defaultHelpFolders();
 
 // What the user is told when the page could not be opened (`page` is its file) or was found in
 // none of the folders.
+NotOpened helpNotOpened(const QString& page);
 QString helpNotOpenedText(const QString& page);
 QString helpNotFoundText(const QStringList& helpFolders);
 

@@ -33,17 +33,17 @@ QStringList xdgEmailArguments(const QStringList& recipients, const QString& subj
     return args;
 }
 
-bool DesktopMailService::composeMailto(const QString& mailtoUrl) {
+bool DesktopMailService::composeMailto(const QString& mailtoUrl, std::function<void()> failed) {
     const QUrl url(mailtoUrl, QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return false;
-    return shell_.openUrl(url);
+    return shell_.openUrlWatched(url, std::move(failed));
 }
 
 bool DesktopMailService::sendWithAttachment(const QStringList& recipients, const QString& subject, const QString& body,
-                                            const QString& attachmentPath) {
+                                            const QString& attachmentPath, std::function<void()> failed) {
     if (!attachmentPath.isEmpty() && !QFileInfo(attachmentPath).isFile()) return false;
-    return shell_.startProgram(QStringLiteral("xdg-email"),
-                               xdgEmailArguments(recipients, subject, body, attachmentPath));
+    return shell_.startProgramWatched(QStringLiteral("xdg-email"),
+                                      xdgEmailArguments(recipients, subject, body, attachmentPath), std::move(failed));
 }
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 // handed to the mail program's own compose window.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kv {
 
@@ -12,11 +13,13 @@ class MailService {
 public:
     virtual ~MailService() = default;
 
+    // Each is a watched open (platform/opening.h): `failed` runs later, at most once, when the
+    // program started reports that no mail program took the message.
     // Opens a "mailto:" link. False when it is no mailto link or nothing could be started.
-    virtual bool composeMailto(const QString& mailtoUrl) = 0;
+    virtual bool composeMailto(const QString& mailtoUrl, std::function<void()> failed) = 0;
     // False when the attachment is missing or the mail program could not be started.
     virtual bool sendWithAttachment(const QStringList& recipients, const QString& subject, const QString& body,
-                                    const QString& attachmentPath) = 0;
+                                    const QString& attachmentPath, std::function<void()> failed) = 0;
 };
 
 // The xdg-email arguments for a message. Every value is its own argument; empty subject and body
@@ -29,9 +32,9 @@ QStringList xdgEmailArguments(const QStringList& recipients, const QString& subj
 class DesktopMailService final : public MailService {
 public:
     explicit DesktopMailService(ShellService& shell) : shell_(shell) {}
-    bool composeMailto(const QString& mailtoUrl) override;
+    bool composeMailto(const QString& mailtoUrl, std::function<void()> failed) override;
     bool sendWithAttachment(const QStringList& recipients, const QString& subject, const QString& body,
-                            const QString& attachmentPath) override;
+                            const QString& attachmentPath, std::function<void()> failed) override;
 
 private:
     ShellService& shell_;

@@ -22,9 +22,27 @@ bool QtShellService::openUrlWatched(const QUrl& url, std::function<void()> faile
     // exit status says whether it found a program for the link.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) return openUrl(url);
+    return startProgramWatched(opener, {QString::fromUtf8(url.toEncoded())}, std::move(failed));
+}
+
+bool QtShellService::openFile(const QString& path) {
+    return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtShellService::openFileWatched(const QString& path, std::function<void()> failed) {
+    return !path.isEmpty() && openUrlWatched(QUrl::fromLocalFile(path), std::move(failed));
+}
+
+bool QtShellService::startProgram(const QString& program, const QStringList& arguments) {
+    return !program.isEmpty() && QProcess::startDetached(program, arguments);
+}
+
+bool QtShellService::startProgramWatched(const QString& program, const QStringList& arguments,
+                                         std::function<void()> failed) {
+    if (program.isEmpty()) return false;
     auto* process = new QProcess(openers_.get());
-    process->setProgram(opener);
-    process->setArguments({QString::fromUtf8(url.toEncoded())});
+    process->setProgram(program);
+    process->setArguments(arguments);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process,
@@ -38,14 +56,6 @@ bool QtShellService::openUrlWatched(const QUrl& url, std::function<void()> faile
         return false;
     }
     return true;
-}
-
-bool QtShellService::openFile(const QString& path) {
-    return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool QtShellService::startProgram(const QString& program, const QStringList& arguments) {
-    return !program.isEmpty() && QProcess::startDetached(program, arguments);
 }
 
 namespace {

@@ -53,7 +53,10 @@ public:
     bool openUrl(const QUrl& url) override;
     bool openUrlWatched(const QUrl& url, std::function<void()> failed) override;
     bool openFile(const QString& path) override;
+    bool openFileWatched(const QString& path, std::function<void()> failed) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
+    bool startProgramWatched(const QString& program, const QStringList& arguments,
+                             std::function<void()> failed) override;
 
 private:
     std::unique_ptr<QObject> openers_;  // the watched openers' processes

@@ -22,8 +22,20 @@ public:
         (void)failed;
         return openUrl(url);
     }
+    // openFile, watched the same way.
+    virtual bool openFileWatched(const QString& path, std::function<void()> failed) {
+        (void)failed;
+        return openFile(path);
+    }
     // Starts a program with an argument list, never through a command shell, and does not wait.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    // startProgram, for a caller that says so when the program ends having failed (a status
+    // other than 0): `failed` runs then, at most once.
+    virtual bool startProgramWatched(const QString& program, const QStringList& arguments,
+                                     std::function<void()> failed) {
+        (void)failed;
+        return startProgram(program, arguments);
+    }
 };
 
 }  // namespace kv

@@ -8,7 +8,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "shell/notes_box.h"
@@ -178,12 +180,56 @@ QString unstorableLettersMessage(const QString& letters) {
         .arg(named.join(QStringLiteral(", ")));
 }
 
-QString tooLongMessage(qsizetype limit) {
-    return QStringLiteral("This box holds at most %1 characters.").arg(limit);
+QString tooLongMessage(qsizetype width, qsizetype pastWidth) {
+    return pastWidth == 1
+               ? QStringLiteral("Only %1 characters fit here: 1 more was left out.").arg(width)
+               : QStringLiteral("Only %1 characters fit here: %2 more were left out.").arg(width).arg(pastWidth);
 }
 
-StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit) : QValidator(box), limit_(limit) {
-    connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { held_ = t.size(); });
+QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth) {
+    QStringList parts;
+    if (const QString named = unstorableCharacters(letters); !named.isEmpty()) parts << unstorableLettersMessage(named);
+    if (pastWidth > 0) parts << tooLongMessage(width, pastWidth);
+    return parts.join(u' ');
+}
+
+KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters) {
+    cursor = std::clamp<qsizetype>(cursor, 0, after.size());
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype tail = 0;
+    while (tail < shorter && tail < after.size() - cursor &&
+           after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    qsizetype head = 0;
+    while (head < shorter - tail && after[head] == before[head]) ++head;
+
+    KeptEdit edit;
+    const QStringView put = QStringView(after).mid(head, after.size() - head - tail);
+    edit.kept.reserve(put.size());
+    for (const QChar c : put) {
+        if (letters == Letters::Any || isStorable(c))
+            edit.kept += c;
+        else
+            edit.letters += c;
+    }
+    if (width != StoredTextLimit::kAnyLength) {
+        const qsizetype room = std::max<qsizetype>(0, width - (head + tail));
+        edit.pastWidth = std::max<qsizetype>(0, edit.kept.size() - room);
+        edit.kept.chop(edit.pastWidth);
+    }
+    edit.text = after.left(head) + edit.kept + after.right(tail);
+    edit.cursor = head + edit.kept.size();
+    return edit;
+}
+
+StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit)
+    : QValidator(box), box_(box), limit_(limit), previous_(box->text()) {
+    // The box's own length limit would cut a long paste before this sees it, and say nothing.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    connect(box, &QLineEdit::textChanged, this, [this, box](const QString& t) {
+        previous_ = t;
+        if (!leftOut_.isEmpty()) sayRefused(box, std::exchange(leftOut_, QString()));
+    });
     connect(box, &QLineEdit::inputRejected, this, [this, box] {
         if (!refusal_.isEmpty()) sayRefused(box, refusal_);
     });
@@ -193,16 +239,22 @@ void StoredTextLimit::narrowTo(qsizetype limit) const {
     if (limit != kAnyLength && (limit_ == kAnyLength || limit < limit_)) limit_ = limit;
 }
 
-QValidator::State StoredTextLimit::validate(QString& input, int&) const {
+QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
     refusal_.clear();
-    if (const QString refused = unstorableCharacters(input); !refused.isEmpty()) {
-        refusal_ = unstorableLettersMessage(refused);
+    // A text the window writes (setText clears the modified mark) stands whole.
+    if (!box_->isModified()) return Acceptable;
+    const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, Letters::Storable);
+    if (!edit.leftOut()) return Acceptable;
+    const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth);
+    // Nothing of the edit can go in: the box stays as it was.
+    if (edit.kept.isEmpty()) {
+        refusal_ = said;
         return Invalid;
     }
-    if (limit_ != kAnyLength && input.size() > std::max(limit_, held_)) {
-        refusal_ = tooLongMessage(limit_);
-        return Invalid;
-    }
+    // The box takes the corrected text and checks it again; the notice follows once it is in.
+    input = edit.text;
+    pos = static_cast<int>(edit.cursor);
+    leftOut_ = said;
     return Acceptable;
 }
 
@@ -222,61 +274,80 @@ void holdToStoredText(QComboBox* box, qsizetype width) {
     if (QLineEdit* line = box->lineEdit()) holdToStoredText(line, width);
 }
 
-void holdToStoredText(QPlainTextEdit* box, qsizetype width) {
+namespace {
+
+// As the field will hold it: a notes box gives back its line breaks as stored.
+qsizetype storedLength(const QPlainTextEdit* box) {
+    if (const auto* notes = qobject_cast<const NotesBox*>(box)) return notes->storedText().size();
+    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
+}
+
+// Of the text that came into a multi-line box, keeps what a team file can store and what fits the
+// width, and says what it left out.
+void keepWhatFitsInNotes(QPlainTextEdit* box, qsizetype width, int from, int added) {
+    if (added == 0) return;
     QTextDocument* doc = box->document();
-    // As the field will hold it: a notes box gives back its line breaks as stored.
-    const auto storedLength = [box] {
-        if (const auto* notes = qobject_cast<const NotesBox*>(box)) return notes->storedText().size();
-        return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
-    };
-    QObject::connect(doc, &QTextDocument::contentsChange, box,
-                     [box, doc, width, storedLength](int from, int, int added) {
-                         if (added == 0) return;
-                         // The document ends in a block separator of its own, never part of an edit.
-                         int end = std::min(from + added, doc->characterCount() - 1);
-                         std::vector<int> changed;  // last first, so each change leaves the places before it
-                         for (int at = end - 1; at >= from; --at) {
-                             const QChar c = doc->characterAt(at);
-                             if (c != QChar::ParagraphSeparator && !isStorable(c)) changed.push_back(at);
-                         }
-                         const bool tooLong = width != StoredTextLimit::kAnyLength && storedLength() > width;
-                         if (changed.empty() && !tooLong) return;
-                         QString refused;
-                         QTextCursor cursor(doc);
-                         cursor.joinPreviousEditBlock();  // one undo takes back the edit and this together
-                         for (const int at : changed) {
-                             const QChar c = doc->characterAt(at);
-                             cursor.setPosition(at);
-                             cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
-                             cursor.removeSelectedText();
-                             // A line break typed with Shift is a line break like any other (stored as CR LF).
-                             if (c == QChar::LineSeparator) {
-                                 cursor.insertBlock();
-                             } else {
-                                 refused.prepend(c);
-                                 --end;
-                             }
-                         }
-                         // What came in past the field's width goes, from its end: the head of a paste stays.
-                         bool cut = false;
-                         while (width != StoredTextLimit::kAnyLength && end > from && storedLength() > width) {
-                             cursor.setPosition(end - 1);
-                             cursor.setPosition(end, QTextCursor::KeepAnchor);
-                             cursor.removeSelectedText();
-                             --end;
-                             cut = true;
-                         }
-                         cursor.endEditBlock();
-                         if (!refused.isEmpty())
-                             sayRefused(box, unstorableLettersMessage(unstorableCharacters(refused)));
-                         else if (cut)
-                             sayRefused(box, tooLongMessage(width));
-                     });
+    // The document ends in a block separator of its own, never part of an edit.
+    const int end = std::min(from + added, doc->characterCount() - 1);
+    if (end <= from) return;
+    QTextCursor cursor(doc);
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const QString put = cursor.selectedText();  // a line's end as a paragraph separator
+    // What of it is kept, line breaks as breaks (one typed with Shift too, stored as any other),
+    // and how much longer that makes the stored text: a new break is stored as CR LF.
+    QString kept;
+    QString letters;
+    kept.reserve(put.size());
+    qsizetype grows = 0;
+    bool changed = false;
+    for (const QChar c : put) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            kept += u'\n';
+            if (c == QChar::LineSeparator) {
+                changed = true;
+                ++grows;  // one character now, two stored as a break
+            }
+        } else if (isStorable(c)) {
+            kept += c;
+        } else {
+            letters += c;
+            --grows;
+            changed = true;
+        }
+    }
+    // What came in past the field's width goes, from its end, in one cut: the head of a paste
+    // stays.
+    qsizetype pastWidth = 0;
+    if (width != StoredTextLimit::kAnyLength) {
+        qsizetype over = storedLength(box) + grows - width;
+        qsizetype cut = 0;
+        while (over > 0 && cut < kept.size()) {
+            over -= kept[kept.size() - 1 - cut] == u'\n' ? 2 : 1;
+            ++cut;
+        }
+        kept.chop(cut);
+        pastWidth = cut;
+    }
+    if (!changed && pastWidth == 0) return;
+    cursor.joinPreviousEditBlock();  // one undo takes back the edit and this together
+    if (kept.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(kept);
+    cursor.endEditBlock();
+    sayRefused(box, leftOutMessage(letters, width, pastWidth));
+}
+
+}  // namespace
+
+void holdToStoredText(QPlainTextEdit* box, qsizetype width) {
+    QObject::connect(box->document(), &QTextDocument::contentsChange, box,
+                     [box, width](int from, int, int added) { keepWhatFitsInNotes(box, width, from, added); });
 }
 
 void setBoxText(QLineEdit* box, const QString& text) {
     if (box->text() == text) return;
-    if (const auto* limit = dynamic_cast<const StoredTextLimit*>(box->validator())) limit->allow(text.size());
     box->setText(text);
     // The start is what is seen: at the end, a name shown with its padding would look blank.
     box->setCursorPosition(0);

@@ -24,33 +24,50 @@
 
 namespace kv {
 
-// Holds what the user types into a box that a team file stores to what the file can hold. A
-// letter its single-byte text has no byte for would be stored as "?": it is refused, typed,
-// pasted or dropped. With a limit (the field's width), typing stops at that many characters and a
-// longer paste is refused whole, as a box's maximum length would, but a longer text written by the
-// window stands whole: a stored name must not be cut just by showing it. What it refuses it names
-// in a notice beside the box (sayRefused).
+// What a box keeps of an edit, given its text before and after and the cursor after what the edit
+// put in. What both texts share at either end is kept (what follows the cursor was there
+// before); of what the edit put in, only the letters a team file can store (when asked) and only
+// as many as the width leaves room for beside the rest: the head of a paste stays. A text over
+// the width, written by the window, can so be shortened but never lengthened by an edit.
+enum class Letters { Storable, Any };
+struct KeptEdit {
+    QString text;             // the text with what it keeps
+    qsizetype cursor = 0;     // after what it kept of the edit
+    QString kept;             // what it kept of what the edit put in
+    QString letters;          // the letters it left out that a team file cannot store
+    qsizetype pastWidth = 0;  // the characters it left out past the width
+    bool leftOut() const { return !letters.isEmpty() || pastWidth > 0; }
+};
+KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters);
+
+// Holds what the user types into a box that a team file stores to what the file can hold, by
+// one rule for every edit, typed, pasted or dropped (keepWhatFits): a letter its single-byte text
+// has no byte for (it would be stored as "?") is left out, and with a limit (the field's width)
+// what goes past it; the rest of the edit goes in. An edit of which nothing can go in is refused.
+// A text the window writes (setText, setBoxText) stands whole: a stored name must not be cut just
+// by showing it. What it leaves out it says in a notice beside the box (sayRefused).
 class StoredTextLimit final : public QValidator {
 public:
     static constexpr qsizetype kAnyLength = -1;
     explicit StoredTextLimit(QLineEdit* box, qsizetype limit = kAnyLength);
-    // The window is about to write a text of this length.
-    void allow(qsizetype length) const { held_ = std::max(held_, length); }
     // Holds the box to at most this many characters too (the tighter limit stands).
     void narrowTo(qsizetype limit) const;
     qsizetype limit() const { return limit_; }
-    State validate(QString& input, int&) const override;
+    State validate(QString& input, int& pos) const override;
 
 private:
+    const QLineEdit* box_;
     mutable qsizetype limit_;
-    mutable qsizetype held_ = 0;
-    mutable QString refusal_;  // what the last input refused says, empty when it was taken
+    mutable QString previous_;  // the box's text before the edit under way
+    mutable QString refusal_;   // what an edit refused whole says
+    mutable QString leftOut_;   // what an edit taken in part says, once its text is in
 };
 
-// What a box says when it refuses letters a team file cannot store.
+// What a box says it left out: the letters a team file cannot store, and how many characters
+// went past the width. The parts, each alone:
+QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth);
 QString unstorableLettersMessage(const QString& letters);
-// What a box says when it refuses text past the width of its field.
-QString tooLongMessage(qsizetype limit);
+QString tooLongMessage(qsizetype width, qsizetype pastWidth);
 
 // Says what a box refused in a notice beside it, one per window: placed where it covers no other
 // control when there is room near the box, and letting every click through to what lies under
@@ -62,8 +79,9 @@ QLabel* refusalNotice(const QWidget* window);
 // Holds a box that stores into a team file to the letters the file can store and, given a
 // width, to that many characters. A line edit gets a StoredTextLimit (one it has already stays,
 // its limit narrowed to the width), an editable list box the same on its edit line; a notes box
-// takes such letters, and what comes in past the width, out as they arrive and says so. RecordBinding does this for
-// every box it binds, with the field's width; a box stored another way is given it where it is made.
+// keeps of what comes in by the same rule, a line break stored as two characters (CR LF), and
+// says what it left out. RecordBinding does this for every box it binds, with the field's width;
+// a box stored another way is given it where it is made.
 void holdToStoredText(QLineEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
 void holdToStoredText(QComboBox* box, qsizetype width = StoredTextLimit::kAnyLength);
 void holdToStoredText(QPlainTextEdit* box, qsizetype width = StoredTextLimit::kAnyLength);

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/opening.h"
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "shell/email_logic.h"
+#include "shell/report_viewer.h"
 
 namespace kv {
 
@@ -116,18 +119,24 @@ void EmailDialog::cmdPrint_Click() {
         if (addresses.isEmpty()) return;
         TeamState& s = app.state;
         s.EmailRecipients = addresses.join(QLatin1Char(','));
-        // The mail services report failures, but a cancelled or failed mail ends quietly.
-        if (s.EmailMode == EmailTarget::Team)
-            app.platform.mail().composeMailto(mailtoLink(addresses));
-        else
-            app.platform.mail().sendWithAttachment(addresses, s.EmailSubject, QString(), s.LastHtmlFile);
+        MailService& mail = app.platform.mail();
+        const bool team = s.EmailMode == EmailTarget::Team;
+        const QString page = s.LastHtmlFile;
+        const NotOpened said{QStringLiteral("the e-mail"), QStringLiteral("It needs an e-mail program."),
+                             team ? QStringLiteral("The message was to %1").arg(addresses.join(QStringLiteral(", ")))
+                                  : QStringLiteral("The page it would send is %1").arg(QDir::toNativeSeparators(page)),
+                             windowTitle()};
+        openSaying(app.messages(), said, [&](std::function<void()> failed) {
+            return team ? mail.composeMailto(mailtoLink(addresses), std::move(failed))
+                        : mail.sendWithAttachment(addresses, s.EmailSubject, QString(), page, std::move(failed));
+        });
     }
     unloadSelf();
 }
 
 void EmailDialog::Command3_Click() {
     AppBusyPointer busy;
-    app.platform.shell().openFile(app.state.LastHtmlFile);
+    OpenReportPage(app, app.state.LastHtmlFile, windowTitle());
 }
 
 }  // namespace kv

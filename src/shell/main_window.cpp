@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/opening.h"
 #include "shell/app.h"
 #include "shell/caption_label.h"
 #include "shell/report_viewer.h"
@@ -357,8 +358,12 @@ void MainWindow::mnuScreen_Click() { app.platform.help().showHelp(app.state.Help
 void MainWindow::mnuAbout_Click() { app.windows.show(win::About); }
 
 void MainWindow::mnuweb_Click() {
-    // A failure to open the page is not reported.
-    app.platform.shell().openUrl(QUrl(QString::fromLatin1(kHomePageUrl)));
+    const QUrl site(QString::fromLatin1(kHomePageUrl));
+    const NotOpened said{QStringLiteral("the web site"), QStringLiteral("It needs a web browser."),
+                         QStringLiteral("The site is %1").arg(site.toString()), QStringLiteral("Korvane")};
+    ShellService& shell = app.platform.shell();
+    openSaying(app.messages(), said,
+               [&](std::function<void()> failed) { return shell.openUrlWatched(site, std::move(failed)); });
 }
 
 // ---- HTML Reports/Graphs menu ----
@@ -421,7 +426,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // The main window's own context; the managers offer their own Help buttons.
+    // The main window's own context; a manager that is active opens its own (ManagerWindow).
     if (event->key() == Qt::Key_F1 && !mdiArea_->activeSubWindow()) {
         app.platform.help().showHelp(HelpTopic::MainScreen);
         return;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/opening.h"
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "shell/image_viewer.h"
@@ -75,7 +76,7 @@ PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::functi
         s.EmailSkipView = 0;
     } else if (app.messages().message(QStringLiteral("Would you like to view ") + path + u'?', QStringLiteral("View"),
                                       MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
-        app.platform.shell().openFile(path);
+        OpenReportPage(app, path, QStringLiteral("View"));
     }
     return PageSaved::Written;
 }
@@ -97,7 +98,7 @@ void OpenReportFile(App& app, const QString& filter) {
         RememberReportsFolder(app, folderPartOf(f));
         // Only a lower-case "jpg" goes to the image viewer.
         if (!f.endsWith(QLatin1String("jpg"), Qt::CaseSensitive)) {
-            app.platform.shell().openFile(f);
+            OpenReportPage(app, f, request.title);
             ok = true;
         } else {
             ok = ShowGraphImage(app, f);
@@ -105,6 +106,19 @@ void OpenReportFile(App& app, const QString& filter) {
     }
     // A cancel or a picture that would not load: the start folder's own folder part is kept.
     if (!ok) RememberReportsFolder(app, folderPartOf(start));
+}
+
+bool OpenReportPage(App& app, const QString& path, const QString& title) {
+    const bool page = path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+                      path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    const NotOpened said{page ? QStringLiteral("the page") : QStringLiteral("the file"),
+                         page ? QStringLiteral("It is a web page: it needs a web browser.")
+                              : QStringLiteral("It needs a program for files of its kind."),
+                         QStringLiteral("The file is %1").arg(QDir::toNativeSeparators(path)), title};
+    ShellService& shell = app.platform.shell();
+    return openSaying(app.messages(), said, [&shell, &path](std::function<void()> failed) {
+        return shell.openFileWatched(path, std::move(failed));
+    });
 }
 
 void ViewReports(App& app) {

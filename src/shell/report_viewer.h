@@ -48,4 +48,9 @@ PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::functi
 // be read, the folder part of the start folder.
 void OpenReportFile(App& app, const QString& filter);
 
+// Opens a saved page (or another file picked) with the desktop's program for it, through the
+// one watched open: when no program opens it, now or later, a message titled `title` says so and
+// where the file is.
+bool OpenReportPage(App& app, const QString& path, const QString& title);
+
 }  // namespace kv

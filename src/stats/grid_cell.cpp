@@ -5,6 +5,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "shell/bindings.h"
 #include "shell/fitted_font.h"
 #include "stats/stats_grid.h"
 
@@ -80,19 +81,15 @@ int GridCell::keyCodeOf(const QKeyEvent* event) {
 
 void GridCell::holdToLimit() {
     const QString now = text();
-    if (limit_ <= 0 || now.size() <= limit_ || now.size() <= shown_.size()) return;  // fits, or no longer
-    // Every edit replaces one stretch of the old text by one of the new: what both share at
-    // either end is kept, and of the new stretch only as much as the limit leaves room for.
-    const qsizetype shorter = std::min(now.size(), shown_.size());
-    qsizetype head = 0;
-    while (head < shorter && now[head] == shown_[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && now[now.size() - 1 - tail] == shown_[shown_.size() - 1 - tail]) ++tail;
-    const QString added = now.mid(head, now.size() - head - tail);
-    const qsizetype room = std::max<qsizetype>(0, limit_ - (head + tail));
-    const QString kept = added.left(room);
-    setText(now.left(head) + kept + now.right(tail));
-    setCursorPosition(static_cast<int>(head + kept.size()));
+    if (limit_ <= 0 || now.size() <= limit_) return;  // fits
+    // Of what the edit put in only what fits stays, by the rule every box that stores keeps, and
+    // the cell says what it left out as they do.
+    const KeptEdit edit = keepWhatFits(shown_, now, cursorPosition(), limit_, Letters::Any);
+    if (!edit.leftOut()) return;
+    // Nothing of the edit can go in: the cell stays as it was.
+    setText(edit.kept.isEmpty() ? shown_ : edit.text);
+    setCursorPosition(static_cast<int>(edit.cursor));
+    sayRefused(this, leftOutMessage(edit.letters, limit_, edit.pastWidth));
 }
 
 void GridCell::keyPressEvent(QKeyEvent* event) {

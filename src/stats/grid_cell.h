@@ -48,7 +48,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // After a user's edit: of what the edit put in, only what fits stays.
+    // After a user's edit: of what the edit put in, only what fits stays, and the cell says what
+    // it left out.
     void holdToLimit();
 
     // The cell's own font, narrowed or made smaller until the text fits its width; the cell

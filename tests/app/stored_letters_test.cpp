@@ -68,13 +68,15 @@ TEST_F(StoredLettersJourney, ScheduleNamesAndGameNotesRefuseThem) {
     WindowDriver schedule = ui(win::ScheduleManager);
     ui().menu("Window/Schedule Manager");
     schedule.pickRow("lstSchedule", 0);
-    schedule.type("comteam", lukasz);     // typed: the Ł is refused, the rest goes in
-    schedule.paste("fieldname", lukasz);  // pasted: refused whole, the box keeps its text
+    schedule.type("comteam", lukasz);  // typed or pasted: the Ł is left out, the rest goes in
+    schedule.paste("fieldname", lukasz);
     EXPECT_EQ(schedule.text("comteam"), "ukasz");
-    EXPECT_EQ(schedule.text("fieldname"), "Field 1");
+    EXPECT_EQ(schedule.text("fieldname"), "ukasz");
+    schedule.paste("fieldname", QStringLiteral("ŁŁ"));  // nothing of it can go in: the box keeps its text
+    EXPECT_EQ(schedule.text("fieldname"), "ukasz");
     schedule.click("Command7");
     EXPECT_EQ(field(TeamFile::Schedule, ScheduleEntry::Opponent), padded("ukasz", ScheduleEntry::Opponent));
-    EXPECT_EQ(field(TeamFile::Schedule, ScheduleEntry::Location), padded("Field 1", ScheduleEntry::Location));
+    EXPECT_EQ(field(TeamFile::Schedule, ScheduleEntry::Location), padded("ukasz", ScheduleEntry::Location));
 
     WindowDriver stats = ui(win::StatsManager);
     ui().menu("Window/Stats Manager");
@@ -198,9 +200,10 @@ TEST_F(StoredLettersJourney, EveryBoundBoxTakesAtMostItsFieldsWidth) {
             EXPECT_EQ(line->text(), typed.left(b.takes));
             const QLabel* notice = refusalNotice(line->window());
             ASSERT_NE(notice, nullptr);
-            EXPECT_EQ(notice->text(), tooLongMessage(b.takes));
-            manager.paste(QString::fromLatin1(b.box), typed);  // refused whole
+            EXPECT_EQ(notice->text(), tooLongMessage(b.takes, 1));  // each key past the width
+            manager.paste(QString::fromLatin1(b.box), typed);       // over the whole text: its head again
             EXPECT_EQ(line->text(), typed.left(b.takes));
+            EXPECT_EQ(notice->text(), tooLongMessage(b.takes, typed.size() - b.takes));
         }
         manager.click(QString::fromLatin1(w.save));
         for (const auto& b : w.boxes) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "platform/help.h"
 #include "platform/mail.h"
@@ -57,27 +58,27 @@ TEST_F(MailDesktop, AttachmentMailStartsXdgEmailWithTheArgumentList) {
     QFile f(page);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_TRUE(mail.sendWithAttachment({"a@b.org", "c@d.org"}, "", "", page));
+    EXPECT_TRUE(mail.sendWithAttachment({"a@b.org", "c@d.org"}, "", "", page, {}));
     ASSERT_EQ(platform.startedPrograms().size(), 1u);
     EXPECT_EQ(platform.startedPrograms()[0].program, "xdg-email");
     EXPECT_EQ(platform.startedPrograms()[0].arguments, QStringList({"--attach", page, "a@b.org", "c@d.org"}));
 
     platform.setShellResult(false);  // no mail program
-    EXPECT_FALSE(mail.sendWithAttachment({"a@b.org"}, "", "", page));
+    EXPECT_FALSE(mail.sendWithAttachment({"a@b.org"}, "", "", page, {}));
 }
 
 TEST_F(MailDesktop, AMissingAttachmentStartsNothing) {
-    EXPECT_FALSE(mail.sendWithAttachment({"a@b.org"}, "", "", dir.filePath("gone.htm")));
+    EXPECT_FALSE(mail.sendWithAttachment({"a@b.org"}, "", "", dir.filePath("gone.htm"), {}));
     EXPECT_TRUE(platform.startedPrograms().empty());
 }
 
 TEST_F(MailDesktop, MailtoLinksGoToTheShellOnlyWhenTheyAreMailtoLinks) {
-    EXPECT_TRUE(mail.composeMailto("mailto:a@b.org,c@d.org"));
+    EXPECT_TRUE(mail.composeMailto("mailto:a@b.org,c@d.org", {}));
     ASSERT_EQ(platform.openedUrls().size(), 1u);
     EXPECT_EQ(platform.openedUrls()[0].scheme(), "mailto");
     EXPECT_EQ(platform.openedUrls()[0].path(), "a@b.org,c@d.org");
-    EXPECT_FALSE(mail.composeMailto("https://example.org"));
-    EXPECT_FALSE(mail.composeMailto(""));
+    EXPECT_FALSE(mail.composeMailto("https://example.org", {}));
+    EXPECT_FALSE(mail.composeMailto("", {}));
     EXPECT_EQ(platform.openedUrls().size(), 1u);
 }
 
@@ -136,8 +137,8 @@ TEST(PlatformHelp, APageNoProgramOpensOrNoPageAtAllIsSaid) {
 // writes down the link it was given and ends with the given status.
 class DesktopOpener : public ::testing::Test {
 protected:
-    void useOpener(int exitStatus) {
-        QFile script(bin.filePath("xdg-open"));
+    void useOpener(int exitStatus, const char* name = "xdg-open") {
+        QFile script(bin.filePath(name));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
         script.write(
             QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(opened).arg(exitStatus).toUtf8());
@@ -182,6 +183,37 @@ TEST_F(DesktopOpener, AnOpenerThatFindsNoProgramIsReported) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }));
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(openedUrl(), page);  // the whole link, its anchor too
+}
+
+// A mail goes through xdg-email or, as a mailto link, xdg-open, watched the same way: one that
+// finds no mail program (status 3) is told to the caller, once.
+TEST_F(DesktopOpener, AMailNoProgramTakesIsReported) {
+    QFile page(bin.filePath("Tigers.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QtShellService shell;
+    DesktopMailService mail(shell);
+    const struct {
+        const char* program;
+        std::function<bool(std::function<void()>)> send;
+    } mails[] = {
+        {"xdg-email",
+         [&](std::function<void()> failed) {
+             return mail.sendWithAttachment({"a@b.org"}, "", "", page.fileName(), std::move(failed));
+         }},
+        {"xdg-open",
+         [&](std::function<void()> failed) { return mail.composeMailto("mailto:a@b.org", std::move(failed)); }},
+    };
+    for (const auto& m : mails) {
+        SCOPED_TRACE(m.program);
+        QFile::remove(opened);
+        useOpener(3, m.program);
+        int failures = 0;
+        ASSERT_TRUE(m.send([&] { ++failures; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }));
+        EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(QFileInfo::exists(opened));  // the stand-in ran
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     UrlCatcher catcher;
 };
 
-// The help goes through the desktop's opener (tests/platform/mail_help_test.cpp).
+// The help and the mail go through the desktop's opener (tests/platform/mail_help_test.cpp).
 TEST_F(PlatformQt, ShellAndMailOpenTheirUrls) {
     const QString help = dir.filePath("help");
     ASSERT_TRUE(QDir().mkpath(help));
@@ -50,13 +50,11 @@ TEST_F(PlatformQt, ShellAndMailOpenTheirUrls) {
 
     EXPECT_TRUE(platform->shell().openFile(dir.filePath("Tigers-Schedule.htm")));
     EXPECT_TRUE(platform->shell().openUrl(QUrl("https://example.org/")));
-    EXPECT_TRUE(platform->mail().composeMailto("mailto:a@b.org,c@d.org"));
     EXPECT_FALSE(platform->shell().openFile(""));
 
-    ASSERT_EQ(catcher.urls.size(), 3);
+    ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(dir.filePath("Tigers-Schedule.htm")));
     EXPECT_EQ(catcher.urls[1], QUrl("https://example.org/"));
-    EXPECT_EQ(catcher.urls[2].toString(), "mailto:a@b.org,c@d.org");
     EXPECT_FALSE(platform->dialogs().showing());
 }
 

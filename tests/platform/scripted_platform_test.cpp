@@ -177,13 +177,13 @@ TEST(ScriptedDesktop, ShellMailHelpAndClockAreRecordedNotRun) {
     EXPECT_TRUE(platform.shell().openFile("/data/Tigers-Schedule.htm"));
     EXPECT_TRUE(platform.shell().openUrl(QUrl("https://example.org")));
     EXPECT_TRUE(platform.shell().startProgram("xdg-open", {"a b"}));
-    EXPECT_TRUE(platform.mail().composeMailto("mailto:a@b.org"));
-    EXPECT_TRUE(platform.mail().sendWithAttachment({"a@b.org"}, "", "", "/data/page.htm"));
+    EXPECT_TRUE(platform.mail().composeMailto("mailto:a@b.org", {}));
+    EXPECT_TRUE(platform.mail().sendWithAttachment({"a@b.org"}, "", "", "/data/page.htm", {}));
     EXPECT_TRUE(platform.help().showHelp(410));
     p.setShellResult(false);
     p.setMailResult(false);
     EXPECT_FALSE(platform.shell().openFile("/x"));
-    EXPECT_FALSE(platform.mail().composeMailto("mailto:c@d.org"));
+    EXPECT_FALSE(platform.mail().composeMailto("mailto:c@d.org", {}));
 
     EXPECT_EQ(p.openedFiles(), QStringList({"/data/Tigers-Schedule.htm", "/x"}));
     EXPECT_EQ(p.openedUrls().at(0), QUrl("https://example.org"));

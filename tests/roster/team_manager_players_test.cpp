@@ -595,12 +595,12 @@ TEST_F(TeamManagerTest, LettersTheFilesCannotHoldAreRefusedNotStoredAsQuestionMa
         TextField field;
     } cases[] = {
         {"Textnamefirst", false, lukasz, "ukasz", "teammem.dax", PlayerRecord::FirstName},
-        {"Textnamelast", true, lukasz, "Adams", "teammem.dax", PlayerRecord::LastName},
+        {"Textnamelast", true, lukasz, "ukasz", "teammem.dax", PlayerRecord::LastName},
         {"Textcity", false, lukasz, "ukasz", "teammem.dax", PlayerRecord::City},
         {"Textconfirst", true, QStringLiteral("Zoë Ærø"), "Zoë Ærø", "teammem.dax", PlayerRecord::ContactName},
         {"Textplayernotes", false, lukasz, "ukasz", "teammem.dax", PlayerRecord::Notes},
         {"Texthomefield", false, lukasz, "ukasz", "admin.dax", TeamInfoRecord::HomeField},
-        {"Textheadcoach", true, lukasz, "", "admin.dax", TeamInfoRecord::HeadCoach},
+        {"Textheadcoach", true, QStringLiteral("ŁŁ"), "", "admin.dax", TeamInfoRecord::HeadCoach},  // nothing goes in
     };
     for (const auto& c : cases) {
         if (c.pasted)
@@ -616,7 +616,7 @@ TEST_F(TeamManagerTest, LettersTheFilesCannotHoldAreRefusedNotStoredAsQuestionMa
             << c.box;
         EXPECT_EQ(ui.text(c.box), c.shown) << c.box;
     }
-    EXPECT_EQ(rows(), QStringList{"ukasz  Adams"});
+    EXPECT_EQ(rows(), QStringList{"ukasz  ukasz"});
 }
 
 }  // namespace

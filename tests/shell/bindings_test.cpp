@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "shell/bindings.h"
 #include "shell/notes_box.h"
@@ -137,8 +140,9 @@ TEST_F(StoredLetters, BoxesRefuseLettersTheFileCannotHoldAndSayWhich) {
         QString before, input, shown, refused;
     } cases[] = {
         {false, QString(), lukasz, QStringLiteral("ukasz"), QStringLiteral("Ł")},
-        {true, QString(), lukasz, QString(), QStringLiteral("Ł")},  // a paste goes in whole or not at all
-        {true, QStringLiteral("Jo "), QStringLiteral("Żółć €"), QString(), QStringLiteral("Żłć")},
+        {true, QString(), lukasz, QStringLiteral("ukasz"), QStringLiteral("Ł")},  // the rest of a paste goes in
+        {true, QStringLiteral("Jo "), QStringLiteral("Żółć €"), QStringLiteral("ó €"), QStringLiteral("Żłć")},
+        {true, QStringLiteral("Jo "), QStringLiteral("ŁŁ"), QString(), QStringLiteral("Ł")},
         {true, QString(), QStringLiteral("Zoë Ærø €5"), QStringLiteral("Zoë Ærø €5"), QString()},
         {false, QString(), QStringLiteral("a😀b"), QStringLiteral("ab"), QStringLiteral("😀")},
     };
@@ -225,13 +229,18 @@ TEST_F(StoredLetters, BoundBoxesTakeAtMostTheirFieldsWidth) {
         quiet(c.box);
         test::WindowDriver::typeKeys(c.box, digits);
         EXPECT_EQ(c.box->text(), digits.left(c.limit));
-        EXPECT_EQ(said(c.box), tooLongMessage(c.limit));
+        EXPECT_EQ(said(c.box), tooLongMessage(c.limit, 1));
 
         c.box->clear();
         quiet(c.box);
-        paste(c.box, digits.left(c.limit + 1));  // refused whole, as a refused letter is
-        EXPECT_EQ(c.box->text(), QString());
-        EXPECT_EQ(said(c.box), tooLongMessage(c.limit));
+        paste(c.box, digits.left(c.limit + 3));  // the head goes in
+        EXPECT_EQ(c.box->text(), digits.left(c.limit));
+        EXPECT_EQ(said(c.box), tooLongMessage(c.limit, 3));
+        quiet(c.box);
+        paste(c.box, QStringLiteral("12"));  // a full box takes nothing more
+        EXPECT_EQ(c.box->text(), digits.left(c.limit));
+        EXPECT_EQ(said(c.box), tooLongMessage(c.limit, 2));
+        c.box->clear();
         quiet(c.box);
         paste(c.box, digits.left(c.limit));
         EXPECT_EQ(c.box->text(), digits.left(c.limit));
@@ -246,11 +255,103 @@ TEST_F(StoredLetters, BoundBoxesTakeAtMostTheirFieldsWidth) {
     EXPECT_EQ(stored.shown(PlayerRecord::Phone1), digits.left(14));
     EXPECT_EQ(stored.shown(PlayerRecord::City), digits.left(20));
 
-    // Written by the window: shown whole, and typing stops there.
-    setBoxText(&phone, digits);
-    EXPECT_EQ(phone.text(), digits);
-    test::WindowDriver::typeKeys(&phone, QStringLiteral("9"));
-    EXPECT_EQ(phone.text(), digits);
+    // Written by the window: shown whole, and typing stops there; a paste over it is held to the
+    // width, not to the length of the text shown; deleting still shortens it.
+    const QString longName = QStringLiteral("Maximilianus Augustus");  // stored, longer than either box
+    for (QLineEdit* box : {&phone, &named}) {
+        const qsizetype width = box == &phone ? 14 : 12;
+        SCOPED_TRACE(width);
+        quiet(box);
+        setBoxText(box, longName);
+        EXPECT_EQ(box->text(), longName);
+        EXPECT_EQ(said(box), QString());
+        box->end(false);
+        test::WindowDriver::typeKeys(box, QStringLiteral("9"));
+        EXPECT_EQ(box->text(), longName);
+        EXPECT_EQ(said(box), tooLongMessage(width, 1));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), longName.chopped(1));
+        box->selectAll();
+        paste(box, digits.left(20));
+        EXPECT_EQ(box->text(), digits.left(width));
+        EXPECT_EQ(said(box), tooLongMessage(width, 20 - width));
+    }
+}
+
+// One rule for every box that stores, a line, a list box's line or a notes box: of what comes
+// in, the letters a team file can store stay, as many as the width leaves room for (the head of
+// a paste); the notice names the letters left out and how many characters went past the width;
+// of an edit nothing of which can go in, nothing changes.
+TEST_F(StoredLetters, EveryKindOfBoxKeepsWhatFitsAndSaysAllItLeftOut) {
+    constexpr qsizetype width = 20;
+    const QString full = QStringLiteral("Twenty characters ok");
+    const QString big = QStringLiteral("Łódź ").repeated(8000);  // 40,000 characters
+    const struct {
+        const char* what;
+        QString before, pasted, after, letters;
+        qsizetype pastWidth;
+    } cases[] = {
+        {"letters and too long", QString(), QStringLiteral("Zoë Łukasz Żółć and more text"),
+         QStringLiteral("Zoë ukasz ó and more"), QStringLiteral("ŁŻłć"), 5},
+        {"too long only", QStringLiteral("Jo "), QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+         QStringLiteral("Jo abcdefghijklmnopq"), QString(), 9},
+        {"letters only", QStringLiteral("Jo "), QStringLiteral("Łukasz"), QStringLiteral("Jo ukasz"),
+         QStringLiteral("Ł"), 0},
+        {"nothing storable", QStringLiteral("Jo "), QStringLiteral("ŁŁ😀"), QStringLiteral("Jo "), QStringLiteral("Ł😀"),
+         0},
+        {"a full box", full, QStringLiteral("xy"), full, QString(), 2},
+        {"a long paste, cut once", QStringLiteral("Jo "), big, QStringLiteral("Jo ód ód ód ód ód ód"),
+         QStringLiteral("Łź"), 3 * 8000 - 17},
+        {"fits", QStringLiteral("Jo "), QStringLiteral("Zoë Ærø €5"), QStringLiteral("Jo Zoë Ærø €5"), QString(), 0},
+    };
+    QLineEdit line;
+    holdToStoredText(&line, width);
+    QComboBox listBox;
+    listBox.setEditable(true);
+    holdToStoredText(&listBox, width);
+    NotesBox notes;
+    holdToStoredText(&notes, width);
+    const struct {
+        const char* kind;
+        QWidget* box;
+        std::function<void(const QString&)> set;
+        std::function<QString()> text;
+    } boxes[] = {
+        {"line", &line,
+         [&](const QString& t) {
+             line.setText(t);
+             line.end(false);
+         },
+         [&] { return line.text(); }},
+        {"list box", listBox.lineEdit(),
+         [&](const QString& t) {
+             listBox.setEditText(t);
+             listBox.lineEdit()->end(false);
+         },
+         [&] { return listBox.currentText(); }},
+        {"notes", &notes,
+         [&](const QString& t) {
+             notes.setStoredText(t);
+             notes.moveCursor(QTextCursor::End);
+         },
+         [&] { return notes.storedText(); }},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(b.kind) + ": " + c.what);
+            b.set(c.before);
+            quiet(b.box);
+            paste(b.box, c.pasted);
+            EXPECT_EQ(b.text(), c.after);
+            const QString expected =
+                c.letters.isEmpty() && c.pastWidth == 0 ? QString() : leftOutMessage(c.letters, width, c.pastWidth);
+            EXPECT_EQ(said(b.box), expected);
+        }
+    }
+    // The notice in words, both parts.
+    EXPECT_EQ(leftOutMessage(QStringLiteral("ŁŻŁ"), width, 5),
+              QStringLiteral("Team files can only hold Western European letters and signs: \"Ł\", \"Ż\" cannot be "
+                             "stored. Only 20 characters fit here: 5 more were left out."));
 }
 
 // The notice beside a box covers no other control where the form has room for it; in a dense
@@ -319,11 +420,11 @@ TEST_F(StoredLetters, ABoundNotesBoxTakesAtMostItsFieldsWidthAsStored) {
     EXPECT_EQ(notes.storedText(), (QStringLiteral("Bats left\r\nThrows right") +
                                    QString(lines).replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
                                       .left(200));
-    EXPECT_EQ(said(&notes), tooLongMessage(200));
+    EXPECT_EQ(said(&notes), tooLongMessage(200, 57));  // of 220 pasted, 163 stored in 177
     quiet(&notes);
     test::WindowDriver::typeKeys(&notes, QStringLiteral("x"));
     EXPECT_EQ(notes.storedText().size(), 200);
-    EXPECT_EQ(said(&notes), tooLongMessage(200));
+    EXPECT_EQ(said(&notes), tooLongMessage(200, 1));
 
     PlayerRecord stored;
     b.store(stored);

@@ -3,9 +3,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 #include "shell/email_dialog.h"
 #include "shell/email_logic.h"
@@ -254,16 +256,59 @@ TEST(EmailDialogCompose, OtherModesSendTheLastPageAttached) {
     }
 }
 
-TEST(EmailDialogCompose, AFailedMailEndsQuietly) {
-    Email e;
-    e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
-    e.f.platform.setMailResult(false);
-    e.open(EmailTarget::Schedule);
-    e.tick(1);
-    e.ui.click("cmdPrint");
-    EXPECT_EQ(e.f.platform.sentMails().size(), 1u);
-    EXPECT_TRUE(e.f.platform.shownMessages().empty());
-    EXPECT_FALSE(e.isOpen());
+// A mail or a page no program takes, at once or when the program started gives up, is said, with
+// what it needs and where it would go or where the page is, once, after the dialog has closed.
+TEST(EmailDialogCompose, AMailOrPageNoProgramTakesIsSaid) {
+    const QString page = QDir::toNativeSeparators(QStringLiteral("/reports/Tigers Schedule.htm"));
+    const struct {
+        const char* what;
+        qint16 mode;
+        const char* button;
+        QString said;
+        bool closes;
+    } cases[] = {
+        {"mailto link", EmailTarget::Team, "cmdPrint",
+         "No program on this computer could open the e-mail, so it is not shown. It needs an e-mail "
+         "program.\n\nThe message was to ann@club.org",
+         true},
+        {"page attached", EmailTarget::Schedule, "cmdPrint",
+         "No program on this computer could open the e-mail, so it is not shown. It needs an e-mail "
+         "program.\n\nThe page it would send is " +
+             page,
+         true},
+        {"preview", EmailTarget::Stats, "Command3",
+         "No program on this computer could open the page, so it is not shown. It is a web page: it needs a web "
+         "browser.\n\nThe file is " +
+             page,
+         false},
+    };
+    for (const auto& c : cases) {
+        for (const bool later : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (later ? ", later" : ", at once"));
+            Email e;
+            e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
+            if (later) {
+                e.f.platform.setOpenersFindAProgram(false);
+            } else {
+                e.f.platform.setMailResult(false);
+                e.f.platform.setShellResult(false);
+            }
+            e.open(c.mode);
+            e.tick(1);
+            if (!later) e.f.platform.expectMessage(MsgResult::OK).withText(c.said).withTitle("email");
+            e.ui.click(c.button);
+            EXPECT_EQ(e.isOpen(), !c.closes);
+            e.f.platform.verify();
+            if (later) {
+                EXPECT_TRUE(e.f.platform.shownMessages().empty());
+                e.f.platform.expectMessage(MsgResult::OK).withText(c.said).withTitle("email");
+                e.f.platform.reportOpenerFailures();
+                e.f.platform.verify();
+            }
+            e.f.platform.reportOpenerFailures();
+            EXPECT_EQ(e.f.platform.shownMessages().size(), 1u);
+        }
+    }
 }
 
 TEST(EmailDialogPreview, OpensTheLastPageAndStaysOpen) {

@@ -628,8 +628,7 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheirContexts) {
     ui.menu("mnuScreen");
     EXPECT_EQ(f.platform.helpContexts(), (std::vector<int>{405, 415}));
 
-    f.platform.setShellResult(false);  // a failure shows nothing
-    ui.menu("mnuweb");
+    ui.menu("mnuweb");  // a failure is said (report_viewer_test.cpp)
     ASSERT_EQ(f.platform.openedUrls().size(), 1u);
     EXPECT_EQ(f.platform.openedUrls()[0], QUrl(kHomePageUrl));
     EXPECT_TRUE(f.platform.startedPrograms().empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -125,4 +126,58 @@ TEST(Managers, WorkWithTheRealMainWindow) {
     f.ui("frmLineup").window().close();
     EXPECT_FALSE(r.isLoaded("frmLineup"));
     EXPECT_FALSE(main->findChild<QAction*>("mnuLineup")->isChecked());
+}
+
+// F1 in a manager, wherever the focus is in it, opens the manager's own help; with no manager
+// active, the main window's.
+TEST(Managers, F1OpensTheHelpOfTheManagerTheFocusIsIn) {
+    AppFixture f;
+    WindowRegistry& r = f.app->windows;
+    r.show(win::Main);
+    Window* main = r.loaded(win::Main);
+    TeamState& st = f.app->state;
+    st.TeamFolder = f.makeTeam("Tigers", "Tigers");
+    st.TeamSelectRequired = 0;
+    st.TeamInfo(1).set(TeamInfoRecord::TeamName, "Tigers");
+    st.Roster.push_back(PlayerRecord{});
+    st.PlayerCount = 1;
+    ScheduleEntry game;
+    game.set(ScheduleEntry::GameType, GameType::Game);
+    st.ScheduleEntries.push_back(game);
+    st.ScheduleCount = 1;
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    QTest::keyClick(main, Qt::Key_F1);
+    ASSERT_EQ(f.platform.helpContexts(), std::vector<int>{HelpTopic::MainScreen});
+
+    const struct {
+        const char* item;
+        QString window;
+        int context;
+    } managers[] = {{"mnuteam", win::TeamManager, HelpTopic::TeamManager},
+                    {"mnuSchedule", win::ScheduleManager, HelpTopic::ScheduleManager},
+                    {"mnuLineup", win::LineupManager, HelpTopic::LineupManager},
+                    {"mnuStats", win::StatsManager, HelpTopic::StatsManager}};
+    for (const auto& m : managers) {
+        SCOPED_TRACE(m.item);
+        f.ui().menu(m.item);
+        Window* manager = r.loaded(m.window);
+        ASSERT_NE(manager, nullptr);
+        f.ui(m.window).fireTimer("Timer1");
+        // Two places in it: the first control that takes the focus and the last.
+        std::vector<QWidget*> controls;
+        for (QWidget* w : manager->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) controls.push_back(w);
+        ASSERT_GE(controls.size(), 2u);
+        for (QWidget* at : {controls.front(), controls.back()}) {
+            SCOPED_TRACE(at->objectName().toStdString());
+            at->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), at);
+            const std::size_t before = f.platform.helpContexts().size();
+            QTest::keyClick(at, Qt::Key_F1);
+            ASSERT_EQ(f.platform.helpContexts().size(), before + 1);
+            EXPECT_EQ(f.platform.helpContexts().back(), m.context);
+        }
+    }
 }

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "shell/about_box.h"
 #include "shell/main_window.h"
@@ -121,6 +123,81 @@ TEST_F(ReportViewerTest, AFolderThatCannotBeRememberedIsReported) {
     EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EIO))));
     EXPECT_EQ(ddir(), f.programFolder());
     EXPECT_EQ(f.platform.openedFiles(), QStringList{reports.path() + "/Stats.htm"});
+}
+
+// A page or site no program opens, at once or when the desktop's opener gives up, is said, with
+// what it needs and where it is, once; opened, nothing is said.
+TEST_F(ReportViewerTest, APageOrSiteNoProgramOpensIsSaidWithWhereItIs) {
+    setDdir(reports.path() + "/");
+    const QString page = reports.path() + "/Stats.htm";
+    const QString file = QDir::toNativeSeparators(page);
+    std::function<void()> expectSaidAtOnce;
+    const struct {
+        const char* command;
+        std::function<void()> run;  // the failure said at once is expected after its own dialogs
+        QString said, title;
+    } opens[] = {
+        {"Yes to the view after a save",
+         [&] {
+             f.platform.expectSaveFile(page);
+             f.platform.expectMessage(MsgResult::Yes).withTitle("View");
+             expectSaidAtOnce();
+             SaveReportPage(*f.app, {"Save Stats As", "Stats.htm", "The page was not saved."},
+                            [] { return QByteArray("<html></html>"); });
+         },
+         "No program on this computer could open the page, so it is not shown. It is a web page: it needs a web "
+         "browser.\n\nThe file is " +
+             file,
+         "View"},
+        {"View Reports/Graphs",
+         [&] {
+             f.platform.expectOpenFile(page);
+             expectSaidAtOnce();
+             ViewReports(*f.app);
+         },
+         "No program on this computer could open the page, so it is not shown. It is a web page: it needs a web "
+         "browser.\n\nThe file is " +
+             file,
+         "View htm"},
+        {"Visit our Web site",
+         [&] {
+             expectSaidAtOnce();
+             f.ui("MDIForm1").menu("mnuweb");
+         },
+         "No program on this computer could open the web site, so it is not shown. It needs a web browser.\n\nThe "
+         "site is https://korvane.example.org/",
+         "Korvane"},
+    };
+    enum class Opener { Opens, FailsAtOnce, FailsLater };
+    for (const Opener opener : {Opener::Opens, Opener::FailsAtOnce, Opener::FailsLater}) {
+        for (const auto& o : opens) {
+            SCOPED_TRACE(std::string(o.command) + ", opener " + std::to_string(static_cast<int>(opener)));
+            f.platform.setShellResult(opener != Opener::FailsAtOnce);
+            f.platform.setOpenersFindAProgram(opener != Opener::FailsLater);
+            const std::size_t before = f.platform.shownMessages().size();
+            expectSaidAtOnce = [&] {
+                if (opener == Opener::FailsAtOnce)
+                    f.platform.expectMessage(MsgResult::OK)
+                        .withText(o.said)
+                        .withTitle(o.title)
+                        .withIcon(MsgIcon::Exclamation);
+            };
+            o.run();
+            f.platform.verify();
+            const std::size_t asked = o.command[0] == 'Y' ? 1 : 0;  // the view question
+            if (opener == Opener::FailsLater) {
+                EXPECT_EQ(f.platform.shownMessages().size(), before + asked);
+                f.platform.expectMessage(MsgResult::OK)
+                    .withText(o.said)
+                    .withTitle(o.title)
+                    .withIcon(MsgIcon::Exclamation);
+                f.platform.reportOpenerFailures();
+                f.platform.verify();
+            }
+            f.platform.reportOpenerFailures();  // nothing more: each is said once
+            EXPECT_EQ(f.platform.shownMessages().size(), before + asked + (opener == Opener::Opens ? 0 : 1));
+        }
+    }
 }
 
 TEST_F(ReportViewerTest, AGraphShowsInTheImageViewer) {

@@ -677,7 +677,7 @@ TEST(TeamsDialogAdd, TheNameBoxRefusesWhatTheFilesCannotHoldAsItIsTyped) {
     const QString longName = QString(60, QLatin1Char('W'));
     t.ui.type("Text1", longName);
     EXPECT_EQ(t.ui.text("Text1"), longName.left(TeamInfoRecord::TeamName.width));
-    EXPECT_EQ(refusalNotice(&d)->text(), tooLongMessage(TeamInfoRecord::TeamName.width));
+    EXPECT_EQ(refusalNotice(&d)->text(), tooLongMessage(TeamInfoRecord::TeamName.width, 1));
     t.ui.click("Command1");
     EXPECT_TRUE(t.programEntries().contains(longName.left(TeamInfoRecord::TeamName.width)));
     EXPECT_TRUE(t.f.platform.shownMessages().empty());

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "grid_fixture.h"
+#include "shell/bindings.h"
 #include "stats/grid_cell.h"
 #include "stats/line_score_view.h"
 #include "stats/stats_grid_view.h"
@@ -181,16 +182,24 @@ TEST(StatsGridWidgets, TheGridIsOneTabStopEnteredAtItsCurrentCell) {
     EXPECT_EQ(h.s.DataChanged, 0);  // going round is no edit
 }
 
+// What the typing limit leaves out is said beside the cell, as the boxes say it.
 TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     Host h(2);
     h.showGame();
+    const auto said = [&h] {
+        const QLabel* notice = refusalNotice(&h.window);
+        return notice && notice->isVisible() ? notice->text() : QString();
+    };
     h.typeInto(h.cell(so, 1), "12345");
     EXPECT_EQ(h.cell(so, 1)->text(), "123");
+    EXPECT_EQ(said(), tooLongMessage(3, 1));
 
     QApplication::clipboard()->setText("98765");
     QTest::mouseClick(h.cell(oo, 1), Qt::LeftButton);
+    EXPECT_EQ(said(), QString());  // gone with the focus
     QTest::keySequence(h.focused(), QKeySequence::Paste);
     EXPECT_EQ(h.cell(oo, 1)->text(), "987");
+    EXPECT_EQ(said(), tooLongMessage(3, 2));
     // The context menu's Paste, in the middle of a figure: what fits of it goes in.
     h.focused()->setText("12");
     h.focused()->setCursorPosition(1);
@@ -198,6 +207,12 @@ TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     EXPECT_EQ(h.cell(oo, 1)->text(), "192");
     EXPECT_EQ(h.focused()->cursorPosition(), 2);
     EXPECT_EQ(h.grid.text(oo, 1), "192");
+    EXPECT_EQ(said(), tooLongMessage(3, 4));
+    // Nothing of a paste into a full cell goes in: the cell keeps its figure.
+    h.focused()->end(false);
+    h.focused()->paste();
+    EXPECT_EQ(h.cell(oo, 1)->text(), "192");
+    EXPECT_EQ(said(), tooLongMessage(3, 5));
 
     // Totals and averages the program writes are shown whole.
     for (int row : {1, 2}) h.grid.setText(b1, row, "1e9");

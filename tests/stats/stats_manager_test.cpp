@@ -334,7 +334,7 @@ TEST(StatsManager, NotesToggleAndDoubleClickHide) {
     EXPECT_EQ(m.w().notes().size(), 600);
     const QLabel* notice = refusalNotice(m.ui().find<QPlainTextEdit>("txtGNotes")->window());
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), "This box holds at most 600 characters.");
+    EXPECT_EQ(notice->text(), "Only 600 characters fit here: 1 more was left out.");
     m.ui().doubleClick("txtGNotes");
     EXPECT_FALSE(m.shown("txtGNotes"));
     EXPECT_EQ(m.ui().text("cmdGNotes"), "Game Notes");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <utility>
 
 #include "platform/qt_print_surface.h"
 
@@ -87,6 +88,16 @@ struct ScriptedParts {
             p_.log_ << QStringLiteral("start: ") + program;
             return p_.shellResult_;
         }
+        bool openUrlWatched(const QUrl& url, std::function<void()> failed) override {
+            return p_.watched(openUrl(url), std::move(failed));
+        }
+        bool openFileWatched(const QString& path, std::function<void()> failed) override {
+            return p_.watched(openFile(path), std::move(failed));
+        }
+        bool startProgramWatched(const QString& program, const QStringList& arguments,
+                                 std::function<void()> failed) override {
+            return p_.watched(startProgram(program, arguments), std::move(failed));
+        }
 
     private:
         ScriptedPlatform& p_;
@@ -95,16 +106,16 @@ struct ScriptedParts {
     class Mail final : public MailService {
     public:
         explicit Mail(ScriptedPlatform& p) : p_(p) {}
-        bool composeMailto(const QString& url) override {
+        bool composeMailto(const QString& url, std::function<void()> failed) override {
             p_.mailtoLinks_ << url;
             p_.log_ << QStringLiteral("mailto: ") + url;
-            return p_.mailResult_;
+            return p_.watched(p_.mailResult_, std::move(failed));
         }
         bool sendWithAttachment(const QStringList& recipients, const QString& subject, const QString& body,
-                                const QString& attachment) override {
+                                const QString& attachment, std::function<void()> failed) override {
             p_.sentMails_.push_back({recipients, subject, body, attachment});
             p_.log_ << QStringLiteral("mail: ") + recipients.join(QLatin1Char(','));
-            return p_.mailResult_;
+            return p_.watched(p_.mailResult_, std::move(failed));
         }
 
     private:
@@ -171,6 +182,15 @@ void ScriptedPlatform::installServices(MailService& mail) {
 }
 
 void ScriptedPlatform::useDesktopMail() { installServices(parts_->desktopMail); }
+
+bool ScriptedPlatform::watched(bool started, std::function<void()> failed) {
+    if (started && !openersFind_ && failed) openerFailures_.push_back(std::move(failed));
+    return started;
+}
+
+void ScriptedPlatform::reportOpenerFailures() {
+    for (const std::function<void()>& failed : std::exchange(openerFailures_, {})) failed();
+}
 
 ScriptedPlatform::~ScriptedPlatform() {
     if (faultInstalled_) setFileFault({});

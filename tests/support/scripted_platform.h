@@ -184,6 +184,11 @@ public:
     // Results of the calls that are not dialogs.
     void setShellResult(bool ok) { shellResult_ = ok; }
     void setMailResult(bool ok) { mailResult_ = ok; }
+    // Whether the desktop's opener finds a program for what is opened: without one the watched
+    // opens of files, pages and mail (and the programs started so) start, but each one's report
+    // of failure waits until reportOpenerFailures() gives it, as the opener's exit would.
+    void setOpenersFindAProgram(bool found) { openersFind_ = found; }
+    void reportOpenerFailures();
     // Removing this file or folder fails and leaves it, every time (a file held open elsewhere).
     void failRemoveOf(const QString& path) { failingRemoves_ << QDir::cleanPath(path); }
     // Copying a file onto this path fails and leaves the target as it was, every time (a full
@@ -217,6 +222,7 @@ private:
     std::optional<QString> showFileDialog(FileDialogKind kind, const FileDialogRequest& request);
     std::unique_ptr<PrintSurface> showPrintDialog(const PrintRequest& request);
     bool copyOne(const QString& from, const QString& to);
+    bool watched(bool started, std::function<void()> failed);
     void installFault();
     bool remove(const QString& path, bool folder);
 
@@ -240,6 +246,8 @@ private:
 
     bool shellResult_ = true;
     bool mailResult_ = true;
+    bool openersFind_ = true;
+    std::vector<std::function<void()>> openerFailures_;
     QStringList failingRemoves_, failingCopies_;
     QStringList failingReads_, failingReplaces_;
     std::function<void(const QString&)> beforeFileCopy_;
