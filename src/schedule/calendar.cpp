@@ -138,7 +138,8 @@ void CalendarWindow::buildControls() {
     const int firstLetterCentre = px(30) + px(285) / 2;
     const int lead =
         QFontMetrics(bold).horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(QLatin1Char('S')) / 2;
-    Label1->setGeometry(firstLetterCentre - lead, px(480), px(1995) + px(300), px(195) + 4);
+    // Its text ends over the last column; the label ends with the window.
+    Label1->setGeometry(firstLetterCentre - lead, px(480), width() - (firstLetterCentre - lead), px(195) + 4);
 
     for (int k = 0; k < kCellCount; ++k) {
         auto* cell = new DayCell(k, this);
