@@ -170,6 +170,7 @@ void CalendarWindow::buildControls() {
     Command3d1->setObjectName(QStringLiteral("Command3d1"));
     Command3d1->setGeometry(px(1110), px(2370), px(1005), px(255) + 2);
     connect(Command3d1, &QPushButton::clicked, this, [this] { Command3d1_Click(); });
+    closeOnEscape(Command3d1);
 
     cmdPrint = new QPushButton(QStringLiteral("Print Schedule"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
