@@ -1,7 +1,7 @@
 #include "shell/registry.h"
 
-#include <QMdiArea>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
