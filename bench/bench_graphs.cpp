@@ -29,6 +29,7 @@
 #include "graphs/team_graph.h"
 #include "platform/qt_platform.h"
 #include "shell/app.h"
+#include "shell/screen_fit.h"
 #include "stats/game_filter_window.h"
 #include "stats/stats_manager.h"
 #include "team_session.h"
@@ -155,6 +156,24 @@ void registerGraphs(WindowRegistry& r) {
     r.add(win::PlayerGraph, WindowKind::TopLevel, [](App& a) { return new PlayerGraphs(a); });
 }
 
+// The figures are those of a graph at its whole size, as it opens on a screen that holds it: one
+// opened smaller (a smaller screen, or a fault in its opening) stops the benchmark with its size.
+bool openedWhole(benchmark::State& state, const QWidget* graph) {
+    if (graph && graph->size() == screenFitSize(graph)) return true;
+    if (!state.error_occurred()) {
+        const QSize at = graph ? graph->size() : QSize();
+        const QSize whole = graph ? screenFitSize(graph) : QSize();
+        state.SkipWithError(QStringLiteral("the graph opened at %1x%2, not at its whole %3x%4")
+                                .arg(at.width())
+                                .arg(at.height())
+                                .arg(whole.width())
+                                .arg(whole.height())
+                                .toStdString()
+                                .c_str());
+    }
+    return false;
+}
+
 void closePlayerGraph(bench::StatsWindows& w) {
     if (w.team.app().windows.isLoaded(win::PlayerGraph)) w.team.app().windows.unload(win::PlayerGraph);
     bench::Session::settle();
@@ -163,11 +182,12 @@ void closePlayerGraph(bench::StatsWindows& w) {
 void BM_PlayerGraphsButton(benchmark::State& state) {
     bench::StatsWindows large(bench::kLargestSchedule, bench::kLargestSchedule, registerGraphs),
         one(1, 1, registerGraphs);
-    bench::onBothTeams(state, large, one, [](bench::StatsWindows& w) {
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
         auto* button = w.stats->findChild<QPushButton*>(QStringLiteral("cpgraph"));
         const double took = bench::secondsUntilPainted(win::PlayerGraph, [&] { button->click(); });
+        const bool whole = openedWhole(state, w.team.app().windows.loaded(win::PlayerGraph));
         closePlayerGraph(w);
-        return took;
+        return whole ? took : -1.0;
     });
 }
 BENCHMARK(BM_PlayerGraphsButton)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
@@ -184,7 +204,7 @@ void BM_PlayerGraphStatButton(benchmark::State& state) {
         w.stats->findChild<QPushButton*>(QStringLiteral("cpgraph"))->click();
         bench::Session::settle();
         auto* graph = dynamic_cast<PlayerGraphs*>(w.team.app().windows.loaded(win::PlayerGraph));
-        if (!graph) return -1.0;
+        if (!openedWhole(state, graph)) return -1.0;
         auto button = [&](int index) { return graph->findChild<QPushButton*>(QStringLiteral("c1_%1").arg(index)); };
         if (graph->currentStat() == stat) {
             button(stat == 1 ? 2 : 1)->click();
@@ -220,11 +240,12 @@ void BM_TeamGraphsButton(benchmark::State& state) {
         if (GameFilterWindow* f = w->filter()) f->cmdApply_Click();
         bench::Session::settle();
     }
-    bench::onBothTeams(state, large, one, [](bench::StatsWindows& w) {
+    bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
         const double took = bench::secondsUntilPainted(win::TeamGraph, [&] { w.stats->Command5_Click(); });
+        const bool whole = openedWhole(state, w.team.app().windows.loaded(win::TeamGraph));
         if (w.team.app().windows.isLoaded(win::TeamGraph)) w.team.app().windows.unload(win::TeamGraph);
         bench::Session::settle();
-        return took;
+        return whole ? took : -1.0;
     });
 }
 BENCHMARK(BM_TeamGraphsButton)
@@ -242,6 +263,7 @@ void BM_TeamGraphGameListPopup(benchmark::State& state) {
     bench::StatsWindows large(bench::kLargestSchedule, bench::kLargestSchedule, more), one(1, 1, more);
     for (bench::StatsWindows* w : {&large, &one}) w->stats->Command5_Click();
     bench::Session::settle();
+    for (bench::StatsWindows* w : {&large, &one}) openedWhole(state, w->team.app().windows.loaded(win::TeamGraph));
     bench::PaintWatch watch;
     bench::onBothTeams(state, large, one, [&](bench::StatsWindows& w) {
         return bench::popupSeconds(

@@ -101,6 +101,7 @@ PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
     connect(Command5, &QPushButton::clicked, this, &PlayerGraphs::Command5_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &PlayerGraphs::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &PlayerGraphs::cmdCancel_Click);
+    closeOnEscape(cmdCancel);
     connect(Label1, &TriggerLabel::changed, this, &PlayerGraphs::Label1_Change);
 }
 

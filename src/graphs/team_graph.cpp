@@ -85,6 +85,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     connect(Command5, &QPushButton::clicked, this, &TeamStatGraph::Command5_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &TeamStatGraph::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &TeamStatGraph::cmdCancel_Click);
+    closeOnEscape(cmdCancel);
     connect(Label1, &TriggerLabel::changed, this, &TeamStatGraph::Label1_Change);
     connect(lck, &TriggerLabel::changed, this, &TeamStatGraph::lck_Change);
 }

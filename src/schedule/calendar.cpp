@@ -138,7 +138,8 @@ void CalendarWindow::buildControls() {
     const int firstLetterCentre = px(30) + px(285) / 2;
     const int lead =
         QFontMetrics(bold).horizontalAdvance(QLatin1Char(' ')) + fm.horizontalAdvance(QLatin1Char('S')) / 2;
-    Label1->setGeometry(firstLetterCentre - lead, px(480), px(1995) + px(300), px(195) + 4);
+    // Its text ends over the last column; the label ends with the window.
+    Label1->setGeometry(firstLetterCentre - lead, px(480), width() - (firstLetterCentre - lead), px(195) + 4);
 
     for (int k = 0; k < kCellCount; ++k) {
         auto* cell = new DayCell(k, this);
@@ -169,6 +170,7 @@ void CalendarWindow::buildControls() {
     Command3d1->setObjectName(QStringLiteral("Command3d1"));
     Command3d1->setGeometry(px(1110), px(2370), px(1005), px(255) + 2);
     connect(Command3d1, &QPushButton::clicked, this, [this] { Command3d1_Click(); });
+    closeOnEscape(Command3d1);
 
     cmdPrint = new QPushButton(QStringLiteral("Print Schedule"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));

@@ -60,6 +60,7 @@ AboutBox::AboutBox(App& a) : Window(a, win::About) {
     Command1->setGeometry(width() - 112, 404, 100, 32);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &AboutBox::Command1_Click);
+    closeOnEscape(Command1);
 }
 
 void AboutBox::Form_Load() {

@@ -38,6 +38,7 @@ ImageViewer::ImageViewer(App& a) : Window(a, win::ImageViewer) {
     setTabOrder(Command2, Command1);
 
     connect(Command1, &QPushButton::clicked, this, &ImageViewer::Command1_Click);
+    closeOnEscape(Command1);
     connect(Command2, &QPushButton::clicked, this, &ImageViewer::Command2_Click);
 }
 

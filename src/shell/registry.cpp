@@ -1,11 +1,44 @@
 #include "shell/registry.h"
 
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <algorithm>
 
+#include "shell/main_window.h"
+#include "shell/screen_fit.h"
 #include "shell/window.h"
 
 namespace kv {
+
+namespace {
+
+// The size a window of its own opens at: the one it set itself (its design, its fixed size),
+// that of its layout, or for a window that scrolls inside the screen what it wants of this
+// screen; never more than the screen's work area holds. (adjustSize() would hold a window to
+// two thirds of the screen.)
+void openingSize(QWidget& w, const QScreen* screen) {
+    fitToScreen(&w, screen);
+    if (w.testAttribute(Qt::WA_Resized)) return;
+    w.ensurePolished();
+    if (w.layout()) w.layout()->activate();
+    const QSize hint = w.sizeHint();
+    if (!hint.isValid()) {
+        w.adjustSize();
+        return;
+    }
+    w.resize(hint.boundedTo(screen->availableGeometry().size() - kWindowFrameAllowance));
+}
+
+// `r` moved by the least that puts it inside `room` (its top left, when it is larger).
+QRect insideScreen(QRect r, const QRect& room) {
+    r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+    r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+    return r;
+}
+
+}  // namespace
 
 WindowRegistry::WindowRegistry(App& app) : app_(app) {}
 
@@ -75,13 +108,18 @@ void WindowRegistry::show(const QString& name) {
         w.show();
         mdiArea_->setActiveSubWindow(it->sub);
     } else {
-        // A dialog that places itself keeps its place; the others open over the main window.
+        // A dialog that places itself keeps its place; the others open over the main window, on
+        // its screen.
         Window* main = loaded(win::Main);
-        if (!w.testAttribute(Qt::WA_Moved) && main && main != &w && main->isVisible()) {
-            w.adjustSize();
+        const bool overMain = !w.testAttribute(Qt::WA_Moved) && main && main != &w && main->isVisible();
+        const QScreen* screen = overMain ? main->screen() : w.screen();
+        if (!w.isVisible()) openingSize(w, screen);
+        if (overMain) {
             QRect r = w.frameGeometry();
+            // Not shown yet, it has no frame to measure: the frame it will get is allowed for.
+            if (r.size() == w.size()) r.setSize(r.size() + kWindowFrameAllowance);
             r.moveCenter(main->frameGeometry().center());
-            w.move(r.topLeft());
+            w.move(insideScreen(r, screen->availableGeometry()).topLeft());
         }
         w.show();
         w.raise();

@@ -102,6 +102,7 @@ TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folde
     connect(Command4, &QPushButton::clicked, this, &TeamCopyDialog::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &TeamCopyDialog::Command5_Click);
     connect(Command3, &QPushButton::clicked, this, &TeamCopyDialog::Command3_Click);
+    closeOnEscape(Command3);
     connect(Drive1, &QComboBox::currentIndexChanged, this, &TeamCopyDialog::Drive1_Change);
 }
 

@@ -1,9 +1,11 @@
 #include "shell/window.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHideEvent>
 #include <QShortcut>
 
 #include "shell/app.h"
@@ -34,14 +36,31 @@ Window::Window(App& a, const QString& name, QWidget* parent) : QWidget(parent), 
 
 void Window::unloadSelf() { app.windows.unload(name_); }
 
-void Window::closeOnEscape() {
+void Window::closeOnEscape(QAbstractButton* button) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &Window::unloadSelf);
+    if (button)
+        connect(escape, &QShortcut::activated, button, &QAbstractButton::click);
+    else
+        connect(escape, &QShortcut::activated, this, &Window::unloadSelf);
 }
 
 void Window::closeEvent(QCloseEvent* event) {
     event->accept();
     if (app.windows.loaded(name_) == this) app.windows.unload(name_);
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!isWindow() || event->spontaneous()) return;
+    // A screen reader lists every native window of the program, hidden or not: a window of its own
+    // that the program hid (closed, or kept loaded for its next opening) gives its native window
+    // up once the handler that hid it is done, and gets a new one when shown again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isWindow() && isHidden() && testAttribute(Qt::WA_WState_Created)) destroy();
+        },
+        Qt::QueuedConnection);
 }
 
 void Window::Form_Deactivate() {

@@ -5,6 +5,8 @@
 
 #include "shell/names.h"
 
+class QAbstractButton;
+
 namespace kv {
 
 class App;
@@ -38,12 +40,14 @@ public:
 
     // Closing is unloading.
     void unloadSelf();
-    // Escape unloads it, as closing it would (the dialogs).
-    void closeOnEscape();
+    // Escape unloads it, as closing it would (the Teams and e-mail dialogs); or, given the button
+    // that closes the window (its Cancel, Exit or OK), clicks it, so Escape does what it does.
+    void closeOnEscape(QAbstractButton* button = nullptr);
 
 protected:
     App& app;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

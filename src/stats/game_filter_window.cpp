@@ -143,6 +143,7 @@ GameFilterWindow::GameFilterWindow(App& a) : Window(a, win::GameFilter), logic_(
     connect(Command3d3, &QPushButton::clicked, this, &GameFilterWindow::Command3d3_Click);
     connect(cmdApply, &QPushButton::clicked, this, &GameFilterWindow::cmdApply_Click);
     connect(Command2, &QPushButton::clicked, this, &GameFilterWindow::Command2_Click);
+    closeOnEscape(Command2);
 }
 
 template <class Step>

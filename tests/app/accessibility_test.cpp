@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/own_windows.h"
 #include "shell/caption_label.h"
 #include "support/accessibility_check.h"
 #include "support/calendar_steps.h"
@@ -152,4 +154,58 @@ TEST(Accessibility, EveryControlOnTheWayHasANameAndATabStop) {
 
     main.menu("Help/About Korvanes");
     expectAccessible(about, "the About box");
+}
+
+namespace {
+
+class AccessibleWindows : public ::testing::Test, public Journey {
+protected:
+    void SetUp() override { startOnTeam(*this); }
+    // The windows a screen reader lists for the program, by name.
+    static QStringList listedWindows() {
+        QStringList names;
+        QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; program && i < program->childCount(); ++i)
+            if (QAccessibleInterface* w = program->child(i)) names << w->text(QAccessible::Name);
+        return names;
+    }
+};
+
+}  // namespace
+
+// A window the user closed leaves the list of the program's windows, whichever way it closed:
+// the Game Filter by Cancel, by Escape, and by Apply (which keeps it loaded, hidden, for the next
+// filter).
+TEST_F(AccessibleWindows, AClosedWindowLeavesTheProgramsWindows) {
+    const struct {
+        const char* how;
+        std::function<void(WindowDriver&)> close;
+    } closings[] = {
+        {"Cancel", [](WindowDriver& w) { w.click(QStringLiteral("Command2")); }},
+        {"Escape",
+         [](WindowDriver& w) {
+             w.window().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window()));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"Apply", [](WindowDriver& w) { w.click(QStringLiteral("cmdApply")); }},
+    };
+    WindowDriver stats = openManager(*this, QStringLiteral("Window/Stats Manager"), win::StatsManager);
+    // A game with figures, which the filter's totals then take.
+    stats.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
+    stats.type(QStringLiteral("T8_1"), QStringLiteral("2"));
+    stats.click(QStringLiteral("Command1"));
+    ASSERT_EQ(state().DataChanged, 0);
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.how);
+        stats.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
+        stats.click(QStringLiteral("Command6"));
+        WindowDriver filter = ui(win::GameFilter);
+        ASSERT_TRUE(filter.isOpen());
+        EXPECT_TRUE(listedWindows().contains(QStringLiteral("Game Filter"))) << listedWindows().join(", ").toStdString();
+        c.close(filter);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(listedWindows().contains(QStringLiteral("Game Filter")))
+            << listedWindows().join(", ").toStdString();
+    }
 }

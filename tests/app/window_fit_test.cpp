@@ -1,6 +1,7 @@
 // The main window at the size it opens at: every manager and the Lineup Summary whole in its work
 // area on a 1280x1024 screen, and on a smaller screen the window as large as the screen allows,
-// with a manager's buttons reached by scrolling.
+// with a manager's buttons reached by scrolling; and every window of its own the program opens,
+// whole on a 1280x1024 screen and inside an 800x600 one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,13 +18,13 @@
 #include <QTest>
 #include <map>
 
-#include "lineup/lineup_fixture.h"
+#include "app/own_windows.h"
 #include "shell/app.h"
 #include "shell/lazy_items.h"
 #include "shell/main_window.h"
+#include "shell/screen_fit.h"
 #include "support/journey.h"
-#include "support/team_folder.h"
-#include "teamdata/ini.h"
+#include "support/test_screens.h"
 
 namespace kv::test {
 namespace {
@@ -33,19 +34,9 @@ const QRect kLargeScreen(0, 0, 1280, 1024 - 40);
 
 class WindowFit : public ::testing::Test, public Journey {
 protected:
-    // A team every manager opens for, then the main window shown at this opening.
+    // A team every window opens for, then the main window shown at this opening.
     void startAt(const QRect& opening) {
-        const QString team = programFolder() + QStringLiteral("Tigers/");
-        ASSERT_TRUE(QDir(programFolder()).mkpath("Tigers"));
-        TeamInfoRecord admin;
-        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-        ASSERT_TRUE(writeFile(team + TeamFile::TeamInfo, bytesOf(admin)));
-        ASSERT_TRUE(writeFile(team + TeamFile::Roster, bytesOf(lineupPlayer("Ann", "Lee", 1, "7")) +
-                                                           bytesOf(lineupPlayer("Bob", "Roy", 2, "12"))));
-        ASSERT_TRUE(writeFile(team + TeamFile::Schedule, bytesOf(lineupGame(1, "Hawks", QDate(2026, 5, 2), 1))));
-        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                      programFolder() + "Teams.ini");
-        start();
+        startOnTeam(*this);
         main = app->windows.loaded(win::Main);
         ASSERT_NE(main, nullptr);
         main->setGeometry(QRect(opening.topLeft(), opening.size()));
@@ -57,10 +48,7 @@ protected:
 
     // Opens a manager from the Window menu as a user does; the others close half a second later.
     WindowDriver open(const char* command, const QString& window) {
-        ui().menu(command);
-        WindowDriver w = ui(window);
-        w.fireTimer("Timer1");
-        return w;
+        return openManager(*this, QString::fromLatin1(command), window);
     }
 
     // The window's frame in the work area's visible part, and its inside no smaller than it
@@ -115,6 +103,60 @@ protected:
             at = QApplication::focusWidget();
         }
         return reached;
+    }
+
+    // The window as it opened over the main window on `screen`: on that screen and inside its
+    // work area, at the size it asks for or as much of it as the screen holds, and each control
+    // inside the control or window it lies on. Only the inside of a scrolled area may run past
+    // it, and the area that fills a window (scrolledInsideScreen) only on a screen too small for
+    // the window.
+    void expectOpensWhole(const QString& name, const QScreen* screen) {
+        SCOPED_TRACE(name.toStdString());
+        Window* w = app->windows.loaded(name);
+        ASSERT_NE(w, nullptr) << "not open";
+        ASSERT_TRUE(w->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_EQ(w->screen(), screen);
+        const QRect room = screen->availableGeometry();
+        EXPECT_TRUE(room.contains(w->frameGeometry())) << "frame " << text(w->frameGeometry()) << " on a screen of "
+                                                       << text(room);
+        const QSize fitted = screenFitSize(w);
+        const QSize asked = fitted.isValid() ? fitted : w->sizeHint().expandedTo(w->minimumSizeHint());
+        const QSize holds = room.size() - kWindowFrameAllowance;
+        EXPECT_GE(w->width(), std::min(asked.width(), holds.width()));
+        EXPECT_GE(w->height(), std::min(asked.height(), holds.height()));
+        const bool whole = asked.width() <= holds.width() && asked.height() <= holds.height();
+        auto* fit = w->findChild<QScrollArea*>(QStringLiteral("screenFit"), Qt::FindDirectChildrenOnly);
+        if (fit && whole) {
+            EXPECT_FALSE(fit->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(fit->verticalScrollBar()->isVisible());
+        }
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (c->isWindow() || !c->isVisibleTo(w)) continue;
+            QWidget* on = c->parentWidget();
+            auto* scrolled = qobject_cast<QAbstractScrollArea*>(on->parentWidget());
+            if (scrolled && scrolled->viewport() == on && !(whole && scrolled == fit)) continue;
+            EXPECT_TRUE(on->rect().contains(c->geometry()))
+                << c->metaObject()->className() << " " << c->objectName().toStdString() << " at "
+                << text(c->geometry()) << " on " << on->objectName().toStdString() << " of " << on->width() << "x"
+                << on->height();
+        }
+    }
+    static std::string text(const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    }
+
+    // Each window of its own opened, as a user opens it, with the main window on this screen.
+    void openEachOwnWindowOn(const QRect& screenGeometry) {
+        const QScreen* screen = testScreen(screenGeometry);
+        startAt(MainWindowOpening(screen->availableGeometry()));
+        ASSERT_EQ(main->screen(), screen);
+        for (const OwnWindow& own : ownWindows()) {
+            own.open(*this);
+            expectOpensWhole(own.name, screen);
+            closeAllButMain(*this);
+        }
     }
 
     Window* main = nullptr;
@@ -184,7 +226,7 @@ TEST_F(WindowFit, OnASmallScreenTheLineupManagersButtonsAreReachedByScrolling) {
 // An 800x600 screen: the work area scrolls, and Tab brings each control it reaches into view,
 // in every manager and the Lineup Summary, however far the view was scrolled before.
 TEST_F(WindowFit, OnAn800By600ScreenTheWorkAreaFollowsTheFocus) {
-    startAt(MainWindowOpening(QRect(0, 0, 800, 600)));
+    startAt(MainWindowOpening(kTestScreen800x600));
     // Each manager with a game picked, so all its controls are shown.
     const struct {
         const char* command;
@@ -255,7 +297,7 @@ TEST_F(WindowFit, OnAn800By600ScreenEachManagerKeepsItsWidthsAndItsLeftEdgeOnScr
 // The graphs are wider than an 800x600 screen: each opens inside the screen and scrolls to each
 // control Tab reaches.
 TEST_F(WindowFit, OnAn800By600ScreenTheGraphsFitAndScrollToTheFocus) {
-    startAt(MainWindowOpening(QRect(0, 0, 800, 600)));
+    startAt(MainWindowOpening(kTestScreen800x600));
     WindowDriver stats = open("Window/Stats Manager", win::StatsManager);
     stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));
     stats.click("Command5");
@@ -278,6 +320,13 @@ TEST_F(WindowFit, OnAn800By600ScreenTheGraphsFitAndScrollToTheFocus) {
     WindowDriver(*app, win::TeamGraph).click("Command2");
     expectFits(app->windows.loaded(win::PlayerGraph));
 }
+
+// Every window of its own the program opens (the graphs from the Stats Manager's buttons, the
+// others from their menu items and buttons) opens over the main window, on its screen, whole.
+TEST_F(WindowFit, OnA1280By1024ScreenEveryWindowOfItsOwnOpensWhole) { openEachOwnWindowOn(kTestScreen1280x1024); }
+
+// On an 800x600 screen each stays inside the screen; one larger than it (a graph) scrolls.
+TEST_F(WindowFit, OnAn800By600ScreenEveryWindowOfItsOwnFitsTheScreen) { openEachOwnWindowOn(kTestScreen800x600); }
 
 // The season-long game lists drop a popup wide enough for a game's longest text, both names
 // whole, as far as the screen allows.

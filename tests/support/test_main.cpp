@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryFile>
+
+#include "support/test_screens.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The headless screens: the usual one first, where windows open unless a test moves them,
+    // and beside it the screens tests of how windows fit put the main window on.
+    QTemporaryFile screens;
+    if (!screens.open() || screens.write(kv::test::testScreensConfig()) < 0 || !screens.flush()) return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     // Month names come from the locale; tests pin English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
