@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,9 +73,37 @@ protected:
     }
 };
 
+// A place a user reaches by Tab (a bench name, a position, a batting slot, a heading to drag):
+// a plain label draws no focus, so this one frames itself in its text's colour while it has it.
+class PlaceLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLabel::focusOutEvent(event);
+        update();
+    }
+};
+
 struct Place {
     int left, top, width, height;
 };
+
+// The positions in the order of their scoring numbers (pitcher 1 to right field 9), then Float:
+// the order Tab visits them in.
+constexpr std::array<int, kPositionCount> kScoringOrder{0, 5, 1, 2, 3, 4, 8, 7, 6, 9};
 // Where each position label stands on the field (twips from the board's corner).
 constexpr std::array<Place, kPositionCount> kPositionPlaces{{{2010, 3570, 1815, 255},
                                                              {3510, 3240, 1845, 255},
@@ -93,6 +122,13 @@ constexpr int kBenchLeft = 5640;
 constexpr int kGridLeft = 8640;
 
 QString shown(const QString& caption) { return shownText(caption, NulTail::Cut, OuterBlanks::Keep); }
+
+// What a screen reader says for a position or a batting slot: the place and who holds it
+// ("Pitcher: Ann  Lee"), or that nobody does. An empty position shows its own caption.
+QString heldBy(const QString& place, const QString& caption) {
+    const QString holder = shown(caption).trimmed();
+    return place + QStringLiteral(": ") + (holder.isEmpty() || holder == place ? QStringLiteral("empty") : holder);
+}
 
 void setColors(QLabel* l, const QColor& text, const QColor& back = QColor()) {
     QPalette pal = l->palette();
@@ -142,13 +178,12 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
 
     for (int p = 0; p < kPositionCount; ++p) {
         const Place& at = kPositionPlaces[static_cast<std::size_t>(p)];
-        QLabel* l = label(QString(), QString(), this, at.left, at.top, at.width, at.height);
+        QLabel* l = label(QString(), QString(), this, at.left, at.top, at.width, at.height, true);
         named(l, QStringLiteral("lbl1"), p);
         setColors(l, Qt::white);
         l->setAlignment(Qt::AlignCenter);
         l->setAcceptDrops(true);
         l->setFocusPolicy(Qt::StrongFocus);
-        l->setAccessibleName(positionCaption(p));
         lbl1[static_cast<std::size_t>(p)] = l;
         showCaption(BoardLabel::Position, p, 0);
         showLook(BoardLabel::Position, p);
@@ -174,11 +209,11 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
     setPointSize(benchHeading, 9.75, false, true);
     setColors(benchHeading, QColor(192, 0, 0));
 
-    Label3 = label(QStringLiteral("Label3"), board_.heading(kSlotsHeading), this, 8670, 60, 1725, 285);
+    Label3 = label(QStringLiteral("Label3"), board_.heading(kSlotsHeading), this, 8670, 60, 1725, 285, true);
     setPointSize(Label3, 9.75, false, true);
     setColors(Label3, QColor(192, 0, 0));
     Label3->setFocusPolicy(Qt::StrongFocus);
-    Label4 = label(QStringLiteral("Label4"), board_.heading(kDateHeading), this, 5640, 8100, 600, 255);
+    Label4 = label(QStringLiteral("Label4"), board_.heading(kDateHeading), this, 5640, 8100, 600, 255, true);
     Label4->setFocusPolicy(Qt::StrongFocus);
 
     Frame1 = named(new QFrame(this), QStringLiteral("Frame1"));
@@ -209,8 +244,8 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
 }
 
 QLabel* LineupBoardWidget::label(const QString& name, const QString& text, QWidget* parent, int left, int top,
-                                 int width, int height) {
-    auto* l = new QLabel(text, parent);
+                                 int width, int height, bool place) {
+    auto* l = place ? new PlaceLabel(text, parent) : new QLabel(text, parent);
     if (!name.isEmpty()) l->setObjectName(name);
     l->setGeometry(px(left), px(top), px(width), std::max(px(height), 1));
     return l;
@@ -230,7 +265,7 @@ void LineupBoardWidget::buildRows() {
         const int rowTop = -60 + kRowStep * r;  // inside the bench frame
         const int slotTop = kFrameTop + rowTop - 10;
 
-        QLabel* name = named(label(QString(), QString(), Frame1, 90, rowTop, 2355, 225), QStringLiteral("l1"), r);
+        QLabel* name = named(label(QString(), QString(), Frame1, 90, rowTop, 2355, 225, true), QStringLiteral("l1"), r);
         setPointSize(name, 8.25, true);
         setColors(name, QColor(64, 64, 64));
         name->setFocusPolicy(Qt::StrongFocus);
@@ -245,11 +280,11 @@ void LineupBoardWidget::buildRows() {
         QLabel* number = named(label(QString(), QString(), this, 8610, slotTop, 285, 225), QStringLiteral("lb"), r);
         lb.push_back(number);
 
-        QLabel* slot = named(label(QString(), QString(), this, 8970, slotTop, 2445, 285), QStringLiteral("T1"), r);
+        QLabel* slot =
+            named(label(QString(), QString(), this, 8970, slotTop, 2445, 285, true), QStringLiteral("T1"), r);
         setColors(slot, palette().color(QPalette::WindowText), QColor(255, 255, 192));
         slot->setAcceptDrops(true);
         slot->setFocusPolicy(Qt::StrongFocus);
-        slot->setAccessibleName(QStringLiteral("Batting slot %1").arg(r));
         slot->installEventFilter(this);
         T1.push_back(slot);
 
@@ -282,6 +317,25 @@ void LineupBoardWidget::buildRows() {
     f1->setGeometry(px(kGridLeft), px(kFrameTop), px(2775), px(frameHeight));
     setMinimumHeight(std::max(px(8400), px(kFrameTop + frameHeight + 300)));
     showState();
+    orderTabs();
+    emit tabStopsChanged();
+}
+
+QList<QWidget*> LineupBoardWidget::tabStops() const {
+    // The inning first (it says which inning the positions are for), then the bench the players
+    // come from, the positions they go to each inning, and the batting order, set once a game.
+    QList<QWidget*> stops{Sinning};
+    for (std::size_t r = 1; r < l1.size(); ++r) stops << l1[r];
+    for (int p : kScoringOrder) stops << lbl1[static_cast<std::size_t>(p)];
+    stops << Label3;
+    for (std::size_t r = 1; r < T1.size(); ++r) stops << T1[r];
+    stops << Label4;
+    return stops;
+}
+
+void LineupBoardWidget::orderTabs() {
+    const QList<QWidget*> stops = tabStops();
+    for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
 }
 
 void LineupBoardWidget::describeRow(int r) {
@@ -303,6 +357,7 @@ void LineupBoardWidget::showCaption(BoardLabel what, int index, int column) {
         case BoardLabel::Position:
             l = index >= 0 && index < kPositionCount ? lbl1[static_cast<std::size_t>(index)] : nullptr;
             caption = board_.position(index);
+            if (l) l->setAccessibleName(heldBy(positionCaption(index), caption));
             break;
         case BoardLabel::Bench:
             l = at(l1);
@@ -321,6 +376,7 @@ void LineupBoardWidget::showCaption(BoardLabel what, int index, int column) {
         case BoardLabel::Slot:
             l = at(T1);
             caption = board_.slot(index);
+            if (l) l->setAccessibleName(heldBy(QStringLiteral("Batting slot %1").arg(index), caption));
             break;
         case BoardLabel::Grid:
             if (column >= 1 && column <= kGridInnings) l = at(lf[static_cast<std::size_t>(column)]);

@@ -6,6 +6,7 @@
 // Drags carry their text and a mark of the board they came from: the positions and the batting
 // slots take drags of this board only, and a drop takes its text from the name dragged last.
 #include <QByteArray>
+#include <QList>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -31,15 +32,25 @@ public:
     // The mime type of the board's mark.
     static QString boardMarkFormat();
 
+    // The board's controls in the order Tab visits them: the inning, the bench, the positions,
+    // the batting order's heading and slots, the date heading.
+    QList<QWidget*> tabStops() const;
+
     // Twips of the layout to pixels.
     static int px(int twips) { return twips / 15; }
+
+signals:
+    // The bench was made anew: its rows need their places in the window's Tab order.
+    void tabStopsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Role { None, Source, Position, Slot };
-    QLabel* label(const QString& name, const QString& text, QWidget* parent, int left, int top, int width, int height);
+    // A label placed in twips; a place (bench name, position, slot, heading) shows the focus.
+    QLabel* label(const QString& name, const QString& text, QWidget* parent, int left, int top, int width, int height,
+                  bool place = false);
     void buildRows();
     void showCaption(BoardLabel what, int index, int column);
     void showLook(BoardLabel what, int index);
@@ -50,6 +61,7 @@ private:
     void startDrag(QLabel* source);
     Role roleOf(QObject* o, int* index) const;
     void describeRow(int r);
+    void orderTabs();
 
     LineupController& controller_;
     LineupBoard& board_;

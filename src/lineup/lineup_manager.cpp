@@ -118,7 +118,18 @@ LineupManager::LineupManager(App& a)
     connect(controller_.get(), &LineupController::listsChanged, this, &LineupManager::showLists);
     connect(controller_.get(), &LineupController::textsChanged, this, &LineupManager::showTexts);
     connect(controller_.get(), &LineupController::formStateChanged, this, &LineupManager::showFormState);
+    connect(boardWidget, &LineupBoardWidget::tabStopsChanged, this, &LineupManager::orderTabs);
     showFormState();
+    orderTabs();
+}
+
+void LineupManager::orderTabs() {
+    // Tab follows the window down: the game, the board, the commands under it, the copy panel.
+    QList<QWidget*> stops{Combo1};
+    stops << boardWidget->tabStops();
+    stops << QList<QWidget*>{Command2, Command6, Command3, Command4, Command5, cmdPrint, Command1, cmdcopy, Combo2,
+                             Cgamcopy};
+    for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
 }
 
 LineupManager::~LineupManager() = default;

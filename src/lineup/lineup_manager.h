@@ -61,6 +61,7 @@ private:
     void showLists();
     void showTexts();
     void showFormState();
+    void orderTabs();
 
     LineupBoard board_;
     std::unique_ptr<LineupController> controller_;

@@ -54,6 +54,14 @@ double ruledRowTop(PrintSurface& s) {
     return std::max(s.currentY(), kRuleRise);
 }
 
+// The summary's rule of hyphens at x: as many as fit before the same margin on the right.
+void printDashedRule(PrintSurface& s, double x) {
+    const double dash = s.textWidth(QStringLiteral("-"));
+    const int count = dash > 0 ? static_cast<int>((s.scaleWidth() - 2 * x) / dash) : 0;
+    s.setCurrentX(x);
+    s.print(QString(std::max(count, 0), QLatin1Char('-')));
+}
+
 void rule(PrintSurface& s, double y) { s.line(printing::LeftX, y - kRuleRise, s.scaleWidth() - 1000, y - kRuleRise); }
 
 }  // namespace
@@ -134,8 +142,7 @@ void DrawLineupSummaryBody(PrintSurface& s, const LineupSummary& summary) {
     s.setFont({printing::CourierNew, 12, false, false});
     s.setCurrentX(1000);
     s.print(SummaryPrintHeader());
-    s.setCurrentX(1000);
-    s.print(SummaryPrintRule());
+    printDashedRule(s, 1000);
     s.print();
     const int rows = static_cast<int>(summary.summaryLines.size()) - 1;
     for (int r = 1; r <= rows; ++r) {
@@ -143,8 +150,7 @@ void DrawLineupSummaryBody(PrintSurface& s, const LineupSummary& summary) {
         s.print(summary.summaryLines[static_cast<std::size_t>(r)]);
         if (r % 3 == 0) s.print();
     }
-    s.setCurrentX(1000);
-    s.print(SummaryPrintRule());
+    printDashedRule(s, 1000);
     s.setCurrentX(1000);
     s.print(SummaryPrintHeader());
 }

@@ -101,6 +101,4 @@ QString SummaryPrintHeader() {
     return header + QStringLiteral("9");
 }
 
-QString SummaryPrintRule() { return QString(121, QLatin1Char('-')); }
-
 }  // namespace kv

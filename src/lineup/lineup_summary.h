@@ -47,9 +47,8 @@ LineupSummary BuildLineupSummary(const TeamState& s, const LineupBoard& board);
 QString LineupSheetTitle(const QString& game, const QString& date, const QString& time);
 QString LineupSummaryTitle(const QString& gameTitle, const QString& dateTime);
 QString BattingOrderTitle(const QString& gameTitle, const QString& dateTime);
-// The summary printout's header (always nine innings) and its rule of hyphens.
+// The summary printout's header (always nine innings).
 QString SummaryPrintHeader();
-QString SummaryPrintRule();
 inline const QString kBattingOrderHeader = QStringLiteral("Bats  #     Player    ");
 
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include "lineup/lineup_manager.h"
 #include "lineup/lineup_printouts.h"
 #include "shell/app.h"
+#include "shell/caption_label.h"
 
 namespace kv {
 
@@ -63,7 +64,7 @@ LineupSummaryWindow::LineupSummaryWindow(App& a) : Window(a, win::LineupSummary)
     Lst1 = named(new QListWidget(this), QStringLiteral("Lst1"));
     Lst1->setGeometry(px(1590), px(1080), px(8565), px(4935));
     Lst1->setFont(listFont());
-    Lst1->setAccessibleName(QStringLiteral("Lineup"));
+    nameControl(Lst1, QStringLiteral("Lineup"));
     // The column headings sit on the list's top edge and the innings' caption on them, each one
     // line of their font high, so none is drawn over the first row.
     const QFont headingFont = boldFont(QStringLiteral("MS Sans Serif"), 8.25);
@@ -86,7 +87,6 @@ LineupSummaryWindow::LineupSummaryWindow(App& a) : Window(a, win::LineupSummary)
         QLabel* l = heading(QString(), QString::number(n), kInningLeft[static_cast<std::size_t>(n)], 375, headingTop);
         named(l, QStringLiteral("l1"), n);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setAccessibleName(QStringLiteral("Inning %1").arg(n));
         l->hide();
         l1[static_cast<std::size_t>(n)] = l;
     }
@@ -135,18 +135,25 @@ void LineupSummaryWindow::Form_Load() {
     l3->setText(summary_.dateTime);
     Lst1->clear();
     Lst1->addItems(summary_.listItems);
-    for (int n = 1; n <= summary_.innings; ++n)
-        setTextColour(l1[static_cast<std::size_t>(n)],
-                      summary_.unfilled[static_cast<std::size_t>(n)] ? unfilledColour() : filledColour());
+    for (int n = 1; n <= summary_.innings; ++n) {
+        QLabel* l = l1[static_cast<std::size_t>(n)];
+        const bool unfilled = summary_.unfilled[static_cast<std::size_t>(n)];
+        setTextColour(l, unfilled ? unfilledColour() : filledColour());
+        l->setAccessibleName(unfilled ? QStringLiteral("Inning %1: positions not all filled").arg(n)
+                                      : QStringLiteral("Inning %1").arg(n));
+    }
+    blinkDark_ = false;
     Label1->setVisible(summary_.noticeShown);
     Timer1->start();
 }
 
 void LineupSummaryWindow::Timer1_Timer() {
-    for (int n = 1; n <= summary_.innings; ++n) {
-        QLabel* l = l1[static_cast<std::size_t>(n)];
-        if (l->palette().color(QPalette::WindowText) == unfilledColour()) l->setVisible(!l->isVisible());
-    }
+    // The number blinks by its colour, not by hiding: a hidden label leaves the screen reader's
+    // view of the window.
+    blinkDark_ = !blinkDark_;
+    for (int n = 1; n <= summary_.innings; ++n)
+        if (summary_.unfilled[static_cast<std::size_t>(n)])
+            setTextColour(l1[static_cast<std::size_t>(n)], blinkDark_ ? QColor(Qt::transparent) : unfilledColour());
 }
 
 void LineupSummaryWindow::Command1_Click() { PrintLineupSummary(app, this, summary_); }

@@ -42,6 +42,7 @@ private:
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
     QTimer* Timer1 = nullptr;
+    bool blinkDark_ = false;  // the blinking numbers are out now
 };
 
 }  // namespace kv

@@ -41,6 +41,12 @@ QString FormatColumns(const QString& astring, QChar delimiter, const QString& /*
     return out;
 }
 
+QString ScheduleListHeading() {
+    const auto& w = kScheduleColumnWidths;
+    return AlignLeft(QStringLiteral("Date"), w[0]) + AlignLeft(QStringLiteral("Time"), w[1] + w[2]) +
+           AlignLeft(QStringLiteral("Location"), w[3] + w[4]) + QStringLiteral("Result");
+}
+
 QString TeamsText(const ScheduleEntry& e) {
     if (e.get(ScheduleEntry::GameType) == GameType::Practice) return QStringLiteral("Practice");
     const QString ours = e.shown(ScheduleEntry::TeamName), theirs = e.shown(ScheduleEntry::Opponent);

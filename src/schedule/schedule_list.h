@@ -1,5 +1,5 @@
 #pragma once
-// The schedule as fixed-width text rows: one 97-character row per entry (date, time, teams,
+// The schedule as fixed-width text rows: one 98-character row per entry (date, time, teams,
 // location, score, result), the texts the printout and the page reuse, and the season record.
 #include <QChar>
 #include <QString>
@@ -15,7 +15,9 @@
 
 namespace kv {
 
-inline constexpr std::array<int, 6> kScheduleColumnWidths{12, 10, 40, 19, 6, 10};
+// The time field holds 10 letters; its column is one wider, so a full time keeps a blank
+// before the teams.
+inline constexpr std::array<int, 6> kScheduleColumnWidths{12, 11, 40, 19, 6, 10};
 inline constexpr QChar kColumnDelimiter = u'|';
 
 // True when the text holds exactly one delimiter per column.
@@ -27,6 +29,10 @@ QString AlignLeft(const QString& text, int width);
 // Every column ends with the delimiter; the aligned columns joined, or empty text when the
 // delimiters do not match the widths (a field holding "|" blanks its row). The style has no effect.
 QString FormatColumns(const QString& astring, QChar delimiter, const QString& formatstyle, std::span<const int> widths);
+
+// The heading over the list's rows: "Date" over the dates, "Time" over the times and the teams,
+// "Location" over the locations and the scores, then "Result".
+QString ScheduleListHeading();
 
 // "Practice" for a practice, else visitor " at " home team (our team visits when HomeGame is 0).
 QString TeamsText(const ScheduleEntry& e);

@@ -61,9 +61,7 @@ ScheduleManager::ScheduleManager(App& a)
 
     QFont fixed(QStringLiteral("Courier New"), 9);
     fixed.setStyleHint(QFont::Monospace);
-    Label6 = named(new QLabel(AlignLeft(QStringLiteral("Date"), 12) + AlignLeft(QStringLiteral("Time"), 50) +
-                              AlignLeft(QStringLiteral("Location"), 25) + QStringLiteral("Result")),
-                   QStringLiteral("Label6"));
+    Label6 = named(new QLabel(ScheduleListHeading()), QStringLiteral("Label6"));
     Label6->setFont(fixed);
     lstSchedule = named(new ScheduleListView, ctl::ScheduleList);
     lstSchedule->setFont(fixed);
@@ -278,6 +276,7 @@ void ScheduleManager::loadManager() {
         FillScheduleList();
         FillPickLists();
         selectAndShow(0);
+        lstSchedule->setFocus(Qt::OtherFocusReason);  // the keyboard starts in the games
     } else {
         homeopt->setChecked(true);
         awayopt->setChecked(false);
@@ -554,6 +553,7 @@ bool ScheduleManager::saveNewEntry() {
             Command7->setEnabled(false);
             lstSchedule->setEnabled(false);
             clean();
+            focusNewEntry();
         }
     }
     v.SkipAddAnother = 0;
@@ -643,6 +643,7 @@ void ScheduleManager::enterEmptyState() {
     vars().listing = ScheduleListing{};
     lclick->show();
     for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command2, cmdPrint, ccancel}) w->setEnabled(false);
+    focusNewEntry();
     Lwin->setCaption(QString());
     Lloss->setCaption(QString());
     Ltie->setCaption(QString());
@@ -658,6 +659,13 @@ void ScheduleManager::Cmdadd_Click() {
     Command1->show();
     for (QWidget* w : std::initializer_list<QWidget*>{Command7, lstSchedule, Command4, Command2, cmdPrint})
         w->setEnabled(false);
+    focusNewEntry();
+}
+
+void ScheduleManager::focusNewEntry() {
+    // The button that had the focus hides, and Qt would hand it to the next one on (Delete
+    // Selection): the keyboard goes on with the new entry's first box, its date.
+    Command5->setFocus(Qt::OtherFocusReason);
 }
 
 void ScheduleManager::ccancel_Click() {

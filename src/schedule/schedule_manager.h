@@ -95,6 +95,8 @@ private:
     std::optional<ScheduleEntry> entryFromControls(const ScheduleEntry& base);
     bool teamFolderReady();
     void enterEmptyState();
+    // The focus on the new entry's first box.
+    void focusNewEntry();
     // Asks for a file name, writes the schedule page there and offers to view it.
     void ExportScheduleHtml();
 

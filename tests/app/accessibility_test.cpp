@@ -102,7 +102,8 @@ TEST(Accessibility, AValueLabelSaysItsCaptionThenItsValue) {
 TEST(Accessibility, EveryControlOnTheWayHasANameAndATabStop) {
     Journey s;
     WindowDriver main = s.ui(), teams = s.ui("filefrm"), tm = s.ui("frmTeam"), mail = s.ui("email2"),
-                 schedule = s.ui("frmSchedule"), calendar = s.ui("frmCal"), about = s.ui("Osmerk");
+                 schedule = s.ui("frmSchedule"), calendar = s.ui("frmCal"), about = s.ui("Osmerk"),
+                 lineup = s.ui("frmLineup"), summary = s.ui("frmLSummary");
     s.platform.setNow(QDateTime(QDate(2026, 4, 20), QTime(9, 0)));
     s.start();
     expectAccessible(main, "no team yet");
@@ -151,6 +152,22 @@ TEST(Accessibility, EveryControlOnTheWayHasANameAndATabStop) {
     expectAccessible(calendar, "the schedule's calendar");
     s.app->windows.unload("frmCal");
     expectAccessible(main, "a manager open");
+
+    // The Lineup Manager before and after a game is picked, in both views, and its summary with
+    // the inning numbers blinking.
+    main.menu("Window/Lineup Manager");
+    lineup.fireTimer("Timer1");
+    expectAccessible(lineup, "no game picked");
+    lineup.pickRow("Combo1", 0);
+    expectAccessible(lineup, "a game's board");
+    lineup.click("Command5");
+    expectAccessible(lineup, "the innings grid");
+    lineup.click("Command5");
+    lineup.click("Command4");
+    expectAccessible(summary, "the lineup summary");
+    summary.fireTimer("Timer1");
+    expectAccessible(summary, "the lineup summary, its numbers out");
+    summary.click("Command2");
 
     main.menu("Help/About Korvanes");
     expectAccessible(about, "the About box");

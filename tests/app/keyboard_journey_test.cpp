@@ -25,6 +25,7 @@
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
+#include "shell/trigger_label.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
@@ -626,6 +627,74 @@ TEST_F(KeyboardJourney, AGamesFiguresAreTypedAndSavedWithTheKeyboardAlone) {
     EXPECT_EQ(r.get(R::HitsAllowed, 2), 4);
     EXPECT_EQ(r.get(R::Wins, 1), 1);
     EXPECT_EQ(r.get(R::Wins, 2), 0);
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+// A keyboard user in the Schedule Manager: it opens in the game list, and after a new game's Save
+// and Yes to another, the keys go on in the new entry's first box, so Space or Enter there never
+// deletes the game just saved.
+TEST_F(KeyboardJourney, AfterAddingAnotherGameTheKeysGoOnInTheNewEntry) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Schedule Manager"));
+    WindowDriver schedule = ui(QStringLiteral("frmSchedule"));
+    schedule.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "lstSchedule");
+
+    // Add New, from the keyboard: the date button has the focus.
+    ASSERT_TRUE(tabTo("Cmdadd"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(focusName(), "Command5");
+    schedule.find<TriggerLabel>(QStringLiteral("txtdate"))->setCaption(QStringLiteral("May. 16, 2026"));
+    schedule.type(QStringLiteral("comteam"), QStringLiteral("Bears"));
+    ASSERT_TRUE(tabTo("Command1"));
+    expect(kAddAnotherGame, MsgResult::Yes);
+    press(Qt::Key_Space);
+    ASSERT_EQ(state().ScheduleCount, 3);
+    EXPECT_EQ(focusName(), "Command5");
+    EXPECT_TRUE(schedule.find(QStringLiteral("lclick"))->isVisible());
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+// A keyboard user makes a lineup: Tab goes from the game into the inning and the bench, and the
+// positions follow the bench, so a player picked up is one Tab from the pitcher's place.
+TEST_F(KeyboardJourney, ALineupIsMadeWithTheKeyboardAlongTheBoard) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Lineup Manager"));
+    WindowDriver lineup = ui(QStringLiteral("frmLineup"));
+    lineup.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "Combo1");
+    press(Qt::Key_Down);  // the first game
+    ASSERT_EQ(lineup.text(QStringLiteral("txtdate")), "May. 02, 2026");
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "Sinning");
+    press(Qt::Key_Tab, 2);
+    ASSERT_EQ(focusName(), "l1_2");  // Bob, the bench's last name
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "lbl1_0");
+    press(Qt::Key_Return);
+    EXPECT_EQ(lineup.text(QStringLiteral("lbl1_0")), "Bob  Roy");
+    EXPECT_EQ(lineup.find(QStringLiteral("lbl1_0"))->accessibleName(), "Pitcher: Bob  Roy");
+    press(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    press(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    ASSERT_EQ(focusName(), "l1_1");  // Ann
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tabTo("T1_1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(lineup.find(QStringLiteral("T1_1"))->accessibleName(), "Batting slot 1: Ann  Lee");
+    ASSERT_TRUE(tabTo("Command2"));  // the commands come after the board
+    EXPECT_EQ(state().DataChanged, 1);
 }
 
 }  // namespace kv::test

@@ -60,7 +60,7 @@ ScheduleEntry recordOf(const Game& g) {
 // One list row as the coach reads it: date, time, teams, location, score, result.
 QString row(const QString& date, const QString& time, const QString& teams, const QString& location,
             const QString& score, const QString& result) {
-    return date.leftJustified(12) + time.leftJustified(10) + teams.leftJustified(40) + location.leftJustified(19) +
+    return date.leftJustified(12) + time.leftJustified(11) + teams.leftJustified(40) + location.leftJustified(19) +
            score.leftJustified(6) + result.leftJustified(10);
 }
 

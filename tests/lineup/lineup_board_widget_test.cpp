@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
 
 #include "lineup_fixture.h"
 
@@ -256,8 +258,8 @@ TEST_F(LineupBoardWidgetTest, TheWidgetShowsTheModel) {
     EXPECT_TRUE(labelOf("l1_4")->isVisible());
     EXPECT_EQ(widget->findChild<QLabel*>("l1_5"), nullptr);
     EXPECT_EQ(labelOf("lb_2")->text(), QStringLiteral("2"));
-    EXPECT_EQ(labelOf("lbl1_6")->accessibleName(), QStringLiteral("Right Field"));
-    EXPECT_EQ(labelOf("T1_2")->accessibleName(), QStringLiteral("Batting slot 2"));
+    EXPECT_EQ(labelOf("lbl1_6")->accessibleName(), QStringLiteral("Right Field: empty"));
+    EXPECT_EQ(labelOf("T1_2")->accessibleName(), QStringLiteral("Batting slot 2: empty"));
     EXPECT_FALSE(labelOf("Label4")->isVisible());
     EXPECT_FALSE(widget->findChild<QWidget*>("f1")->isVisible());
     EXPECT_TRUE(labelOf("T1_1")->isVisible());
@@ -279,18 +281,78 @@ TEST_F(LineupBoardWidgetTest, TheWidgetShowsTheModel) {
     EXPECT_EQ(labelOf("lbl1_9")->text(), QStringLiteral("Float"));
 }
 
-TEST_F(LineupBoardWidgetTest, TheKeyboardPicksUpAndPutsDown) {
+// Each place says to a screen reader who holds it, as the drops and the keys change it.
+TEST_F(LineupBoardWidgetTest, TheKeyboardPicksUpAndPutsDownAndThePlacesSayWhoHoldsThem) {
+    // A stored lineup read into the board.
+    writeLineup(12, {storedInning(1, {{11, "Pi"}}, {"Ann  Lee"}, 12)});
+    ASSERT_TRUE(load(12));
+    EXPECT_EQ(labelOf("lbl1_0")->accessibleName(), QStringLiteral("Pitcher: Ann  Lee"));
+    EXPECT_EQ(labelOf("T1_1")->accessibleName(), QStringLiteral("Batting slot 1: Ann  Lee"));
+
     ASSERT_TRUE(load(7));
+    EXPECT_EQ(labelOf("lbl1_0")->accessibleName(), QStringLiteral("Pitcher: empty"));
     labelOf("l1_2")->setFocus();
     QTest::keyClick(labelOf("l1_2"), Qt::Key_Space);
     EXPECT_EQ(f.platform.beeps(), 1);
     EXPECT_EQ(board.draggedName(), QStringLiteral("Bob  Roy"));
+    EXPECT_EQ(labelOf("l1_2")->accessibleName(), QStringLiteral("Bob  Roy"));
     QTest::keyClick(labelOf("T1_1"), Qt::Key_Return);
     EXPECT_EQ(labelOf("T1_1")->text(), QStringLiteral("Bob  Roy"));
+    EXPECT_EQ(labelOf("T1_1")->accessibleName(), QStringLiteral("Batting slot 1: Bob  Roy"));
     QTest::keyClick(labelOf("lbl1_1"), Qt::Key_Space);
     EXPECT_EQ(labelOf("lbl1_1")->text(), QStringLiteral("Bob  Roy"));
+    EXPECT_EQ(labelOf("lbl1_1")->accessibleName(), QStringLiteral("First: Bob  Roy"));
     QTest::keyClick(labelOf("lbl1_1"), Qt::Key_Delete);
     EXPECT_EQ(labelOf("lbl1_1")->text(), QStringLiteral("First"));
+    EXPECT_EQ(labelOf("lbl1_1")->accessibleName(), QStringLiteral("First: empty"));
+    QTest::keyClick(labelOf("T1_1"), Qt::Key_Delete);
+    EXPECT_EQ(labelOf("T1_1")->accessibleName(), QStringLiteral("Batting slot 1: empty"));
+}
+
+// Every place Tab reaches shows that it has the focus: a label draws none of its own.
+TEST_F(LineupBoardWidgetTest, EachPlaceDrawsTheFocus) {
+    ASSERT_TRUE(load(7));
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    for (const char* name : {"l1_1", "lbl1_0", "lbl1_6", "T1_1", "Label3"}) {
+        SCOPED_TRACE(name);
+        QLabel* place = labelOf(name);
+        bar()->setFocus(Qt::TabFocusReason);
+        const QImage without = place->grab().toImage();
+        place->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(place->hasFocus());
+        const QImage with = place->grab().toImage();
+        EXPECT_NE(with, without);
+        // A frame round the edge in the text's colour; the middle is as before.
+        const QColor ink = place->palette().color(QPalette::WindowText);
+        EXPECT_EQ(with.pixelColor(1, place->height() / 2), ink);
+        EXPECT_EQ(with.pixelColor(place->width() - 2, 1), ink);
+    }
+}
+
+// Tab goes down the board in the order a lineup is made: the inning, the bench, the positions
+// by their numbers (pitcher 1 to right field 9), the batting order; Shift+Tab goes back.
+TEST_F(LineupBoardWidgetTest, TabFollowsTheBoard) {
+    ASSERT_TRUE(load(7));
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    const QStringList expected{"Sinning", "l1_1",   "l1_2",   "l1_3",   "l1_4",   "lbl1_0", "lbl1_5",
+                               "lbl1_1",  "lbl1_2", "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6",
+                               "Label3",  "T1_1",   "T1_2",   "T1_3",   "T1_4"};
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        QWidget* start = widget->findChild<QWidget*>(forward ? expected.first() : expected.last());
+        start->setFocus(Qt::TabFocusReason);
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QStringList want = expected;
+        if (!forward) std::reverse(want.begin(), want.end());
+        EXPECT_EQ(visited, want);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Lineup Manager and the Lineup Summary driven as a user drives them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,14 @@ protected:
         return out;
     }
     QLabel* summaryInning(int n) { return sum.find<QLabel>(QStringLiteral("l1_%1").arg(n)); }
+    // Whether the inning's number is drawn now (a blinking one goes out and comes back).
+    bool lit(int n) { return summaryInning(n)->palette().color(QPalette::WindowText).alpha() > 0; }
+    // What a screen reader finds of the inning's number, blinking or not: nothing while hidden.
+    QString heard(int n) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(summaryInning(n));
+        if (!face || face->state().invisible) return QString();
+        return face->text(QAccessible::Name);
+    }
 
     WindowDriver ui = f.ui(win::LineupManager);
     WindowDriver sum = f.ui(win::LineupSummary);
@@ -102,6 +111,37 @@ TEST_F(LineupWindowTest, LoadBuildsTheBenchAndBothListsAndWaitsForAGame) {
         f.app->windows.unload(win::LineupManager);
         WindowDriver::flush();
     }
+}
+
+// The window's Tab order goes down it: the game, the board (its own order), the commands under
+// it, the copy panel; a bench made anew for another roster keeps its place in it.
+TEST_F(LineupWindowTest, TabGoesFromTheGameIntoTheBoardThenToTheCommands) {
+    const auto order = [](LineupManager& m) {
+        QStringList names;
+        for (QWidget* w = m.nextInFocusChain(); w != &m; w = w->nextInFocusChain())
+            if (m.isAncestorOf(w) && w->isVisibleTo(&m) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                names << w->objectName();
+        return names;
+    };
+    LineupManager& m = openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    const QStringList onBoard{"Sinning", "l1_1",   "l1_2",   "l1_3",   "l1_4",   "lbl1_0", "lbl1_5", "lbl1_1",
+                            "lbl1_2",  "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6", "Label3", "T1_1",
+                            "T1_2",    "T1_3",   "T1_4"};
+    const QStringList commands{"Command2", "Command6", "Command3", "Command4", "Command5", "cmdPrint", "Command1",
+                               "cmdcopy"};
+    EXPECT_EQ(order(m), QStringList{"Combo1"} + onBoard + commands);
+
+    f.app->windows.unload(win::LineupManager);
+    WindowDriver::flush();
+    setRoster(players(2));
+    LineupManager& again = openWindow();
+    pick(QStringLiteral("Hawks at Tigers"));
+    ui.click("cmdcopy");
+    EXPECT_EQ(order(again), (QStringList{"Combo1", "Sinning", "l1_1", "l1_2", "lbl1_0", "lbl1_5", "lbl1_1", "lbl1_2",
+                                         "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6", "Label3", "T1_1", "T1_2",
+                                         "Label4", "Command2", "Command6", "Command3", "Command4", "Command5",
+                                         "Combo2", "Cgamcopy"}));
 }
 
 TEST_F(LineupWindowTest, TheSwitchSwapsTheViewsAndShowsUnsavedPositionsInTheGrid) {
@@ -217,13 +257,17 @@ TEST_F(LineupWindowTest, SummaryShowsTheBoardBlinksAndClosesBackToTheInning) {
     EXPECT_FALSE(summaryInning(6)->isVisibleTo(&w));
     EXPECT_EQ(summaryInning(1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(sum.find<QTimer>("Timer1")->interval(), 250);
-    EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
+    EXPECT_TRUE(lit(1));
+    EXPECT_EQ(heard(1), "Inning 1: positions not all filled");
     sum.fireTimer("Timer1");
-    EXPECT_FALSE(summaryInning(1)->isVisibleTo(&w));
+    EXPECT_FALSE(lit(1));
+    EXPECT_EQ(heard(1), "Inning 1: positions not all filled");  // still there to be read
+    EXPECT_EQ(heard(5), "Inning 5: positions not all filled");
     EXPECT_FALSE(summaryInning(6)->isVisibleTo(&w));
     EXPECT_TRUE(sum.find("Label1")->isVisibleTo(&w));
     sum.fireTimer("Timer1");
-    EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
+    EXPECT_TRUE(lit(1));
+    EXPECT_EQ(summaryInning(1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     // The stored lineup changes meanwhile: the reload on return shows it.
     writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {}), storedInning(3, {}),
@@ -257,8 +301,11 @@ TEST_F(LineupWindowTest, SummaryFlagsOnlyShortInnings) {
     EXPECT_EQ(summaryInning(1)->palette().color(QPalette::WindowText), QColor(64, 64, 64));
     EXPECT_EQ(summaryInning(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     sum.fireTimer("Timer1");
-    EXPECT_TRUE(summaryInning(1)->isVisibleTo(&w));
-    EXPECT_FALSE(summaryInning(2)->isVisibleTo(&w));
+    EXPECT_TRUE(lit(1));
+    EXPECT_FALSE(lit(2));
+    EXPECT_EQ(heard(1), "Inning 1");
+    EXPECT_EQ(heard(2), "Inning 2: positions not all filled");
+    EXPECT_TRUE(summaryInning(2)->isVisibleTo(&w));
 }
 
 // The headings over the summary's list (the columns, the innings' caption, the inning numbers)

@@ -135,14 +135,24 @@ TEST_F(LineupPrintTest, SummaryHeaderRowsAndRules) {
     const QString header = SummaryPrintHeader();
     EXPECT_EQ(header, "Bats #    Player                   1   2   3   4   5   6   7   8   9");
     const QStringList lines = r.pageLines(1);
+    // The rules keep the text's margin of 1000 on both sides: 95 hyphens of 100 twips in 11520.
+    const QString rule(95, '-');
     QStringList expected = {stamp(), "Lineup for Hawks at Tigers on May. 02, 2026 at 7:00 PM", "INNING/POSITION",
-                            header, QString(121, '-')};
+                            header, rule};
     for (int i = 1; i <= 7; ++i) expected << summaryOf(7).summaryLines[i];
-    expected << QString(121, '-') << header;
+    expected << rule << header;
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(r.find("INNING/POSITION")->x, 7200);
     EXPECT_EQ(r.find(header)->font, (PrintFont{"courier new", 12, false, false}));
-    EXPECT_TRUE(r.find(QString(121, '-'))->clipped);
+    int rules = 0;
+    for (const PrintedText& t : r.texts) {
+        if (!t.text.startsWith(QLatin1Char('-'))) continue;
+        ++rules;
+        EXPECT_EQ(t.x, 1000);
+        EXPECT_LE(t.x + t.width, 11520 - 1000);
+        EXPECT_FALSE(t.clipped);
+    }
+    EXPECT_EQ(rules, 2);
     const auto y = [&](int row) { return r.find(summaryOf(7).summaryLines[row])->y; };
     EXPECT_EQ(r.find(summaryOf(7).summaryLines[1])->x, 1100);
     EXPECT_EQ(y(3) - y(2), 240);

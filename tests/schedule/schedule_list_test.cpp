@@ -38,7 +38,7 @@ ScheduleEntry makeEntry(const EntryFields& s) {
 
 QString row(const QString& date, const QString& time, const QString& teams, const QString& loc, const QString& score,
             const QString& result) {
-    return date.leftJustified(12, u' ', true) + time.leftJustified(10, u' ', true) +
+    return date.leftJustified(12, u' ', true) + time.leftJustified(11, u' ', true) +
            teams.leftJustified(40, u' ', true) + loc.leftJustified(19, u' ', true) +
            score.leftJustified(6, u' ', true) + result.leftJustified(10, u' ', true);
 }
@@ -93,7 +93,7 @@ TEST(ScheduleList, RowsByKindOfEntry) {
         const ScheduleListing l = BuildScheduleListing(std::span(&e, 1));
         ASSERT_EQ(l.size(), 1);
         EXPECT_EQ(l.row(0), row("03-May-26", "6:30", c.teams, "Field 1", c.score, c.result));
-        EXPECT_EQ(l.row(0).size(), 97);
+        EXPECT_EQ(l.row(0).size(), 98);
         EXPECT_EQ(l.teams(0), c.teams);
         EXPECT_EQ(l.location(0), "Field 1");
         EXPECT_EQ(l.result(0), c.resultsText);
@@ -111,8 +111,8 @@ TEST(ScheduleList, LongTextsAreCutAndDelimitersBlankTheRow) {
     s.opponent = QString(36, u'O');                          // teams text of 46 characters
     ScheduleEntry e = makeEntry(s);
     ScheduleListing l = BuildScheduleListing(std::span(&e, 1));
-    EXPECT_EQ(l.row(0).mid(62, 19), "Riverside Memorial ");
-    EXPECT_EQ(l.row(0).mid(22, 40), ("Tigers at " + QString(36, u'O')).left(40));
+    EXPECT_EQ(l.row(0).mid(63, 19), "Riverside Memorial ");
+    EXPECT_EQ(l.row(0).mid(23, 40), ("Tigers at " + QString(36, u'O')).left(40));
     EXPECT_EQ(l.location(0), "Riverside Memorial Park");  // the array keeps the whole text
 
     s.opponent = QStringLiteral("Red|Sox");
@@ -148,6 +148,23 @@ TEST(ScheduleList, RowsAreTheJoinedColumnsFormatted) {
     }
     EXPECT_EQ(l.row(2).left(12), "02-May-26   ");
     EXPECT_EQ(l.row(3).left(12), "02-May-26   ");
+    // A time as long as its field keeps a blank before the teams.
+    EXPECT_EQ(l.row(2).mid(12, 12), "1234567890 T");
+}
+
+// The heading's words stand over their columns' first letters.
+TEST(ScheduleList, TheHeadingStandsOverItsColumns) {
+    EntryFields f;
+    f.time = QStringLiteral("11:30 a.m.");
+    f.ours = 5;
+    f.theirs = 3;
+    const ScheduleEntry e = makeEntry(f);
+    const QString row = BuildScheduleListing(std::span(&e, 1)).row(0);
+    const QString heading = ScheduleListHeading();
+    const std::pair<const char*, const char*> columns[] = {
+        {"Date", "03-May-26"}, {"Time", "11:30 a.m."}, {"Location", "Field 1"}, {"Result", "WIN"}};
+    for (const auto& [word, text] : columns)
+        EXPECT_EQ(heading.indexOf(QLatin1String(word)), row.indexOf(QLatin1String(text))) << word;
 }
 
 // The list boxes' texts: each once as shown (blanks trimmed), in the order of first use.

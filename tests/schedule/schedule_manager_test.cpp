@@ -144,7 +144,7 @@ TEST_F(ScheduleManagerTest, OpensEmptyInAddModeAndSavesTheFirstEntryByteForByte)
     EXPECT_FALSE(ui.find("Command7")->isHidden());
     EXPECT_TRUE(ui.find("ccancel")->isHidden());
     EXPECT_TRUE(ui.find("lclick")->isHidden());
-    EXPECT_EQ(ui.rows("lstSchedule"), QStringList{"03-May-26   6:30      Hawks at Tigers" + QString(25, u' ') +
+    EXPECT_EQ(ui.rows("lstSchedule"), QStringList{"03-May-26   6:30       Hawks at Tigers" + QString(25, u' ') +
                                                   "Field 1" + QString(12, u' ') + "0-4   WIN       "});
     EXPECT_EQ(ui.find<QLabel>("Lwin")->text(), "1");
     EXPECT_EQ(ui.find<QLabel>("Lloss")->text(), "0");

@@ -116,13 +116,16 @@ protected:
 };
 
 TEST_F(SchedulePrintTest, TitleRecordAndTheListRows) {
+    ScheduleEntry bears = scheduleEntry(3, QDate(2001, 5, 19), "Bears");
+    bears.set(ScheduleEntry::GameTime, QStringLiteral("11:30 a.m."));  // a time that fills its field
     open({scheduleEntry(1, QDate(2001, 5, 5), "Lions", GameType::Game, 5, 3),
-          scheduleEntry(2, QDate(2001, 5, 9), "", GameType::Practice), scheduleEntry(3, QDate(2001, 5, 19), "Bears")});
+          scheduleEntry(2, QDate(2001, 5, 9), "", GameType::Practice), bears});
     f.platform.expectPrintDialog();
     ui.click("cmdPrint");
     const PrintRecord& r = *f.platform.lastPrintout();
     const QStringList rows = ui.rows("lstSchedule");
     ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[2].contains("11:30 a.m. Tigers at Bears")) << rows[2].toStdString();
     const QString record = QStringLiteral("Wins  1     Losses  0     Ties  0          Win%  1000");
     EXPECT_EQ(r.pageLines(1), QStringList({stampLine(), "Schedule for  Tigers", record}) + rows);
     EXPECT_EQ(r.find("Schedule for  Tigers")->x, (11520 - 2000) / 2.0);
