@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "support/power_cut.h"
 #include "support/scripted_platform.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
@@ -281,6 +282,15 @@ std::map<QString, QByteArray> folderFiles(const QString& folder) {
     return files;
 }
 
+// The folder as a load leaves it (a load makes a missing data file, empty).
+std::map<QString, QByteArray> loadedFiles(const QString& folder) {
+    TeamState s;
+    s.TeamFolder = folder;
+    const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
+    return folderFiles(folder);
+}
+
 // Stopped dead before any of its file steps, the delete leaves a folder that the next load makes
 // wholly the old game or wholly without it: never the entry without its stats, nor a lineup
 // file left for the next game given its id.
@@ -297,14 +307,7 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
             QFile::remove(team.folder.file("1.dax"));
             QFile::link(store, team.folder.file("1.dax"));
         };
-        // The folder as a load leaves it (a load makes a missing data file, empty).
-        const auto loaded = [](const Team& team) {
-            TeamState s;
-            s.TeamFolder = team.folder.path();
-            const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-            EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
-            return folderFiles(team.folder.path());
-        };
+        const auto loaded = [](const Team& team) { return loadedFiles(team.folder.path()); };
         std::map<QString, QByteArray> before, after;
         {
             Team done(oneEntry);
@@ -332,6 +335,34 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
             });
         EXPECT_GT(stops, 10);
         EXPECT_GT(wholeNew, 1);  // stops after the change was recorded finish it
+    }
+}
+
+// A power cut at any moment of the delete leaves a folder that the next load makes wholly the old
+// game or wholly without it, and once the delete has returned, without it. Unlike a kill, a cut
+// keeps only what a sync made durable.
+TEST(ScheduleDelete, APowerCutAtAnyMomentLeavesTheGameWhollyThereOrWhollyGone) {
+    for (const bool oneEntry : {false, true}) {
+        SCOPED_TRACE(oneEntry ? "the last entry" : "one of three entries");
+        std::map<QString, QByteArray> before, after;
+        {
+            Team done(oneEntry);
+            before = loadedFiles(done.folder.path());
+            ASSERT_TRUE(done.deleteRow(1));
+            after = loadedFiles(done.folder.path());
+        }
+        Team t(oneEntry);
+        int gone = 0;
+        const int states = test::cutAtEachFileCall(
+            t.folder.path(), [&] { ASSERT_TRUE(t.deleteRow(1)); },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                const auto files = loadedFiles(t.folder.path());
+                EXPECT_TRUE(files == after || (!cut.ended() && files == before));
+                gone += files == after;
+            });
+        EXPECT_GT(states, 20);
+        EXPECT_GT(gone, 3);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "support/power_cut.h"
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
@@ -264,6 +265,53 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
                                                });
     EXPECT_GT(stops, 10);
     EXPECT_GT(pending, 3);
+}
+
+// A power cut at any moment of the change leaves a folder whose recovery ends whole (the new files
+// once the change has returned), and a power cut at any moment of that recovery leaves one that
+// the next recovery ends whole, the way the uncut recovery went.
+TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    const auto expectRecovered = [](const QString& folder) {
+        const ChangeRecovery r = finishInterruptedChange(folder);
+        EXPECT_TRUE(r) << r.why.toStdString();
+        EXPECT_TRUE(whole(dataFiles(folder)));
+        EXPECT_EQ(hiddenNames(folder), QStringList{});
+    };
+    layOut(team);
+    std::vector<Files> interrupted;  // the states a cut leaves that hold the record
+    test::cutAtEachFileCall(team, [&] { change(team); }, [&](const test::CutState& cut) {
+        SCOPED_TRACE(cut.what.toStdString());
+        if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
+        copyFolder(team, copy);
+        expectRecovered(copy);
+        if (cut.ended()) {
+            EXPECT_EQ(dataFiles(copy), kNew);
+        }
+    });
+    EXPECT_GT(interrupted.size(), 5u);
+    const auto place = [&](const Files& files) {
+        QDir(team).removeRecursively();
+        QDir().mkpath(team);
+        for (const auto& [name, bytes] : files) test::writeFile(team + "/" + name, bytes);
+    };
+    int states = 0;
+    for (const Files& start : interrupted) {
+        place(start);
+        ASSERT_TRUE(finishInterruptedChange(team));
+        const Files recovered = dataFiles(team);
+        place(start);
+        states += test::cutAtEachFileCall(team, [&] { (void)finishInterruptedChange(team); },
+                                          [&](const test::CutState& cut) {
+                                              SCOPED_TRACE(cut.what.toStdString());
+                                              expectRecovered(team);
+                                              if (cut.ended()) {
+                                                  EXPECT_EQ(dataFiles(team), recovered);
+                                              }
+                                          });
+    }
+    EXPECT_GT(states, 50);
 }
 
 // A new file lost or cut short since the stop: the old files come back whole. With an old one
