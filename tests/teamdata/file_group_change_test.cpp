@@ -267,9 +267,10 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
     EXPECT_GT(pending, 3);
 }
 
-// A power cut at any moment of the change leaves a folder whose recovery ends whole (the new files
-// once the change has returned), and a power cut at any moment of that recovery leaves one that
-// the next recovery ends whole, the way the uncut recovery went.
+// A power cut at any moment of the change (or of its undo after a failed step) leaves a folder
+// whose recovery ends whole, as the change ended once it has returned; and a power cut at any
+// moment of that recovery, forward or back, leaves one that the next recovery ends whole, the
+// way the uncut recovery went.
 TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
     ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
@@ -279,27 +280,48 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
         EXPECT_TRUE(whole(dataFiles(folder)));
         EXPECT_EQ(hiddenNames(folder), QStringList{});
     };
-    layOut(team);
-    std::vector<Files> interrupted;  // the states a cut leaves that hold the record
-    test::cutAtEachFileCall(team, [&] { change(team); }, [&](const test::CutState& cut) {
-        SCOPED_TRACE(cut.what.toStdString());
-        if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
-        copyFolder(team, copy);
-        expectRecovered(copy);
-        if (cut.ended()) {
-            EXPECT_EQ(dataFiles(copy), kNew);
-        }
-    });
-    EXPECT_GT(interrupted.size(), 5u);
+    std::vector<Files> interrupted;  // the states a cut leaves that hold a record
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "the last file's replace failing" : "the change");
+        layOut(team);
+        test::cutAtEachFileCall(
+            team,
+            [&] {
+                std::optional<StepFailure> failure;
+                if (failing) failure.emplace(FileStep::Replace, team + "/new.dax", EIO);
+                change(team);
+            },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
+                copyFolder(team, copy);
+                expectRecovered(copy);
+                if (cut.ended()) {
+                    EXPECT_EQ(dataFiles(copy), failing ? kOld : kNew);
+                }
+            });
+    }
+    // And each with a new file lost since, which the recovery answers by putting the old ones back.
+    for (std::size_t i = 0, n = interrupted.size(); i < n; ++i)
+        if (const auto record = interrupted[i].find(".korvane.change"); record != interrupted[i].end())
+            if (const auto lines = parseRecord(record->second))
+                for (const ChangeLine& l : *lines)
+                    if (l.name == "new.dax" && interrupted[i].contains(l.temp)) {
+                        interrupted.push_back(interrupted[i]);
+                        interrupted.back().erase(l.temp);
+                    }
+    EXPECT_GT(interrupted.size(), 10u);
     const auto place = [&](const Files& files) {
         QDir(team).removeRecursively();
         QDir().mkpath(team);
         for (const auto& [name, bytes] : files) test::writeFile(team + "/" + name, bytes);
     };
-    int states = 0;
+    int states = 0, undone = 0;
     for (const Files& start : interrupted) {
         place(start);
-        ASSERT_TRUE(finishInterruptedChange(team));
+        const ChangeRecovery uncut = finishInterruptedChange(team);
+        ASSERT_TRUE(uncut) << uncut.why.toStdString();
+        undone += uncut.outcome == ChangeRecovery::Outcome::Undone;
         const Files recovered = dataFiles(team);
         place(start);
         states += test::cutAtEachFileCall(team, [&] { (void)finishInterruptedChange(team); },
@@ -311,6 +333,7 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
                                               }
                                           });
     }
+    EXPECT_GT(undone, 3);
     EXPECT_GT(states, 50);
 }
 
