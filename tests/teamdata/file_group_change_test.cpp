@@ -267,7 +267,7 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
     EXPECT_GT(pending, 3);
 }
 
-// A power cut at any moment of the change (or of its undo after a failed step) leaves a folder
+// A power cut at any moment of the change (or of its undo after a step failed) leaves a folder
 // whose recovery ends whole, as the change ended once it has returned; and a power cut at any
 // moment of that recovery, forward or back, leaves one that the next recovery ends whole, the
 // way the uncut recovery went.
@@ -281,14 +281,22 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
         EXPECT_EQ(hiddenNames(folder), QStringList{});
     };
     std::vector<Files> interrupted;  // the states a cut leaves that hold a record
-    for (const bool failing : {false, true}) {
-        SCOPED_TRACE(failing ? "the last file's replace failing" : "the change");
+    struct Run {
+        const char* what;
+        std::optional<FileStep> failing;  // a step that fails, on the path `on`: the change is undone
+        QString on;
+    };
+    const Run runs[] = {{"the change", std::nullopt, {}},
+                        {"the last file's replace failing", FileStep::Replace, team + "/new.dax"},
+                        {"the record's folder sync failing", FileStep::SyncFolder, team + "/.korvane.change"}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
         layOut(team);
         test::cutAtEachFileCall(
             team,
             [&] {
                 std::optional<StepFailure> failure;
-                if (failing) failure.emplace(FileStep::Replace, team + "/new.dax", EIO);
+                if (run.failing) failure.emplace(*run.failing, run.on, EIO);
                 change(team);
             },
             [&](const test::CutState& cut) {
@@ -297,7 +305,7 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
                 copyFolder(team, copy);
                 expectRecovered(copy);
                 if (cut.ended()) {
-                    EXPECT_EQ(dataFiles(copy), failing ? kOld : kNew);
+                    EXPECT_EQ(dataFiles(copy), run.failing ? kOld : kNew);
                 }
             });
     }
