@@ -1,6 +1,5 @@
 #include "support/power_cut.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
