@@ -43,6 +43,7 @@ int createTemp(const QString& target, QString& temp, int& error) {
             continue;
         }
         temp = QFile::decodeName(pattern);
+        noteFileCall(FileCall::Create, temp);
         return fd;
     }
     error = EEXIST;
@@ -121,21 +122,27 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     const bool existed = kindOf(target, error) != Kind::Missing;
     QString kept;
     const QString keptName = tempNameOf(target);
-    if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
+    if (::link(native(target).constData(), native(keptName).constData()) == 0) {
+        kept = keptName;
+        noteFileCall(FileCall::Link, target, kept);
+    }
     error = fileFaultAt(FileStep::Replace, path);
     if (!error && ::rename(native(temp).constData(), native(target).constData()) != 0) error = errno;
     if (error) {
-        ::unlink(native(temp).constData());
-        if (!kept.isEmpty()) ::unlink(native(kept).constData());
+        removeName(temp);
+        if (!kept.isEmpty()) removeName(kept);
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
+    noteFileCall(FileCall::Rename, temp, target);
     if (WriteResult synced = syncFolderOf(path, target); !synced) {
         // The rename is taken back. One that cannot be (the old file without a second name, or
         // its return failing) leaves the new file standing, and what stands is what is said.
         bool takenBack = false;
         if (fileFaultAt(FileStep::Restore, path) == 0) {
-            if (!kept.isEmpty())
+            if (!kept.isEmpty()) {
                 takenBack = ::rename(native(kept).constData(), native(target).constData()) == 0;
+                if (takenBack) noteFileCall(FileCall::Rename, kept, target);
+            }
             else if (!existed)
                 takenBack = removeName(target) == 0;
         }
@@ -144,7 +151,7 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
             return synced;
         }
     }
-    if (!kept.isEmpty()) ::unlink(native(kept).constData());
+    if (!kept.isEmpty()) removeName(kept);
     if (leftovers == Leftovers::Remove) removeLeftoversOf(target);
     return {};
 }
@@ -261,7 +268,7 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     if (fd < 0) return failure(QStringLiteral("Cannot write"), path, error);
     const auto fail = [&](const WriteResult& why) {
         ::close(fd);
-        ::unlink(native(temp).constData());
+        removeName(temp);
         temp.clear();
         return why;
     };
@@ -270,6 +277,7 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0)
             return fail(failure(QStringLiteral("Cannot write"), path, error));
         if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
+        noteFileCallOn(FileCall::SyncFile, fd);
     }
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
@@ -278,7 +286,7 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     if (::close(fd) != 0) {
         error = errno;
         if (held) held->reset();
-        ::unlink(native(temp).constData());
+        removeName(temp);
         temp.clear();
         return failure(QStringLiteral("Cannot write"), path, error);
     }
@@ -300,6 +308,7 @@ bool keepOld(const QString& target, QString& kept, int& error) {
         const QString name = tempNameOf(target);
         if (::link(from.constData(), native(name).constData()) == 0) {
             kept = name;
+            noteFileCall(FileCall::Link, target, kept);
             return true;
         }
         if (errno != EEXIST) break;
@@ -322,11 +331,12 @@ bool keepOld(const QString& target, QString& kept, int& error) {
             error = errno;
             ok = false;
         }
+        if (ok) noteFileCallOn(FileCall::SyncFile, out);
         ::close(out);
         if (ok)
             kept = copy;
         else
-            ::unlink(native(copy).constData());
+            removeName(copy);
     }
     ::close(in);
     return ok;
@@ -334,12 +344,15 @@ bool keepOld(const QString& target, QString& kept, int& error) {
 
 int renameNoReplace(const QString& from, const QString& to) {
     const QByteArray a = native(from), b = native(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system that cannot refuse to replace: the name was free a moment ago.
-    int error = 0;
-    if (kindOf(to, error) != Kind::Missing) return error ? error : EEXIST;
-    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // A file system that cannot refuse to replace: the name was free a moment ago.
+        int error = 0;
+        if (kindOf(to, error) != Kind::Missing) return error ? error : EEXIST;
+        if (::rename(a.constData(), b.constData()) != 0) return errno;
+    }
+    noteFileCall(FileCall::Rename, from, to);
+    return 0;
 }
 
 }  // namespace io

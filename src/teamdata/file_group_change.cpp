@@ -54,6 +54,7 @@ struct Play {
     bool rename(FileStep step, const QString& words, const QString& from, const QString& to, const QString& path) {
         int error = fileFaultAt(step, path);
         if (!error && ::rename(native(from).constData(), native(to).constData()) != 0) error = errno;
+        if (!error) noteFileCall(FileCall::Rename, from, to);
         return !error || fail(words, path, error);
     }
     bool remove(FileStep step, const QString& words, const QString& name, const QString& path) {
@@ -143,7 +144,10 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
             const QString path = inFolder(play.folder, spare);
-            if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) removed = true;
+            if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) {
+                removed = true;
+                noteFileCall(FileCall::Unlink, path);
+            }
         }
     if (removed && fileFaultAt(FileStep::SyncFolder, play.folder) == 0) syncFolder(play.folder);
 }
@@ -364,6 +368,7 @@ WriteResult FileGroupChange::syncStaged() {
             const int fd = ::open(native(inFolder(folder_, lines_[i].temp)).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0 || ::fsync(fd) != 0) error = errno;
+            if (!error) noteFileCallOn(FileCall::SyncFile, fd);
             if (fd >= 0) ::close(fd);
         }
         if (error) return failure(QStringLiteral("Cannot write"), paths_[i], error);
@@ -422,6 +427,9 @@ WriteResult FileGroupChange::apply() {
         l.kept = nameOf(kept);
         if (error) return undoStaging(failure(what, paths_[i], error));
     }
+    // The names of the new and kept files are on the disk before the record that names them: a
+    // folder's names reach it in any order until it is synced.
+    if (WriteResult synced = syncFolderFor(folder_, paths_.front()); !synced) return undoStaging(synced);
     if (WriteResult recorded = writeRecord(); !recorded) return undoStaging(recorded);
     state_ = State::Undoing;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace kv {
@@ -39,6 +40,28 @@ mode_t processUmask() {
         }
     }
     return 022;  // the usual mask, where the system does not say
+}
+
+namespace {
+FileCallWatch& fileCallWatch() {
+    static FileCallWatch watch;
+    return watch;
+}
+}  // namespace
+
+void watchFileCalls(FileCallWatch watch) { fileCallWatch() = std::move(watch); }
+
+void noteFileCall(FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
+    if (const FileCallWatch& watch = fileCallWatch()) watch(call, path, to, bytes);
+}
+
+void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes) {
+    const FileCallWatch& watch = fileCallWatch();
+    if (!watch) return;
+    QByteArray buffer(PATH_MAX, '\0');
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), buffer.data(), static_cast<std::size_t>(buffer.size()));
+    if (n > 0) watch(call, QFile::decodeName(buffer.left(n)), QString(), bytes);
 }
 
 WriteResult syncFolderFor(const QString& folder, const QString& path) {
@@ -147,6 +170,7 @@ bool writeFully(int fd, QByteArrayView bytes, int& error) {
         }
         done += n;
     }
+    noteFileCallOn(FileCall::Write, fd, bytes);
     return true;
 }
 
@@ -189,12 +213,19 @@ int syncFolder(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;  // EINVAL: a folder that cannot be synced
+    if (::fsync(fd) == 0)
+        noteFileCall(FileCall::SyncFolder, folder);
+    else if (errno != EINVAL)  // EINVAL: a folder that cannot be synced
+        error = errno;
     ::close(fd);
     return error;
 }
 
-int removeName(const QString& path) { return ::unlink(native(path).constData()) == 0 || errno == ENOENT ? 0 : errno; }
+int removeName(const QString& path) {
+    if (::unlink(native(path).constData()) != 0) return errno == ENOENT ? 0 : errno;
+    noteFileCall(FileCall::Unlink, path);
+    return 0;
+}
 
 QString randomSuffix() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

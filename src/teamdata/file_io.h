@@ -58,6 +58,31 @@ int fileFaultAt(FileStep step, const QString& path);
 // 0777 less the mask, as any other program's.
 mode_t processUmask();
 
+// The calls that change what the disk holds, each told to the watch (watchFileCalls) once it
+// succeeded, so that a test can model what a power cut keeps: only data a sync of its file (or
+// of the file system) and names a sync of their folder made durable. A kill keeps everything
+// the page cache holds, so only such a model tells a missing sync.
+enum class FileCall {
+    Create,        // a new empty file at the path
+    Write,         // bytes added at the end of the file
+    SyncFile,      // the file's data flushed (fsync)
+    Rename,        // the path renamed to `to`, replacing what stood there
+    Exchange,      // the path and `to` swapped in one step
+    Link,          // `to` made a second name of what stands at the path (a link itself, not followed)
+    Unlink,        // the name taken away
+    MakeFolder,    // a new empty folder at the path
+    RemoveFolder,  // the empty folder taken away
+    SyncFolder,    // the folder's names flushed
+    SyncFs,        // everything on the file system that holds the path flushed (syncfs)
+};
+using FileCallWatch =
+    std::function<void(FileCall call, const QString& path, const QString& to, QByteArrayView bytes)>;
+// An empty function removes the watch. Nothing in the program sets it.
+void watchFileCalls(FileCallWatch watch);
+void noteFileCall(FileCall call, const QString& path, const QString& to = {}, QByteArrayView bytes = {});
+// The same for a call on an open file: the path is the one the file has now.
+void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes = {});
+
 // Flushes a folder's entries to the disk after a rename in it; a failure is reported as that of
 // the write to `path`.
 WriteResult syncFolderFor(const QString& folder, const QString& path);

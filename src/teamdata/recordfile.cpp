@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 
@@ -34,6 +35,7 @@ bool createEmpty(const QByteArray& name, int& error) {
         return false;
     }
     ::close(fd);
+    noteFileCall(FileCall::Create, QFile::decodeName(name));
     return true;
 }
 

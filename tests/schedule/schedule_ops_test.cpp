@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "support/power_cut.h"
 #include "support/scripted_platform.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
@@ -282,14 +283,16 @@ std::map<QString, QByteArray> folderFiles(const QString& folder) {
     return files;
 }
 
-// The folder as the next load leaves it (a load makes a missing data file, empty).
-std::map<QString, QByteArray> loadedFiles(const Team& team) {
+// The folder as a load leaves it (a load makes a missing data file, empty).
+std::map<QString, QByteArray> loadedFiles(const QString& folder) {
     TeamState s;
-    s.TeamFolder = team.folder.path();
+    s.TeamFolder = folder;
     const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
-    return folderFiles(team.folder.path());
+    return folderFiles(folder);
 }
+
+std::map<QString, QByteArray> loadedFiles(const Team& team) { return loadedFiles(team.folder.path()); }
 
 // Stopped dead before any of its file steps, the delete leaves a folder that the next load makes
 // wholly the old game or wholly without it: never the entry without its stats, nor a lineup
@@ -369,6 +372,34 @@ TEST(ScheduleDelete, WhatIsSaidOfADeleteIsWhatTheNextLoadFinds) {
             EXPECT_GT(runs, 10);
             EXPECT_GT(failed, 5);
         }
+    }
+}
+
+// A power cut at any moment of the delete leaves a folder that the next load makes wholly the old
+// game or wholly without it, and once the delete has returned, without it. Unlike a kill, a cut
+// keeps only what a sync made durable.
+TEST(ScheduleDelete, APowerCutAtAnyMomentLeavesTheGameWhollyThereOrWhollyGone) {
+    for (const bool oneEntry : {false, true}) {
+        SCOPED_TRACE(oneEntry ? "the last entry" : "one of three entries");
+        std::map<QString, QByteArray> before, after;
+        {
+            Team done(oneEntry);
+            before = loadedFiles(done.folder.path());
+            ASSERT_TRUE(done.deleteRow(1));
+            after = loadedFiles(done.folder.path());
+        }
+        Team t(oneEntry);
+        int gone = 0;
+        const int states = test::cutAtEachFileCall(
+            t.folder.path(), [&] { ASSERT_TRUE(t.deleteRow(1)); },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                const auto files = loadedFiles(t.folder.path());
+                EXPECT_TRUE(files == after || (!cut.ended() && files == before));
+                gone += files == after;
+            });
+        EXPECT_GT(states, 20);
+        EXPECT_GT(gone, 3);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "support/power_cut.h"
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
@@ -315,6 +316,84 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
                                                });
     EXPECT_GT(stops, 10);
     EXPECT_GT(pending, 3);
+}
+
+// A power cut at any moment of the change (or of its undo after a step failed) leaves a folder
+// whose recovery ends whole, as the change ended once it has returned; and a power cut at any
+// moment of that recovery, forward or back, leaves one that the next recovery ends whole, the
+// way the uncut recovery went.
+TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    const auto expectRecovered = [](const QString& folder) {
+        const ChangeRecovery r = finishInterruptedChange(folder);
+        EXPECT_TRUE(r) << r.why.toStdString();
+        EXPECT_TRUE(whole(dataFiles(folder)));
+        EXPECT_EQ(hiddenNames(folder), QStringList{});
+    };
+    std::vector<Files> interrupted;  // the states a cut leaves that hold a record
+    struct Run {
+        const char* what;
+        std::optional<FileStep> failing;  // a step that fails, on the path `on`: the change is undone
+        QString on;
+    };
+    const Run runs[] = {{"the change", std::nullopt, {}},
+                        {"the last file's replace failing", FileStep::Replace, team + "/new.dax"},
+                        {"the record's folder sync failing", FileStep::SyncFolder, team + "/.korvane.change"}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        layOut(team);
+        test::cutAtEachFileCall(
+            team,
+            [&] {
+                std::optional<StepFailure> failure;
+                if (run.failing) failure.emplace(*run.failing, run.on, EIO);
+                change(team);
+            },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
+                copyFolder(team, copy);
+                expectRecovered(copy);
+                if (cut.ended()) {
+                    EXPECT_EQ(dataFiles(copy), run.failing ? kOld : kNew);
+                }
+            });
+    }
+    // And each with a new file lost since, which the recovery answers by putting the old ones back.
+    for (std::size_t i = 0, n = interrupted.size(); i < n; ++i)
+        if (const auto record = interrupted[i].find(".korvane.change"); record != interrupted[i].end())
+            if (const auto lines = parseRecord(record->second))
+                for (const ChangeLine& l : *lines)
+                    if (l.name == "new.dax" && interrupted[i].contains(l.temp)) {
+                        interrupted.push_back(interrupted[i]);
+                        interrupted.back().erase(l.temp);
+                    }
+    EXPECT_GT(interrupted.size(), 10u);
+    const auto place = [&](const Files& files) {
+        QDir(team).removeRecursively();
+        QDir().mkpath(team);
+        for (const auto& [name, bytes] : files) test::writeFile(team + "/" + name, bytes);
+    };
+    int states = 0, undone = 0;
+    for (const Files& start : interrupted) {
+        place(start);
+        const ChangeRecovery uncut = finishInterruptedChange(team);
+        ASSERT_TRUE(uncut) << uncut.why.toStdString();
+        undone += uncut.outcome == ChangeRecovery::Outcome::Undone;
+        const Files recovered = dataFiles(team);
+        place(start);
+        states += test::cutAtEachFileCall(team, [&] { (void)finishInterruptedChange(team); },
+                                          [&](const test::CutState& cut) {
+                                              SCOPED_TRACE(cut.what.toStdString());
+                                              expectRecovered(team);
+                                              if (cut.ended()) {
+                                                  EXPECT_EQ(dataFiles(team), recovered);
+                                              }
+                                          });
+    }
+    EXPECT_GT(undone, 3);
+    EXPECT_GT(states, 50);
 }
 
 // A new file lost or cut short since the stop: the old files come back whole. With an old one

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
+#include "support/power_cut.h"
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
@@ -369,3 +371,42 @@ TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
     EXPECT_TRUE(t.exists("stats.dax.korvane~abcdef.tmp"));
 }
 
+// A power cut at any moment of a save leaves the old file or the new one, whole; once the save
+// has returned, the new one.
+TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
+    TeamFolder t, source;
+    const QByteArray next = pattern(10000, 'n');
+    source.write("stats.dax", next);
+    const QString file = t.file("stats.dax");
+    struct Case {
+        const char* what;
+        bool existed;
+        std::function<WriteResult()> write;
+    };
+    const Case cases[] = {
+        {"a record file replaced", true, [&] { return writeRecordFile(file, next); }},
+        {"a file replaced", true, [&] { return writeFileAtomic(file, next); }},
+        {"a new file", false, [&] { return writeFileAtomic(file, next); }},
+        {"a copy over a file", true, [&] { return copyFileAtomic(source.file("stats.dax"), file); }},
+    };
+    const auto now = [&]() -> std::optional<QByteArray> {
+        if (!QFileInfo::exists(file)) return std::nullopt;
+        return t.read("stats.dax");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(t.path()).removeRecursively();
+        QDir().mkpath(t.path());
+        const std::optional<QByteArray> old = c.existed ? std::optional<QByteArray>("the old records") : std::nullopt;
+        if (old) t.write("stats.dax", *old);
+        const int states = test::cutAtEachFileCall(t.path(), [&] { ASSERT_TRUE(c.write()); },
+                                                   [&](const test::CutState& cut) {
+                                                       SCOPED_TRACE(cut.what.toStdString());
+                                                       if (cut.ended())
+                                                           EXPECT_EQ(now(), next);
+                                                       else
+                                                           EXPECT_TRUE(now() == old || now() == next);
+                                                   });
+        EXPECT_GT(states, 5);
+    }
+}

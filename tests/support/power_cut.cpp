@@ -1,0 +1,338 @@
+#include "support/power_cut.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "support/team_folder.h"
+#include "teamdata/file_io.h"
+
+namespace kv::test {
+
+namespace {
+
+// One call of the run, its paths relative to the root.
+struct Call {
+    FileCall call;
+    QString path, to;
+    QByteArray bytes;
+};
+
+const char* nameOf(FileCall call) {
+    switch (call) {
+        case FileCall::Create: return "create";
+        case FileCall::Write: return "write";
+        case FileCall::SyncFile: return "sync file";
+        case FileCall::Rename: return "rename";
+        case FileCall::Exchange: return "exchange";
+        case FileCall::Link: return "link";
+        case FileCall::Unlink: return "unlink";
+        case FileCall::MakeFolder: return "make folder";
+        case FileCall::RemoveFolder: return "remove folder";
+        case FileCall::SyncFolder: return "sync folder";
+        case FileCall::SyncFs: return "sync file system";
+    }
+    return "?";
+}
+
+QString textOf(int index, const Call& c) {
+    QString text = QStringLiteral("call %1 (%2 '%3'").arg(index + 1).arg(QLatin1String(nameOf(c.call)), c.path);
+    if (!c.to.isNull()) text += QStringLiteral(" to '%1'").arg(c.to);
+    return text + QLatin1Char(')');
+}
+
+// A file, a link or a folder, apart from its names: hard links and renames keep the same node.
+struct Node {
+    enum Kind { File, Link, Folder } kind = File;
+    QByteArray data;     // what the file holds now (a link: where it leads)
+    QByteArray durable;  // what the disk holds of it: as last synced
+    std::map<QString, int> entries, durableEntries;  // a folder's names
+};
+
+// A name of a folder set (node) or taken away (-1) by a call, not yet made durable.
+struct NameChange {
+    int call;
+    int folder;
+    QString name;
+    int node;
+};
+
+using Names = std::map<int, std::map<QString, int>>;  // each folder's names, as a cut leaves them
+
+// A laid-out state: relative path -> kind letter and bytes.
+using Layout = std::map<QString, std::pair<char, QByteArray>>;
+
+class Model {
+public:
+    explicit Model(const QString& root) {
+        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}});
+        read(root, 0);
+    }
+
+    void apply(int index, const Call& c) {
+        const auto change = [&](const std::optional<std::pair<int, QString>>& at, int node) {
+            if (!at) return;
+            auto& entries = nodes_[at->first].entries;
+            if (node < 0)
+                entries.erase(at->second);
+            else
+                entries[at->second] = node;
+            pending_.push_back({index, at->first, at->second, node});
+        };
+        const auto add = [&](Node::Kind kind) {
+            nodes_.push_back(Node{kind, {}, {}, {}, {}});
+            change(parentOf(c.path), int(nodes_.size()) - 1);
+        };
+        const int node = at(c.path);
+        switch (c.call) {
+            case FileCall::Create: add(Node::File); break;
+            case FileCall::MakeFolder: add(Node::Folder); break;
+            case FileCall::Write:
+                if (node >= 0) nodes_[node].data += c.bytes;
+                break;
+            case FileCall::SyncFile:
+                if (node >= 0) nodes_[node].durable = nodes_[node].data;
+                break;
+            case FileCall::Rename:
+                if (node < 0 || c.path == c.to) break;
+                change(parentOf(c.to), node);
+                change(parentOf(c.path), -1);
+                break;
+            case FileCall::Exchange: {
+                const int other = at(c.to);
+                if (node < 0 || other < 0) break;
+                change(parentOf(c.to), node);
+                change(parentOf(c.path), other);
+                break;
+            }
+            case FileCall::Link:
+                if (node >= 0) change(parentOf(c.to), node);
+                break;
+            case FileCall::Unlink:
+            case FileCall::RemoveFolder: change(parentOf(c.path), -1); break;
+            case FileCall::SyncFolder:
+                if (node >= 0 && nodes_[node].kind == Node::Folder) {
+                    nodes_[node].durableEntries = nodes_[node].entries;
+                    std::erase_if(pending_, [node](const NameChange& n) { return n.folder == node; });
+                }
+                break;
+            case FileCall::SyncFs:
+                for (Node& n : nodes_) {
+                    n.durable = n.data;
+                    n.durableEntries = n.entries;
+                }
+                pending_.clear();
+                break;
+        }
+    }
+
+    // The calls whose names a sync has not made durable yet, in order.
+    std::vector<int> pendingCalls() const {
+        std::vector<int> calls;
+        for (const NameChange& n : pending_)
+            if (calls.empty() || calls.back() != n.call) calls.push_back(n.call);
+        return calls;
+    }
+
+    // The names as a cut leaves them: the durable ones, with the pending changes of `kept` calls.
+    Names namesWith(const std::set<int>& kept) const {
+        Names names;
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].kind == Node::Folder) names[int(i)] = nodes_[i].durableEntries;
+        for (const NameChange& n : pending_) {
+            if (!kept.contains(n.call)) continue;
+            if (n.node < 0)
+                names[n.folder].erase(n.name);
+            else
+                names[n.folder][n.name] = n.node;
+        }
+        return names;
+    }
+
+    // What is reachable from the root under these names: relative path -> node.
+    std::map<QString, int> reachable(const Names& names) const {
+        std::map<QString, int> found;
+        walk(names, 0, QString(), found, 0);
+        return found;
+    }
+
+    const Node& node(int i) const { return nodes_[i]; }
+
+private:
+    void read(const QString& folder, int into) {
+        const QDir dir(folder);
+        for (const QFileInfo& f :
+             dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            Node n;
+            if (f.isSymLink()) {
+                n.kind = Node::Link;
+                n.data = QFile::encodeName(f.symLinkTarget());
+            } else if (f.isDir()) {
+                n.kind = Node::Folder;
+            } else {
+                n.data = readFile(f.filePath());
+            }
+            n.durable = n.data;
+            nodes_.push_back(n);
+            const int id = int(nodes_.size()) - 1;
+            nodes_[into].entries[f.fileName()] = id;
+            nodes_[into].durableEntries[f.fileName()] = id;
+            if (n.kind == Node::Folder) read(f.filePath(), id);
+        }
+    }
+
+    // The folder holding the path, and its name there; nullopt when that folder is not there.
+    std::optional<std::pair<int, QString>> parentOf(const QString& path) const {
+        const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty()) return std::nullopt;
+        int folder = 0;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            const auto it = nodes_[folder].entries.find(parts[i]);
+            if (it == nodes_[folder].entries.end() || nodes_[it->second].kind != Node::Folder) return std::nullopt;
+            folder = it->second;
+        }
+        return std::pair{folder, parts.back()};
+    }
+
+    int at(const QString& path) const {
+        if (path.isEmpty()) return 0;
+        const auto parent = parentOf(path);
+        if (!parent) return -1;
+        const auto& entries = nodes_[parent->first].entries;
+        const auto it = entries.find(parent->second);
+        return it == entries.end() ? -1 : it->second;
+    }
+
+    void walk(const Names& names, int folder, const QString& prefix, std::map<QString, int>& found, int depth) const {
+        const auto it = names.find(folder);
+        if (it == names.end() || depth > 40) return;
+        for (const auto& [name, child] : it->second) {
+            const QString path = prefix + name;
+            found[path] = child;
+            if (nodes_[child].kind == Node::Folder) walk(names, child, path + QLatin1Char('/'), found, depth + 1);
+        }
+    }
+
+    std::vector<Node> nodes_;
+    std::vector<NameChange> pending_;
+};
+
+void layOut(const QString& root, const Layout& layout) {
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    for (const auto& [path, entry] : layout) {  // a folder sorts before what it holds
+        const QString at = root + QLatin1Char('/') + path;
+        if (entry.first == 'd')
+            EXPECT_TRUE(QDir().mkdir(at)) << at.toStdString();
+        else if (entry.first == 'l')
+            EXPECT_EQ(::symlink(entry.second.constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
+        else
+            EXPECT_TRUE(writeFile(at, entry.second)) << at.toStdString();
+    }
+}
+
+QByteArray keyOf(const Layout& layout) {
+    QByteArray key;
+    for (const auto& [path, entry] : layout)
+        key += QFile::encodeName(path) + '\0' + entry.first + QByteArray::number(entry.second.size()) + '\0' +
+               entry.second;
+    return key;
+}
+
+}  // namespace
+
+int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
+                      const std::function<void(const CutState& state)>& check) {
+    const QString given = QDir::cleanPath(QDir(root).absolutePath());
+    const QString real = QFileInfo(given).canonicalFilePath();
+    // The path relative to the root; null when it lies outside.
+    const auto relative = [&](const QString& path) -> QString {
+        if (path.isEmpty()) return QString();
+        const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+        for (const QString& r : {given, real})
+            if (clean == r)
+                return QStringLiteral("");  // the root itself: empty, not null
+            else if (!r.isEmpty() && clean.startsWith(r + QLatin1Char('/')))
+                return clean.mid(r.size() + 1);
+        return QString();
+    };
+
+    Model model(given);
+    std::vector<Call> calls;
+    watchFileCalls([&](FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
+        const QString from = relative(path), other = relative(to);
+        if (call == FileCall::SyncFs) {
+            calls.push_back({call, QString(), QString(), {}});
+            return;
+        }
+        const bool twoPaths = call == FileCall::Rename || call == FileCall::Exchange || call == FileCall::Link;
+        if (from.isNull() && (!twoPaths || other.isNull())) return;
+        if (twoPaths && (from.isNull() || other.isNull())) {
+            ADD_FAILURE() << "a call leaves or enters the watched folder: " << path.toStdString() << " to "
+                          << to.toStdString();
+            return;
+        }
+        calls.push_back({call, from, twoPaths ? other : QString(), bytes.toByteArray()});
+    });
+    change();
+    watchFileCalls({});
+
+    std::set<QByteArray> seen;
+    const int n = int(calls.size());
+    for (int k = 0; k <= n; ++k) {
+        if (k > 0) model.apply(k - 1, calls[k - 1]);
+        const QString cut = k == 0 ? QStringLiteral("cut before the first of %1 calls").arg(n)
+                                   : QStringLiteral("cut after %1 of %2").arg(textOf(k - 1, calls[k - 1])).arg(n);
+        const std::vector<int> pending = model.pendingCalls();
+        std::vector<std::pair<QString, std::set<int>>> choices{{QStringLiteral("no unsynced name"), {}}};
+        if (!pending.empty()) {
+            choices.push_back({QStringLiteral("every unsynced name"), {pending.begin(), pending.end()}});
+            for (const int p : pending) {
+                std::set<int> allBut(pending.begin(), pending.end());
+                allBut.erase(p);
+                choices.push_back({QStringLiteral("only the names of ") + textOf(p, calls[p]), {p}});
+                choices.push_back({QStringLiteral("every unsynced name but those of ") + textOf(p, calls[p]), allBut});
+            }
+        }
+        for (const auto& [namesText, kept] : choices) {
+            const std::map<QString, int> found = model.reachable(model.namesWith(kept));
+            bool unsynced = false;
+            for (const auto& [path, id] : found)
+                unsynced = unsynced || (model.node(id).kind == Node::File && model.node(id).data != model.node(id).durable);
+            const char* dataTexts[] = {"data as written", "unsynced data as last synced", "unsynced data lost",
+                                       "unsynced data cut short"};
+            for (int d = 0; d < (unsynced ? 4 : 1); ++d) {
+                Layout layout;
+                for (const auto& [path, id] : found) {
+                    const Node& node = model.node(id);
+                    if (node.kind != Node::File) {
+                        layout[path] = {node.kind == Node::Folder ? 'd' : 'l', node.data};
+                        continue;
+                    }
+                    QByteArray bytes = node.data;
+                    if (node.data != node.durable) {
+                        if (d == 1) bytes = node.durable;
+                        if (d == 2) bytes.clear();
+                        if (d == 3) bytes.truncate(node.data.size() / 2);
+                    }
+                    layout[path] = {'f', bytes};
+                }
+                // A state the ended change leaves is checked as such, even when a cut before left it too.
+                if (!seen.insert((k == n ? "ended\n" : "cut\n") + keyOf(layout)).second) continue;
+                layOut(given, layout);
+                check({k, n, cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d])});
+            }
+        }
+    }
+    return int(seen.size());
+}
+
+}  // namespace kv::test

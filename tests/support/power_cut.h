@@ -1,0 +1,32 @@
+#pragma once
+// A change of files cut by a power cut between any two of its calls: what a cut keeps is only
+// what a sync made durable, which a kill (stopped_change.h) cannot show, since the page cache
+// outlives a process.
+#include <QString>
+#include <functional>
+
+namespace kv::test {
+
+// One state a power cut can leave, laid out at the root when the check sees it.
+struct CutState {
+    int after = 0;  // the calls made before the cut
+    int calls = 0;  // the calls the change made in all
+    QString what;   // the cut and what it kept, for a failure's message
+    // The change had made every call: it had returned.
+    bool ended() const { return after == calls; }
+};
+
+// Runs `change` once, watching every call under `root` that changes the disk (watchFileCalls),
+// then, for the point before each call and the one after the last, lays out at `root` every
+// state a power cut there can leave and lets `check` look at it.
+//
+// The disk keeps a file's data once a sync of the file (or of its file system) flushed it, and a
+// name (made, renamed, linked, taken away) once a sync of its folder did; the rest may or may
+// not have reached it, in any order. So the names are tried with none of the calls not yet
+// synced, all of them, each alone and all but each; a file whose data was not synced is tried
+// as written, with its bytes as last synced (none for a new file), empty and cut short.
+// Returns how many distinct states were checked.
+int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
+                      const std::function<void(const CutState& state)>& check);
+
+}  // namespace kv::test
