@@ -96,11 +96,9 @@ TEST(Managers, WithoutAMainWindowTheyStillLoadAndUnload) {
     EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
 }
 
-TEST(Managers, WorkWithTheRealMainWindow) {
-    AppFixture f;
-    WindowRegistry& r = f.app->windows;
-    r.show(win::Main);
-    Window* main = r.loaded(win::Main);
+// The real main window shown, over a team with one player and one game.
+static Window* showMainWithATeam(AppFixture& f) {
+    f.app->windows.show(win::Main);
     TeamState& st = f.app->state;
     st.TeamFolder = f.makeTeam("Tigers", "Tigers");
     st.TeamSelectRequired = 0;
@@ -111,6 +109,13 @@ TEST(Managers, WorkWithTheRealMainWindow) {
     game.set(ScheduleEntry::GameType, GameType::Game);
     st.ScheduleEntries.push_back(game);
     st.ScheduleCount = 1;
+    return f.app->windows.loaded(win::Main);
+}
+
+TEST(Managers, WorkWithTheRealMainWindow) {
+    AppFixture f;
+    WindowRegistry& r = f.app->windows;
+    Window* main = showMainWithATeam(f);
     r.reach("statprint");
 
     f.ui().menu("mnuLineup");
@@ -133,18 +138,7 @@ TEST(Managers, WorkWithTheRealMainWindow) {
 TEST(Managers, F1OpensTheHelpOfTheManagerTheFocusIsIn) {
     AppFixture f;
     WindowRegistry& r = f.app->windows;
-    r.show(win::Main);
-    Window* main = r.loaded(win::Main);
-    TeamState& st = f.app->state;
-    st.TeamFolder = f.makeTeam("Tigers", "Tigers");
-    st.TeamSelectRequired = 0;
-    st.TeamInfo(1).set(TeamInfoRecord::TeamName, "Tigers");
-    st.Roster.push_back(PlayerRecord{});
-    st.PlayerCount = 1;
-    ScheduleEntry game;
-    game.set(ScheduleEntry::GameType, GameType::Game);
-    st.ScheduleEntries.push_back(game);
-    st.ScheduleCount = 1;
+    Window* main = showMainWithATeam(f);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
 
