@@ -1,6 +1,5 @@
 #include "teamdata/atomic_write.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -75,16 +74,14 @@ bool removeLeftover(const QString& path) {
 // The temporary files earlier writes of `target` left beside it (plain files with our mark only).
 void removeLeftoversOf(const QString& target) {
     const QString folder = folderOf(target);
-    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir) return;
-    QStringList found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString entryName = QFile::decodeName(entry->d_name);
-        if (isTempOf(entryName, name)) found << entryName;
+    const QString name = nameOf(target);
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(AT_FDCWD, native(folder), error);
+    if (!names) return;
+    for (const QByteArray& entry : *names) {
+        const QString entryName = QFile::decodeName(entry);
+        if (isTempOf(entryName, name)) removeLeftover(folder + QLatin1Char('/') + entryName);
     }
-    ::closedir(dir);
-    for (const QString& leftover : found) removeLeftover(folder + QLatin1Char('/') + leftover);
 }
 
 // Copies what is left of `in` into `out`, checked; `from` and `path` name them in a failure.
@@ -134,7 +131,7 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
     noteFileCall(FileCall::Rename, temp, target);
-    if (WriteResult synced = syncFolderOf(path, target); !synced) {
+    if (WriteResult synced = syncFolderFor(folderOf(target), path); !synced) {
         // The rename is taken back. One that cannot be (the old file without a second name, or
         // its return failing) leaves the new file standing, and what stands is what is said.
         bool takenBack = false;
@@ -205,8 +202,7 @@ Filler headFiller(const QString& path, const QString& target, QByteArrayView hea
         const int in = target.isEmpty() ? -1 : openRegularForReading(native(target), error, st);
         if (in < 0) {
             if (error == ENOENT || target.isEmpty()) return {};  // a new file: no tail
-            return error ? failure(QStringLiteral("Cannot read"), path, error)
-                         : WriteResult{false, describe(QStringLiteral("Cannot read"), path, kNotRegular)};
+            return unopened(QStringLiteral("Cannot read"), path, error);
         }
         WriteResult result;
         if (st.st_size > head.size()) {
@@ -293,12 +289,6 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     return {};
 }
 
-WriteResult syncFolderOf(const QString& path, const QString& target) {
-    int error = fileFaultAt(FileStep::SyncFolder, path);
-    if (!error) error = syncFolder(folderOf(target));
-    return error ? failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
-}
-
 // Under the second name the old file stays when the new file is renamed over it. A link gets a
 // second name as a link (link(2) does not follow it): the link is the old file. Without hard
 // links on the file system, the second name gets a copy with the old file's permissions.
@@ -315,10 +305,9 @@ bool keepOld(const QString& target, QString& kept, int& error) {
     }
     const int linkError = errno;
     struct stat st {};
-    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int in = openRegular(from, error, st, Follow::No);
+    if (in < 0) {
         error = linkError;  // no regular file of its own (a link, a device): nothing to copy
-        if (in >= 0) ::close(in);
         return false;
     }
     QString copy;

@@ -72,8 +72,6 @@ enum class SyncNow { Yes, Later };
 // file's lock stays held there (holdMade) until the caller lets it go.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
                       Written* written = nullptr, SyncNow sync = SyncNow::Yes, Descriptor* held = nullptr);
-// The folder holding `target` synced; a failure is that of `path`'s write.
-WriteResult syncFolderOf(const QString& path, const QString& target);
 // Gives the old file a second name beside it (a temporary name): a link keeps its own second
 // name as a link.
 bool keepOld(const QString& target, QString& kept, int& error);

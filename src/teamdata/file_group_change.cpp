@@ -26,14 +26,6 @@ const QString kAsideMark = QStringLiteral(".aside-");
 
 QString inFolder(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
-// The folder as messages and paths show it: no slash at its end ("Tigers/" is "Tigers").
-QString plainFolder(QString folder) {
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
-    return folder;
-}
-
-QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
 // The steps of playing a change forward or back, each through the fault seam, stopping at the
 // first that fails. In the change itself a failure names the caller's file with the step's own
 // words; in a recovery every failure is one of finishing the interrupted change.
@@ -79,17 +71,15 @@ struct Play {
 // when it could not be read: what it holds is unknown.
 std::optional<bool> holds(const QString& path, qint64 size, quint32 checksum, int& error) {
     if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ELOOP) return false;  // ELOOP: a link, never a new file
-        error = errno;
-        return std::nullopt;
-    }
     struct stat st {};
+    const int fd = openRegular(native(path), error, st, Follow::No);
+    if (fd < 0) {
+        if (error != 0 && error != ENOENT) return std::nullopt;
+        error = 0;
+        return false;  // nothing, or no regular file of its own (a link is never a new file)
+    }
     std::optional<bool> result;
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-    } else if (!S_ISREG(st.st_mode) || st.st_size != size) {
+    if (st.st_size != size) {
         result = false;
     } else {
         Written read;
@@ -191,16 +181,11 @@ ChangeRecovery failed(const WriteResult& result) { return {ChangeRecovery::Outco
 std::optional<QByteArray> readRecord(const QString& path, int& error) {
     error = fileFaultAt(FileStep::Open, path);
     if (error) return std::nullopt;
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno == ELOOP ? 0 : errno;  // ELOOP: a link
-        return std::nullopt;
-    }
     struct stat st {};
+    const int fd = openRegular(native(path), error, st, Follow::No);
+    if (fd < 0) return std::nullopt;  // error 0: a link, or no regular file
     std::optional<QByteArray> text;
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-    } else if (S_ISREG(st.st_mode) && st.st_size <= maxChangeRecordBytes()) {
+    if (st.st_size <= maxChangeRecordBytes()) {
         QByteArray bytes(st.st_size, '\0');
         const qint64 got = readFully(fd, bytes.data(), bytes.size(), error);
         if (got >= 0) text = bytes.left(got);
@@ -364,14 +349,11 @@ WriteResult FileGroupChange::syncStaged() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].removal) continue;
         int error = fileFaultAt(FileStep::SyncTemp, paths_[i]);
-        if (!error) {
-            const int fd = ::open(native(inFolder(folder_, lines_[i].temp)).constData(),
-                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0 || ::fsync(fd) != 0) error = errno;
-            if (!error) noteFileCallOn(FileCall::SyncFile, fd);
-            if (fd >= 0) ::close(fd);
-        }
-        if (error) return failure(QStringLiteral("Cannot write"), paths_[i], error);
+        struct stat st {};
+        const Descriptor fd(error ? -1 : openRegular(native(inFolder(folder_, lines_[i].temp)), error, st, Follow::No));
+        if (fd.get() < 0) return unopened(QStringLiteral("Cannot write"), paths_[i], error);
+        if (::fsync(fd.get()) != 0) return failure(QStringLiteral("Cannot write"), paths_[i], errno);
+        noteFileCallOn(FileCall::SyncFile, fd.get());
     }
     return {};
 }

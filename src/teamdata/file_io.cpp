@@ -1,5 +1,6 @@
 #include "teamdata/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -94,11 +95,20 @@ QString absolute(const QString& path) {
     return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
 }
 
-Kind kindOf(const QString& path, int& error, Follow follow) {
+QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString plainFolder(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder;
+}
+
+namespace {
+// kindOf, with the name the system knows the path by (a name as a listing gave it, whatever its
+// bytes).
+Kind kindAt(const QString& path, const QByteArray& name, int& error, Follow follow) {
     error = fileFaultAt(FileStep::Status, path);
     if (error) return Kind::Other;
     struct stat st {};
-    const QByteArray name = native(path);
     if ((follow == Follow::Yes ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
         if (errno == ENOENT) return Kind::Missing;
         error = errno;
@@ -107,6 +117,60 @@ Kind kindOf(const QString& path, int& error, Follow follow) {
     if (S_ISREG(st.st_mode)) return Kind::File;
     if (S_ISLNK(st.st_mode)) return Kind::Link;
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+}  // namespace
+
+Kind kindOf(const QString& path, int& error, Follow follow) { return kindAt(path, native(path), error, follow); }
+
+std::optional<std::vector<QByteArray>> namesIn(int at, const QByteArray& name, int& error) {
+    const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        error = errno;
+        if (fd >= 0) ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<QByteArray> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const QByteArray entryName(entry->d_name);
+        if (entryName != "." && entryName != "..") names.push_back(entryName);
+    }
+    error = errno;
+    ::closedir(dir);
+    if (error) return std::nullopt;
+    return names;
+}
+
+// A status that cannot be read is said, never taken for a missing file.
+std::optional<std::vector<Entry>> entriesIn(const QString& folder, QString* error) {
+    const QByteArray base = native(folder);
+    int failed = fileFaultAt(FileStep::Open, folder);
+    const std::optional<std::vector<QByteArray>> names = failed ? std::nullopt : namesIn(AT_FDCWD, base, failed);
+    if (!names) {
+        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(failed));
+        return std::nullopt;
+    }
+    std::vector<Entry> entries;
+    for (const QByteArray& name : *names) {
+        Entry e{QFile::decodeName(name)};
+        const QString path = folder + QLatin1Char('/') + e.name;
+        const QByteArray at = base + '/' + name;
+        e.kind = kindAt(path, at, e.error, Follow::No);
+        if (e.kind == Kind::Missing || e.error == ENOENT) continue;  // gone since it was listed
+        if (e.kind == Kind::Link) {
+            e.leadsTo = kindAt(path, at, e.error, Follow::Yes);
+            if (e.error == ELOOP || e.error == ENOTDIR) {
+                e.leadsTo = Kind::Missing;
+                e.error = 0;
+            }
+        }
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
 }
 
 namespace {
@@ -175,6 +239,22 @@ bool writeFully(int fd, QByteArrayView bytes, int& error) {
 }
 
 // Opening a pipe waits for a writer that never comes, and a device may act on being opened.
+int openRegular(const QByteArray& name, int& error, struct stat& st, Follow follow) {
+    // O_NONBLOCK: should the path be a pipe, the open does not wait.
+    const int fd =
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow == Follow::No ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        error = follow == Follow::No && errno == ELOOP ? 0 : errno;  // ELOOP: a link
+        return -1;
+    }
+    error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int openRegularForReading(const QByteArray& name, int& error, struct stat& st) {
     if ((error = fileFaultAt(FileStep::Status, QFile::decodeName(name))) != 0) return -1;
     if (::stat(name.constData(), &st) != 0) {
@@ -185,27 +265,18 @@ int openRegularForReading(const QByteArray& name, int& error, struct stat& st) {
         error = 0;
         return -1;
     }
-    // O_NONBLOCK: should the path have become a pipe since, the open does not wait.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = 0;
-        return -1;
-    }
-    return fd;
+    return openRegular(name, error, st, Follow::Yes);
+}
+
+WriteResult unopened(const QString& what, const QString& path, int error) {
+    return error ? failure(what, path, error) : WriteResult{false, describe(what, path, kNotRegular)};
 }
 
 int openCopySource(const QString& from, WriteResult* failed) {
     int error = fileFaultAt(FileStep::ReadSource, from);
     struct stat st {};
     const int in = error ? -1 : openRegularForReading(native(from), error, st);
-    if (in < 0)
-        *failed = error ? failure(QStringLiteral("Cannot read"), from, error)
-                        : WriteResult{false, describe(QStringLiteral("Cannot read"), from, kNotRegular)};
+    if (in < 0) *failed = unopened(QStringLiteral("Cannot read"), from, error);
     return in;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -31,17 +33,23 @@ struct ReadResult {
 enum class FileStep {
     Open,        // opening (or creating empty) a data file to read it, or a folder to list it
     ReadSource,  // opening and reading the file a copy is made from (the path is the source)
-    CreateTemp,  // creating the temporary file a write goes to
+    CreateTemp,  // creating the temporary file a write goes to, or a file in a folder being built
     WriteTemp,   // writing the new bytes into it
     SyncTemp,    // flushing them to the disk
-    SetMode,     // giving it the permissions of the file it replaces
-    KeepOld,     // keeping the old file aside while a group of files changes
-    Replace,     // renaming the temporary file over the file
+    SetMode,     // giving it (or a folder being built) the permissions of what it replaces
+    KeepOld,     // keeping the old file aside while a group of files changes, or the old folder while
+                 // a new one takes its place
+    Replace,     // renaming the temporary file (or the folder built) over the file
     SyncFolder,  // flushing the folder, so the rename itself is on the disk
     Remove,      // taking a file away (a group change that removes it)
-    Restore,     // putting a kept file back after a later step failed
+    Restore,     // putting a kept file or a set-aside folder back after a later step failed
     Status,      // reading what stands at a path (a file, a link, nothing) in a change or a load
     Exchange,    // exchanging a new folder with the one at its place (EINVAL: a file system that cannot)
+    MakeFolder,  // making the hidden folder a new folder is built in
+    CarryIn,     // carrying an entry of the folder being replaced into the one built for its place
+    SyncAll,     // flushing everything written into a folder being built, before it is put in place
+    RemoveTree,  // taking a folder away with all it holds (a replaced one, one not put in place, one a
+                 // stop left), asked once for the folder and at each name it holds
 };
 
 // The one place tests reach into the file operations: before each step the fault, when set, is
@@ -83,8 +91,8 @@ void noteFileCall(FileCall call, const QString& path, const QString& to = {}, QB
 // The same for a call on an open file: the path is the one the file has now.
 void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes = {});
 
-// Flushes a folder's entries to the disk after a rename in it; a failure is reported as that of
-// the write to `path`.
+// Flushes a folder's entries to the disk after a rename in it (FileStep::SyncFolder); a failure is
+// reported as that of the write to `path`.
 WriteResult syncFolderFor(const QString& folder, const QString& path);
 
 // The pieces the three file units share.
@@ -97,6 +105,10 @@ QString reason(int error);
 QString describe(const QString& what, const QString& path, const QString& why);
 WriteResult failure(const QString& what, const QString& path, int error);
 QString folderOf(const QString& path);
+// The last part of a path: the name in its folder.
+QString nameOf(const QString& path);
+// The folder as messages and paths show it: no slash at its end ("Tigers/" is "Tigers").
+QString plainFolder(QString folder);
 QString absolute(const QString& path);
 // What stands at a path, the path itself (a link is not followed) unless asked.
 enum class Kind { Missing, File, Link, Folder, Other };
@@ -104,6 +116,24 @@ enum class Follow { No, Yes };
 // A status read through the seam (FileStep::Status). Only "no such file" is Missing: any other
 // failure sets error (and returns Other), since a file that cannot be seen may still be there.
 Kind kindOf(const QString& path, int& error, Follow follow = Follow::No);
+
+// The names a folder holds, hidden ones too (never "." and ".."), in the order the system gives
+// them: the folder `name` of the folder open as `at` (AT_FDCWD: a path; "." the open folder
+// itself), read through an open file of its own. nullopt, error set, when it cannot be listed,
+// a read failing midway too.
+std::optional<std::vector<QByteArray>> namesIn(int at, const QByteArray& name, int& error);
+// A name of a folder with what stands there: its own status and, for a link, that of what it
+// leads to (Missing: nowhere, a loop of links too). A status that cannot be read sets error.
+struct Entry {
+    QString name;
+    Kind kind = Kind::Missing;
+    Kind leadsTo = Kind::Missing;  // a link's
+    int error = 0;
+};
+// Every name of the folder at the path (through a link to it), in name order, each status read
+// through the seam (FileStep::Status; the listing itself is FileStep::Open). A name gone since
+// it was listed is left out. nullopt, with *error saying why, when the folder cannot be listed.
+std::optional<std::vector<Entry>> entriesIn(const QString& folder, QString* error);
 
 // The program's own temporary names beside a file carry a mark no one would choose:
 // "<name>.korvane~XXXXXX.tmp". Every temporary or kept file the writer makes is named so, and
@@ -119,9 +149,14 @@ bool isOldTempOf(const QString& name, const QString& target);
 // Bytes read until `want` or the end of the file; -1 (error set) on a read error.
 qint64 readFully(int fd, char* to, qint64 want, int& error);
 bool writeFully(int fd, QByteArrayView bytes, int& error);
-// Opens a regular file for reading, never a named pipe or a device. -1 with error set (0: the
-// path is no regular file).
+// Opens a regular file for reading, never a named pipe or a device, and with Follow::No never
+// through a link. -1 with error set (0: what stands there is no regular file, or a link not
+// followed). st: the open file's status.
+int openRegular(const QByteArray& name, int& error, struct stat& st, Follow follow);
+// The same through a link, after a status read through the seam (FileStep::Status).
 int openRegularForReading(const QByteArray& name, int& error, struct stat& st);
+// The failure of such an opening: error, or 0 for a path that is no regular file.
+WriteResult unopened(const QString& what, const QString& path, int error);
 // The source of a copy opened for reading, through the fault seam; -1 with *failed saying why.
 int openCopySource(const QString& from, WriteResult* failed);
 // Flushes the folder's entries to the disk; 0 or the errno.

@@ -1,6 +1,5 @@
 #include "teamdata/new_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -25,19 +24,8 @@ const QString kNewMark = QStringLiteral(".korvane-new-");    // being filled; it
 const QString kOldMark = QStringLiteral(".korvane-old-");    // set aside whole: put back while its place is empty
 const QString kGoneMark = QStringLiteral(".korvane-gone-");  // on its way to removal: never put back
 
-QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
 QString hiddenName(const QString& destination, const QString& mark, const QString& suffix) {
     return folderOf(destination) + QStringLiteral("/.") + nameOf(destination) + mark + suffix;
-}
-
-std::vector<QByteArray> entriesOf(DIR* dir) {
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    return names;
 }
 
 int openFolderAt(int parent, const char* name) {
@@ -52,21 +40,18 @@ struct Root {
 };
 
 bool removeEntry(int folder, const char* name, int flags, const QString& path) {
-    return fileFaultAt(FileStep::Remove, path) == 0 && ::unlinkat(folder, name, flags) == 0;
+    return fileFaultAt(FileStep::RemoveTree, path) == 0 && ::unlinkat(folder, name, flags) == 0;
 }
 
 // Removes what the folder open as `fd` (`path`) holds. A link is removed as a link, never followed;
 // nothing's permissions change; what cannot go stays. Before each entry the root's name is
 // checked: a folder moved since it was opened (put in place by its owner) holds nothing of ours.
 bool removeContents(int fd, const QString& path, const Root& root, const std::function<void()>& each) {
-    const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // a listing of its own
-    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (!dir) {
-        if (listing >= 0) ::close(listing);
-        return false;
-    }
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
+    if (!names) return false;
     bool all = true;
-    for (const QByteArray& entry : entriesOf(dir)) {
+    for (const QByteArray& entry : *names) {
         if (!stillNamed(root.parent, root.name, root.fd)) {
             all = false;
             break;
@@ -84,7 +69,6 @@ bool removeContents(int fd, const QString& path, const Root& root, const std::fu
         }
         if (each) each();
     }
-    ::closedir(dir);
     return all;
 }
 
@@ -124,30 +108,21 @@ int copyBytes(int in, int out, bool& readError) {
 // Carries the entry `name` of the folder open as `from` into the folder open as `to`; `path` is
 // where it will be once the folder is in place. 0 or the errno.
 int carryEntry(int from, int to, const char* name, const QString& path) {
-    if (const int fault = fileFaultAt(FileStep::KeepOld, path)) return fault;
+    if (const int fault = fileFaultAt(FileStep::CarryIn, path)) return fault;
     struct stat st {};
     if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISDIR(st.st_mode)) {
         if (::mkdirat(to, name, 0700) != 0) return errno;
-        const int inner = openFolderAt(from, name);
-        if (inner < 0) return errno;
+        const Descriptor inner(openFolderAt(from, name));
+        if (inner.get() < 0) return errno;
         const Descriptor into(openFolderAt(to, name));
-        if (into.get() < 0) {
-            const int error = errno;
-            ::close(inner);
-            return error;
-        }
-        DIR* dir = ::fdopendir(inner);
-        int error = dir ? 0 : errno;
-        if (dir) {
-            for (const QByteArray& entry : entriesOf(dir))
-                if ((error = carryEntry(inner, into.get(), entry.constData(),
+        if (into.get() < 0) return errno;
+        int error = 0;
+        if (const std::optional<std::vector<QByteArray>> names = namesIn(inner.get(), ".", error))
+            for (const QByteArray& entry : *names)
+                if ((error = carryEntry(inner.get(), into.get(), entry.constData(),
                                         path + QLatin1Char('/') + QFile::decodeName(entry))) != 0)
                     break;
-            ::closedir(dir);
-        } else {
-            ::close(inner);
-        }
         if (!error && ::fchmod(into.get(), st.st_mode & 07777) != 0) error = errno;
         return error;
     }
@@ -189,20 +164,16 @@ struct Leftover {
 std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
     static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|old|gone)-[A-Za-z0-9]{6}$)"));
     std::vector<Leftover> found;
-    const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (!dir) {
-        if (listing >= 0) ::close(listing);
-        return found;
-    }
-    for (const QByteArray& name : entriesOf(dir)) {
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
+    if (!names) return found;
+    for (const QByteArray& name : *names) {
         const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
         struct stat st {};
         if (!m.hasMatch() || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
             continue;
         found.push_back({name, parent + QLatin1Char('/') + m.captured(1), m.captured(2)});
     }
-    ::closedir(dir);
     return found;
 }
 
@@ -223,9 +194,8 @@ WriteResult replaceable(const QString& folder) {
     return failure(QStringLiteral("Cannot replace"), folder, EACCES);
 }
 
-NewFolder::NewFolder(QString destination) : destination_(absolute(std::move(destination))) {
-    while (destination_.size() > 1 && destination_.endsWith(QLatin1Char('/'))) destination_.chop(1);
-    int error = fileFaultAt(FileStep::CreateTemp, destination_);
+NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(std::move(destination)))) {
+    int error = fileFaultAt(FileStep::MakeFolder, destination_);
     for (int attempt = 0; !error && attempt < 100; ++attempt) {
         QByteArray pattern = native(hiddenName(destination_, kNewMark, QStringLiteral("XXXXXX")));
         if (!::mkdtemp(pattern.data())) {
@@ -287,7 +257,7 @@ WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
 // One sync of everything written into the folder, after the last write: the file system's
 // syncfs also reports a write-back that failed since the folder was opened.
 WriteResult NewFolder::syncAll() {
-    int error = fileFaultAt(FileStep::SyncTemp, destination_);
+    int error = fileFaultAt(FileStep::SyncAll, destination_);
     if (!error && ::syncfs(folder_.get()) != 0) error = errno;
     return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
 }
@@ -394,11 +364,11 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, const std::function<voi
 // The old folder goes within the copy, so that once it is done nothing more is written there.
 // What a stop or a failure leaves carries our mark and goes at the next copy there or start.
 void NewFolder::removeReplaced(Descriptor& old, QString at, bool setAside, const std::function<void()>& removed) {
-    if (fileFaultAt(FileStep::Remove, destination_) != 0) return;
+    if (fileFaultAt(FileStep::RemoveTree, destination_) != 0) return;
     if (setAside) {
         // Under a name never put back first: a half-removed folder must not come back as a whole one.
         const QString gone = hiddenName(destination_, kGoneMark, randomSuffix());
-        if (fileFaultAt(FileStep::Remove, at) != 0 || renameNoReplace(at, gone) != 0 ||
+        if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
             syncFolder(folderOf(destination_)) != 0)
             return;
         at = gone;
@@ -427,7 +397,7 @@ int removeNewFolderLeftovers(const QString& parent) {
         QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
         if (setAside) {
             const QString gone = hiddenName(l.place, kGoneMark, randomSuffix());
-            if (fileFaultAt(FileStep::Remove, at) != 0 || renameNoReplace(at, gone) != 0 || ::fsync(fd.get()) != 0)
+            if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 || ::fsync(fd.get()) != 0)
                 continue;
             at = gone;
         }

@@ -1,6 +1,5 @@
 #include "teamdata/team_copy.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
@@ -21,83 +20,22 @@ using namespace io;
 
 namespace {
 
-// What a name in a folder is, by its own status and, for a link, by what it leads to.
-enum class EntryKind { File, LinkToFile, Folder, Link, Broken, Other, Unreadable };
-
-struct Entry {
-    QString name;
-    EntryKind kind = EntryKind::File;
-    int error = 0;  // Unreadable: why
-    bool hidden() const { return name.startsWith(QLatin1Char('.')); }
-    QString why() const {
-        switch (kind) {
-            case EntryKind::LinkToFile: return QStringLiteral("it is a link to another file");
-            case EntryKind::Folder: return QStringLiteral("it is a folder");
-            case EntryKind::Link: return QStringLiteral("it is a link to something that is not a file");
-            case EntryKind::Broken: return QStringLiteral("it is a link that leads nowhere");
-            case EntryKind::Unreadable: return QStringLiteral("its status cannot be read (%1)").arg(reason(error));
-            case EntryKind::File:
-            case EntryKind::Other: break;
-        }
-        return kNotRegular;
-    }
-    QString problem() const { return name + QStringLiteral(": ") + why(); }
-};
-
 // The names a team reads are its data files.
 bool isDataName(const QString& name) { return name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive); }
 
-EntryKind entryKindOf(const QByteArray& path, int& error) {
-    struct stat st {};
-    error = 0;
-    if (::lstat(path.constData(), &st) != 0) {
-        error = errno;
-        return EntryKind::Unreadable;
-    }
-    if (S_ISREG(st.st_mode)) return EntryKind::File;
-    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
-    if (!S_ISLNK(st.st_mode)) return EntryKind::Other;
-    if (::stat(path.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) return EntryKind::Broken;
-        error = errno;
-        return EntryKind::Unreadable;
-    }
-    return S_ISREG(st.st_mode) ? EntryKind::LinkToFile : EntryKind::Link;
-}
+bool hidden(const Entry& e) { return e.name.startsWith(QLatin1Char('.')); }
+bool leadsToFile(const Entry& e) { return !e.error && e.kind == Kind::Link && e.leadsTo == Kind::File; }
 
-// Every name of a folder (hidden ones too) with what it is, in name order. A status that cannot
-// be read is said, never taken for a missing file. nullopt when the folder cannot be listed.
-std::optional<std::vector<Entry>> listEntries(const QString& folder, QString* error) {
-    const QByteArray base = native(folder);
-    const int opened = fileFaultAt(FileStep::Open, folder);
-    DIR* dir = opened ? nullptr : ::opendir(base.constData());
-    if (!dir) {
-        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(opened ? opened : errno));
-        return std::nullopt;
-    }
-    std::vector<Entry> entries;
-    for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d) break;
-        const QByteArray name(d->d_name);
-        if (name == "." || name == "..") continue;
-        Entry e{QFile::decodeName(name)};
-        const QString path = folder + QLatin1Char('/') + e.name;
-        e.error = fileFaultAt(FileStep::Status, path);
-        e.kind = e.error ? EntryKind::Unreadable : entryKindOf(base + '/' + name, e.error);
-        if (e.kind == EntryKind::Unreadable && e.error == ENOENT) continue;  // gone since it was listed
-        entries.push_back(e);
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0) {
-        if (error) *error = describe(QStringLiteral("Cannot read"), folder, reason(readError));
-        return std::nullopt;
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    return entries;
+// Why a copy cannot take the entry as a file of its own.
+QString why(const Entry& e) {
+    if (e.error) return QStringLiteral("its status cannot be read (%1)").arg(reason(e.error));
+    if (e.kind == Kind::Folder) return QStringLiteral("it is a folder");
+    if (e.kind != Kind::Link) return kNotRegular;
+    if (e.leadsTo == Kind::File) return QStringLiteral("it is a link to another file");
+    if (e.leadsTo == Kind::Missing) return QStringLiteral("it is a link that leads nowhere");
+    return QStringLiteral("it is a link to something that is not a file");
 }
+QString problem(const Entry& e) { return e.name + QStringLiteral(": ") + why(e); }
 
 TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why}; }
 
@@ -105,8 +43,6 @@ bool isFolder(const QString& path) {
     struct stat st {};
     return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 // What stands at a copy's destination folder: nothing, a folder, or a reason it cannot be one.
 struct Destination {
@@ -156,7 +92,7 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
     std::optional<std::vector<Entry>> own;
     if (exists) {
         if (WriteResult open = replaceable(destination); !open) return failedWith(open.error);
-        if (!(own = listEntries(destination, &error))) return failedWith(error);
+        if (!(own = entriesIn(destination, &error))) return failedWith(error);
     }
     NewFolder staging(destination);
     if (staging.path().isEmpty()) return failedWith(staging.error());
@@ -185,7 +121,7 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
         for (const Entry& e : *own) {
             if (!carried(e, written, carryData)) continue;
             // What cannot be told is not left behind unseen.
-            if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
+            if (e.error) return failedWith(problem(e));
             if (WriteResult kept = staging.carryIn(destination, e.name); !kept) return failedWith(kept.error);
         }
         const auto removed = [&] { tell(progress, done = std::min(done + 1, total - 1), total); };
@@ -197,8 +133,8 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
 
 // The data files a restore takes from a folder: regular files only, no hidden ones.
 std::optional<std::vector<Entry>> dataFiles(const QString& folder, QString* error) {
-    std::optional<std::vector<Entry>> entries = listEntries(folder, error);
-    if (entries) std::erase_if(*entries, [](const Entry& e) { return e.hidden() || !isDataName(e.name); });
+    std::optional<std::vector<Entry>> entries = entriesIn(folder, error);
+    if (entries) std::erase_if(*entries, [](const Entry& e) { return hidden(e) || !isDataName(e.name); });
     return entries;
 }
 
@@ -209,12 +145,12 @@ std::optional<std::vector<Entry>> dataFiles(const QString& folder, QString* erro
 TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
     if (copy.path().isEmpty()) return failedWith(copy.error());
     QString error;
-    const std::optional<std::vector<Entry>> entries = listEntries(source, &error);
+    const std::optional<std::vector<Entry>> entries = entriesIn(source, &error);
     if (!entries) return failedWith(error);
     for (const Entry& e : *entries) {
         if (!isDataName(e.name) && !isWriteLeftoverName(e.name) && !isChangeRecordName(e.name)) continue;
-        if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
-        if (e.kind != EntryKind::File) continue;
+        if (e.error) return failedWith(problem(e));
+        if (e.kind != Kind::File) continue;
         if (WriteResult copied = copy.copyIn(source + QLatin1Char('/') + e.name, e.name); !copied)
             return failedWith(copied.error);
     }
@@ -228,15 +164,15 @@ TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
 }  // namespace
 
 std::optional<BackupFiles> backupFiles(const QString& team, QString* error) {
-    const std::optional<std::vector<Entry>> entries = listEntries(team, error);
+    const std::optional<std::vector<Entry>> entries = entriesIn(team, error);
     if (!entries) return std::nullopt;
     BackupFiles found;
     for (const Entry& e : *entries) {
-        if (e.hidden() || isWriteLeftoverName(e.name)) continue;
-        if (e.kind == EntryKind::File || e.kind == EntryKind::LinkToFile)
+        if (hidden(e) || isWriteLeftoverName(e.name)) continue;
+        if (e.kind == Kind::File || leadsToFile(e))
             found.files << e.name;
-        else if (e.kind == EntryKind::Unreadable || isDataName(e.name))
-            found.problems << e.problem();
+        else if (e.error || isDataName(e.name))
+            found.problems << problem(e);
     }
     return found;
 }
@@ -300,14 +236,14 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     // left out and named.
     std::set<QString> regular;
     for (const Entry& e : *fromFiles) {
-        if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
-        if (e.kind == EntryKind::File) regular.insert(e.name);
+        if (e.error) return failedWith(problem(e));
+        if (e.kind == Kind::File) regular.insert(e.name);
     }
     const QString team = nameOf(source);
     for (const Entry& e : *sourceFiles) {
-        if (e.kind == EntryKind::Unreadable) return failedWith(e.problem());
-        if (e.kind != EntryKind::File && !regular.count(e.name) && leftOut)
-            *leftOut << team + QLatin1Char('/') + e.problem();
+        if (e.error) return failedWith(problem(e));
+        if (e.kind != Kind::File && !regular.count(e.name) && leftOut)
+            *leftOut << team + QLatin1Char('/') + problem(e);
     }
 
     // Under the names they get: the exact spelling of a name wins over another letter case of

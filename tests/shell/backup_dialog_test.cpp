@@ -314,7 +314,7 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     c.write("program/Tigers/admin.dax", "tigers");
     c.write("stick/Backups/Tigers/admin.dax", "older tigers");
     c.storeLast(c.stick + "/Backups");
-    c.f.platform.failFileStep(FileStep::Remove, c.stick + "/Backups/Tigers", EBUSY);
+    c.f.platform.failFileStep(FileStep::RemoveTree, c.stick + "/Backups/Tigers", EBUSY);
     WindowDriver ui = c.open("copydat");
     Copying::tick(ui, {"Tigers"});
     ui.click("Command1");

@@ -111,27 +111,30 @@ TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
 }
 
 // The backup there is the earlier one or the new one, whole: a failure at any step leaves the
-// earlier one as it was, and nothing of ours beside it.
+// earlier one as it was, and nothing of ours beside it. The reason names the file or folder whose
+// step failed.
 TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
     struct Case {
         FileStep step;
-        const char* on;  // below the folders' root
+        const char* on;   // below the folders' root
+        const char* why;  // %path: the full path of `on`
     };
     const Case cases[] = {
-        {FileStep::Open, "program/Tigers"},
-        {FileStep::Status, "program/Tigers/stats.dax"},
-        {FileStep::ReadSource, "program/Tigers/stats.dax"},
-        {FileStep::CreateTemp, "stick/Tigers"},
-        {FileStep::CreateTemp, "stick/Tigers/stats.dax"},
-        {FileStep::WriteTemp, "stick/Tigers/stats.dax"},
-        {FileStep::KeepOld, "stick/Tigers/letter.txt"},
-        {FileStep::SyncTemp, "stick/Tigers"},
-        {FileStep::SetMode, "stick/Tigers"},
-        {FileStep::Replace, "stick/Tigers"},
-        {FileStep::SyncFolder, "stick/Tigers"},
+        {FileStep::Open, "program/Tigers", "Cannot read %path: No space left on device"},
+        {FileStep::Status, "program/Tigers/stats.dax", "stats.dax: its status cannot be read (No space left on device)"},
+        {FileStep::ReadSource, "program/Tigers/stats.dax", "Cannot read %path: No space left on device"},
+        {FileStep::MakeFolder, "stick/Tigers", "Cannot write %path: No space left on device"},
+        {FileStep::CreateTemp, "stick/Tigers/stats.dax", "Cannot write %path: No space left on device"},
+        {FileStep::WriteTemp, "stick/Tigers/stats.dax", "Cannot write %path: No space left on device"},
+        {FileStep::CarryIn, "stick/Tigers/letter.txt", "Cannot keep %path: No space left on device"},
+        {FileStep::SyncAll, "stick/Tigers", "Cannot write %path: No space left on device"},
+        {FileStep::SetMode, "stick/Tigers", "Cannot replace %path: No space left on device"},
+        {FileStep::Replace, "stick/Tigers", "Cannot replace %path: No space left on device"},
+        {FileStep::SyncFolder, "stick/Tigers", "Cannot replace %path: No space left on device"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.step)) + " " + c.on);
+        SCOPED_TRACE(c.why);
+        SCOPED_TRACE(c.on);
         Folders f;
         f.write("program/Tigers/admin.dax", "new admin");
         f.write("program/Tigers/stats.dax", "new stats");
@@ -142,8 +145,7 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
         p.failFileStep(c.step, f.path(c.on), ENOSPC);
         const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
         EXPECT_EQ(r, TeamCopy::Failed);
-        EXPECT_TRUE(r.why.contains(QString(c.on).section('/', 1)) || r.why.contains("No space left"))
-            << r.why.toStdString();
+        EXPECT_EQ(r.why, QString(c.why).replace("%path", f.path(c.on)));
         EXPECT_EQ(snapshot(f.path("stick")), before);
     }
 
@@ -154,7 +156,7 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
     f.write("stick/Tigers/admin.dax", "old admin");
     {
         ScriptedPlatform p;
-        p.failFileStep(FileStep::Remove, f.path("stick/Tigers"), EBUSY);
+        p.failFileStep(FileStep::RemoveTree, f.path("stick/Tigers"), EBUSY);
         const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
         EXPECT_EQ(r, TeamCopy::Done);
     }
@@ -162,6 +164,24 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
     EXPECT_EQ(QDir(f.path("stick")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")), TeamCopy::Done);
     EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
+}
+
+// The stick pulled out in the middle of a backup: the file being written is named, and the team
+// stays as it is.
+TEST(BackupCopy, ADestinationGoneWhileCopyingNamesTheFileBeingWritten) {
+    Folders f;
+    ScriptedPlatform p;
+    f.write("program/Tigers/admin.dax", "tigers");
+    f.write("program/Tigers/schedule.dax", "tigers schedule");
+    f.mkdir("stick/Backups");
+    p.beforeFileCopy([&f](const QString& from) {
+        if (from.endsWith("/schedule.dax")) QDir(f.path("stick")).removeRecursively();
+    });
+    const auto program = snapshot(f.path("program"));
+    const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Backups/Tigers"));
+    EXPECT_EQ(r, TeamCopy::Failed);
+    EXPECT_EQ(r.why, "Cannot write " + f.path("stick/Backups/Tigers/schedule.dax") + ": No such file or directory");
+    EXPECT_EQ(snapshot(f.path("program")), program);
 }
 
 // Every file the team reads that a backup cannot take is named, and the earlier backup stays.
@@ -366,7 +386,7 @@ TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
          TeamCopy::Failed,
          "the next copy there puts it back"},
         {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Done, ""},
-        {"the earlier one cannot be removed", noExchange, {{FileStep::Remove, 1}}, TeamCopy::Done, ""},
+        {"the earlier one cannot be removed", noExchange, {{FileStep::RemoveTree, 1}}, TeamCopy::Done, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,7 +498,7 @@ TEST(SharedFolder, TwoCopiesBackingUpIntoItTakeNothingOfEachOther) {
         },
         [&, told = false](FileStep step, const QString& path) mutable {
             // Inside the first's folder: let the first put it in place, then go on.
-            if (step == FileStep::Remove && path.contains(".Tigers.korvane-") && !told) {
+            if (step == FileStep::RemoveTree && path.contains(".Tigers.korvane-") && !told) {
                 told = true;
                 send(toFirst[1]);
                 await(toSecond[0]);
@@ -653,11 +673,11 @@ TEST(RestoreCopy, AnyFailureLeavesTheTeamFolderAsItWas) {
          }},
         {"the team folder cannot be listed", step(FileStep::Open, "program/Tigers")},
         {"a team file's status cannot be read", step(FileStep::Status, "program/Tigers/notes.txt")},
-        {"the hidden folder cannot be made", step(FileStep::CreateTemp, "program/Tigers")},
+        {"the hidden folder cannot be made", step(FileStep::MakeFolder, "program/Tigers")},
         {"the disk fills up", [](RestoreFolders& f) { f.p.failCopyTo(f.path("program/Tigers/stats.dax")); }},
         {"a file cannot be written", step(FileStep::WriteTemp, "program/Tigers/schedule.dax")},
-        {"a team file cannot be carried over", step(FileStep::KeepOld, "program/Tigers/7.dax")},
-        {"the files cannot be synced", step(FileStep::SyncTemp, "program/Tigers")},
+        {"a team file cannot be carried over", step(FileStep::CarryIn, "program/Tigers/7.dax")},
+        {"the files cannot be synced", step(FileStep::SyncAll, "program/Tigers")},
         {"the folder's permissions cannot be set", step(FileStep::SetMode, "program/Tigers")},
         {"the folder cannot be put in place", [](RestoreFolders& f) { f.p.failReplaceOf(f.path("program/Tigers")); }},
         {"the program folder cannot be synced", step(FileStep::SyncFolder, "program/Tigers")},
@@ -1009,7 +1029,7 @@ TEST(NewFolderPlace, AppearsWholeOrNotAtAllWithTheUsualPermissions) {
     ASSERT_TRUE(QFile::remove(home.path() + "notes.txt"));
     EXPECT_EQ(readFile(team + "/admin.dax"), "bears");
     EXPECT_EQ(test::entriesOf(home.path()), "Bears");
-    for (const FileStep step : {FileStep::SyncTemp, FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
+    for (const FileStep step : {FileStep::SyncAll, FileStep::SetMode, FileStep::Replace, FileStep::SyncFolder}) {
         SCOPED_TRACE(static_cast<int>(step));
         NewFolder folder(home.path() + "Cubs");
         const test::StepFailure failing(step, QString(), EIO);
