@@ -242,8 +242,7 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     const QString team = nameOf(source);
     for (const Entry& e : *sourceFiles) {
         if (e.error) return failedWith(problem(e));
-        if (e.kind != Kind::File && !regular.count(e.name) && leftOut)
-            *leftOut << team + QLatin1Char('/') + problem(e);
+        if (e.kind != Kind::File && !regular.count(e.name) && leftOut) *leftOut << team + QLatin1Char('/') + problem(e);
     }
 
     // Under the names they get: the exact spelling of a name wins over another letter case of

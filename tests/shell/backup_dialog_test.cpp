@@ -34,7 +34,8 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 // Every file in the folders below a folder (hidden ones too) with its bytes; the folder's own files
-// (Teams.ini in the program folder) are left out.
+// (Teams.ini in the program folder) are left out. Which files of a team a copy takes is the team
+// copy's own (its tests cover it): here the teams ticked are copied, whole, and no other.
 Files filesIn(const QString& folder) {
     Files all;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -171,14 +172,9 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
     Copying c;
     c.write("program/Tigers/admin.dax", "tigers admin");
     c.write("program/Tigers/schedule.dax", "tigers schedule");
-    c.write("program/Tigers/notes.txt", "notes");
-    c.write("program/Tigers/.hidden", "hidden");
-    c.write("program/Tigers/sub/inner.dax", "inner");
     c.write("program/Bears/admin.dax", "bears");
     c.write("program/Cubs/admin.dax", "cubs");
     c.write("stick/Backups/Tigers/admin.dax", "older tigers admin");
-    c.write("stick/Backups/Tigers/extra.dax", "a game deleted since");
-    c.write("stick/Backups/Tigers/extra.txt", "kept");
     const Files programBefore = filesIn(c.program);
 
     WindowDriver ui = c.open("copydat");
@@ -205,7 +201,7 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
     ui.click("Command1");
 
     // The bar stands at the teams passed and grows through each team's files: Tigers's first
-    // file (admin.dax, of three and the sync) starts at two thirds.
+    // file starts at two thirds.
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].bar, qRound(full / 3.0));  // Bears, unticked, moved the bar too
     EXPECT_EQ(seen[0].status, "  Copying  Cubs");
@@ -218,8 +214,6 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
 
     EXPECT_EQ(filesIn(c.stick), (Files{{"Backups/Cubs/admin.dax", "cubs"},
                                        {"Backups/Tigers/admin.dax", "tigers admin"},
-                                       {"Backups/Tigers/extra.txt", "kept"},
-                                       {"Backups/Tigers/notes.txt", "notes"},
                                        {"Backups/Tigers/schedule.dax", "tigers schedule"}}));
     EXPECT_EQ(filesIn(c.program), programBefore);
     EXPECT_FALSE(c.isOpen("copydat"));
@@ -327,60 +321,36 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     EXPECT_EQ(readFile(c.stick + "/Backups/" + left[0] + "/admin.dax"), "older tigers");
 }
 
+// Why a team could not be copied is the team copy's to say (its tests name each reason); the
+// dialog gives the disk message, names the team with that reason and goes on with the others.
 TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillCopiedAndNothingIsLost) {
-    struct Case {
-        const char* what;
-        std::function<void(Copying&)> fail;
-        std::function<QString(const Copying&)> why;  // as the notice gives it after the team's name
-    };
-    const Case cases[] = {
-        {"a file nobody may read", [](Copying& c) { c.f.platform.failCopyFrom(c.program + "/Bears/schedule.dax"); },
-         [](const Copying& c) { return "Cannot read " + c.program + "/Bears/schedule.dax: Permission denied"; }},
-        {"the stick pulled out while copying",
-         [](Copying& c) {
-             c.f.platform.beforeFileCopy([&c](const QString& from) {
-                 if (from.endsWith("Bears/schedule.dax")) QDir(c.stick + "/Backups").removeRecursively();
-             });
-         },
-         [](const Copying& c) {
-             return "Cannot write " + c.stick + "/Backups/Bears/schedule.dax: No such file or directory";
-         }},
-        {"a file standing where the team's folder goes", [](Copying& c) { c.write("stick/Backups/Bears", "a file"); },
-         [](const Copying&) { return QString("a file named Bears is in the way at the destination"); }},
-        {"the stick fills up", [](Copying& c) { c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax"); },
-         [](const Copying& c) {
-             return "Cannot write " + c.stick + "/Backups/Bears/schedule.dax: No space left on device";
-         }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        Copying c;
-        c.write("program/Bears/admin.dax", "bears");
-        c.write("program/Bears/schedule.dax", "bears schedule");
-        c.write("program/Tigers/admin.dax", "tigers");
-        c.write("stick/Backups/Tigers/admin.dax", "older tigers");
-        const Files programBefore = filesIn(c.program);
-        c.storeLast(c.stick + "/Backups");
-        k.fail(c);
+    Copying c;
+    c.write("program/Bears/admin.dax", "bears");
+    c.write("program/Bears/schedule.dax", "bears schedule");
+    c.write("program/Tigers/admin.dax", "tigers");
+    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+    const Files programBefore = filesIn(c.program);
+    c.storeLast(c.stick + "/Backups");
+    c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax");
 
-        WindowDriver ui = c.open("copydat");
-        Copying::tick(ui, {"Bears", "Tigers"});
-        c.f.platform.expectMessage(MsgResult::OK)
-            .withText(kDiskFull)
-            .withTitle("Disk Full ")
-            .withButtons(MsgButtons::OK)
-            .withIcon(MsgIcon::Question);
-        c.f.platform.expectMessage(MsgResult::OK)
-            .withText("These teams were not backed up whole:\n\nBears: " + k.why(c));
-        ui.click("Command1");
-        c.f.platform.verify();
-        EXPECT_EQ(c.f.platform.beeps(), 1);
-        EXPECT_FALSE(c.isOpen("copydat"));
-        EXPECT_EQ(c.last(), c.stick + "/Backups");
-        EXPECT_EQ(filesIn(c.program), programBefore);
-        // One team that cannot be copied keeps none of the others from their backup.
-        EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
-    }
+    WindowDriver ui = c.open("copydat");
+    Copying::tick(ui, {"Bears", "Tigers"});
+    c.f.platform.expectMessage(MsgResult::OK)
+        .withText(kDiskFull)
+        .withTitle("Disk Full ")
+        .withButtons(MsgButtons::OK)
+        .withIcon(MsgIcon::Question);
+    c.f.platform.expectMessage(MsgResult::OK)
+        .withText("These teams were not backed up whole:\n\nBears: Cannot write " + c.stick +
+                  "/Backups/Bears/schedule.dax: No space left on device");
+    ui.click("Command1");
+    c.f.platform.verify();
+    EXPECT_EQ(c.f.platform.beeps(), 1);
+    EXPECT_FALSE(c.isOpen("copydat"));
+    EXPECT_EQ(c.last(), c.stick + "/Backups");
+    EXPECT_EQ(filesIn(c.program), programBefore);
+    // One team that cannot be copied keeps none of the others from their backup.
+    EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
 }
 
 TEST(BackupDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
@@ -538,7 +508,6 @@ struct Restoring : Copying {
     Restoring() {
         write("stick/Backups/Tigers/admin.dax", "tigers admin v2");
         write("stick/Backups/Tigers/stats.dax", "tigers stats v2");
-        write("stick/Backups/Tigers/readme.txt", "not data");
         write("stick/Backups/Bears/admin.dax", "bears admin");
         write("stick/Backups/Bears/stats.dax", "bears stats");
         write("stick/Backups/Cubs/admin.dax", "cubs admin v2");
@@ -547,8 +516,6 @@ struct Restoring : Copying {
         write("stick/Backups/Misc/stats.dax");
         write("program/Tigers/admin.dax", "tigers admin v1");
         write("program/Tigers/stats.dax", "tigers stats v1");
-        write("program/Tigers/7.dax", "lineup of game 7");
-        write("program/Tigers/notes.txt", "own notes");
         write("program/Cubs/admin.dax", "cubs admin v1");
         storeLast(backup);
     }
@@ -623,9 +590,7 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     EXPECT_EQ(filesIn(c.program), (Files{{"Bears/admin.dax", "bears admin"},
                                          {"Bears/stats.dax", "bears stats"},
                                          {"Cubs/admin.dax", "cubs admin v1"},
-                                         {"Tigers/7.dax", "lineup of game 7"},
                                          {"Tigers/admin.dax", "tigers admin v2"},
-                                         {"Tigers/notes.txt", "own notes"},
                                          {"Tigers/stats.dax", "tigers stats v2"}}));
     EXPECT_FALSE(c.isOpen("restore"));
     EXPECT_EQ(c.state().TeamSelectRequired, 1);
@@ -688,7 +653,7 @@ TEST(RestoreDialog, AFailedTeamSaysOperationFailedAndWhyKeepsItsOldFilesAndTheOt
     const Files after = filesIn(c.program);
     EXPECT_EQ(after.at("Cubs/admin.dax"), "cubs admin v1");
     EXPECT_EQ(after.at("Tigers/admin.dax"), "tigers admin v2");
-    EXPECT_EQ(after.size(), 5u);  // and nothing left over from the failed copy
+    EXPECT_EQ(after.size(), 3u);  // and nothing left over from the failed copy
     EXPECT_EQ(c.state().TeamSelectRequired, 1);
 }
 

@@ -121,7 +121,8 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
     };
     const Case cases[] = {
         {FileStep::Open, "program/Tigers", "Cannot read %path: No space left on device"},
-        {FileStep::Status, "program/Tigers/stats.dax", "stats.dax: its status cannot be read (No space left on device)"},
+        {FileStep::Status, "program/Tigers/stats.dax",
+         "stats.dax: its status cannot be read (No space left on device)"},
         {FileStep::ReadSource, "program/Tigers/stats.dax", "Cannot read %path: No space left on device"},
         {FileStep::MakeFolder, "stick/Tigers", "Cannot write %path: No space left on device"},
         {FileStep::CreateTemp, "stick/Tigers/stats.dax", "Cannot write %path: No space left on device"},
@@ -454,6 +455,19 @@ pid_t inChild(const std::function<bool()>& work, const FileFault& onStep) {
     return pid;
 }
 
+// A fault that, the first time `at` holds, tells the other process (`tell`) and waits for its word
+// (`wait`); it never fails a step.
+FileFault pausingAt(std::function<bool(FileStep, const QString&)> at, int tell, int wait) {
+    return [at = std::move(at), tell, wait, paused = false](FileStep step, const QString& path) mutable {
+        if (!paused && at(step, path)) {
+            paused = true;
+            send(tell);
+            await(wait);
+        }
+        return 0;
+    };
+}
+
 bool succeeded(pid_t pid) {
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -481,14 +495,12 @@ TEST(SharedFolder, TwoCopiesBackingUpIntoItTakeNothingOfEachOther) {
             send(toSecond[1]);
             return done;
         },
-        [&, waited = false](FileStep step, const QString& path) mutable {
-            if (step == FileStep::Replace && path == tigers && !waited) {
-                waited = true;
-                send(toSecond[1]);
-                await(toFirst[0]);
-            }
-            return 0;
-        });
+        pausingAt([&](FileStep step, const QString& path) { return step == FileStep::Replace && path == tigers; },
+                  toSecond[1], toFirst[0]));
+    // Inside the first's folder: let the first put it in place, then go on.
+    const auto inTheFirstsFolder = [](FileStep step, const QString& path) {
+        return step == FileStep::RemoveTree && path.contains(".Tigers.korvane-");
+    };
     const pid_t second = inChild(
         [&] {
             await(toSecond[0]);
@@ -496,15 +508,7 @@ TEST(SharedFolder, TwoCopiesBackingUpIntoItTakeNothingOfEachOther) {
             send(toFirst[1]);
             return done;
         },
-        [&, told = false](FileStep step, const QString& path) mutable {
-            // Inside the first's folder: let the first put it in place, then go on.
-            if (step == FileStep::RemoveTree && path.contains(".Tigers.korvane-") && !told) {
-                told = true;
-                send(toFirst[1]);
-                await(toSecond[0]);
-            }
-            return 0;
-        });
+        pausingAt(inTheFirstsFolder, toFirst[1], toSecond[0]));
     for (int fd : {toSecond[0], toSecond[1], toFirst[0], toFirst[1]}) ::close(fd);
     EXPECT_TRUE(succeeded(first));
     EXPECT_TRUE(succeeded(second));
@@ -523,15 +527,9 @@ TEST(SharedFolder, AWriteInAnotherCopyKeepsItsTemporaryFile) {
     int toSecond[2], toFirst[2];
     ASSERT_EQ(::pipe(toSecond), 0);
     ASSERT_EQ(::pipe(toFirst), 0);
-    const pid_t first = inChild([&] { return bool(writeFileAtomic(file, "first")); },
-                                [&, waited = false](FileStep step, const QString&) mutable {
-                                    if (step == FileStep::SyncTemp && !waited) {
-                                        waited = true;
-                                        send(toSecond[1]);
-                                        await(toFirst[0]);
-                                    }
-                                    return 0;
-                                });
+    const pid_t first = inChild(
+        [&] { return bool(writeFileAtomic(file, "first")); },
+        pausingAt([](FileStep step, const QString&) { return step == FileStep::SyncTemp; }, toSecond[1], toFirst[0]));
     const pid_t second = inChild(
         [&] {
             await(toSecond[0]);
