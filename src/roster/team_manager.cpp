@@ -266,10 +266,10 @@ void TeamManager::buildControls() {
     cmdsavenew->setDefault(true);
     Command1 = named(new QPushButton(QStringLiteral("&Cancel Add")), "Command1");
     Command2 = named(new QPushButton(QStringLiteral("&Add Player")), "Command2");
-    Command4 = named(new QPushButton(QStringLiteral("&Remove Player")), "Command4");
+    Command4 = named(new QPushButton(QStringLiteral("Re&move Player")), "Command4");
     Command8 = named(new QPushButton(QStringLiteral("Send &email")), "Command8");
     Command3 = named(new QPushButton(QStringLiteral("&Print")), "Command3");
-    Command7 = named(new QPushButton(QStringLiteral("&Help")), "Command7");
+    Command7 = named(new QPushButton(QStringLiteral("He&lp")), "Command7");
     Command5 = named(new QPushButton(QStringLiteral("save admin")), "Command5");
     auto* saves = new QGridLayout;
     saves->setContentsMargins(0, 0, 0, 0);

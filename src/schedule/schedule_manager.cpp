@@ -38,9 +38,11 @@ const QString kSaveTitle = text::SaveWarningTitle;
 const QString kNotSaved = QStringLiteral("The schedule could not be saved.");
 const QString kNotDeleted = QStringLiteral("The game or practice could not be deleted.");
 
-// A caption label that starts empty and shows (a trigger label is hidden with "1").
-TriggerLabel* captionLabel(const QString& name) {
-    auto* l = new TriggerLabel(name);
+// A caption label that starts empty and shows (a trigger label is hidden with "1"). Made inside
+// the manager: shown without a parent it would open as a window of its own for a moment and take
+// the keyboard from the main window.
+TriggerLabel* captionLabel(const QString& name, QWidget* manager) {
+    auto* l = new TriggerLabel(name, manager);
     l->setText(QString());
     l->show();
     return l;
@@ -68,7 +70,7 @@ ScheduleManager::ScheduleManager(App& a)
     lstSchedule->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(99, u'W')));
     nameControl(lstSchedule, QStringLiteral("Schedule"));
 
-    txtdate = captionLabel(ctl::GameDate);
+    txtdate = captionLabel(ctl::GameDate, this);
     txtdate->setFrameShape(QFrame::Panel);
     txtdate->setFrameShadow(QFrame::Sunken);
     txtdate->setMinimumWidth(120);
@@ -119,11 +121,11 @@ ScheduleManager::ScheduleManager(App& a)
     Command4 = named(new QPushButton(QStringLiteral("&Delete Selection")), QStringLiteral("Command4"));
     Command2 = named(new QPushButton(QStringLiteral("&View Calendar")), QStringLiteral("Command2"));
     cmdPrint = named(new QPushButton(QStringLiteral("&Print")), QStringLiteral("cmdPrint"));
-    Command3 = named(new QPushButton(QStringLiteral("&Help")), QStringLiteral("Command3"));
+    Command3 = named(new QPushButton(QStringLiteral("He&lp")), QStringLiteral("Command3"));
 
-    Lwin = captionLabel(QStringLiteral("Lwin"));
-    Lloss = captionLabel(QStringLiteral("Lloss"));
-    Ltie = captionLabel(QStringLiteral("Ltie"));
+    Lwin = captionLabel(QStringLiteral("Lwin"), this);
+    Lloss = captionLabel(QStringLiteral("Lloss"), this);
+    Ltie = captionLabel(QStringLiteral("Ltie"), this);
     lwinper = named(new QLabel, QStringLiteral("lwinper"));
     for (QLabel* l : {static_cast<QLabel*>(Lwin), static_cast<QLabel*>(Lloss), static_cast<QLabel*>(Ltie), lwinper})
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")));

@@ -1,10 +1,9 @@
 // The Team Manager's player list: adding, editing, removing, the save questions, failed saves.
-#include <QAbstractButton>
 #include <QDir>
-#include <QMap>
 
 #include "roster/team_manager_fixture.h"
 #include "shell/trigger_label.h"
+#include "support/alt_keys.h"
 
 namespace kv::test {
 namespace {
@@ -298,13 +297,6 @@ TEST_F(TeamManagerTest, EditSaveKeepsTheIdAndThePostalCodeAsTyped) {
     EXPECT_EQ(read("teammem.dax").mid(676, 2), QByteArray("\x07\x00", 2));
 }
 
-// The letter a caption's & mark gives its Alt key, lower case; none for a caption without one.
-QChar altLetter(const QString& caption) {
-    for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at + 2))
-        if (caption.at(at + 1) != u'&') return caption.at(at + 1).toLower();
-    return {};
-}
-
 // Save is reached without going round the window: by an Alt key no other control of the window
 // shares, and by Return in any of the player's one-line boxes. Return in the notes is a line break.
 TEST_F(TeamManagerTest, SaveIsAltSOrReturnInAPlayerBox) {
@@ -313,19 +305,8 @@ TEST_F(TeamManagerTest, SaveIsAltSOrReturnInAPlayerBox) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    QMap<QChar, QStringList> keys;
-    for (QWidget* c : w.findChildren<QWidget*>()) {
-        QString caption;
-        if (auto* b = qobject_cast<QAbstractButton*>(c))
-            caption = b->text();
-        else if (auto* l = qobject_cast<QLabel*>(c))
-            caption = l->text();
-        if (const QChar k = altLetter(caption); c->isVisible() && !k.isNull()) keys[k] << c->objectName();
-    }
-    for (auto k = keys.cbegin(); k != keys.cend(); ++k)
-        EXPECT_EQ(k.value().size(), 1) << "Alt+" << QString(k.key()).toStdString() << " is shared by "
-                                       << k.value().join(", ").toStdString();
-    EXPECT_EQ(keys.value(u's'), QStringList{"Command6"});
+    // Alt+S is Save's alone (tests/shell/managers_test.cpp checks every letter of every manager).
+    EXPECT_EQ(altControls(&w).value(u's'), QList<QWidget*>{ui.find("Command6")});
 
     struct Case {
         const char* box;

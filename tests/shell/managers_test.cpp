@@ -10,11 +10,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
+#include "support/alt_keys.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
 
@@ -30,6 +32,71 @@ struct Shell {
     Shell() { main = &MainStandIn::install(*f.app); }
     WindowRegistry& windows() { return f.app->windows; }
     TeamState& state() { return f.app->state; }
+};
+
+// The real main window, shown, with a team of one player and one game: every manager opens.
+Window* showMainWithATeam(AppFixture& f) {
+    f.app->windows.show(win::Main);
+    TeamState& st = f.app->state;
+    st.TeamFolder = f.makeTeam("Tigers", "Tigers");
+    st.TeamSelectRequired = 0;
+    st.TeamInfo(1).set(TeamInfoRecord::TeamName, "Tigers");
+    st.Roster.push_back(PlayerRecord{});
+    st.PlayerCount = 1;
+    ScheduleEntry game;
+    game.set(ScheduleEntry::GameType, GameType::Game);
+    st.ScheduleEntries.push_back(game);
+    st.ScheduleCount = 1;
+    return f.app->windows.loaded(win::Main);
+}
+
+// The managers as the Window menu opens them.
+const struct {
+    const char* item;
+    QString window;
+} kManagers[] = {{"mnuteam", win::TeamManager},
+                 {"mnuSchedule", win::ScheduleManager},
+                 {"mnuLineup", win::LineupManager},
+                 {"mnuStats", win::StatsManager}};
+
+// Opens a manager by its Window menu item and lets it settle: its close-others timer has fired.
+Window* openManager(AppFixture& f, const char* item, const QString& name) {
+    f.ui().menu(item);
+    Window* manager = f.app->windows.loaded(name);
+    if (!manager) return nullptr;
+    auto* timer = manager->findChild<QTimer*>("Timer1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }));
+    QCoreApplication::processEvents();
+    return manager;
+}
+
+// Notes where the shortcut events go and holds them back, so an Alt key is followed without
+// running what it runs.
+struct ShortcutCatcher : QObject {
+    struct Caught {
+        QObject* to;
+        bool ambiguous;
+    };
+    std::vector<Caught> caught;
+    ShortcutCatcher() { qApp->installEventFilter(this); }
+    ~ShortcutCatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Shortcut) return false;
+        caught.push_back({o, static_cast<QShortcutEvent*>(e)->isAmbiguous()});
+        return true;
+    }
+};
+
+// Notes every window shown on its own (not inside another).
+struct WindowShowCatcher : QObject {
+    QStringList shown;
+    WindowShowCatcher() { qApp->installEventFilter(this); }
+    ~WindowShowCatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            shown << QStringLiteral("%1 %2").arg(QLatin1String(o->metaObject()->className()), o->objectName());
+        return false;
+    }
 };
 
 }  // namespace
@@ -96,22 +163,6 @@ TEST(Managers, WithoutAMainWindowTheyStillLoadAndUnload) {
     EXPECT_TRUE(f.app->windows.loadedNames().isEmpty());
 }
 
-// The real main window shown, over a team with one player and one game.
-static Window* showMainWithATeam(AppFixture& f) {
-    f.app->windows.show(win::Main);
-    TeamState& st = f.app->state;
-    st.TeamFolder = f.makeTeam("Tigers", "Tigers");
-    st.TeamSelectRequired = 0;
-    st.TeamInfo(1).set(TeamInfoRecord::TeamName, "Tigers");
-    st.Roster.push_back(PlayerRecord{});
-    st.PlayerCount = 1;
-    ScheduleEntry game;
-    game.set(ScheduleEntry::GameType, GameType::Game);
-    st.ScheduleEntries.push_back(game);
-    st.ScheduleCount = 1;
-    return f.app->windows.loaded(win::Main);
-}
-
 TEST(Managers, WorkWithTheRealMainWindow) {
     AppFixture f;
     WindowRegistry& r = f.app->windows;
@@ -174,4 +225,108 @@ TEST(Managers, F1OpensTheHelpOfTheManagerTheFocusIsIn) {
             EXPECT_EQ(f.platform.helpContexts().back(), m.context);
         }
     }
+}
+
+// A manager opens inside the main window with the keyboard in it: nothing of it opens as a window
+// of its own on the way, which would take the keys from the main window and leave them nowhere.
+TEST(Managers, OpenWithTheKeyboardInThem) {
+    AppFixture f;
+    Window* main = showMainWithATeam(f);
+    for (const auto& m : kManagers) {
+        SCOPED_TRACE(m.item);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        WindowShowCatcher windows;
+        Window* manager = openManager(f, m.item, m.window);
+        ASSERT_NE(manager, nullptr);
+        EXPECT_TRUE(windows.shown.isEmpty()) << windows.shown.join(", ").toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), main);
+        EXPECT_TRUE(manager->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
+    }
+}
+
+// Every Alt key of a manager is its own: no two controls share a letter, nor does one share a
+// menu's letter of the main window (both would take turns, neither running). From every control
+// that takes the focus, each letter goes to its control alone.
+TEST(Managers, EachAltKeyReachesItsOwnControlFromEveryControl) {
+    AppFixture f;
+    Window* main = showMainWithATeam(f);
+    const QMap<QChar, QStringList> menus = test::menuBarLetters(main->findChild<QMenuBar*>());
+    ASSERT_EQ(menus.keys(), (QList<QChar>{u'f', u'h', u'r', u't', u'w'}));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ShortcutCatcher catcher;
+    for (const auto& m : kManagers) {
+        SCOPED_TRACE(m.item);
+        Window* manager = openManager(f, m.item, m.window);
+        ASSERT_NE(manager, nullptr);
+        const QMap<QChar, QList<QWidget*>> keys = test::altControls(manager);
+        for (auto k = keys.cbegin(); k != keys.cend(); ++k) {
+            QStringList sharing = menus.value(k.key());
+            for (QWidget* c : k.value()) sharing << c->objectName();
+            EXPECT_EQ(sharing.size(), 1) << "Alt+" << QString(k.key()).toStdString() << " is shared by "
+                                         << sharing.join(", ").toStdString();
+        }
+
+        for (QWidget* at : manager->findChildren<QWidget*>()) {
+            // A box's own edit line hands the focus to its box, which has its turn.
+            if (!at->isVisible() || !at->isEnabled() || !(at->focusPolicy() & Qt::TabFocus) || at->focusProxy())
+                continue;
+            SCOPED_TRACE(at->objectName().toStdString());
+            for (auto k = keys.cbegin(); k != keys.cend(); ++k) {
+                QWidget* control = k.value().front();
+                if (!control->isEnabled()) continue;  // a key that is off goes nowhere
+                at->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), at);
+                catcher.caught.clear();
+                QTest::keyClick(at, Qt::Key(k.key().toUpper().unicode()), Qt::AltModifier);
+                ASSERT_EQ(catcher.caught.size(), 1u) << "Alt+" << QString(k.key()).toStdString();
+                EXPECT_EQ(catcher.caught[0].to, control) << "Alt+" << QString(k.key()).toStdString();
+                EXPECT_FALSE(catcher.caught[0].ambiguous) << "Alt+" << QString(k.key()).toStdString();
+            }
+        }
+    }
+}
+
+// From the game list, where the Schedule Manager opens, each Alt key does what its button does.
+TEST(Managers, TheScheduleListsAltKeysRunTheButtons) {
+    AppFixture f;
+    WindowRegistry& r = f.app->windows;
+    Window* main = showMainWithATeam(f);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    Window* manager = openManager(f, "mnuSchedule", win::ScheduleManager);
+    ASSERT_NE(manager, nullptr);
+    QWidget* list = manager->findChild<QWidget*>(ctl::ScheduleList);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    const struct {
+        Qt::Key key;
+        std::function<void()> expect;  // the answer the button's dialog is given
+        std::function<bool()> done;
+    } cases[] = {
+        {Qt::Key_V, [] {}, [&] { return r.isLoaded(win::Calendar) && r.loaded(win::Calendar)->isVisible(); }},
+        {Qt::Key_P, [&] { f.platform.expectPrintDialog().cancel(); }, [&] { return f.platform.printDialogs() == 1; }},
+        {Qt::Key_D,
+         [&] {
+             f.platform.expectMessage(MsgResult::Cancel)
+                 .withText("Are you sure you want to Delete this Game/Practice?");
+         },
+         [&] { return f.platform.shownMessages().size() == 1; }},
+        {Qt::Key_L, [] {}, [&] { return f.platform.helpContexts() == std::vector<int>{HelpTopic::ScheduleManager}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.expect();
+        list->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, c.key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor(c.done));
+        f.platform.verify();
+        // Back to the manager, as the user comes back to it.
+        if (r.isLoaded(win::Calendar)) r.unload(win::Calendar);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    EXPECT_EQ(f.app->state.ScheduleCount, 1);  // the delete was cancelled
 }
