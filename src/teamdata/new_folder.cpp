@@ -231,7 +231,8 @@ void putBack(const QString& parent, int fd, const Leftover& aside) {
     if (held.get() < 0 || claim(held.get()) == Ownership::Others) return;
     const QString from = parent + QLatin1Char('/') + QFile::decodeName(aside.name);
     if (fileFaultAt(FileStep::Restore, aside.place) != 0 || renameNoReplace(from, aside.place) != 0) return;
-    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0 && ::fsync(fd) == 0) noteFileCall(FileCall::SyncFolder, parent);
+    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0 && ::fsync(fd) == 0)
+        noteFileCall(FileCall::SyncFolder, parent);
 }
 
 }  // namespace

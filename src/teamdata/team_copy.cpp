@@ -128,18 +128,19 @@ Destination destinationOf(const QString& destination) {
     return {TeamCopy::Done, {}, true};
 }
 
-// Makes a folder and every one above it that is missing, each new name synced into the folder
-// that holds it: a backup placed in a folder made here must not vanish with that folder's name.
+// Makes a folder and every one above it that is missing. Their names need no sync of their own:
+// the new folder made in them is synced with its whole file system before it is placed.
 WriteResult makeFolders(const QString& folder) {
     struct stat st {};
     if (::stat(native(folder).constData(), &st) == 0 || errno != ENOENT) return {};
     const QString above = folderOf(folder);
     if (above != folder)
         if (WriteResult made = makeFolders(above); !made) return made;
-    if (::mkdir(native(folder).constData(), 0777) != 0 && errno != EEXIST)
+    if (::mkdir(native(folder).constData(), 0777) == 0)
+        noteFileCall(FileCall::MakeFolder, folder);
+    else if (errno != EEXIST)
         return failure(QStringLiteral("Cannot write"), folder, errno);
-    noteFileCall(FileCall::MakeFolder, folder);
-    return syncFolderFor(above, folder);
+    return {};
 }
 
 void tell(const CopyProgress& progress, int done, int total) {

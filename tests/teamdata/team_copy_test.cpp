@@ -1094,24 +1094,28 @@ struct CutCopy {
     const char* what;
     std::function<void(const Folders&)> prepare;
     std::function<TeamCopyResult(const Folders&)> copy;
-    const char* place;  // below the folders' root
-    bool team;          // a team folder, which the next start loads
+    const char* place;                // below the folders' root
+    bool team;                        // a team folder, which the next start loads
     const char* usersFile = nullptr;  // one of the folder there that the copy keeps
 };
 
 // What the next start finds at `place` after the cleanup its copies run there: the folder at the
-// place, loaded when it is a team's. Where the user moved a folder away first (`moved`), a folder
-// the cleanup puts back in its place must be whole.
-std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c, bool moved) {
+// place, loaded when it is a team's. With `putBack`, the user first moved the folder at the place
+// away (which is then what is found), and what the cleanup put back in its place is told there.
+std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
+                                             std::map<std::string, std::string>* putBack = nullptr) {
     const QString place = f.path(c.place), away = place + " moved";
-    if (moved && QFileInfo::exists(place)) {
+    if (putBack && QFileInfo::exists(place)) {
         EXPECT_TRUE(QDir().rename(place, away));
     }
     removeNewFolderLeftovers(QFileInfo(place).path());
     EXPECT_EQ(test::entriesOf(QFileInfo(place).path()).find("korvane-"), std::string::npos);
-    const QString at = QFileInfo::exists(away) ? away : place;
-    if (!QFileInfo::exists(at)) return {};
-    return c.team ? loadedTeam(at) : snapshot(at);
+    if (putBack && QFileInfo::exists(away)) {
+        *putBack = QFileInfo::exists(place) ? snapshot(place) : std::map<std::string, std::string>{};
+        return snapshot(away);
+    }
+    if (!QFileInfo::exists(place)) return {};
+    return c.team ? loadedTeam(place) : snapshot(place);
 }
 
 }  // namespace
@@ -1169,9 +1173,9 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
             {
                 Folders done;
                 c.prepare(done);
-                before = nextStart(done, c, false);
+                before = nextStart(done, c);
                 ASSERT_EQ(c.copy(done), TeamCopy::Done);
-                after = nextStart(done, c, false);
+                after = nextStart(done, c);
                 ASSERT_NE(before, after);
                 if (c.usersFile) {
                     EXPECT_EQ(before.count(c.usersFile), 1u);
@@ -1185,7 +1189,10 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
                 f.root.path(), [&] { ASSERT_EQ(c.copy(f), TeamCopy::Done); },
                 [&](const test::CutState& cut) {
                     SCOPED_TRACE(cut.what.toStdString());
-                    const auto found = nextStart(f, c, !c.team);
+                    std::map<std::string, std::string> back;
+                    const auto found = nextStart(f, c, c.team ? nullptr : &back);
+                    // Only a folder set aside whole comes back, never one half removed.
+                    EXPECT_TRUE(back.empty() || back == before);
                     if (cut.ended())
                         EXPECT_EQ(found, after);
                     else
