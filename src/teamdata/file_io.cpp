@@ -56,14 +56,39 @@ void noteFileCall(FileCall call, const QString& path, const QString& to, QByteAr
     if (const FileCallWatch& watch = fileCallWatch()) watch(call, path, to, bytes);
 }
 
-void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes) {
-    const FileCallWatch& watch = fileCallWatch();
-    if (!watch) return;
+namespace {
+// The path an open file or folder has now; null where the system does not say.
+QString pathOf(int fd) {
+    if (fd == AT_FDCWD) return QDir::currentPath();
     QByteArray buffer(PATH_MAX, '\0');
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t n = ::readlink(link.constData(), buffer.data(), static_cast<std::size_t>(buffer.size()));
-    if (n > 0) watch(call, QFile::decodeName(buffer.left(n)), QString(), bytes);
+    return n > 0 ? QFile::decodeName(buffer.left(n)) : QString();
 }
+
+QString pathIn(int folder, const char* name) {
+    if (name[0] == '/') return QFile::decodeName(name);
+    const QString at = pathOf(folder);
+    return at.isNull() ? QString() : at + QLatin1Char('/') + QFile::decodeName(name);
+}
+}  // namespace
+
+void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes) {
+    const FileCallWatch& watch = fileCallWatch();
+    if (!watch) return;
+    if (const QString path = pathOf(fd); !path.isNull()) watch(call, path, QString(), bytes);
+}
+
+void noteFileCallAt(FileCall call, int folder, const char* name, int toFolder, const char* toName,
+                    QByteArrayView bytes) {
+    const FileCallWatch& watch = fileCallWatch();
+    if (!watch) return;
+    const QString path = pathIn(folder, name);
+    const QString to = toName ? pathIn(toFolder, toName) : QString();
+    if (!path.isNull()) watch(call, path, to, bytes);
+}
+
+bool fileCallsWatched() { return bool(fileCallWatch()); }
 
 WriteResult syncFolderFor(const QString& folder, const QString& path) {
     int error = fileFaultAt(FileStep::SyncFolder, path);

@@ -82,6 +82,7 @@ enum class FileCall {
     RemoveFolder,  // the empty folder taken away
     SyncFolder,    // the folder's names flushed
     SyncFs,        // everything on the file system that holds the path flushed (syncfs)
+    Symlink,       // a new symbolic link at the path, leading to `bytes`
 };
 using FileCallWatch =
     std::function<void(FileCall call, const QString& path, const QString& to, QByteArrayView bytes)>;
@@ -90,6 +91,13 @@ void watchFileCalls(FileCallWatch watch);
 void noteFileCall(FileCall call, const QString& path, const QString& to = {}, QByteArrayView bytes = {});
 // The same for a call on an open file: the path is the one the file has now.
 void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes = {});
+// The same for a call on `name` in the open folder `folder` (and `toName` in `toFolder`): the
+// watch gets the paths these have now.
+void noteFileCallAt(FileCall call, int folder, const char* name, int toFolder = -1, const char* toName = nullptr,
+                    QByteArrayView bytes = {});
+// Whether a watch is set: a call whose bytes never pass through the program (a copy made in the
+// kernel) reads them back only for it.
+bool fileCallsWatched();
 
 // Flushes a folder's entries to the disk after a rename in it (FileStep::SyncFolder); a failure is
 // reported as that of the write to `path`.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -40,7 +41,9 @@ struct Root {
 };
 
 bool removeEntry(int folder, const char* name, int flags, const QString& path) {
-    return fileFaultAt(FileStep::RemoveTree, path) == 0 && ::unlinkat(folder, name, flags) == 0;
+    if (fileFaultAt(FileStep::RemoveTree, path) != 0 || ::unlinkat(folder, name, flags) != 0) return false;
+    noteFileCall(flags & AT_REMOVEDIR ? FileCall::RemoveFolder : FileCall::Unlink, path);
+    return true;
 }
 
 // Removes what the folder open as `fd` (`path`) holds. A link is removed as a link, never followed;
@@ -85,9 +88,17 @@ bool removeTreeAt(int parent, const char* name, int fd, const QString& path, con
 int copyBytes(int in, int out, bool& readError) {
     readError = false;
     for (;;) {
+        const off_t at = ::lseek(in, 0, SEEK_CUR);
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n == 0) return 0;
-        if (n > 0) continue;
+        if (n > 0) {
+            if (fileCallsWatched()) {
+                QByteArray copied(n, Qt::Uninitialized);
+                copied.truncate(std::max<ssize_t>(0, ::pread(in, copied.data(), static_cast<std::size_t>(n), at)));
+                noteFileCallOn(FileCall::Write, out, copied);
+            }
+            continue;
+        }
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return errno;
         break;  // not between these file systems: by hand, from where it stopped
@@ -113,6 +124,7 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
     if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISDIR(st.st_mode)) {
         if (::mkdirat(to, name, 0700) != 0) return errno;
+        noteFileCallAt(FileCall::MakeFolder, to, name);
         const Descriptor inner(openFolderAt(from, name));
         if (inner.get() < 0) return errno;
         const Descriptor into(openFolderAt(to, name));
@@ -126,7 +138,10 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         if (!error && ::fchmod(into.get(), st.st_mode & 07777) != 0) error = errno;
         return error;
     }
-    if (::linkat(from, name, to, name, 0) == 0) return 0;
+    if (::linkat(from, name, to, name, 0) == 0) {
+        noteFileCallAt(FileCall::Link, from, name, to, name);
+        return 0;
+    }
     const int linkError = errno;
     if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK && linkError != EXDEV) return linkError;
     // A file system without hard links: a copy.
@@ -135,13 +150,16 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         const ssize_t n = ::readlinkat(from, name, target.data(), static_cast<std::size_t>(target.size()));
         if (n < 0) return errno;
         target.truncate(n);
-        return ::symlinkat(target.constData(), to, name) == 0 ? 0 : errno;
+        if (::symlinkat(target.constData(), to, name) != 0) return errno;
+        noteFileCallAt(FileCall::Symlink, to, name, -1, nullptr, target);
+        return 0;
     }
     if (!S_ISREG(st.st_mode)) return linkError;
     const int in = ::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
     const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     int error = out < 0 ? errno : 0;
+    if (!error) noteFileCallOn(FileCall::Create, out);
     bool readError = false;
     if (!error) error = copyBytes(in, out, readError);
     if (out >= 0 && ::close(out) != 0 && !error) error = errno;
@@ -183,7 +201,9 @@ void putBack(const QString& parent, int fd, const Leftover& aside) {
     const Descriptor held(openFolderAt(fd, aside.name.constData()));
     if (held.get() < 0 || claim(held.get()) == Ownership::Others) return;
     const QString from = parent + QLatin1Char('/') + QFile::decodeName(aside.name);
-    if (fileFaultAt(FileStep::Restore, aside.place) == 0 && renameNoReplace(from, aside.place) == 0) ::fsync(fd);
+    if (fileFaultAt(FileStep::Restore, aside.place) != 0 || renameNoReplace(from, aside.place) != 0) return;
+    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0 && ::fsync(fd) == 0)
+        noteFileCall(FileCall::SyncFolder, parent);
 }
 
 }  // namespace
@@ -198,14 +218,16 @@ NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(st
     int error = fileFaultAt(FileStep::MakeFolder, destination_);
     for (int attempt = 0; !error && attempt < 100; ++attempt) {
         QByteArray pattern = native(hiddenName(destination_, kNewMark, QStringLiteral("XXXXXX")));
+        if (attempt > 0 && (error = fileFaultAt(FileStep::MakeFolder, destination_)) != 0) break;
         if (!::mkdtemp(pattern.data())) {
             error = errno;
             break;
         }
+        noteFileCall(FileCall::MakeFolder, QFile::decodeName(pattern));
         const int fd = openFolderAt(AT_FDCWD, pattern.constData());
         if (fd < 0) {
             error = errno;
-            ::rmdir(pattern.constData());
+            if (::rmdir(pattern.constData()) == 0) noteFileCall(FileCall::RemoveFolder, QFile::decodeName(pattern));
             break;
         }
         // Another copy's cleanup took it between its making and the lock: that one goes.
@@ -236,6 +258,7 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
                           : ::openat(folder_.get(), native(name).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (!error && out < 0) error = errno;
+    if (!error) noteFileCallOn(FileCall::Create, out);
     bool readError = false;
     if (!error) error = fileFaultAt(FileStep::WriteTemp, path);
     if (!error) error = copyBytes(in, out, readError);
@@ -259,6 +282,7 @@ WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
 WriteResult NewFolder::syncAll() {
     int error = fileFaultAt(FileStep::SyncAll, destination_);
     if (!error && ::syncfs(folder_.get()) != 0) error = errno;
+    if (!error) noteFileCall(FileCall::SyncFs, staging_);
     return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
 }
 
@@ -302,6 +326,7 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     error = fileFaultAt(FileStep::Exchange, destination_);
     if (!error && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
         error = errno;
+    if (!error) noteFileCall(FileCall::Exchange, staging_, destination_);
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return replaceByRenames(old, removed);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
     // The old folder now lies under the hidden name.
@@ -310,6 +335,7 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         int back = fileFaultAt(FileStep::Restore, destination_);
         if (!back && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
             back = errno;
+        if (!back) noteFileCall(FileCall::Exchange, staging_, destination_);
         if (stillNamed(AT_FDCWD, to.constData(), old.get()) || !stillNamed(AT_FDCWD, to.constData(), folder_.get()))
             return synced;
         // The new folder stands: done.
@@ -344,7 +370,7 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, const std::function<voi
         if (!back) back = renameNoReplace(aside, destination_);
         if (!back && !stillNamed(AT_FDCWD, native(destination_).constData(), old.get())) back = EEXIST;
         if (!back) {
-            syncFolder(folderOf(destination_));
+            (void)syncFolderFor(folderOf(destination_), destination_);
         } else {
             result.error +=
                 QStringLiteral("; the earlier folder lies whole in %1, and the next copy there puts it back")
@@ -369,7 +395,7 @@ void NewFolder::removeReplaced(Descriptor& old, QString at, bool setAside, const
         // Under a name never put back first: a half-removed folder must not come back as a whole one.
         const QString gone = hiddenName(destination_, kGoneMark, randomSuffix());
         if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
-            syncFolder(folderOf(destination_)) != 0)
+            !syncFolderFor(folderOf(destination_), gone))
             return;
         at = gone;
     }
@@ -397,8 +423,10 @@ int removeNewFolderLeftovers(const QString& parent) {
         QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
         if (setAside) {
             const QString gone = hiddenName(l.place, kGoneMark, randomSuffix());
-            if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 || ::fsync(fd.get()) != 0)
+            if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
+                fileFaultAt(FileStep::SyncFolder, gone) != 0 || ::fsync(fd.get()) != 0)
                 continue;
+            noteFileCall(FileCall::SyncFolder, parent);
             at = gone;
         }
         if (removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) ++removed;

@@ -64,6 +64,21 @@ Destination destinationOf(const QString& destination) {
     return {TeamCopy::Done, {}, true};
 }
 
+// Makes a folder and every one above it that is missing. Their names need no sync of their own:
+// the new folder made in them is synced with its whole file system before it is placed.
+WriteResult makeFolders(const QString& folder) {
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) == 0 || errno != ENOENT) return {};
+    const QString above = folderOf(folder);
+    if (above != folder)
+        if (WriteResult made = makeFolders(above); !made) return made;
+    if (::mkdir(native(folder).constData(), 0777) == 0)
+        noteFileCall(FileCall::MakeFolder, folder);
+    else if (errno != EEXIST)
+        return failure(QStringLiteral("Cannot write"), folder, errno);
+    return {};
+}
+
 void tell(const CopyProgress& progress, int done, int total) {
     if (progress) progress(done, total);
 }
@@ -190,7 +205,7 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
 
     // What a stop left beside it goes first (an earlier backup set aside comes back).
     const QString parent = folderOf(absolute(destination));
-    QDir().mkpath(parent);
+    if (WriteResult made = makeFolders(parent); !made) return failedWith(made.error);
     removeNewFolderLeftovers(parent);
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};

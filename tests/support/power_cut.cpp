@@ -39,6 +39,7 @@ const char* nameOf(FileCall call) {
         case FileCall::RemoveFolder: return "remove folder";
         case FileCall::SyncFolder: return "sync folder";
         case FileCall::SyncFs: return "sync file system";
+        case FileCall::Symlink: return "symbolic link";
     }
     return "?";
 }
@@ -95,6 +96,10 @@ public:
         switch (c.call) {
             case FileCall::Create: add(Node::File); break;
             case FileCall::MakeFolder: add(Node::Folder); break;
+            case FileCall::Symlink:
+                add(Node::Link);
+                nodes_.back().data = c.bytes;
+                break;
             case FileCall::Write:
                 if (node >= 0) nodes_[node].data += c.bytes;
                 break;

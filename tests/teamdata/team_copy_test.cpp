@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "support/power_cut.h"
 #include "support/scripted_platform.h"
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
@@ -1102,4 +1103,125 @@ TEST(NewFolderReplace, ExchangesTheFolderInOneStepKeepingItsPermissions) {
     EXPECT_EQ(readFile(team + "/admin.dax"), "new");
     EXPECT_EQ(QFileInfo(team).permissions(), permissions);
     EXPECT_EQ(test::entriesOf(home.path()), "Bears");
+}
+
+namespace {
+
+// One copy cut by a power cut: what it copies into `place` and what the next start sees there.
+struct CutCopy {
+    const char* what;
+    std::function<void(const Folders&)> prepare;
+    std::function<TeamCopyResult(const Folders&)> copy;
+    const char* place;                // below the folders' root
+    bool team;                        // a team folder, which the next start loads
+    const char* usersFile = nullptr;  // one of the folder there that the copy keeps
+};
+
+// What the next start finds at `place` after the cleanup its copies run there: the folder at the
+// place, loaded when it is a team's. With `putBack`, the user first moved the folder at the place
+// away (which is then what is found), and what the cleanup put back in its place is told there.
+std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
+                                             std::map<std::string, std::string>* putBack = nullptr) {
+    const QString place = f.path(c.place), away = place + " moved";
+    if (putBack && QFileInfo::exists(place)) {
+        EXPECT_TRUE(QDir().rename(place, away));
+    }
+    removeNewFolderLeftovers(QFileInfo(place).path());
+    EXPECT_EQ(test::entriesOf(QFileInfo(place).path()).find("korvane-"), std::string::npos);
+    if (putBack && QFileInfo::exists(away)) {
+        *putBack = QFileInfo::exists(place) ? snapshot(place) : std::map<std::string, std::string>{};
+        return snapshot(away);
+    }
+    if (!QFileInfo::exists(place)) return {};
+    return c.team ? loadedTeam(place) : snapshot(place);
+}
+
+}  // namespace
+
+// A power cut keeps only what a sync made durable. Cut before any call of a copy, with any of the
+// names and data not yet synced lost, the place holds the folder there before or the new one,
+// whole, once the next start's cleanup ran (and a team's load); once the copy said it is done,
+// the new one. A folder set aside and put back by the cleanup is whole even where the user moved
+// the folder at its place away.
+TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+    const CutCopy copies[] = {
+        {"a first backup, into folders not yet there",
+         [](const Folders& f) {
+             f.write("program/Tigers/admin.dax", "new admin");
+             f.write("program/Tigers/stats.dax", "new stats");
+         },
+         [](const Folders& f) { return backupTeamFiles(f.path("program/Tigers"), f.path("stick/Backups/Tigers")); },
+         "stick/Backups/Tigers", false},
+        {"a backup over an earlier one holding the user's file",
+         [](const Folders& f) {
+             f.write("program/Tigers/admin.dax", "new admin");
+             f.write("program/Tigers/stats.dax", "new stats");
+             for (const auto& [name, bytes] : kEarlierBackup)
+                 if (bytes != "/") f.write("stick/" + QString::fromStdString(name), bytes.c_str());
+         },
+         [](const Folders& f) { return backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")); },
+         "stick/Tigers", false, "letter.txt"},
+        {"a restore over a team",
+         [](const Folders& f) {
+             f.write("backup/Tigers/admin.dax", "admin v2");
+             f.write("backup/Tigers/stats.dax", "stats v2");
+             f.write("program/Tigers/admin.dax", "admin v1");
+             f.write("program/Tigers/stats.dax", "stats v1");
+             f.write("program/Tigers/7.dax", "lineup of game 7");
+             f.write("program/Tigers/notes.txt", "own notes");
+             loadedTeam(f.path("program/Tigers"));
+         },
+         [](const Folders& f) { return restoreTeamFiles(f.path("backup/Tigers"), f.path("program/Tigers")); },
+         "program/Tigers", true, "notes.txt"},
+        {"an import of a new team",
+         [](const Folders& f) {
+             f.write("backup/Bears/admin.dax", "bears");
+             f.write("backup/Bears/stats.dax", "bears stats");
+             f.mkdir("program");
+         },
+         [](const Folders& f) { return restoreTeamFiles(f.path("backup/Bears"), f.path("program/Bears")); },
+         "program/Bears", true},
+    };
+    for (const Disk& disk : kDisks) {
+        SCOPED_TRACE(disk.what);
+        setFileFault(disk.under);
+        for (const CutCopy& c : copies) {
+            SCOPED_TRACE(c.what);
+            std::map<std::string, std::string> before, after;
+            {
+                Folders done;
+                c.prepare(done);
+                before = nextStart(done, c);
+                ASSERT_EQ(c.copy(done), TeamCopy::Done);
+                after = nextStart(done, c);
+                ASSERT_NE(before, after);
+                if (c.usersFile) {
+                    EXPECT_EQ(before.count(c.usersFile), 1u);
+                    EXPECT_EQ(after.count(c.usersFile), 1u);
+                }
+            }
+            Folders f;
+            c.prepare(f);
+            int old = 0, whole = 0;
+            const int states = test::cutAtEachFileCall(
+                f.root.path(), [&] { ASSERT_EQ(c.copy(f), TeamCopy::Done); },
+                [&](const test::CutState& cut) {
+                    SCOPED_TRACE(cut.what.toStdString());
+                    std::map<std::string, std::string> back;
+                    const auto found = nextStart(f, c, c.team ? nullptr : &back);
+                    // Only a folder set aside whole comes back, never one half removed.
+                    EXPECT_TRUE(back.empty() || back == before);
+                    if (cut.ended())
+                        EXPECT_EQ(found, after);
+                    else
+                        EXPECT_TRUE(found == before || found == after);
+                    old += found == before;
+                    whole += found == after;
+                });
+            EXPECT_GT(states, 10);
+            EXPECT_GT(old, 0);
+            EXPECT_GT(whole, 0);
+        }
+        setFileFault({});
+    }
 }
