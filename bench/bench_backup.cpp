@@ -150,7 +150,8 @@ void BM_ImportLargestTeam(benchmark::State& st) {
 }
 
 // The team restored from its backup over itself: the team folder built anew beside it and
-// exchanged with it, the old one removed within the restore.
+// exchanged with it, the old one removed within the restore. Like a backup over an earlier one,
+// against `cp -a` over an earlier copy and a sync: both take the old files away.
 void BM_RestoreOverTheTeam(benchmark::State& st) {
     LargestTeam& t = team();
     compare(
@@ -162,7 +163,7 @@ void BM_RestoreOverTheTeam(benchmark::State& st) {
                 restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers");
             }
         },
-        [&] { return restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers"); });
+        [&] { return restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers"); }, Against::EarlierCopy);
 }
 
 }  // namespace
