@@ -340,12 +340,13 @@ void Descriptor::reset(int fd) {
 }
 
 Ownership claim(int fd) {
-    for (;;) {
+    int error = fileFault() ? fileFaultAt(FileStep::Lock, pathOf(fd)) : 0;
+    while (!error) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Ownership::Ours;
-        if (errno == EINTR) continue;
-        // ENOLCK, EOPNOTSUPP, EINVAL (a network or FUSE file system without locks) and the like.
-        return errno == EWOULDBLOCK ? Ownership::Others : Ownership::Unknown;
+        if (errno != EINTR) error = errno;
     }
+    // ENOLCK, EOPNOTSUPP, EINVAL (a network or FUSE file system without locks) and the like.
+    return error == EWOULDBLOCK ? Ownership::Others : Ownership::Unknown;
 }
 
 bool stillNamed(int folder, const char* name, int fd) {

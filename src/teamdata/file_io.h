@@ -50,6 +50,7 @@ enum class FileStep {
     SyncAll,     // flushing everything written into a folder being built, before it is put in place
     RemoveTree,  // taking a folder away with all it holds (a replaced one, one not put in place, one a
                  // stop left), asked once for the folder and at each name it holds
+    Lock,        // locking a marked file or folder of ours (ENOLCK: a file system without locks)
 };
 
 // The one place tests reach into the file operations: before each step the fault, when set, is

@@ -1085,6 +1085,28 @@ TEST(NewFolderLeftovers, OnlyOurMarkedFoldersGoAndNothingALinkLeadsTo) {
     EXPECT_EQ(QFile::permissions(outside.file("keep.dax")), readOnly);
 }
 
+// Where the file system has no locks, no copy can tell its own leftovers from another live
+// copy's: a backup and a write still go, and every marked folder and file is left where it is.
+TEST(NewFolderLeftovers, WithoutLocksNothingMarkedGoesAndCopiesStillGo) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "new admin");
+    f.write("stick/Tigers/admin.dax", "old admin");
+    f.write("stick/.Tigers.korvane-new-Ab12Cd/admin.dax", "another copy's, or a stopped one's");
+    f.write("stick/notes.txt.korvane~Zz99Yy.tmp", "another write's, or a stopped one's");
+    setFileFault([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
+    EXPECT_EQ(removeNewFolderLeftovers(f.path("stick")), 0);
+    const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
+    const WriteResult w = writeFileAtomic(f.path("stick/notes.txt"), "notes");
+    setFileFault({});
+    EXPECT_EQ(r, TeamCopy::Done) << r.why.toStdString();
+    EXPECT_TRUE(w) << w.error.toStdString();
+    const auto stick = snapshot(f.path("stick"));
+    EXPECT_EQ(stick.at("Tigers/admin.dax"), "new admin");
+    EXPECT_EQ(stick.at("notes.txt"), "notes");
+    EXPECT_EQ(stick.at(".Tigers.korvane-new-Ab12Cd/admin.dax"), "another copy's, or a stopped one's");
+    EXPECT_EQ(stick.at("notes.txt.korvane~Zz99Yy.tmp"), "another write's, or a stopped one's");
+}
+
 // A replace carries the folder's permissions over and the earlier folder goes.
 TEST(NewFolderReplace, ExchangesTheFolderInOneStepKeepingItsPermissions) {
     test::TeamFolder home, source;
