@@ -111,8 +111,8 @@ enum class Records {
 
 // The states a stop of change() leaves that hold a record, each laid out in `team` in turn. A
 // change is recorded as an undo until every new file is in place; each such state is laid out
-// once more with its record saying to finish the change, as a change recorded the other way
-// round (by an earlier version) leaves it: its new files whole, some in place, some beside.
+// once more with its record saying to finish the change: a team folder may hold such a record,
+// with its new files whole, some in place, some beside, and the load finishes it.
 template <class Check>
 int eachStoppedState(const QString& team, Check check, Records which = Records::All) {
     int states = 0;
