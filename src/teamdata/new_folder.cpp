@@ -195,6 +195,16 @@ std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
     return found;
 }
 
+// Renames a folder set aside for `place` to a name never put back, and syncs that: a folder half
+// removed must not come back as a whole one. Its new path, or empty when it stays as it was.
+QString markGone(const QString& at, const QString& place) {
+    const QString gone = hiddenName(place, kGoneMark, randomSuffix());
+    if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
+        !syncFolderFor(folderOf(place), gone))
+        return {};
+    return gone;
+}
+
 // A set-aside folder goes back to its empty place unless the live copy replacing it holds it.
 void putBack(const QString& parent, int fd, const Leftover& aside) {
     if (aside.mark != QLatin1String("old") || !isFree(aside.place)) return;
@@ -391,14 +401,7 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, const std::function<voi
 // What a stop or a failure leaves carries our mark and goes at the next copy there or start.
 void NewFolder::removeReplaced(Descriptor& old, QString at, bool setAside, const std::function<void()>& removed) {
     if (fileFaultAt(FileStep::RemoveTree, destination_) != 0) return;
-    if (setAside) {
-        // Under a name never put back first: a half-removed folder must not come back as a whole one.
-        const QString gone = hiddenName(destination_, kGoneMark, randomSuffix());
-        if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
-            !syncFolderFor(folderOf(destination_), gone))
-            return;
-        at = gone;
-    }
+    if (setAside && (at = markGone(at, destination_)).isEmpty()) return;
     removeTreeAt(AT_FDCWD, native(at).constData(), old.get(), at, removed);
 }
 
@@ -421,14 +424,7 @@ int removeNewFolderLeftovers(const QString& parent) {
         const Descriptor held(openUnowned(fd.get(), l.name.constData(), O_RDONLY | O_DIRECTORY));
         if (held.get() < 0) continue;  // a live copy's, or a file system that cannot tell
         QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
-        if (setAside) {
-            const QString gone = hiddenName(l.place, kGoneMark, randomSuffix());
-            if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
-                fileFaultAt(FileStep::SyncFolder, gone) != 0 || ::fsync(fd.get()) != 0)
-                continue;
-            noteFileCall(FileCall::SyncFolder, parent);
-            at = gone;
-        }
+        if (setAside && (at = markGone(at, l.place)).isEmpty()) continue;
         if (removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) ++removed;
     }
     return removed;
