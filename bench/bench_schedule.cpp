@@ -89,7 +89,7 @@ struct LargeTeam {
         const QString folder = dir.path() + QStringLiteral("/Tigers/");
         QDir().mkpath(folder);
         const QString top = dir.path() + QLatin1Char('/');
-        app = std::make_unique<App>(*platform, AppFolders{top, top});
+        app = std::make_unique<App>(*platform, AppFolders{top, top, top});
         app->windows.add(win::ScheduleManager, WindowKind::Child, [](App& a) { return new ScheduleManager(a); });
         TeamState& s = app->state;
         s.TeamFolder = folder;

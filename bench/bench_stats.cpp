@@ -255,7 +255,7 @@ struct FullTeam {
     std::unique_ptr<App> app;
     StatsManager* window = nullptr;
     FullTeam() {
-        app = std::make_unique<App>(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/'});
+        app = std::make_unique<App>(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/', dir.path()});
         TeamState& s = app->state;
         s = fullRoster(ManagerView::Batting);
         s.TeamFolder = dir.path() + u'/';
@@ -301,7 +301,7 @@ struct StatsTeam {
         const QString top = dir.path() + u'/';
         const QString folder = top + QStringLiteral("Tigers/");
         QDir().mkpath(folder);
-        app = std::make_unique<App>(*platform, AppFolders{top, top});
+        app = std::make_unique<App>(*platform, AppFolders{top, top, top});
         TeamState& s = app->state;
         s.TeamFolder = folder;
         TeamInfoRecord team;

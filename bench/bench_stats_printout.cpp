@@ -24,7 +24,7 @@ void BM_GameStatsPrintoutToPdf(benchmark::State& state) {
     QtPlatformOptions options;
     options.pdfOutput = dir.filePath(QStringLiteral("stats.pdf"));
     std::unique_ptr<Platform> platform = makeQtPlatform(options);
-    App app(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/'});
+    App app(*platform, AppFolders{dir.path() + u'/', dir.path() + u'/', dir.path()});
     TeamState& s = app.state;
     s.TeamFolder = dir.path() + u'/';
     s.TeamInfo(1).set(TeamInfoRecord::TeamName, QStringLiteral("Saints"));

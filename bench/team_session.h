@@ -143,7 +143,7 @@ class Session {
 public:
     Session() {
         const QString top = dir_.path() + QLatin1Char('/');
-        app_ = std::make_unique<App>(*platform_, AppFolders{top, top});
+        app_ = std::make_unique<App>(*platform_, AppFolders{top, top, top});
         registerWindows(*app_);
         main_ = &app_->windows.reach(win::Main);
         main_->resize(1280, 1000);
@@ -207,7 +207,7 @@ public:
     explicit LoadedTeam(int games, int opponents = 0) {
         const QString top = dir_.path() + QLatin1Char('/');
         writeTeam(top + QStringLiteral("Tigers/"), games, opponents);
-        app_ = std::make_unique<App>(*platform_, AppFolders{top, top});
+        app_ = std::make_unique<App>(*platform_, AppFolders{top, top, top});
         app_->state.TeamFolder = top + QStringLiteral("Tigers/");
         LoadTeamData(app_->state, QDateTime::currentDateTime());
         app_->state.TeamSelectRequired = 0;

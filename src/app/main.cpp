@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    kv::App app(*platform, kv::AppFolders{program, config});
+    kv::App app(*platform, kv::AppFolders{program, config,
+                                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
     kv::registerWindows(app);
     app.windows.show(kv::win::Splash);
     return qapp.exec();

@@ -17,8 +17,7 @@ GraphSaved SaveGraphImage(App& app, ChartWidget& chart, const QString& proposedN
     request.filterIndex = 1;
     request.flags = FileDialogFlag::OverwritePrompt | FileDialogFlag::HideReadOnly;
     request.fileName = proposedName;
-    // The folder picked here is not remembered: every save starts in the reports folder.
-    request.initialDir = ReportsStartFolder(app);
+    request.initialDir = ReportsSaveFolder(app);
     // A name typed without an extension is saved as the filter's type, not refused.
     request.defaultExt = QStringLiteral("jpg");
     const std::optional<QString> picked = app.platform.fileDialogs().saveFile(request);
@@ -37,6 +36,8 @@ GraphSaved SaveGraphImage(App& app, ChartWidget& chart, const QString& proposedN
                      QStringLiteral("The graph could not be saved as %1.").arg(QDir::toNativeSeparators(*picked)))) {
         return GraphSaved::Failed;
     }
+    // The next page or picture is saved beside this one.
+    RememberReportsFolder(app, folderPartOf(*picked));
     return GraphSaved::Written;
 }
 

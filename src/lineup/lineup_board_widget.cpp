@@ -209,12 +209,12 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
     setPointSize(benchHeading, 9.75, false, true);
     setColors(benchHeading, QColor(192, 0, 0));
 
-    Label3 = label(QStringLiteral("Label3"), board_.heading(kSlotsHeading), this, 8670, 60, 1725, 285, true);
+    // The headings a mouse can drag are no places for the keys: a heading carried into the
+    // batting order would put its words there.
+    Label3 = label(QStringLiteral("Label3"), board_.heading(kSlotsHeading), this, 8670, 60, 1725, 285);
     setPointSize(Label3, 9.75, false, true);
     setColors(Label3, QColor(192, 0, 0));
-    Label3->setFocusPolicy(Qt::StrongFocus);
-    Label4 = label(QStringLiteral("Label4"), board_.heading(kDateHeading), this, 5640, 8100, 600, 255, true);
-    Label4->setFocusPolicy(Qt::StrongFocus);
+    Label4 = label(QStringLiteral("Label4"), board_.heading(kDateHeading), this, 5640, 8100, 600, 255);
 
     Frame1 = named(new QFrame(this), QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
@@ -259,6 +259,7 @@ void LineupBoardWidget::buildRows() {
     for (auto* list : {&l1, &ch2, &lb, &T1}) list->clear();
     for (auto& column : lf) column.clear();
     for (QLabel* l : old) delete l;
+    carried_ = 0;  // a bench made anew holds nobody
 
     const int rows = board_.rows();
     for (int r = 0; r <= rows; ++r) {
@@ -327,9 +328,7 @@ QList<QWidget*> LineupBoardWidget::tabStops() const {
     QList<QWidget*> stops{Sinning};
     for (std::size_t r = 1; r < l1.size(); ++r) stops << l1[r];
     for (int p : kScoringOrder) stops << lbl1[static_cast<std::size_t>(p)];
-    stops << Label3;
     for (std::size_t r = 1; r < T1.size(); ++r) stops << T1[r];
-    stops << Label4;
     return stops;
 }
 
@@ -362,7 +361,7 @@ void LineupBoardWidget::showCaption(BoardLabel what, int index, int column) {
         case BoardLabel::Bench:
             l = at(l1);
             caption = board_.bench(index);
-            if (l) l->setAccessibleName(shown(caption).trimmed());
+            if (l) showCarried(index);
             describeRow(index);
             break;
         case BoardLabel::Code:
@@ -438,6 +437,28 @@ void LineupBoardWidget::Sinning_valueChanged(int value) {
     board_.setInning(-value);
 }
 
+void LineupBoardWidget::setCarried(int row) {
+    const int was = std::exchange(carried_, row);
+    if (was != row) {
+        showCarried(was);
+        showCarried(row);
+    }
+}
+
+void LineupBoardWidget::showCarried(int row) {
+    if (row < 1 || row >= static_cast<int>(l1.size())) return;
+    QLabel* l = l1[static_cast<std::size_t>(row)];
+    const bool held = row == carried_;
+    // Held: the row shows the selection's colours and says so.
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, held ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window));
+    pal.setColor(QPalette::WindowText, held ? palette().color(QPalette::HighlightedText) : QColor(64, 64, 64));
+    l->setPalette(pal);
+    l->setAutoFillBackground(held);
+    const QString who = shown(board_.bench(row)).trimmed();
+    l->setAccessibleName(held ? who + QStringLiteral(", held") : who);
+}
+
 QString LineupBoardWidget::boardMarkFormat() { return QStringLiteral("application/x-korvane-lineup-board"); }
 
 QMimeData* LineupBoardWidget::dragData(const QString& text) const {
@@ -497,6 +518,7 @@ bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
             controller_.l1_MouseDown(index);
     };
     const auto drop = [&] {
+        setCarried(0);
         if (role == Role::Position)
             controller_.lbl1_DragDrop(index);
         else
@@ -515,7 +537,8 @@ bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (role != Role::Source) break;
-            // Any button starts the drag, at the press.
+            // Any button starts the drag, at the press; a player held by the keys is let go.
+            setCarried(0);
             pickUp();
             startDrag(widget);
             return true;
@@ -545,16 +568,20 @@ bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::KeyPress: {
-            // From the keyboard: Space on a bench row or a heading picks it up as a press does;
-            // Space or Enter on a position or a slot drops it there, Delete empties it.
+            // From the keyboard: Space on a bench row picks the player up as a press does, and
+            // the row says it holds him until he is put down: Space or Enter on a position or a
+            // slot drops him there, once. Delete empties a place. A heading is never carried.
             const int key = static_cast<QKeyEvent*>(event)->key();
             const bool put = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
             if (role == Role::Source && key == Qt::Key_Space) {
-                pickUp();
+                if (watched != Label3 && watched != Label4) {
+                    pickUp();
+                    setCarried(index);
+                }
                 return true;
             }
-            if (role != Role::Source && put && !board_.draggedName().isEmpty()) {
-                if (role == Role::Slot || controller_.positionTakesDrop()) drop();
+            if (role != Role::Source && put) {
+                if (carried_ != 0 && (role == Role::Slot || controller_.positionTakesDrop())) drop();
                 return true;
             }
             if (role != Role::Source && key == Qt::Key_Delete) {

@@ -33,7 +33,7 @@ public:
     static QString boardMarkFormat();
 
     // The board's controls in the order Tab visits them: the inning, the bench, the positions,
-    // the batting order's heading and slots, the date heading.
+    // the batting slots.
     QList<QWidget*> tabStops() const;
 
     // Twips of the layout to pixels.
@@ -62,6 +62,9 @@ private:
     Role roleOf(QObject* o, int* index) const;
     void describeRow(int r);
     void orderTabs();
+    // The bench row the keys picked up (0: none); a drop or a mouse press lets it go.
+    void setCarried(int row);
+    void showCarried(int row);
 
     LineupController& controller_;
     LineupBoard& board_;
@@ -78,6 +81,7 @@ private:
     QFrame* f1 = nullptr;
     std::vector<QLabel*> l1, ch2, lb, T1;
     std::array<std::vector<QLabel*>, kGridInnings + 1> lf;  // lf[n][r], n 1 to 9
+    int carried_ = 0;
 };
 
 }  // namespace kv

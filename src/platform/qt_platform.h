@@ -2,6 +2,7 @@
 // The platform main() builds: the Qt services, the real file service and the system clock.
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 #include "platform/platform.h"
@@ -13,6 +14,8 @@ struct QtPlatformOptions {
     QStringList helpFolders;
     // When set, printing writes this PDF file and shows no print dialog (headless runs).
     QString pdfOutput;
+    // How long an opener of a page or a mail is listened to (QtShellService).
+    std::chrono::milliseconds openerGrace = kOpenerGrace;
 };
 
 std::unique_ptr<Platform> makeQtPlatform(const QtPlatformOptions& options = {});

@@ -1,6 +1,7 @@
 #pragma once
 // The Qt implementations of the dialog, print and shell services.
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 #include "platform/platform.h"
@@ -46,9 +47,9 @@ private:
 
 class QtShellService final : public ShellService {
 public:
-    QtShellService();
-    // An opener still waiting (on the browser it started) is stopped, its report dropped; the
-    // browser stays open.
+    // A watched opener is listened to for `grace` (kOpenerGrace) and then let go.
+    explicit QtShellService(std::chrono::milliseconds grace = kOpenerGrace);
+    // The openers still listened to are let go, their reports dropped; they go on running.
     ~QtShellService() override;
     bool openUrl(const QUrl& url) override;
     bool openUrlWatched(const QUrl& url, std::function<void()> failed) override;
@@ -58,8 +59,12 @@ public:
     bool startProgramWatched(const QString& program, const QStringList& arguments,
                              std::function<void()> failed) override;
 
+    // How many openers are still listened to.
+    int listening() const;
+
 private:
-    std::unique_ptr<QObject> openers_;  // the watched openers' processes
+    std::chrono::milliseconds grace_;
+    std::unique_ptr<QObject> openers_;  // the watchers of the openers listened to
 };
 
 }  // namespace kv

@@ -3,9 +3,15 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 
 namespace kv {
+
+// How long a watched open listens to the opener it started. One that fails fails at once, or as
+// soon as it finds no program; one still running after this has opened what it was given (it
+// runs the browser it started in the foreground) and is let go: never waited on, never ended.
+inline constexpr std::chrono::milliseconds kOpenerGrace{5000};
 
 class ShellService {
 public:
@@ -16,8 +22,9 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     virtual bool openFile(const QString& path) = 0;
     // openUrl, for a caller that says so when no program opens the link: `failed` runs later, at
-    // most once, when the program the desktop started to open it reports that it could not
-    // (no web browser is installed). The plain open knows only whether that program started.
+    // most once, when the program the desktop started to open it reports within the grace that it
+    // could not (no web browser is installed). The plain open knows only whether that program
+    // started.
     virtual bool openUrlWatched(const QUrl& url, std::function<void()> failed) {
         (void)failed;
         return openUrl(url);
@@ -30,7 +37,7 @@ public:
     // Starts a program with an argument list, never through a command shell, and does not wait.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     // startProgram, for a caller that says so when the program ends having failed (a status
-    // other than 0): `failed` runs then, at most once.
+    // other than 0) within the grace: `failed` runs then, at most once.
     virtual bool startProgramWatched(const QString& program, const QStringList& arguments,
                                      std::function<void()> failed) {
         (void)failed;

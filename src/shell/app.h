@@ -15,6 +15,9 @@ struct WriteResult;
 struct AppFolders {
     QString program;  // team folders and Teams.ini; ends with "/"
     QString config;   // the settings folder: pelmora.ini; ends with "/"
+    // The user's documents folder, where the report dialogs start until a folder is used; it
+    // need not exist.
+    QString documents;
 };
 
 class App {

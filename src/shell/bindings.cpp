@@ -233,6 +233,7 @@ StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit)
     connect(box, &QLineEdit::inputRejected, this, [this, box] {
         if (!refusal_.isEmpty()) sayRefused(box, refusal_);
     });
+    box->installEventFilter(this);
 }
 
 void StoredTextLimit::narrowTo(qsizetype limit) const {
@@ -251,11 +252,45 @@ QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
         refusal_ = said;
         return Invalid;
     }
-    // The box takes the corrected text and checks it again; the notice follows once it is in.
-    input = edit.text;
-    pos = static_cast<int>(edit.cursor);
-    leftOut_ = said;
-    return Acceptable;
+    // A text corrected here would replace the box's whole text and with it every undo step. The
+    // box takes the edit back instead (its undo steps as they were), and what is kept goes in
+    // after, as an edit of its own that one undo takes back; the notice follows once it is in.
+    const qsizetype tail = edit.text.size() - edit.cursor;
+    keptPart_ = KeptPart{previous_, edit.cursor - edit.kept.size(), previous_.size() - tail, edit.kept, said};
+    QMetaObject::invokeMethod(const_cast<StoredTextLimit*>(this), [this] { putKeptPart(); }, Qt::QueuedConnection);
+    return Invalid;
+}
+
+void StoredTextLimit::putKeptPart() const {
+    if (!keptPart_) return;
+    const KeptPart part = *std::exchange(keptPart_, std::nullopt);
+    // The window wrote the box meanwhile: what the edit kept no longer has its place.
+    if (box_->text() != part.before) return;
+    leftOut_ = part.said;
+    box_->setSelection(static_cast<int>(part.from), static_cast<int>(part.to - part.from));
+    box_->insert(part.kept);
+}
+
+bool StoredTextLimit::eventFilter(QObject* watched, QEvent* event) {
+    // The kept part goes in before any key, click or move of the focus the box gets next: a key
+    // typed straight after a paste lands after it.
+    if (keptPart_ && watched == box_) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+            case QEvent::FocusOut:
+            case QEvent::Hide: putKeptPart(); break;
+            default: break;
+        }
+    }
+    return QValidator::eventFilter(watched, event);
 }
 
 void holdToStoredText(QLineEdit* box, qsizetype width) {
@@ -276,15 +311,12 @@ void holdToStoredText(QComboBox* box, qsizetype width) {
 
 namespace {
 
-// As the field will hold it: a notes box gives back its line breaks as stored.
-qsizetype storedLength(const QPlainTextEdit* box) {
-    if (const auto* notes = qobject_cast<const NotesBox*>(box)) return notes->storedText().size();
-    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).size();
-}
+// As the field will hold it: the box gives back its line breaks as stored.
+qsizetype storedLength(const NotesBox* box) { return box->storedText().size(); }
 
 // Of the text that came into a multi-line box, keeps what a team file can store and what fits the
 // width, and says what it left out.
-void keepWhatFitsInNotes(QPlainTextEdit* box, qsizetype width, int from, int added) {
+void keepWhatFitsInNotes(NotesBox* box, qsizetype width, int from, int added) {
     if (added == 0) return;
     QTextDocument* doc = box->document();
     // The document ends in a block separator of its own, never part of an edit.
@@ -341,7 +373,7 @@ void keepWhatFitsInNotes(QPlainTextEdit* box, qsizetype width, int from, int add
 
 }  // namespace
 
-void holdToStoredText(QPlainTextEdit* box, qsizetype width) {
+void holdToStoredText(NotesBox* box, qsizetype width) {
     QObject::connect(box->document(), &QTextDocument::contentsChange, box,
                      [box, width](int from, int, int added) { keepWhatFitsInNotes(box, width, from, added); });
 }

@@ -15,6 +15,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "shell/notes_box.h"
@@ -43,8 +44,8 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
 // Holds what the user types into a box that a team file stores to what the file can hold, by
 // one rule for every edit, typed, pasted or dropped (keepWhatFits): a letter its single-byte text
 // has no byte for (it would be stored as "?") is left out, and with a limit (the field's width)
-// what goes past it; the rest of the edit goes in. An edit of which nothing can go in is refused.
-// A text the window writes (setText, setBoxText) stands whole: a stored name must not be cut just
+// what goes past it; the rest of the edit goes in, one step for Undo as any edit. An edit of which
+// nothing can go in is refused. A text the window writes (setText, setBoxText) stands whole: a stored name must not be cut just
 // by showing it. What it leaves out it says in a notice beside the box (sayRefused).
 class StoredTextLimit final : public QValidator {
 public:
@@ -55,12 +56,26 @@ public:
     qsizetype limit() const { return limit_; }
     State validate(QString& input, int& pos) const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    const QLineEdit* box_;
+    // What an edit taken in part keeps: it goes in as an edit of the box's own once the box has
+    // taken the whole edit back, before anything else reaches the box.
+    struct KeptPart {
+        QString before;  // the box's text it goes into
+        qsizetype from = 0, to = 0;
+        QString kept;
+        QString said;
+    };
+    void putKeptPart() const;
+
+    QLineEdit* box_;
     mutable qsizetype limit_;
     mutable QString previous_;  // the box's text before the edit under way
     mutable QString refusal_;   // what an edit refused whole says
     mutable QString leftOut_;   // what an edit taken in part says, once its text is in
+    mutable std::optional<KeptPart> keptPart_;
 };
 
 // What a box says it left out: the letters a team file cannot store, and how many characters
@@ -84,7 +99,7 @@ QLabel* refusalNotice(const QWidget* window);
 // a box stored another way is given it where it is made.
 void holdToStoredText(QLineEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
 void holdToStoredText(QComboBox* box, qsizetype width = StoredTextLimit::kAnyLength);
-void holdToStoredText(QPlainTextEdit* box, qsizetype width = StoredTextLimit::kAnyLength);
+void holdToStoredText(NotesBox* box, qsizetype width = StoredTextLimit::kAnyLength);
 
 // Writing the text a control already holds runs nothing. A box written shows the start of its text.
 void setBoxText(QLineEdit* box, const QString& text);

@@ -14,10 +14,10 @@ namespace kv {
 
 namespace {
 
-// The size a window of its own opens at: the one it set itself (its design, its fixed size),
-// that of its layout, or for a window that scrolls inside the screen what it wants of this
-// screen; never more than the screen's work area holds. (adjustSize() would hold a window to
-// two thirds of the screen.)
+// The size a window of its own opens at: for a window that scrolls inside the screen, what it
+// wants of this screen, at most the screen's work area; else the size it set itself (its design,
+// its fixed size), which stands as set, or that of its layout, at most the work area.
+// (adjustSize() would hold a window to two thirds of the screen.)
 void openingSize(QWidget& w, const QScreen* screen) {
     fitToScreen(&w, screen);
     if (w.testAttribute(Qt::WA_Resized)) return;

@@ -17,16 +17,31 @@ namespace {
 const QString kSection = QStringLiteral("vUDAR");
 const QString kKey = QStringLiteral("ddir");
 
+// The program's data folder is hidden from the user, who would not find a page saved there; a
+// folder in it (the first start's default once) is no folder a user chose.
+bool insideProgramFolder(const App& app, const QString& folder) {
+    const QString program = QDir::cleanPath(app.folders.program);
+    const QString path = QDir::cleanPath(folder);
+    return !program.isEmpty() && (path == program || path.startsWith(program + QLatin1Char('/')));
+}
+
 }  // namespace
 
 QString ReportsStartFolder(App& app) {
     QString start = ReadIniValue(app.settingsIni(), kSection, kKey);
-    if (start == text::IniMissing) {
-        start = app.folders.program;
-        if (start.endsWith(QLatin1Char('/'))) start.chop(1);
+    if (start == text::IniMissing || insideProgramFolder(app, start)) {
+        start = DocumentsFolder(app);
         RememberReportsFolder(app, start);
     }
     return start;
+}
+
+QString DocumentsFolder(const App& app) { return QDir::cleanPath(app.folders.documents); }
+
+QString ReportsSaveFolder(App& app) {
+    const QString start = ReportsStartFolder(app);
+    // A remembered folder that is gone: the documents.
+    return QDir(start).exists() ? start : DocumentsFolder(app);
 }
 
 void RememberReportsFolder(App& app, const QString& folder) {
@@ -40,12 +55,7 @@ PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::functi
     FileDialogRequest request;
     request.title = save.dialogTitle;
     request.filter = QStringLiteral(" Files (*.htm)|*.htm");
-    request.initialDir = ReportsStartFolder(app);
-    // A remembered folder that is gone: start where the program is.
-    if (!QDir(request.initialDir).exists()) {
-        request.initialDir = app.folders.program;
-        if (request.initialDir.endsWith(QLatin1Char('/'))) request.initialDir.chop(1);
-    }
+    request.initialDir = ReportsSaveFolder(app);
     request.fileName = save.suggestedName;
     request.flags = FileDialogFlag::OverwritePrompt;
     // A page saved without the extension would open in no browser and hide from the viewer's filter.

@@ -18,9 +18,14 @@ class App;
 
 void ViewReports(App& app);
 
-// The folder the report dialogs start in: ddir, or the program folder (without its trailing
-// separator), stored in ddir at once, when none is stored.
+// The folder the report dialogs start in: ddir, the folder last used; the documents folder,
+// stored in ddir at once, when none is stored or ddir lies in the program's own (hidden) folder.
 QString ReportsStartFolder(App& app);
+// The user's documents folder, without a trailing separator.
+QString DocumentsFolder(const App& app);
+// Where a save dialog of a page or a picture starts: the reports folder, or the documents
+// folder when the one remembered is gone.
+QString ReportsSaveFolder(App& app);
 // Stores the reports folder in ddir; a settings file that cannot hold it is reported (the next
 // report would start elsewhere), in the form every failed write has.
 void RememberReportsFolder(App& app, const QString& folder);

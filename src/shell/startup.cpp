@@ -261,8 +261,9 @@ void StartupSplash::Timer2_Timer() {
     TeamState& s = app.state;
     const QString& program = app.folders.program;
 
+    // Pages and pictures are saved where the user finds them, not in the hidden data folder.
     if (ReadIniValue(app.settingsIni(), QStringLiteral("vUDAR"), QStringLiteral("ddir")) == kIniMissing)
-        RememberReportsFolder(app, program + QStringLiteral("Reports/"));
+        RememberReportsFolder(app, DocumentsFolder(app));
 
     show();
 

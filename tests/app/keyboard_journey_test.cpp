@@ -681,11 +681,20 @@ TEST_F(KeyboardJourney, ALineupIsMadeWithTheKeyboardAlongTheBoard) {
     press(Qt::Key_Tab, 2);
     ASSERT_EQ(focusName(), "l1_2");  // Bob, the bench's last name
     press(Qt::Key_Space);
+    EXPECT_EQ(lineup.find(QStringLiteral("l1_2"))->accessibleName(), "Bob  Roy, held");
     press(Qt::Key_Tab);
     ASSERT_EQ(focusName(), "lbl1_0");
     press(Qt::Key_Return);
     EXPECT_EQ(lineup.text(QStringLiteral("lbl1_0")), "Bob  Roy");
     EXPECT_EQ(lineup.find(QStringLiteral("lbl1_0"))->accessibleName(), "Pitcher: Bob  Roy");
+    EXPECT_EQ(lineup.find(QStringLiteral("l1_2"))->accessibleName(), "Bob  Roy");
+    // Put down, he is held no more: Space on the catcher's place leaves it empty.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "lbl1_5");
+    press(Qt::Key_Space);
+    EXPECT_EQ(lineup.find(QStringLiteral("lbl1_5"))->accessibleName(), "Catcher: empty");
+    EXPECT_EQ(lineup.text(QStringLiteral("lbl1_0")), "Bob  Roy");
+    press(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier));
     press(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier));
     press(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier));
     ASSERT_EQ(focusName(), "l1_1");  // Ann

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -221,6 +224,62 @@ TEST_F(StoredLettersJourney, EveryBoundBoxTakesAtMostItsFieldsWidth) {
     manager.click("Command6");
     EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::Notes),
               toCp1252(typed.repeated(4).left(PlayerRecord::Notes.width)));
+}
+
+// A paste a box shortens is one edit like any other: Ctrl+Z takes it back whole and Ctrl+Y puts it
+// in again, in a line and in the notes; Save stores what the box shows after.
+TEST_F(StoredLettersJourney, AShortenedPasteIsUndoneAsAnyPaste) {
+    startTigers();
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    WindowDriver manager = ui(win::TeamManager);
+    ui().menu("Window/Team Manager");
+    manager.pickRow("lstTeam", 0);
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    const auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        key(Qt::Key_V, Qt::ControlModifier);
+    };
+
+    auto* first = qobject_cast<QLineEdit*>(manager.find("Textnamefirst"));
+    clickOnScreen(first);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    key(Qt::Key_End);
+    paste(QStringLiteral("abelle Łukasz Maria"));  // 12 fit: "Ann" and 9 of the rest
+    EXPECT_EQ(first->text(), "Annabelle uk");
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(refusalNotice(main)->text(), leftOutMessage(QStringLiteral("Ł"), 12, 9));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first->text(), "Ann");
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(first->text(), "Annabelle uk");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first->text(), "Ann");
+    // A key typed straight after a shortened paste lands after what it kept.
+    paste(QStringLiteral("-Marie-Louise"));
+    WindowDriver::typeKeys(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(first->text(), "Ann-Marie-Lo");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first->text(), "Ann");
+
+    auto* notes = qobject_cast<QPlainTextEdit*>(manager.find("Textplayernotes"));
+    clickOnScreen(notes);
+    ASSERT_EQ(QApplication::focusWidget(), notes);
+    WindowDriver::typeKeys(notes, QStringLiteral("Bats left"));
+    const QString lines = QStringLiteral("0123456789\n").repeated(20);  // 240 characters as stored
+    paste(lines);
+    EXPECT_TRUE(manager.text("Textplayernotes").startsWith("Bats left0123456789\n0123456789\n"));
+    EXPECT_TRUE(refusalNotice(main)->text().startsWith("Only 200 characters fit here"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(manager.text("Textplayernotes"), "Bats left");
+    ASSERT_EQ(QApplication::focusWidget(), notes);
+
+    manager.click("Command6");
+    EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::FirstName), padded("Ann", PlayerRecord::FirstName));
+    EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::Notes), padded("Bats left", PlayerRecord::Notes));
 }
 
 }  // namespace

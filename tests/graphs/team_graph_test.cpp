@@ -15,6 +15,7 @@
 #include "stats/team_graph_notice.h"
 #include "support/fake_stats_screen.h"
 #include "support/journey.h"
+#include "teamdata/ini.h"
 #include "teamdata/recordfile.h"
 
 namespace kv {
@@ -288,18 +289,17 @@ TEST_F(TeamGraphTest, SaveGraphWritesTheChartWithTheGameInItsTitle) {
     EXPECT_EQ(r.filter, "JPG - JPEG|*.jpg");
     EXPECT_EQ(r.flags, 6);
     EXPECT_EQ(r.defaultExt, "jpg");
-    QString program = app->folders.program;
-    program.chop(1);
-    EXPECT_EQ(r.initialDir, program);  // no folder remembered: the program's, and now remembered
+    EXPECT_EQ(r.initialDir, documentsFolder());  // no folder remembered: the documents
     EXPECT_EQ(head(path, 3), QByteArray("\xFF\xD8\xFF"));
     EXPECT_EQ(chart.ChartTitle, "HITS");
     EXPECT_EQ(chart.ExportStyle, 4);
     EXPECT_GT(graph()->chart().repaints(), drawn);
 
-    // The chosen folder is not remembered; the Print Graph dialog's save comes here too.
+    // The folder saved in is remembered; the Print Graph dialog's save comes here too.
+    EXPECT_EQ(ReadIniValue(configFolder() + "pelmora.ini", "vUDAR", "ddir"), outsideFolder());
     platform.expectSaveFile(outsideFolder() + "again.JPG");
     graph()->findChild<TriggerLabel*>("Label1")->bump();
-    EXPECT_EQ(platform.fileDialogCalls().back().request.initialDir, program);
+    EXPECT_EQ(platform.fileDialogCalls().back().request.initialDir, outsideFolder());
     EXPECT_TRUE(QFile::exists(outsideFolder() + "again.JPG"));
 }
 

@@ -291,17 +291,36 @@ TEST_F(LineupBoardWidgetTest, TheKeyboardPicksUpAndPutsDownAndThePlacesSayWhoHol
 
     ASSERT_TRUE(load(7));
     EXPECT_EQ(labelOf("lbl1_0")->accessibleName(), QStringLiteral("Pitcher: empty"));
-    labelOf("l1_2")->setFocus();
-    QTest::keyClick(labelOf("l1_2"), Qt::Key_Space);
+    QLabel* bob = labelOf("l1_2");
+    const QImage idle = bob->grab().toImage();
+    bob->setFocus();
+    QTest::keyClick(bob, Qt::Key_Space);
     EXPECT_EQ(f.platform.beeps(), 1);
     EXPECT_EQ(board.draggedName(), QStringLiteral("Bob  Roy"));
-    EXPECT_EQ(labelOf("l1_2")->accessibleName(), QStringLiteral("Bob  Roy"));
+    // Held: the row shows it and says it, until he is put down.
+    EXPECT_EQ(bob->accessibleName(), QStringLiteral("Bob  Roy, held"));
+    EXPECT_NE(bob->grab().toImage(), idle);
     QTest::keyClick(labelOf("T1_1"), Qt::Key_Return);
     EXPECT_EQ(labelOf("T1_1")->text(), QStringLiteral("Bob  Roy"));
     EXPECT_EQ(labelOf("T1_1")->accessibleName(), QStringLiteral("Batting slot 1: Bob  Roy"));
+    EXPECT_EQ(bob->accessibleName(), QStringLiteral("Bob  Roy"));
+    // Put down once: a later Space or Enter on a place moves nobody.
+    for (const char* place : {"lbl1_1", "lbl1_5", "T1_2"}) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) QTest::keyClick(labelOf(place), key);
+        EXPECT_TRUE(labelOf(place)->accessibleName().endsWith(QStringLiteral(": empty"))) << place;
+    }
+    EXPECT_EQ(labelOf("T1_1")->text(), QStringLiteral("Bob  Roy"));
+    // Picked up again, he goes to first.
+    QTest::keyClick(bob, Qt::Key_Space);
     QTest::keyClick(labelOf("lbl1_1"), Qt::Key_Space);
     EXPECT_EQ(labelOf("lbl1_1")->text(), QStringLiteral("Bob  Roy"));
     EXPECT_EQ(labelOf("lbl1_1")->accessibleName(), QStringLiteral("First: Bob  Roy"));
+    // A mouse press lets a held player go: the drag is the press's.
+    QTest::keyClick(bob, Qt::Key_Space);
+    EXPECT_TRUE(drag(labelOf("l1_1"), labelOf("lbl1_2")));
+    EXPECT_EQ(bob->accessibleName(), QStringLiteral("Bob  Roy"));
+    QTest::keyClick(labelOf("lbl1_3"), Qt::Key_Space);
+    EXPECT_EQ(labelOf("lbl1_3")->accessibleName(), QStringLiteral("Third: empty"));
     QTest::keyClick(labelOf("lbl1_1"), Qt::Key_Delete);
     EXPECT_EQ(labelOf("lbl1_1")->text(), QStringLiteral("First"));
     EXPECT_EQ(labelOf("lbl1_1")->accessibleName(), QStringLiteral("First: empty"));
@@ -314,7 +333,7 @@ TEST_F(LineupBoardWidgetTest, EachPlaceDrawsTheFocus) {
     ASSERT_TRUE(load(7));
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
-    for (const char* name : {"l1_1", "lbl1_0", "lbl1_6", "T1_1", "Label3"}) {
+    for (const char* name : {"l1_1", "lbl1_0", "lbl1_6", "T1_1"}) {
         SCOPED_TRACE(name);
         QLabel* place = labelOf(name);
         bar()->setFocus(Qt::TabFocusReason);
@@ -331,14 +350,15 @@ TEST_F(LineupBoardWidgetTest, EachPlaceDrawsTheFocus) {
 }
 
 // Tab goes down the board in the order a lineup is made: the inning, the bench, the positions
-// by their numbers (pitcher 1 to right field 9), the batting order; Shift+Tab goes back.
+// by their numbers (pitcher 1 to right field 9), the batting slots; Shift+Tab goes back. The
+// headings a mouse can drag are passed by: by keys a heading is never carried into a slot.
 TEST_F(LineupBoardWidgetTest, TabFollowsTheBoard) {
     ASSERT_TRUE(load(7));
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     const QStringList expected{"Sinning", "l1_1",   "l1_2",   "l1_3",   "l1_4",   "lbl1_0", "lbl1_5",
                                "lbl1_1",  "lbl1_2", "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6",
-                               "Label3",  "T1_1",   "T1_2",   "T1_3",   "T1_4"};
+                               "T1_1",    "T1_2",   "T1_3",   "T1_4"};
     for (const bool forward : {true, false}) {
         SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
         QWidget* start = widget->findChild<QWidget*>(forward ? expected.first() : expected.last());
@@ -353,6 +373,16 @@ TEST_F(LineupBoardWidgetTest, TabFollowsTheBoard) {
         if (!forward) std::reverse(want.begin(), want.end());
         EXPECT_EQ(visited, want);
     }
+    for (const char* heading : {"Label3", "Label4"}) EXPECT_EQ(labelOf(heading)->focusPolicy(), Qt::NoFocus);
+    // Space on the bench's last name, Tab on to the first slot: the slot gets the player.
+    labelOf("l1_4")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    for (int tabs = 0; tabs < expected.size() && QApplication::focusWidget()->objectName() != "T1_1"; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "T1_1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(labelOf("T1_1")->text(), labelOf("l1_4")->text());
+    EXPECT_NE(labelOf("T1_1")->text(), labelOf("Label3")->text());
 }
 
 }  // namespace

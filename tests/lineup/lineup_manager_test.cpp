@@ -126,8 +126,8 @@ TEST_F(LineupWindowTest, TabGoesFromTheGameIntoTheBoardThenToTheCommands) {
     LineupManager& m = openWindow();
     pick(QStringLiteral("Hawks at Tigers"));
     const QStringList onBoard{"Sinning", "l1_1",   "l1_2",   "l1_3",   "l1_4",   "lbl1_0", "lbl1_5", "lbl1_1",
-                            "lbl1_2",  "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6", "Label3", "T1_1",
-                            "T1_2",    "T1_3",   "T1_4"};
+                            "lbl1_2",  "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6", "T1_1",   "T1_2",
+                            "T1_3",    "T1_4"};
     const QStringList commands{"Command2", "Command6", "Command3", "Command4", "Command5", "cmdPrint", "Command1",
                                "cmdcopy"};
     EXPECT_EQ(order(m), QStringList{"Combo1"} + onBoard + commands);
@@ -139,8 +139,8 @@ TEST_F(LineupWindowTest, TabGoesFromTheGameIntoTheBoardThenToTheCommands) {
     pick(QStringLiteral("Hawks at Tigers"));
     ui.click("cmdcopy");
     EXPECT_EQ(order(again), (QStringList{"Combo1", "Sinning", "l1_1", "l1_2", "lbl1_0", "lbl1_5", "lbl1_1", "lbl1_2",
-                                         "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6", "Label3", "T1_1", "T1_2",
-                                         "Label4", "Command2", "Command6", "Command3", "Command4", "Command5",
+                                         "lbl1_3", "lbl1_4", "lbl1_8", "lbl1_7", "lbl1_6", "T1_1", "T1_2",
+                                         "Command2", "Command6", "Command3", "Command4", "Command5",
                                          "Combo2", "Cgamcopy"}));
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <memory>
 
 #include "platform/help.h"
 #include "platform/mail.h"
@@ -183,6 +187,46 @@ TEST_F(DesktopOpener, AnOpenerThatFindsNoProgramIsReported) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }));
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(openedUrl(), page);  // the whole link, its anchor too
+}
+
+// An opener still running once the grace is over has opened the page (it runs the browser in the
+// foreground): it is let go, never said to have failed whatever it ends with later, and neither
+// waited on nor ended by the program, while it runs or when the program ends. Through the help.
+TEST_F(DesktopOpener, AnOpenerStillRunningAfterTheGraceIsLetGo) {
+    const QString running = bin.filePath("running"), stop = bin.filePath("stop"), ended = bin.filePath("ended");
+    QFile script(bin.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n"
+                                "touch '%3'\nexit 3\n")
+                     .arg(running, stop, ended)
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString help = bin.filePath("help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QFile page(help + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+
+    test::ScriptedPlatform platform;  // any message would be one nobody expected
+    auto shell = std::make_unique<QtShellService>(std::chrono::milliseconds(300));
+    LocalHelpService helpService(*shell, platform.messages(), {help});
+    EXPECT_TRUE(helpService.showHelp(405));
+    EXPECT_EQ(shell->listening(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(running) && shell->listening() == 0; }, 20000));
+    QFile pidFile(running);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t opener = static_cast<pid_t>(pidFile.readAll().trimmed().toLong());
+    ASSERT_GT(opener, 0);
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    shell.reset();  // the program ends
+    EXPECT_EQ(::kill(opener, 0), 0);  // still running
+    EXPECT_FALSE(QFileInfo::exists(ended));
+
+    ASSERT_TRUE(QFile(stop).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ended); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(platform.shownMessages().empty());
 }
 
 // A mail goes through xdg-email or, as a mailto link, xdg-open, watched the same way: one that

@@ -60,12 +60,12 @@ protected:
 
 TEST_F(StatsPageCommandTest, SavesTheViewWhereTheCoachSaysAndOffersToViewIt) {
     ASSERT_EQ(ddir(), "600");
-    const QString program = f.programFolder().chopped(1);
+    const QString documents = f.documentsFolder();  // where nothing is remembered yet
     auto* window = dynamic_cast<QWidget*>(&screen());
     f.platform.expectSaveFile(page()).onShow([&] {
         EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
         EXPECT_EQ(state().LastHtmlFile, f.programFolder() + "Saints at Hawks  Jun 05 2001 700 PM.htm");
-        EXPECT_EQ(ddir(), program);
+        EXPECT_EQ(ddir(), documents);
     });
     expectViewQuestion(page(), MsgResult::Yes);
     StatsPageCommand(*f.app, false);
@@ -75,7 +75,7 @@ TEST_F(StatsPageCommandTest, SavesTheViewWhereTheCoachSaysAndOffersToViewIt) {
     EXPECT_EQ(r.filter, " Files (*.htm)|*.htm");
     EXPECT_EQ(r.flags, FileDialogFlag::OverwritePrompt);
     EXPECT_EQ(r.fileName, "OFF-Saints at Hawks  Jun 05 2001 700 PM");
-    EXPECT_EQ(r.initialDir, program);
+    EXPECT_EQ(r.initialDir, documents);
 
     const QByteArray written = test::readFile(page());
     EXPECT_TRUE(written.startsWith("<!doctype htm public\""));
@@ -165,7 +165,7 @@ TEST_F(StatsPageCommandTest, ACancelClearsTheFileKeepsTheMailFlagAndWritesOnlyTh
     StatsPageCommand(*f.app, false);
     EXPECT_EQ(state().LastHtmlFile, "");
     EXPECT_EQ(state().EmailSkipView, 1);
-    EXPECT_EQ(ddir(), f.programFolder().chopped(1));
+    EXPECT_EQ(ddir(), f.documentsFolder());
     EXPECT_EQ(dynamic_cast<QWidget*>(&screen())->cursor().shape(), Qt::ArrowCursor);
 
     // The next page written skips its question and clears the flag.
@@ -191,11 +191,16 @@ TEST_F(StatsPageCommandTest, APageThatCannotBeWrittenIsReportedOnceAndNothingFol
     EXPECT_EQ(f.app->windows.loaded(win::Email), nullptr);
 }
 
-TEST_F(StatsPageCommandTest, AGoneReportsFolderStartsTheDialogInTheProgramFolder) {
-    setDdir(base.path() + "/gone/away/");
-    f.platform.expectSaveFile(std::nullopt);
-    StatsPageCommand(*f.app, false);
-    EXPECT_EQ(f.platform.fileDialogCalls().at(0).request.initialDir, f.programFolder().chopped(1));
+// A folder that is gone, or one in the program's hidden data folder (where the first start once
+// pointed), starts the dialog in the user's documents.
+TEST_F(StatsPageCommandTest, AGoneOrHiddenReportsFolderStartsTheDialogInTheDocuments) {
+    for (const QString& stored : {base.path() + "/gone/away/", f.programFolder() + "Reports/", f.programFolder()}) {
+        SCOPED_TRACE(stored.toStdString());
+        setDdir(stored);
+        f.platform.expectSaveFile(std::nullopt);
+        StatsPageCommand(*f.app, false);
+        EXPECT_EQ(f.platform.fileDialogCalls().back().request.initialDir, f.documentsFolder());
+    }
 }
 
 TEST_F(StatsPageCommandTest, TheMailCommandHandsThePageToTheEmailDialogOrSaysNoStats) {

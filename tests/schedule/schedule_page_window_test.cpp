@@ -72,12 +72,12 @@ protected:
 
 TEST_F(SchedulePageCommand, SavesThePageWhereTheCoachSaysAndOffersToViewIt) {
     ASSERT_EQ(ddir(), "600");
-    const QString program = f.programFolder().chopped(1);
+    const QString documents = f.documentsFolder();
     f.platform.expectSaveFile(page()).onShow([&] {
         // Busy, the seed path held, and the program folder stored before the dialog shows.
         EXPECT_EQ(pointer(), Qt::WaitCursor);
         EXPECT_EQ(state().LastHtmlFile, f.programFolder() + "St. Mary's Jr.-Schedule.htm");
-        EXPECT_EQ(ddir(), program);
+        EXPECT_EQ(ddir(), documents);
     });
     expectViewQuestion(page(), MsgResult::Yes);
     bump("Label14");
@@ -88,7 +88,7 @@ TEST_F(SchedulePageCommand, SavesThePageWhereTheCoachSaysAndOffersToViewIt) {
     EXPECT_EQ(r.flags, FileDialogFlag::OverwritePrompt);
     EXPECT_EQ(r.fileName, "St Marys Jr-Schedule");
     EXPECT_EQ(r.defaultExt, "htm");
-    EXPECT_EQ(r.initialDir, program);
+    EXPECT_EQ(r.initialDir, documents);
 
     const QByteArray written = test::readFile(page());
     EXPECT_TRUE(written.startsWith("<!doctype html public "));
@@ -154,7 +154,7 @@ TEST_F(SchedulePageCommand, APageThatCannotBeWrittenIsReportedOnceAndNothingFoll
         {"a folder of that name", page("Schedule.htm")},
         {"a folder that is gone", reports() + "/gone/Saints.htm"},
     };
-    setDdir(f.programFolder());
+    setDdir(f.outsideFolder());
     for (const auto& [what, path] : cases) {
         for (const char* label : {"Label14", "Label12"}) {
             SCOPED_TRACE(std::string(what) + " " + label);
@@ -166,7 +166,7 @@ TEST_F(SchedulePageCommand, APageThatCannotBeWrittenIsReportedOnceAndNothingFoll
             bump(label);
             EXPECT_TRUE(f.platform.shownMessages().back().text.startsWith(kNotWritten + "\n"));
             EXPECT_EQ(state().LastHtmlFile, "");
-            EXPECT_EQ(ddir(), f.programFolder());
+            EXPECT_EQ(ddir(), f.outsideFolder());
             EXPECT_FALSE(f.app->windows.isLoaded(win::Email));
             EXPECT_EQ(pointer(), Qt::ArrowCursor);
         }
@@ -224,7 +224,7 @@ TEST_F(SchedulePageCommand, AnotherNameThanTheDialogAskedAboutIsAskedAboutFirst)
 // The page is written but its folder cannot be remembered (the settings file cannot be
 // written): the user is told, and the command goes on.
 TEST_F(SchedulePageCommand, AReportsFolderThatCannotBeRememberedIsReported) {
-    setDdir(f.programFolder());
+    setDdir(f.outsideFolder());
     f.platform.failFileStep(FileStep::CreateTemp, settings(), EROFS);
     f.platform.expectSaveFile(page());
     f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
@@ -236,7 +236,7 @@ TEST_F(SchedulePageCommand, AReportsFolderThatCannotBeRememberedIsReported) {
         << told.toStdString();
     EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EROFS))));
     EXPECT_EQ(state().LastHtmlFile, page());
-    EXPECT_EQ(ddir(), f.programFolder());
+    EXPECT_EQ(ddir(), f.outsideFolder());
 }
 
 TEST_F(SchedulePageCommand, TheMailCommandOpensTheEmailDialogForThePage) {

@@ -108,7 +108,7 @@ TEST_F(GraphImage, SelectGraphShowsTheChosenPictureInTheSameWindow) {
 TEST_F(GraphImage, ACancelOrAPictureThatCannotBeReadKeepsTheWindowAsItWas) {
     const QString first = graph("Batting.jpg");
     ImageViewer& w = shown(first);
-    const QString program = f.programFolder().chopped(1);
+    const QString documents = f.documentsFolder();
     struct Case {
         const char* what;
         QString stored;  // ddir before; empty: none
@@ -116,7 +116,7 @@ TEST_F(GraphImage, ACancelOrAPictureThatCannotBeReadKeepsTheWindowAsItWas) {
         QString after;
     };
     const Case cases[] = {
-        {"first use, cancelled", QString(), std::nullopt, folderPartOf(program)},
+        {"first use, cancelled", QString(), std::nullopt, folderPartOf(documents)},
         {"a remembered folder, cancelled", graphs.path() + "/", std::nullopt, graphs.path() + "/"},
         {"a damaged picture", graphs.path(), graph("Broken.jpg", {}, true), folderPartOf(graphs.path())},
         {"a missing picture", graphs.path() + "/", graphs.path() + "/gone.jpg", graphs.path() + "/"},
@@ -129,7 +129,7 @@ TEST_F(GraphImage, ACancelOrAPictureThatCannotBeReadKeepsTheWindowAsItWas) {
             setDdir(c.stored);
         f.platform.expectOpenFile(c.pick);
         f.ui("frmimage").click("Command2");
-        EXPECT_EQ(f.platform.fileDialogCalls().back().request.initialDir, c.stored.isEmpty() ? program : c.stored);
+        EXPECT_EQ(f.platform.fileDialogCalls().back().request.initialDir, c.stored.isEmpty() ? documents : c.stored);
         expectShowing(first, QSize(120, 80));
         EXPECT_EQ(ddir(), c.after);
         EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);

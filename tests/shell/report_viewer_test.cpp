@@ -34,8 +34,8 @@ protected:
     }
     QString ddir() const { return ReadIniValue(f.configFolder() + "pelmora.ini", "vUDAR", "ddir"); }
     void setDdir(const QString& v) { WriteIniValue("vUDAR", "ddir", v, f.configFolder() + "pelmora.ini"); }
-    QString programWithoutSlash() const { return f.programFolder().chopped(1); }
-    QString parentOfProgram() const { return folderPartOf(programWithoutSlash()); }
+    QString documents() const { return f.documentsFolder(); }
+    QString parentOfDocuments() const { return folderPartOf(documents()); }
     // A real picture file (or damaged bytes) in the reports folder.
     QString writeGraph(const QString& name, bool damaged = false) {
         const QString path = reports.path() + "/" + name;
@@ -55,19 +55,19 @@ protected:
     QTemporaryDir reports;
 };
 
-TEST_F(ReportViewerTest, FirstUseStartsInTheProgramFolderAndACancelKeepsItsParent) {
+TEST_F(ReportViewerTest, FirstUseStartsInTheDocumentsAndACancelKeepsTheirParent) {
     ASSERT_EQ(ddir(), "600");
     Window* main = f.app->windows.loaded(win::Main);
     f.platform.expectOpenFile(std::nullopt).withTitle("View htm").onShow([&] {
         // Busy while the dialog is up; the dialog starts where ddir now points.
         EXPECT_EQ(main->cursor().shape(), Qt::WaitCursor);
-        EXPECT_EQ(ddir(), programWithoutSlash());
+        EXPECT_EQ(ddir(), documents());
     });
     ViewReports(*f.app);
 
     ASSERT_EQ(f.platform.fileDialogCalls().size(), 1u);
     const FileDialogRequest& r = f.platform.fileDialogCalls()[0].request;
-    EXPECT_EQ(r.initialDir, programWithoutSlash());
+    EXPECT_EQ(r.initialDir, documents());
     EXPECT_EQ(r.flags, 524802);
     EXPECT_EQ(r.filter,
               "Graphs and Reports (*.jpg,*.htm)|*.jpg;*.htm|Report Files (*.htm)|*.htm|"
@@ -75,7 +75,7 @@ TEST_F(ReportViewerTest, FirstUseStartsInTheProgramFolderAndACancelKeepsItsParen
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_TRUE(r.fileName.isEmpty());
 
-    EXPECT_EQ(ddir(), parentOfProgram());
+    EXPECT_EQ(ddir(), parentOfDocuments());
     EXPECT_TRUE(ddir().endsWith('/'));
     EXPECT_EQ(f.app->state.LastHtmlFile, f.programFolder() + "Tigers-Schedule.htm");
     EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
@@ -101,7 +101,7 @@ TEST_F(ReportViewerTest, PagesAndOtherFilesOpenWithTheAssociatedProgram) {
 }
 
 TEST_F(ReportViewerTest, TheFolderOfThePickedFileIsRemembered) {
-    setDdir(f.programFolder());
+    setDdir(f.outsideFolder());
     QTemporaryDir other;
     f.platform.expectOpenFile(other.path() + "/Stats.htm");
     ViewReports(*f.app);
@@ -109,7 +109,7 @@ TEST_F(ReportViewerTest, TheFolderOfThePickedFileIsRemembered) {
 }
 
 TEST_F(ReportViewerTest, AFolderThatCannotBeRememberedIsReported) {
-    setDdir(f.programFolder());
+    setDdir(f.outsideFolder());
     const QString settings = f.configFolder() + "pelmora.ini";
     f.platform.failFileStep(FileStep::Replace, settings, EIO);
     f.platform.expectOpenFile(reports.path() + "/Stats.htm");
@@ -121,7 +121,7 @@ TEST_F(ReportViewerTest, AFolderThatCannotBeRememberedIsReported) {
                                 "\" will not be remembered.\n"))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EIO))));
-    EXPECT_EQ(ddir(), f.programFolder());
+    EXPECT_EQ(ddir(), f.outsideFolder());
     EXPECT_EQ(f.platform.openedFiles(), QStringList{reports.path() + "/Stats.htm"});
 }
 

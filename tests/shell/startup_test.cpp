@@ -79,7 +79,7 @@ TEST(Startup, FreshInstallStoresTheReportsFolderAndWaitsForATeam) {
     s.f.platform.setNow(now);
     s.splash().Timer2_Timer();
 
-    EXPECT_EQ(str(s.ddir()), str(s.program() + "Reports/"));
+    EXPECT_EQ(str(s.ddir()), str(s.f.documentsFolder()));  // where a user finds what is saved
     expectNoTeam(s);
     EXPECT_EQ(s.state().CalendarDate, now);
     EXPECT_EQ(s.mainWindow(), nullptr);  // the caption is left alone
@@ -107,7 +107,7 @@ TEST(Startup, AReportsFolderThatCannotBeStoredIsSaid) {
     const QString ini = s.f.configFolder() + "pelmora.ini";
     s.f.platform.failFileStep(FileStep::CreateTemp, ini, ENOSPC);
     s.f.platform.expectMessage(MsgResult::OK)
-        .withText("The reports folder \"" + s.program() + "Reports/\" will not be remembered.\nCannot write " + ini +
+        .withText("The reports folder \"" + s.f.documentsFolder() + "\" will not be remembered.\nCannot write " + ini +
                   ": No space left on device");
     s.splash().Timer2_Timer();
     s.f.platform.verify();

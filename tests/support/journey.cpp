@@ -34,7 +34,7 @@ QString Journey::makeTeam(const QString& folderName, const QString& teamName) co
 
 void Journey::load() {
     stop();
-    app = std::make_unique<App>(platform, AppFolders{programFolder(), configFolder()});
+    app = std::make_unique<App>(platform, AppFolders{programFolder(), configFolder(), documentsFolder()});
     registerWindows(*app);
     MainWindow::setQuitHandler(*app, [this] { ++quits; });
 }

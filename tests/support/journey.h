@@ -55,6 +55,8 @@ public:
     // leading out of it lands in a folder of ours.
     QString programFolder() const { return outsideFolder() + QStringLiteral("program/"); }
     QString outsideFolder() const { return base_.path() + QLatin1Char('/'); }
+    // The user's documents folder, beside the program folder; nothing makes it.
+    QString documentsFolder() const { return outsideFolder() + QStringLiteral("Documents"); }
     // Where bare settings-file names (pelmora.ini) live.
     QString configFolder() const { return config_.path() + QLatin1Char('/'); }
     // A team folder under the program folder holding an admin.dax with this team name (an empty
