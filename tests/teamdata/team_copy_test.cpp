@@ -1169,7 +1169,7 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
 // A power cut keeps only what a sync made durable. Cut before any call of a copy, with any of the
 // names and data not yet synced lost, the place holds the folder there before or the new one,
 // whole, once the next start's cleanup ran (and a team's load); once the copy said it is done,
-// the new one. A folder set aside and put back by the cleanup is whole even where the user moved
+// the new one. A folder kept whole and put in place by the cleanup is whole even where the user moved
 // the folder at its place away.
 TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
     const CutCopy copies[] = {
