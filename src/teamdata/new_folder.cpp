@@ -24,7 +24,7 @@ namespace {
 
 // The marks of our hidden folders: a person naming a folder would not choose them.
 const QString kNewMark = QStringLiteral(".korvane-new-");      // being filled; its maker holds its lock
-const QString kWholeMark = QStringLiteral(".korvane-whole-");  // new, synced whole: put in place while its place is empty
+const QString kWholeMark = QStringLiteral(".korvane-whole-");  // synced whole: put in place while its place is empty
 const QString kOldMark = QStringLiteral(".korvane-old-");      // set aside whole: put back while its place is empty
 const QString kGoneMark = QStringLiteral(".korvane-gone-");    // on its way to removal: never put back
 
@@ -188,7 +188,8 @@ enum class Standing { This, Other, Nothing, Unknown };
 
 Standing standingAt(const QString& path, int fd) {
     if (fileFaultAt(FileStep::Status, path) != 0) return Standing::Unknown;
-    struct stat named {}, opened{};
+    struct stat named {};
+    struct stat opened {};
     if (::lstat(native(path).constData(), &named) != 0) return errno == ENOENT ? Standing::Nothing : Standing::Unknown;
     if (::fstat(fd, &opened) != 0) return Standing::Unknown;
     return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? Standing::This : Standing::Other;
@@ -231,8 +232,7 @@ struct Leftover {
 };
 
 std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-[A-Za-z0-9]{6}$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-[A-Za-z0-9]{6}$)"));
     std::vector<Leftover> found;
     int error = 0;
     const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
@@ -249,6 +249,18 @@ std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
 
 // Whether a folder of this mark holds a whole folder for its place: one put there when it is empty.
 bool keepsWhole(const Leftover& l) { return l.mark == QLatin1String("old") || l.mark == QLatin1String("whole"); }
+
+// Renames `from` to a free hidden name of ours for `place` with the mark (a random one, up to 100
+// tries), the step asked of the seam before each try. 0 or the errno; `to` gets the name.
+int renameToMarked(const QString& from, const QString& place, const QString& mark, FileStep step, QString& to) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        to = hiddenName(place, mark, randomSuffix());
+        error = fileFaultAt(step, place);
+        if (!error) error = renameNoReplace(from, to);
+    }
+    return error;
+}
 
 // Renames a folder kept whole for `place` to a name never put back, and syncs that: a folder half
 // removed must not come back as a whole one. Its new path, or empty when it stays as it was.
@@ -267,7 +279,8 @@ QString markGone(const QString& at, const QString& place) {
 // Where that cannot be told, it may be.
 bool mayHaveSecondName(int parent, int held, const Leftover& l, const std::vector<Leftover>& found) {
     const QByteArray probe = native(tempNameOf(QStringLiteral(".probe")));
-    const Descriptor made(::openat(held, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const Descriptor made(
+        ::openat(held, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (made.get() < 0) return true;
     noteFileCallAt(FileCall::Create, held, probe.constData());
     std::vector<QByteArray> others{native(nameOf(l.place))};
@@ -480,9 +493,9 @@ WriteResult NewFolder::place() {
                 if (!back) return synced;
                 [[fallthrough]];
             case Standing::Unknown:
-                return cannotTell(synced, QStringLiteral("it lies in %1 or in %2")
-                                              .arg(QDir::toNativeSeparators(destination_),
-                                                   QDir::toNativeSeparators(staging_)));
+                return cannotTell(synced,
+                                  QStringLiteral("it lies in %1 or in %2")
+                                      .arg(QDir::toNativeSeparators(destination_), QDir::toNativeSeparators(staging_)));
         }
     }
     staging_.clear();
@@ -526,9 +539,9 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         const Standing oldAt = standingAt(destination_, old.get());
         if (oldAt == Standing::This) return synced;
         if (oldAt == Standing::Unknown || standingAt(destination_, folder_.get()) != Standing::This)
-            return cannotTell(synced, QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
-                                          .arg(QDir::toNativeSeparators(destination_),
-                                               QDir::toNativeSeparators(staging_)));
+            return cannotTell(synced,
+                              QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
+                                  .arg(QDir::toNativeSeparators(destination_), QDir::toNativeSeparators(staging_)));
         // The new folder stands: done.
     }
     const QString replaced = staging_;
@@ -544,26 +557,15 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
 // the rename in fail, the old one is put back and checked; once the new one stands the copy is done.
 WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const std::function<void()>& removed) {
     QString whole;
-    int error = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        whole = hiddenName(destination_, kWholeMark, randomSuffix());
-        error = fileFaultAt(FileStep::MarkWhole, destination_);
-        if (!error) error = renameNoReplace(staging_, whole);
-        if (error != EEXIST) break;
-    }
+    int error = renameToMarked(staging_, destination_, kWholeMark, FileStep::MarkWhole, whole);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
     staging_ = whole;
     whole_ = true;
     // Until the mark is on the disk the old folder stays where it is.
     if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) return synced;
     QString aside;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        aside = hiddenName(destination_, kOldMark, randomSuffix());
-        error = fileFaultAt(FileStep::KeepOld, destination_);
-        if (!error) error = renameNoReplace(destination_, aside);
-        if (error != EEXIST) break;
-    }
-    if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
+    if ((error = renameToMarked(destination_, destination_, kOldMark, FileStep::KeepOld, aside)) != 0)
+        return failure(QStringLiteral("Cannot replace"), destination_, error);
     WriteResult result = syncFolderFor(folderOf(destination_), destination_);
     if (result) {
         error = fileFaultAt(FileStep::Replace, destination_);
@@ -589,8 +591,8 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const st
             result.error += QStringLiteral("; the earlier folder lies whole in %1").arg(asideAt);
             if (lockable) result.error += QStringLiteral(", and the next copy there puts it back");
         } else {
-            result.error += QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2")
-                                .arg(wholeAt, asideAt);
+            result.error +=
+                QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2").arg(wholeAt, asideAt);
             if (lockable) result.error += QStringLiteral(", and the next copy there puts the new one in place");
         }
         return result;
@@ -599,8 +601,9 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const st
     // the two folders kept whole, and the cleanup puts one in place.
     if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_);
         !synced && standingAt(destination_, folder_.get()) != Standing::This)
-        return cannotTell(synced, QStringLiteral("it lies in %1 or in %2, and the earlier folder in %3")
-                                      .arg(where, wholeAt, asideAt));
+        return cannotTell(
+            synced,
+            QStringLiteral("it lies in %1 or in %2, and the earlier folder in %3").arg(where, wholeAt, asideAt));
     staging_.clear();
     whole_ = false;
     folder_.reset();

@@ -248,7 +248,9 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     bool records = false;
     for (const Entry& e : *sourceFiles) {
         if (!isChangeRecordName(e.name)) continue;
-        if (e.error) return failedWith(failure(QStringLiteral("Cannot read"), source + QLatin1Char('/') + e.name, e.error).error);
+        if (e.error)
+            return failedWith(
+                failure(QStringLiteral("Cannot read"), source + QLatin1Char('/') + e.name, e.error).error);
         records = true;
     }
     keepDataFiles(*sourceFiles);

@@ -384,7 +384,11 @@ TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
          {{FileStep::KeepOld, 1}},
          TeamCopy::Failed,
          "Cannot replace"},
-        {"the new one cannot be marked whole", noExchange, {{FileStep::MarkWhole, 1}}, TeamCopy::Failed, "Input/output"},
+        {"the new one cannot be marked whole",
+         noExchange,
+         {{FileStep::MarkWhole, 1}},
+         TeamCopy::Failed,
+         "Input/output"},
         {"its mark is not recorded", noExchange, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output"},
         {"setting it aside is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Failed, "Input/output"},
         {"the new one cannot be renamed in", noExchange, {{FileStep::Replace, 2}}, TeamCopy::Failed, "Input/output"},
@@ -1454,8 +1458,8 @@ TEST(BackupCopy, AFolderThatIsNotWhatWasWrittenIsNotPutInPlace) {
          "it went missing before the new folder was put in place"},
         {"a file cut short", [](const QString& in) { ASSERT_TRUE(test::writeFile(in + "/admin.dax", "new")); },
          "admin.dax", "it changed before the new folder was put in place (3 bytes, not 9)"},
-        {"a file brought in", [](const QString& in) { ASSERT_TRUE(test::writeFile(in + "/9.dax", "other")); },
-         "9.dax", "it came into the new folder from elsewhere while it was made"},
+        {"a file brought in", [](const QString& in) { ASSERT_TRUE(test::writeFile(in + "/9.dax", "other")); }, "9.dax",
+         "it came into the new folder from elsewhere while it was made"},
     };
     for (const Disk& disk : kDisks) {
         for (const char* place : {"stick/Tigers", "stick/Backups/Tigers"}) {
@@ -1488,14 +1492,22 @@ TEST(BackupCopy, AStickPulledAfterTheCopyIsPutInPlaceIsSaidAsWhatCannotBeTold) {
         const char* what;
         const char* place;
         FileFault under;
-        FileStep from;  // the step on the place after which every call fails
-        int call;       // which of its calls
+        FileStep from;     // the step on the place after which every call fails
+        int call;          // which of its calls
         const char* says;  // after the reason; %place, and %new, %whole, %old: a hidden name of ours
     };
     const Case cases[] = {
-        {"a first backup", "stick/Backups/Tigers", {}, FileStep::Replace, 1,
+        {"a first backup",
+         "stick/Backups/Tigers",
+         {},
+         FileStep::Replace,
+         1,
          "whether the new folder is in place cannot be told: it lies in %place or in %new"},
-        {"an exchange", "stick/Tigers", {}, FileStep::Exchange, 1,
+        {"an exchange",
+         "stick/Tigers",
+         {},
+         FileStep::Exchange,
+         1,
          "whether the new folder is in place cannot be told: it lies in %place or in %new, and the earlier "
          "folder in the other"},
         {"two renames", "stick/Tigers", noExchange, FileStep::Replace, 2,
@@ -1517,14 +1529,14 @@ TEST(BackupCopy, AStickPulledAfterTheCopyIsPutInPlaceIsSaidAsWhatCannotBeTold) {
         setFileFault({});
         EXPECT_EQ(r, TeamCopy::Failed);
         QString says = QString(c.says).replace("%", "PERCENT");
-        QString pattern = "^Cannot (replace|write) " + QRegularExpression::escape(place) +
-                          ": Input/output error; " + QRegularExpression::escape(says) + "$";
+        QString pattern = "^Cannot (replace|write) " + QRegularExpression::escape(place) + ": Input/output error; " +
+                          QRegularExpression::escape(says) + "$";
         pattern.replace("PERCENTplace", QRegularExpression::escape(place));
         for (const QString mark : {"new", "whole", "old"})
-            pattern.replace("PERCENT" + mark, QRegularExpression::escape(QFileInfo(place).path() + "/." +
-                                                                         QFileInfo(place).fileName() + ".korvane-" +
-                                                                         mark + "-") +
-                                                  "[A-Za-z0-9]{6}");
+            pattern.replace("PERCENT" + mark,
+                            QRegularExpression::escape(QFileInfo(place).path() + "/." + QFileInfo(place).fileName() +
+                                                       ".korvane-" + mark + "-") +
+                                "[A-Za-z0-9]{6}");
         EXPECT_TRUE(QRegularExpression(pattern).match(r.why).hasMatch()) << r.why.toStdString();
         // The disk answers again: one whole backup at the place.
         removeNewFolderLeftovers(QFileInfo(place).path());
