@@ -255,7 +255,8 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return {false, describe(QStringLiteral("Cannot write"), path, kNotRegular)};
     const bool regular = exists && S_ISREG(st.st_mode);
-    if (regular && !writable(target, st)) return failure(QStringLiteral("Cannot write"), path, EACCES);
+    if (const int refused = regular ? unwritable(target, st) : 0)
+        return failure(QStringLiteral("Cannot write"), path, refused);
 
     if (regular) dropCachedPages(target);
 

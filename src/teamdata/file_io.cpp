@@ -330,8 +330,10 @@ QString randomSuffix() {
     return s;
 }
 
-bool writable(const QString& path, const struct stat& st) {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(native(path).constData(), W_OK) == 0;
+int unwritable(const QString& path, const struct stat& st) {
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    if (const int fault = fileFaultAt(FileStep::Status, path)) return fault;
+    return ::access(native(path).constData(), W_OK) == 0 ? 0 : errno;
 }
 
 void Descriptor::reset(int fd) {

@@ -51,6 +51,7 @@ enum class FileStep {
     RemoveTree,  // taking a folder away with all it holds (a replaced one, one not put in place, one a
                  // stop left), asked once for the folder and at each name it holds
     Lock,        // locking a marked file or folder of ours (ENOLCK: a file system without locks)
+    MarkWhole,   // marking a new folder synced whole before the folder at its place is set aside
 };
 
 // The one place tests reach into the file operations: before each step the fault, when set, is
@@ -174,8 +175,10 @@ int syncFolder(const QString& folder);
 int removeName(const QString& path);
 // Six letters or digits, for a name of our own beside a file.
 QString randomSuffix();
-// Someone marked the file or folder read-only: it is not replaced behind their back.
-bool writable(const QString& path, const struct stat& st);
+// Why the file or folder may not be replaced: 0 when it may, EACCES when someone marked it
+// read-only (it is not replaced behind their back), else the system's own reason (EROFS, EIO),
+// asked through the seam as a status read (FileStep::Status).
+int unwritable(const QString& path, const struct stat& st);
 
 // An open descriptor, closed when the object goes (and a lock held through it let go).
 class Descriptor {

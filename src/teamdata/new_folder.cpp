@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <set>
 #include <vector>
 
 #include "teamdata/atomic_write.h"
@@ -21,9 +23,17 @@ using namespace io;
 namespace {
 
 // The marks of our hidden folders: a person naming a folder would not choose them.
-const QString kNewMark = QStringLiteral(".korvane-new-");    // being filled; its maker holds its lock
-const QString kOldMark = QStringLiteral(".korvane-old-");    // set aside whole: put back while its place is empty
-const QString kGoneMark = QStringLiteral(".korvane-gone-");  // on its way to removal: never put back
+const QString kNewMark = QStringLiteral(".korvane-new-");      // being filled; its maker holds its lock
+const QString kWholeMark = QStringLiteral(".korvane-whole-");  // synced whole: put in place while its place is empty
+const QString kOldMark = QStringLiteral(".korvane-old-");      // set aside whole: put back while its place is empty
+const QString kGoneMark = QStringLiteral(".korvane-gone-");    // on its way to removal: never put back
+
+constexpr long kFuseMagic = 0x65735546;  // statfs's f_type of a FUSE file system
+
+std::function<bool(const QString&)>& fuseAnswer() {
+    static std::function<bool(const QString&)> answer;
+    return answer;
+}
 
 QString hiddenName(const QString& destination, const QString& mark, const QString& suffix) {
     return folderOf(destination) + QStringLiteral("/.") + nameOf(destination) + mark + suffix;
@@ -172,30 +182,87 @@ bool isFree(const QString& path) {
     return ::lstat(native(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
-// A hidden folder of ours in a parent: its name, the place it belongs to and its mark.
+// What stands at a path: the folder open as `fd`, something else, nothing, or what cannot be
+// told (its status read fails: a disk that went away).
+enum class Standing { This, Other, Nothing, Unknown };
+
+Standing standingAt(const QString& path, int fd) {
+    if (fileFaultAt(FileStep::Status, path) != 0) return Standing::Unknown;
+    struct stat named {};
+    struct stat opened {};
+    if (::lstat(native(path).constData(), &named) != 0) return errno == ENOENT ? Standing::Nothing : Standing::Unknown;
+    if (::fstat(fd, &opened) != 0) return Standing::Unknown;
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? Standing::This : Standing::Other;
+}
+
+// Syncs each file and folder below the folder open as `fd` (`path`), and the folder itself, by
+// itself: where syncfs reaches no server. 0 or the errno.
+int syncEach(int fd, const QString& path) {
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
+    if (!names) return error;
+    for (const QByteArray& name : *names) {
+        struct stat st {};
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;  // a link is its folder's entry
+        const QString at = path + QLatin1Char('/') + QFile::decodeName(name);
+        const Descriptor entry(S_ISDIR(st.st_mode)
+                                   ? openFolderAt(fd, name.constData())
+                                   : ::openat(fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (entry.get() < 0) return errno;
+        if (S_ISDIR(st.st_mode)) {
+            if ((error = syncEach(entry.get(), at)) != 0) return error;
+        } else {
+            if (::fsync(entry.get()) != 0) return errno;
+            noteFileCall(FileCall::SyncFile, at);
+        }
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
+    noteFileCall(FileCall::SyncFolder, path);
+    return 0;
+}
+
+// A hidden name of ours in a parent: its name, the place it belongs to, its mark and whether it
+// is a folder.
 struct Leftover {
     QByteArray name;
     QString place;  // the path of the folder it was made for
-    QString mark;   // new, old or gone
+    QString mark;   // new, whole, old or gone
+    bool folder = false;
 };
 
 std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|old|gone)-[A-Za-z0-9]{6}$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-[A-Za-z0-9]{6}$)"));
     std::vector<Leftover> found;
     int error = 0;
     const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
     if (!names) return found;
     for (const QByteArray& name : *names) {
         const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
+        if (!m.hasMatch()) continue;
         struct stat st {};
-        if (!m.hasMatch() || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
-            continue;
-        found.push_back({name, parent + QLatin1Char('/') + m.captured(1), m.captured(2)});
+        const bool folder = ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        found.push_back({name, parent + QLatin1Char('/') + m.captured(1), m.captured(2), folder});
     }
     return found;
 }
 
-// Renames a folder set aside for `place` to a name never put back, and syncs that: a folder half
+// Whether a folder of this mark holds a whole folder for its place: one put there when it is empty.
+bool keepsWhole(const Leftover& l) { return l.mark == QLatin1String("old") || l.mark == QLatin1String("whole"); }
+
+// Renames `from` to a free hidden name of ours for `place` with the mark (a random one, up to 100
+// tries), the step asked of the seam before each try. 0 or the errno; `to` gets the name.
+int renameToMarked(const QString& from, const QString& place, const QString& mark, FileStep step, QString& to) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        to = hiddenName(place, mark, randomSuffix());
+        error = fileFaultAt(step, place);
+        if (!error) error = renameNoReplace(from, to);
+    }
+    return error;
+}
+
+// Renames a folder kept whole for `place` to a name never put back, and syncs that: a folder half
 // removed must not come back as a whole one. Its new path, or empty when it stays as it was.
 QString markGone(const QString& at, const QString& place) {
     const QString gone = hiddenName(place, kGoneMark, randomSuffix());
@@ -205,23 +272,66 @@ QString markGone(const QString& at, const QString& place) {
     return gone;
 }
 
-// A set-aside folder goes back to its empty place unless the live copy replacing it holds it.
-void putBack(const QString& parent, int fd, const Leftover& aside) {
-    if (aside.mark != QLatin1String("old") || !isFree(aside.place)) return;
-    const Descriptor held(openFolderAt(fd, aside.name.constData()));
-    if (held.get() < 0 || claim(held.get()) == Ownership::Others) return;
-    const QString from = parent + QLatin1Char('/') + QFile::decodeName(aside.name);
-    if (fileFaultAt(FileStep::Restore, aside.place) != 0 || renameNoReplace(from, aside.place) != 0) return;
-    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0 && ::fsync(fd) == 0)
-        noteFileCall(FileCall::SyncFolder, parent);
+// Whether the leftover open as `held` may be another name of the folder at its place or of
+// another leftover of that place: a rename on FAT cut short leaves one folder under two names, and
+// removing what it holds through one empties the other. Inode numbers do not tell there (two
+// entries of one folder get two), so a probe file made in it is looked for under those names.
+// Where that cannot be told, it may be.
+bool mayHaveSecondName(int parent, int held, const Leftover& l, const std::vector<Leftover>& found) {
+    const QByteArray probe = native(tempNameOf(QStringLiteral(".probe")));
+    const Descriptor made(
+        ::openat(held, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (made.get() < 0) return true;
+    noteFileCallAt(FileCall::Create, held, probe.constData());
+    std::vector<QByteArray> others{native(nameOf(l.place))};
+    for (const Leftover& other : found)
+        if (other.place == l.place && other.name != l.name) others.push_back(other.name);
+    bool second = false;
+    for (const QByteArray& other : others) {
+        struct stat st {};
+        if (::fstatat(parent, (other + '/' + probe).constData(), &st, 0) == 0 || (errno != ENOENT && errno != ENOTDIR))
+            second = true;
+    }
+    if (::unlinkat(held, probe.constData(), 0) == 0) noteFileCallAt(FileCall::Unlink, held, probe.constData());
+    return second;
+}
+
+// Puts a folder kept whole back in its empty place, unless a live copy holds it or no lock can
+// tell (where locks fail, nothing marked is moved, as nothing marked is removed). True when it
+// went back.
+bool putInPlace(const QString& parent, int fd, const Leftover& l) {
+    if (!l.folder || !keepsWhole(l) || !isFree(l.place)) return false;
+    const Descriptor held(openFolderAt(fd, l.name.constData()));
+    if (held.get() < 0 || claim(held.get()) != Ownership::Ours) return false;
+    const QString from = parent + QLatin1Char('/') + QFile::decodeName(l.name);
+    if (fileFaultAt(FileStep::Restore, l.place) != 0 || renameNoReplace(from, l.place) != 0) return false;
+    if (fileFaultAt(FileStep::SyncFolder, l.place) == 0 && ::fsync(fd) == 0) noteFileCall(FileCall::SyncFolder, parent);
+    return true;
+}
+
+// A new folder synced whole goes in before a folder set aside: the copy that left them had
+// finished the new one.
+void putWholeFoldersInPlace(const QString& parent, int fd, const std::vector<Leftover>& found) {
+    for (const char* mark : {"whole", "old"})
+        for (const Leftover& l : found)
+            if (l.mark == QLatin1String(mark)) putInPlace(parent, fd, l);
 }
 
 }  // namespace
 
+bool onFuse(const QString& folder) {
+    if (const auto& answer = fuseAnswer()) return answer(folder);
+    struct statfs fs {};
+    return ::statfs(native(folder).constData(), &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
+}
+
+void answerOnFuse(std::function<bool(const QString&)> answer) { fuseAnswer() = std::move(answer); }
+
 WriteResult replaceable(const QString& folder) {
     struct stat st {};
-    if (::stat(native(folder).constData(), &st) != 0 || writable(folder, st)) return {};
-    return failure(QStringLiteral("Cannot replace"), folder, EACCES);
+    if (::stat(native(folder).constData(), &st) != 0) return {};
+    const int refused = unwritable(folder, st);
+    return refused ? failure(QStringLiteral("Cannot replace"), folder, refused) : WriteResult{};
 }
 
 NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(std::move(destination)))) {
@@ -252,8 +362,16 @@ NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(st
     error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error ? error : EEXIST));
 }
 
-NewFolder::~NewFolder() {
-    if (!staging_.isEmpty()) removeTreeAt(AT_FDCWD, native(staging_).constData(), folder_.get(), staging_, {});
+NewFolder::~NewFolder() { discard(); }
+
+// Removes the folder not put in place; one marked whole is first renamed to a name never put in
+// place. True when it is gone.
+bool NewFolder::discard() {
+    if (staging_.isEmpty()) return true;
+    const QString at = whole_ ? markGone(staging_, destination_) : staging_;
+    if (at.isEmpty()) return false;
+    staging_.clear();
+    return removeTreeAt(AT_FDCWD, native(at).constData(), folder_.get(), at, {});
 }
 
 WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
@@ -272,9 +390,14 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
     bool readError = false;
     if (!error) error = fileFaultAt(FileStep::WriteTemp, path);
     if (!error) error = copyBytes(in, out, readError);
+    struct stat st {};
+    if (!error && ::fstat(out, &st) != 0) error = errno;
     if (out >= 0 && ::close(out) != 0 && !error) error = errno;
     ::close(in);
-    if (!error) return {};
+    if (!error) {
+        made_[native(name)] = {S_IFREG, st.st_size};
+        return {};
+    }
     if (readError) return failure(QStringLiteral("Cannot read"), from, error);
     return failure(QStringLiteral("Cannot write"), path, error);
 }
@@ -282,18 +405,69 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
 WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
     const QString path = destination_ + QLatin1Char('/') + name;
     if (staging_.isEmpty()) return {false, error_};
+    const QByteArray entry = native(name);
     const Descriptor from(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), native(name).constData(), path);
-    return error ? failure(QStringLiteral("Cannot keep"), path, error) : WriteResult{};
+    int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), entry.constData(), path);
+    struct stat st {};
+    if (!error && ::fstatat(folder_.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
+    if (error) return failure(QStringLiteral("Cannot keep"), path, error);
+    made_[entry] = {st.st_mode & S_IFMT, S_ISDIR(st.st_mode) ? 0 : st.st_size};
+    return {};
 }
 
 // One sync of everything written into the folder, after the last write: the file system's
-// syncfs also reports a write-back that failed since the folder was opened.
+// syncfs also reports a write-back that failed since the folder was opened. It reaches no FUSE
+// server, so there every file and folder is synced by itself.
 WriteResult NewFolder::syncAll() {
     int error = fileFaultAt(FileStep::SyncAll, destination_);
-    if (!error && ::syncfs(folder_.get()) != 0) error = errno;
-    if (!error) noteFileCall(FileCall::SyncFs, staging_);
+    if (!error && onFuse(folderOf(destination_))) {
+        error = syncEach(folder_.get(), staging_);
+    } else if (!error) {
+        if (::syncfs(folder_.get()) != 0) error = errno;
+        if (!error) noteFileCall(FileCall::SyncFs, staging_);
+    }
     return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
+}
+
+// Whether the folder holds what was written into it, right before it is put in place: another
+// copy of the program whose lock this one cannot see (two mounts of one network folder) may have
+// taken from it. Listed through the open folder; a file is looked up by the name it was written
+// under, as the file system reads it.
+WriteResult NewFolder::checkMade() const {
+    const auto wrong = [&](const QByteArray& name, const QString& why) {
+        return WriteResult{false, describe(QStringLiteral("Cannot write"),
+                                           destination_ + QLatin1Char('/') + QFile::decodeName(name), why)};
+    };
+    for (const auto& [name, kind] : made_) {
+        struct stat st {};
+        if (::fstatat(folder_.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return failure(QStringLiteral("Cannot write"), destination_, errno);
+            return wrong(name, QStringLiteral("it went missing before the new folder was put in place"));
+        }
+        if ((st.st_mode & S_IFMT) != kind.first || (!S_ISDIR(st.st_mode) && st.st_size != kind.second))
+            return wrong(name, QStringLiteral("it changed before the new folder was put in place (%1 bytes, not %2)")
+                                   .arg(st.st_size)
+                                   .arg(kind.second));
+    }
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(folder_.get(), ".", error);
+    if (!names) return failure(QStringLiteral("Cannot write"), destination_, error);
+    if (names->size() != made_.size())
+        for (const QByteArray& name : *names)
+            if (!made_.count(name))
+                return wrong(name, QStringLiteral("it came into the new folder from elsewhere while it was made"));
+    return {};
+}
+
+// A failure after which what stands at the place cannot be told (the disk no longer answers):
+// said so, with where the folders lie. Nothing is removed: whichever lies under the hidden name
+// goes at the next copy there.
+WriteResult NewFolder::cannotTell(WriteResult failed, const QString& where) {
+    failed.ok = false;
+    failed.error += QStringLiteral("; whether the new folder is in place cannot be told: %1").arg(where);
+    staging_.clear();
+    folder_.reset();
+    return failed;
 }
 
 WriteResult NewFolder::place() {
@@ -303,14 +477,26 @@ WriteResult NewFolder::place() {
     int error = fileFaultAt(FileStep::SetMode, destination_);
     if (!error && ::fchmod(folder_.get(), 0777 & ~processUmask()) != 0) error = errno;
     if (!error) error = fileFaultAt(FileStep::Replace, destination_);
-    if (!error) error = renameNoReplace(staging_, destination_);
     if (error) return failure(QStringLiteral("Cannot write"), destination_, error);
+    if (WriteResult whole = checkMade(); !whole) return whole;
+    if ((error = renameNoReplace(staging_, destination_)) != 0)
+        return failure(QStringLiteral("Cannot write"), destination_, error);
     if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) {
         // Taken back, so that the failure said is what stands; where it cannot be, the folder is in
         // place and the copy done.
         int back = fileFaultAt(FileStep::Restore, destination_);
         if (!back) back = renameNoReplace(destination_, staging_);
-        if (!back) return synced;
+        switch (standingAt(destination_, folder_.get())) {
+            case Standing::This: break;
+            case Standing::Nothing:
+            case Standing::Other:
+                if (!back) return synced;
+                [[fallthrough]];
+            case Standing::Unknown:
+                return cannotTell(synced,
+                                  QStringLiteral("it lies in %1 or in %2")
+                                      .arg(QDir::toNativeSeparators(destination_), QDir::toNativeSeparators(staging_)));
+        }
     }
     staging_.clear();
     folder_.reset();
@@ -326,18 +512,22 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     struct stat st {};
     if (old.get() < 0 || ::fstat(old.get(), &st) != 0)
         return failure(QStringLiteral("Cannot replace"), destination_, errno == ELOOP ? ENOTDIR : errno);
-    if (!writable(destination_, st)) return failure(QStringLiteral("Cannot replace"), destination_, EACCES);
-    if (claim(old.get()) == Ownership::Others) return failure(QStringLiteral("Cannot replace"), destination_, EBUSY);
+    if (const int refused = unwritable(destination_, st))
+        return failure(QStringLiteral("Cannot replace"), destination_, refused);
+    const Ownership held = claim(old.get());
+    if (held == Ownership::Others) return failure(QStringLiteral("Cannot replace"), destination_, EBUSY);
     if (WriteResult synced = syncAll(); !synced) return synced;
     int error = fileFaultAt(FileStep::SetMode, destination_);
     if (!error && ::fchmod(folder_.get(), st.st_mode & 07777) != 0) error = errno;
     if (!error) error = fileFaultAt(FileStep::Replace, destination_);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
+    if (WriteResult whole = checkMade(); !whole) return whole;
     error = fileFaultAt(FileStep::Exchange, destination_);
     if (!error && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
         error = errno;
     if (!error) noteFileCall(FileCall::Exchange, staging_, destination_);
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return replaceByRenames(old, removed);
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        return replaceByRenames(old, held == Ownership::Ours, removed);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
     // The old folder now lies under the hidden name.
     if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) {
@@ -346,8 +536,12 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         if (!back && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
             back = errno;
         if (!back) noteFileCall(FileCall::Exchange, staging_, destination_);
-        if (stillNamed(AT_FDCWD, to.constData(), old.get()) || !stillNamed(AT_FDCWD, to.constData(), folder_.get()))
-            return synced;
+        const Standing oldAt = standingAt(destination_, old.get());
+        if (oldAt == Standing::This) return synced;
+        if (oldAt == Standing::Unknown || standingAt(destination_, folder_.get()) != Standing::This)
+            return cannotTell(synced,
+                              QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
+                                  .arg(QDir::toNativeSeparators(destination_), QDir::toNativeSeparators(staging_)));
         // The new folder stands: done.
     }
     const QString replaced = staging_;
@@ -357,41 +551,61 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     return {};
 }
 
-// Without an exchange: the old folder set aside, then the new one renamed in. Should the second
-// rename fail, the old one is put back and checked; once the new one stands the copy is done.
-WriteResult NewFolder::replaceByRenames(Descriptor& old, const std::function<void()>& removed) {
-    QString aside;
-    int error = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        aside = hiddenName(destination_, kOldMark, randomSuffix());
-        error = fileFaultAt(FileStep::KeepOld, destination_);
-        if (!error) error = renameNoReplace(destination_, aside);
-        if (error != EEXIST) break;
-    }
+// Without an exchange: the new folder marked synced whole, the old one set aside, then the new one
+// renamed in. A rename on FAT is two writes, and a cut between them can leave neither name: the
+// mark keeps the new folder from going as a stopped copy's, and the cleanup puts it in place. Should
+// the rename in fail, the old one is put back and checked; once the new one stands the copy is done.
+WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const std::function<void()>& removed) {
+    QString whole;
+    int error = renameToMarked(staging_, destination_, kWholeMark, FileStep::MarkWhole, whole);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
+    staging_ = whole;
+    whole_ = true;
+    // Until the mark is on the disk the old folder stays where it is.
+    if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) return synced;
+    QString aside;
+    if ((error = renameToMarked(destination_, destination_, kOldMark, FileStep::KeepOld, aside)) != 0)
+        return failure(QStringLiteral("Cannot replace"), destination_, error);
     WriteResult result = syncFolderFor(folderOf(destination_), destination_);
     if (result) {
         error = fileFaultAt(FileStep::Replace, destination_);
         if (!error) error = renameNoReplace(staging_, destination_);
         if (error) result = failure(QStringLiteral("Cannot replace"), destination_, error);
     }
+    const QString where = QDir::toNativeSeparators(destination_), wholeAt = QDir::toNativeSeparators(staging_),
+                  asideAt = QDir::toNativeSeparators(aside);
     if (!result) {
         int back = fileFaultAt(FileStep::Restore, destination_);
         if (!back) back = renameNoReplace(aside, destination_);
-        if (!back && !stillNamed(AT_FDCWD, native(destination_).constData(), old.get())) back = EEXIST;
-        if (!back) {
+        const Standing oldAt = standingAt(destination_, old.get());
+        if (oldAt == Standing::This) {
             (void)syncFolderFor(folderOf(destination_), destination_);
+            return result;
+        }
+        if (oldAt == Standing::Unknown || standingAt(aside, old.get()) != Standing::This)
+            return cannotTell(result, QStringLiteral("the earlier folder lies in %1 or in %2, the new one in %3")
+                                          .arg(where, asideAt, wholeAt));
+        // The earlier folder lies set aside whole. The new one goes, so that no cleanup puts it in
+        // place of the earlier one; should it stay, the message says so.
+        if (discard()) {
+            result.error += QStringLiteral("; the earlier folder lies whole in %1").arg(asideAt);
+            if (lockable) result.error += QStringLiteral(", and the next copy there puts it back");
         } else {
             result.error +=
-                QStringLiteral("; the earlier folder lies whole in %1, and the next copy there puts it back")
-                    .arg(QDir::toNativeSeparators(aside));
+                QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2").arg(wholeAt, asideAt);
+            if (lockable) result.error += QStringLiteral(", and the next copy there puts the new one in place");
         }
         return result;
     }
     // The new folder stands: the copy is done. Should the rename not reach the disk, a stop leaves
-    // the old folder set aside whole, and it comes back.
-    (void)syncFolderFor(folderOf(destination_), destination_);
+    // the two folders kept whole, and the cleanup puts one in place.
+    if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_);
+        !synced && standingAt(destination_, folder_.get()) != Standing::This)
+        return cannotTell(
+            synced,
+            QStringLiteral("it lies in %1 or in %2, and the earlier folder in %3").arg(where, wholeAt, asideAt));
     staging_.clear();
+    whole_ = false;
     folder_.reset();
     removeReplaced(old, aside, true, removed);
     return {};
@@ -407,24 +621,29 @@ void NewFolder::removeReplaced(Descriptor& old, QString at, bool setAside, const
 
 void putBackSetAsideFolders(const QString& parent) {
     const Descriptor fd(::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return;
-    for (const Leftover& l : leftoversIn(parent, fd.get())) putBack(parent, fd.get(), l);
+    if (fd.get() >= 0) putWholeFoldersInPlace(parent, fd.get(), leftoversIn(parent, fd.get()));
 }
 
 int removeNewFolderLeftovers(const QString& parent) {
     const Descriptor fd(::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return 0;
+    // A folder a stop kept whole is the only whole one of its name.
+    putWholeFoldersInPlace(parent, fd.get(), leftoversIn(parent, fd.get()));
     const std::vector<Leftover> found = leftoversIn(parent, fd.get());
-    // A folder set aside by a replace that a stop cut short is the only whole one of its name.
-    for (const Leftover& l : found) putBack(parent, fd.get(), l);
+    std::set<QString> building;  // places a new folder still stands beside
+    for (const Leftover& l : found)
+        if (l.folder && (l.mark == QLatin1String("new") || l.mark == QLatin1String("whole"))) building.insert(l.place);
     int removed = 0;
     for (const Leftover& l : found) {
-        const bool setAside = l.mark == QLatin1String("old");
-        if (setAside && isFree(l.place)) continue;  // it could not be put back: it stays whole
+        if (!l.folder) continue;
+        if (keepsWhole(l) && isFree(l.place)) continue;  // it could not be put in place: it stays whole
+        // The copy that set it aside may not have finished.
+        if (l.mark == QLatin1String("old") && building.count(l.place)) continue;
         const Descriptor held(openUnowned(fd.get(), l.name.constData(), O_RDONLY | O_DIRECTORY));
         if (held.get() < 0) continue;  // a live copy's, or a file system that cannot tell
+        if (mayHaveSecondName(fd.get(), held.get(), l, found)) continue;  // the disk needs a check
         QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
-        if (setAside && (at = markGone(at, l.place)).isEmpty()) continue;
+        if (keepsWhole(l) && (at = markGone(at, l.place)).isEmpty()) continue;
         if (removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) ++removed;
     }
     return removed;

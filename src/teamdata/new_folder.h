@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <QString>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "teamdata/file_io.h"
 
@@ -13,9 +15,12 @@ namespace kv {
 // A folder filled under a hidden name beside its place (".<name>.korvane-new-XXXXXX") and put
 // there in one step: renamed into place, never over anything (place), or exchanged with the
 // folder there, which then goes (replace). Files are written into it without a sync of their
-// own: placing it syncs them all at once, before it becomes visible. While the object lives it
-// holds the folder's lock (io::holdMade), so no other copy's cleanup takes it. A folder not put in
-// place is removed when the object goes; a stop leaves it for removeNewFolderLeftovers.
+// own: placing it syncs them all at once, before it becomes visible (on FUSE, where syncfs reaches
+// no server, each file and folder of it by itself). Right before it is put in place its entries
+// are checked against what was written into it (names, kinds, sizes): a copy whose lock another
+// copy could not see may have taken from it. While the object lives it holds the folder's lock
+// (io::holdMade), so no other copy's cleanup takes it. A folder not put in place is removed when
+// the object goes; a stop leaves it for removeNewFolderLeftovers.
 class NewFolder {
 public:
     explicit NewFolder(QString destination);
@@ -37,36 +42,54 @@ public:
     WriteResult carryIn(const QString& folder, const QString& name);
 
     // Syncs what was written, gives the folder the permissions of one made as usual and renames
-    // it into place, never over anything that is there. Fails only when nothing was placed.
+    // it into place, never over anything that is there. Fails only when nothing was placed, or
+    // says that it cannot be told (the disk no longer answers) and where the folder lies.
     WriteResult place();
     // Syncs what was written and exchanges the folder with the folder at its place in one step,
     // taking that one's permissions, then removes the old folder, telling `removed` after each of
-    // its entries. A file system that cannot exchange gets two renames, the old folder set aside
-    // under a name of our own first (".<name>.korvane-old-XXXXXX"), put back should the second
-    // fail, and by removeNewFolderLeftovers should a stop come between them. Fails only when the
-    // old folder stands (or, if it could not be put back, says where it lies). A read-only folder
-    // is not replaced (replaceable).
+    // its entries. A file system that cannot exchange gets renames: the new folder marked synced
+    // whole first (".<name>.korvane-whole-XXXXXX"), the old folder set aside under a name of our
+    // own (".<name>.korvane-old-XXXXXX"), then the new one renamed in; the old one is put back
+    // should that fail, and removeNewFolderLeftovers puts one of them in place should a stop come
+    // between them. Fails only when the old folder stands, or says where it lies (or that it
+    // cannot be told). A read-only folder is not replaced (replaceable).
     WriteResult replace(const std::function<void()>& removed = {});
 
 private:
     WriteResult syncAll();
-    WriteResult replaceByRenames(io::Descriptor& old, const std::function<void()>& removed);
+    WriteResult checkMade() const;
+    WriteResult replaceByRenames(io::Descriptor& old, bool lockable, const std::function<void()>& removed);
+    WriteResult cannotTell(WriteResult failed, const QString& where);
     void removeReplaced(io::Descriptor& old, QString at, bool setAside, const std::function<void()>& removed);
+    bool discard();
     QString destination_, staging_, error_;
     io::Descriptor folder_;  // the hidden folder, open (and locked) from its making: its sync reports every write
+    bool whole_ = false;     // staging_ carries the mark of a folder synced whole
+    // What was written into it, by name: the kind (S_IFMT) and, for a file or a link, the size.
+    std::map<QByteArray, std::pair<mode_t, off_t>> made_;
 };
+
+// Whether the folder lies on a FUSE file system (statfs says so), where syncfs reaches no server
+// and every file and folder is synced by itself.
+bool onFuse(const QString& folder);
+// Tests: answers onFuse in place of statfs. An empty function removes it.
+void answerOnFuse(std::function<bool(const QString& folder)> answer);
 
 // Whether a copy may put a new folder in place of `folder`: not when the user made it read-only,
 // as a read-only file is not replaced behind their back.
 WriteResult replaceable(const QString& folder);
 
-// Puts back under its own name, when that is free, a folder a replace set aside and a stop kept
-// from going back. Before a folder's teams are listed or read: a backup a stop set aside is there.
+// Puts in place, where its place is empty, a folder a replace stopped between its renames left
+// whole beside it: the new one synced whole, else the old one set aside. Only one this copy can
+// lock: none a live copy holds, and none on a file system without locks. Before a folder's teams
+// are listed or read: a backup a stop set aside is there.
 void putBackSetAsideFolders(const QString& parent);
 
 // Removes from `parent` the hidden folders a stop left (our mark only, no link, none a live copy
-// owns: one that holds its lock, or any on a file system without locks), after putting back
-// set-aside folders (putBackSetAsideFolders). Returns how many went.
+// owns: one that holds its lock, or any on a file system without locks), after putting whole ones
+// in place (putBackSetAsideFolders). A folder that may be another's second name (a rename on FAT
+// cut short leaves two names for one folder) is left, and so is a set-aside one while a new
+// folder of its place stands. Returns how many went.
 int removeNewFolderLeftovers(const QString& parent);
 
 }  // namespace kv

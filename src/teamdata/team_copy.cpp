@@ -64,18 +64,25 @@ Destination destinationOf(const QString& destination) {
     return {TeamCopy::Done, {}, true};
 }
 
-// Makes a folder and every one above it that is missing. Their names need no sync of their own:
-// the new folder made in them is synced with its whole file system before it is placed.
+// Makes a folder and every one above it that is missing. Their names need no sync of their own
+// where the new folder made in them is synced with its whole file system before it is placed; on
+// FUSE, where that sync reaches no server, each new name is synced by itself.
 WriteResult makeFolders(const QString& folder) {
     struct stat st {};
     if (::stat(native(folder).constData(), &st) == 0 || errno != ENOENT) return {};
     const QString above = folderOf(folder);
     if (above != folder)
         if (WriteResult made = makeFolders(above); !made) return made;
-    if (::mkdir(native(folder).constData(), 0777) == 0)
+    if (::mkdir(native(folder).constData(), 0777) == 0) {
         noteFileCall(FileCall::MakeFolder, folder);
-    else if (errno != EEXIST)
+        if (onFuse(above)) {
+            int error = fileFaultAt(FileStep::SyncFolder, folder);
+            if (!error) error = syncFolder(above);
+            if (error) return failure(QStringLiteral("Cannot write"), folder, error);
+        }
+    } else if (errno != EEXIST) {
         return failure(QStringLiteral("Cannot write"), folder, errno);
+    }
     return {};
 }
 
@@ -146,11 +153,9 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
     return {};
 }
 
-// The data files a restore takes from a folder: regular files only, no hidden ones.
-std::optional<std::vector<Entry>> dataFiles(const QString& folder, QString* error) {
-    std::optional<std::vector<Entry>> entries = entriesIn(folder, error);
-    if (entries) std::erase_if(*entries, [](const Entry& e) { return hidden(e) || !isDataName(e.name); });
-    return entries;
+// The names a restore takes from a folder's entries: its data files, no hidden ones.
+void keepDataFiles(std::vector<Entry>& entries) {
+    std::erase_if(entries, [](const Entry& e) { return hidden(e) || !isDataName(e.name); });
 }
 
 // A source holding a change a stop left is never changed: its data files, the record and the
@@ -171,7 +176,9 @@ TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
     }
     const ChangeRecovery done = finishInterruptedChange(copy.path(), UnusableRecord::Leave);
     if (done.failed()) return failedWith(done.why);
-    if (done.outcome != ChangeRecovery::Outcome::Finished && done.outcome != ChangeRecovery::Outcome::Undone)
+    // Nothing pending in the copy: the source held none when it was copied, and the copy is its files.
+    if (done.outcome != ChangeRecovery::Outcome::Finished && done.outcome != ChangeRecovery::Outcome::Undone &&
+        done.outcome != ChangeRecovery::Outcome::Nothing)
         return {TeamCopy::UnfinishedChange, {}};
     return {};
 }
@@ -234,17 +241,29 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     removeNewFolderLeftovers(folderOf(absolute(destination)));
 
     QString error;
-    const std::optional<std::vector<Entry>> sourceFiles = dataFiles(source, &error);
+    std::optional<std::vector<Entry>> sourceFiles = entriesIn(source, &error);
     if (!sourceFiles) return failedWith(error);
+    // A change's record is looked for only where the listing shows one: a status read that fails
+    // is a read failure, named, never taken for a pending change.
+    bool records = false;
+    for (const Entry& e : *sourceFiles) {
+        if (!isChangeRecordName(e.name)) continue;
+        if (e.error)
+            return failedWith(
+                failure(QStringLiteral("Cannot read"), source + QLatin1Char('/') + e.name, e.error).error);
+        records = true;
+    }
+    keepDataFiles(*sourceFiles);
     QString from = source;
     std::optional<NewFolder> completed;
-    if (hasUnfinishedChange(source)) {
+    if (records && hasUnfinishedChange(source)) {
         completed.emplace(destination);
         if (TeamCopyResult done = completeInCopy(source, *completed); done.outcome != TeamCopy::Done) return done;
         from = completed->path();
     }
-    const std::optional<std::vector<Entry>> fromFiles = completed ? dataFiles(from, &error) : sourceFiles;
+    std::optional<std::vector<Entry>> fromFiles = completed ? entriesIn(from, &error) : sourceFiles;
     if (!fromFiles) return failedWith(error);
+    if (completed) keepDataFiles(*fromFiles);
 
     // A data file whose status cannot be read may be whole: the team does not come in without it.
     // One that is no regular file in the source, and not made one by completing its change, is

@@ -56,11 +56,12 @@ QString restoredFileName(const QString& sourceName);
 // folder is the old one or the new one, whole. A new team's folder appears whole or not at all.
 // The team's pending change is finished first; its change records do not come along. A file whose
 // name differs from one the program reads only in letter case comes in under that name; where
-// the source has both spellings, the exact one wins. The source is only read: a change a stop
-// left in it is completed in a copy, or the team is not brought in. A .dax name of the source
-// that is no regular file (a link, a folder) is left out and added to *leftOut
-// ("Tigers/admin.dax: why"). A backup that a stop set aside in the source's folder is put back
-// first, so it is found. A team folder the user made read-only is not replaced.
+// the source has both spellings, the exact one wins. The source's files are only read: a change
+// a stop left in it is completed in a copy, or the team is not brought in. A .dax name of the
+// source that is no regular file (a link, a folder) is left out and added to *leftOut
+// ("Tigers/admin.dax: why"). The folder that holds the source may change: a backup a stop left
+// whole beside its place there (set aside, or new) is first renamed into that place, so it is
+// found. A team folder the user made read-only is not replaced.
 TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut = nullptr,
                                 const CopyProgress& progress = {});
 

@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "support/power_cut.h"
 #include "support/scripted_platform.h"
@@ -331,8 +334,9 @@ TEST(BackupCopy, AStopAtAnyStepLeavesTheEarlierBackupOrTheNewOneWhole) {
     }
 }
 
-// A folder set aside is put back only whole: one stopped in its removal never comes back, even
-// when its place is free again (the user renamed the backup meanwhile).
+// A folder kept whole (the earlier one set aside, the new one synced whole) is put in place only
+// whole: one stopped in its removal never comes back, even when its place is free again (the user
+// renamed the backup meanwhile).
 TEST(BackupCopy, AnEarlierBackupStoppedInItsRemovalNeverComesBack) {
     for (const Disk& disk : kDisks) {
         SCOPED_TRACE(disk.what);
@@ -349,10 +353,10 @@ TEST(BackupCopy, AnEarlierBackupStoppedInItsRemovalNeverComesBack) {
                 }
                 removeNewFolderLeftovers(f->path("stick"));
                 EXPECT_FALSE(f->holdsMarked("korvane-"));
-                // What comes back under the name is the earlier backup set aside whole, or nothing.
+                // What comes back under the name is a backup kept whole, or nothing.
                 auto tigers = f->shown();
                 std::erase_if(tigers, [](const auto& e) { return e.first.rfind("Tigers", 0) != 0; });
-                EXPECT_TRUE(tigers.empty() || tigers == kEarlierBackup);
+                EXPECT_TRUE(tigers.empty() || tigers == kEarlierBackup || tigers == kNewBackup);
             },
             disk.under);
         EXPECT_GT(inRemoval, 2);
@@ -380,14 +384,20 @@ TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
          {{FileStep::KeepOld, 1}},
          TeamCopy::Failed,
          "Cannot replace"},
-        {"setting it aside is not recorded", noExchange, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output"},
+        {"the new one cannot be marked whole",
+         noExchange,
+         {{FileStep::MarkWhole, 1}},
+         TeamCopy::Failed,
+         "Input/output"},
+        {"its mark is not recorded", noExchange, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output"},
+        {"setting it aside is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Failed, "Input/output"},
         {"the new one cannot be renamed in", noExchange, {{FileStep::Replace, 2}}, TeamCopy::Failed, "Input/output"},
         {"nor the earlier one put back",
          noExchange,
          {{FileStep::Replace, 2}, {FileStep::Restore, 1}},
          TeamCopy::Failed,
          "the next copy there puts it back"},
-        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Done, ""},
+        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 3}}, TeamCopy::Done, ""},
         {"the earlier one cannot be removed", noExchange, {{FileStep::RemoveTree, 1}}, TeamCopy::Done, ""},
     };
     for (const Case& c : cases) {
@@ -1163,7 +1173,7 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
 // A power cut keeps only what a sync made durable. Cut before any call of a copy, with any of the
 // names and data not yet synced lost, the place holds the folder there before or the new one,
 // whole, once the next start's cleanup ran (and a team's load); once the copy said it is done,
-// the new one. A folder set aside and put back by the cleanup is whole even where the user moved
+// the new one. A folder kept whole and put in place by the cleanup is whole even where the user moved
 // the folder at its place away.
 TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
     const CutCopy copies[] = {
@@ -1231,8 +1241,8 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
                     SCOPED_TRACE(cut.what.toStdString());
                     std::map<std::string, std::string> back;
                     const auto found = nextStart(f, c, c.team ? nullptr : &back);
-                    // Only a folder set aside whole comes back, never one half removed.
-                    EXPECT_TRUE(back.empty() || back == before);
+                    // Only a folder kept whole comes back, never one half removed.
+                    EXPECT_TRUE(back.empty() || back == before || back == after);
                     if (cut.ended())
                         EXPECT_EQ(found, after);
                     else
@@ -1246,4 +1256,329 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
         }
         setFileFault({});
     }
+}
+
+namespace {
+
+// The calls told to the watch while it lives, in order.
+struct WatchedCalls {
+    struct Call {
+        FileCall call;
+        QString path, to;
+    };
+    std::vector<Call> calls;
+    WatchedCalls() {
+        watchFileCalls([this](FileCall call, const QString& path, const QString& to, QByteArrayView) {
+            calls.push_back({call, path, to});
+        });
+    }
+    ~WatchedCalls() { watchFileCalls({}); }
+    WatchedCalls(const WatchedCalls&) = delete;
+    WatchedCalls& operator=(const WatchedCalls&) = delete;
+    // The paths given to `call` before the call at `end`.
+    std::set<std::string> paths(FileCall call, std::size_t end) const {
+        std::set<std::string> found;
+        for (std::size_t i = 0; i < std::min(end, calls.size()); ++i)
+            if (calls[i].call == call) found.insert(calls[i].path.toStdString());
+        return found;
+    }
+};
+
+// The hidden folder of ours that a copy for `place` is filling.
+QString fillingFolder(const QString& place) {
+    const QStringList found = QDir(QFileInfo(place).path())
+                                  .entryList({"." + QFileInfo(place).fileName() + ".korvane-new-*"},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return found.size() == 1 ? QFileInfo(place).path() + "/" + found[0] : QString();
+}
+
+}  // namespace
+
+// syncfs reaches no FUSE server: there every file and folder of a copy is synced by itself before
+// the rename that puts it in place, on a disk with an exchange and on one without, and so is each
+// folder a first backup makes above its place. Elsewhere one syncfs does it all.
+TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace) {
+    for (const Disk& disk : kDisks) {
+        for (const bool fuse : {true, false}) {
+            for (const char* place : {"stick/Tigers", "stick2/Backups/Tigers"}) {
+                SCOPED_TRACE(std::string(disk.what) + (fuse ? ", FUSE, " : ", not FUSE, ") + place);
+                BackupOver f;
+                f.write("stick/Tigers/Photos/team.jpg", "picture");
+                const QString dest = f.path(place);
+                answerOnFuse([&](const QString& folder) { return fuse && folder.startsWith(f.path("stick")); });
+                setFileFault(disk.under);
+                QString staging;
+                std::size_t placed = 0;
+                TeamCopyResult r;
+                {
+                    WatchedCalls watched;
+                    r = backupTeamFiles(f.path("program/Tigers"), dest);
+                    for (const auto& c : watched.calls) {
+                        if (c.call == FileCall::MakeFolder && staging.isEmpty() && c.path.contains(".korvane-new-"))
+                            staging = c.path;
+                        if ((c.call == FileCall::Rename || c.call == FileCall::Exchange) && c.to == dest) break;
+                        ++placed;
+                    }
+                    ASSERT_LT(placed, watched.calls.size());
+                    const bool over = QString(place) == "stick/Tigers";
+                    const std::string in = staging.toStdString();
+                    std::set<std::string> files{in + "/admin.dax", in + "/stats.dax"};
+                    std::set<std::string> folders{in};
+                    if (over) {
+                        files.insert({in + "/letter.txt", in + "/Photos/team.jpg"});
+                        folders.insert(in + "/Photos");
+                    } else {
+                        folders.insert(f.path("stick2").toStdString());  // the new name of Backups in it
+                    }
+                    const std::set<std::string> synced = watched.paths(FileCall::SyncFolder, placed);
+                    if (fuse) {
+                        EXPECT_EQ(watched.paths(FileCall::SyncFile, placed), files);
+                        EXPECT_TRUE(std::includes(synced.begin(), synced.end(), folders.begin(), folders.end()));
+                        EXPECT_TRUE(watched.paths(FileCall::SyncFs, placed).empty());
+                    } else {
+                        EXPECT_EQ(watched.paths(FileCall::SyncFs, placed), std::set<std::string>{in});
+                        EXPECT_TRUE(watched.paths(FileCall::SyncFile, placed).empty());
+                        EXPECT_EQ(synced.count(in), 0u);
+                    }
+                }
+                setFileFault({});
+                answerOnFuse({});
+                EXPECT_EQ(r, TeamCopy::Done) << r.why.toStdString();
+                EXPECT_EQ(readFile(dest + "/stats.dax"), "new stats");
+            }
+        }
+    }
+}
+
+// What a cut on FAT or exFAT leaves beside a backup, laid out by hand (a rename there is two
+// writes, and a cut can leave both names of one folder or neither), and what the next cleanup
+// makes of it. ext4 cannot give a folder two names: a link stands in for the second name, as the
+// cleanup's probe finds through either.
+TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThroughASecondName) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> folders;  // a folder, and its admin.dax
+        std::vector<std::pair<const char*, const char*>> links;    // a second name, and the folder it names
+        const char* after;                                         // the stick after one cleanup
+        const char* tigers;                                        // Tigers/admin.dax after it
+        const char* afterTwo = nullptr;                            // after a second cleanup, where it differs
+    };
+    const char* old = ".Tigers.korvane-old-Aa11Bb";
+    const char* whole = ".Tigers.korvane-whole-Cc22Dd";
+    const char* fresh = ".Tigers.korvane-new-Ee33Ff";
+    const Case cases[] = {
+        {"the set-aside lost both names of the earlier backup", {{whole, "new"}}, {}, "Tigers", "new"},
+        {"cut between the set-aside and the rename in", {{whole, "new"}, {old, "old"}}, {}, "Tigers", "new"},
+        {"cut before the set-aside", {{"Tigers", "old"}, {whole, "new"}}, {}, "Tigers", "old"},
+        {"the set-aside left the earlier backup two names",
+         {{old, "old"}, {whole, "new"}},
+         {{"Tigers", old}},
+         ".Tigers.korvane-old-Aa11Bb Tigers",
+         "old"},
+        {"the rename in left the new backup two names",
+         {{whole, "new"}, {old, "old"}},
+         {{"Tigers", whole}},
+         ".Tigers.korvane-old-Aa11Bb .Tigers.korvane-whole-Cc22Dd Tigers",
+         "new"},
+        {"the mark left the new folder two names",
+         {{"Tigers", "old"}, {fresh, "new"}},
+         {{whole, fresh}},
+         ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Cc22Dd Tigers",
+         "old"},
+        {"a set-aside folder beside a new one still standing waits for the next cleanup",
+         {{"Tigers", "new"}, {old, "old"}, {fresh, "another"}},
+         {},
+         ".Tigers.korvane-old-Aa11Bb Tigers",
+         "new",
+         "Tigers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        for (const auto& [folder, admin] : c.folders) f.write(QString("stick/%1/admin.dax").arg(folder), admin);
+        for (const auto& [name, folder] : c.links) ASSERT_TRUE(QFile::link(folder, f.path("stick/") + name));
+        removeNewFolderLeftovers(f.path("stick"));
+        EXPECT_EQ(test::entriesOf(f.path("stick")), c.after);
+        EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), c.tigers);
+        removeNewFolderLeftovers(f.path("stick"));
+        EXPECT_EQ(test::entriesOf(f.path("stick")), c.afterTwo ? c.afterTwo : c.after);
+        EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), c.tigers);
+        // No probe is left behind, in any folder.
+        for (const auto& [name, bytes] : snapshot(f.path("stick")))
+            EXPECT_EQ(name.find(".probe"), std::string::npos) << name;
+    }
+}
+
+// Where locks fail, no copy can tell another live copy's folders from a stopped one's: nothing
+// marked is put in place or back, by a cleanup or by a restore's listing, and a copy whose
+// earlier folder is left set aside does not say the next copy puts it back.
+TEST(NewFolderLeftovers, WithoutLocksNothingMarkedIsPutBack) {
+    Folders f;
+    f.write("stick/.Tigers.korvane-old-Aa11Bb/admin.dax", "old");
+    f.write("stick/.Tigers.korvane-whole-Cc22Dd/admin.dax", "new");
+    const auto stick = snapshot(f.path("stick"));
+    setFileFault([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
+    EXPECT_EQ(removeNewFolderLeftovers(f.path("stick")), 0);
+    putBackSetAsideFolders(f.path("stick"));
+    EXPECT_EQ(restoreTeamFiles(f.path("stick/Tigers"), f.path("program/Tigers")), TeamCopy::Failed);
+    setFileFault({});
+    EXPECT_EQ(snapshot(f.path("stick")), stick);
+
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "with locks" : "without locks");
+        BackupOver over;
+        int replaces = 0;
+        setFileFault([&](FileStep step, const QString& path) {
+            if (step == FileStep::Lock && !locks) return ENOLCK;
+            if (path != over.path("stick/Tigers")) return noExchange(step, path);
+            if ((step == FileStep::Replace && ++replaces == 2) || step == FileStep::Restore) return EIO;
+            return noExchange(step, path);
+        });
+        const TeamCopyResult r = over.backup();
+        setFileFault({});
+        EXPECT_EQ(r, TeamCopy::Failed);
+        EXPECT_TRUE(r.why.contains("; the earlier folder lies whole in " + over.path("stick/.Tigers.korvane-old-")))
+            << r.why.toStdString();
+        EXPECT_EQ(r.why.endsWith(", and the next copy there puts it back"), locks) << r.why.toStdString();
+    }
+}
+
+// Another copy whose lock this one cannot see (two mounts of one network folder) may take from
+// the folder being made: right before it is put in place its names and sizes are checked against
+// what was written, and a difference fails the copy, naming the file; the earlier backup stays.
+TEST(BackupCopy, AFolderThatIsNotWhatWasWrittenIsNotPutInPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& filling)> change;
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a file taken away", [](const QString& in) { QFile::remove(in + "/stats.dax"); }, "stats.dax",
+         "it went missing before the new folder was put in place"},
+        {"a file cut short", [](const QString& in) { ASSERT_TRUE(test::writeFile(in + "/admin.dax", "new")); },
+         "admin.dax", "it changed before the new folder was put in place (3 bytes, not 9)"},
+        {"a file brought in", [](const QString& in) { ASSERT_TRUE(test::writeFile(in + "/9.dax", "other")); }, "9.dax",
+         "it came into the new folder from elsewhere while it was made"},
+    };
+    for (const Disk& disk : kDisks) {
+        for (const char* place : {"stick/Tigers", "stick/Backups/Tigers"}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(disk.what) + ", " + place + ": " + c.what);
+                BackupOver f;
+                const QString dest = f.path(place);
+                const auto before = snapshot(f.path("stick"));
+                setFileFault([&](FileStep step, const QString& path) {
+                    if (step == FileStep::SyncAll && path == dest) c.change(fillingFolder(dest));
+                    return disk.under ? disk.under(step, path) : 0;
+                });
+                const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), dest);
+                setFileFault({});
+                EXPECT_EQ(r, TeamCopy::Failed);
+                EXPECT_EQ(r.why, QString("Cannot write %1/%2: %3").arg(dest, c.file, c.why));
+                auto stick = snapshot(f.path("stick"));
+                stick.erase("Backups");
+                EXPECT_EQ(stick, before);
+            }
+        }
+    }
+}
+
+// The stick pulled right after the step that puts the new backup in place: every call from then
+// on fails, the check of what stands too. The copy cannot tell, says so and where each folder
+// lies; whatever lies there, the next cleanup leaves the earlier backup or the new one, whole.
+TEST(BackupCopy, AStickPulledAfterTheCopyIsPutInPlaceIsSaidAsWhatCannotBeTold) {
+    struct Case {
+        const char* what;
+        const char* place;
+        FileFault under;
+        FileStep from;     // the step on the place after which every call fails
+        int call;          // which of its calls
+        const char* says;  // after the reason; %place, and %new, %whole, %old: a hidden name of ours
+    };
+    const Case cases[] = {
+        {"a first backup",
+         "stick/Backups/Tigers",
+         {},
+         FileStep::Replace,
+         1,
+         "whether the new folder is in place cannot be told: it lies in %place or in %new"},
+        {"an exchange",
+         "stick/Tigers",
+         {},
+         FileStep::Exchange,
+         1,
+         "whether the new folder is in place cannot be told: it lies in %place or in %new, and the earlier "
+         "folder in the other"},
+        {"two renames", "stick/Tigers", noExchange, FileStep::Replace, 2,
+         "whether the new folder is in place cannot be told: it lies in %place or in %whole, and the earlier "
+         "folder in %old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupOver f;
+        const QString place = f.path(c.place);
+        int calls = 0;
+        bool pulled = false;
+        setFileFault([&](FileStep step, const QString& path) {
+            if (pulled) return EIO;
+            pulled = step == c.from && path == place && ++calls == c.call;
+            return c.under ? c.under(step, path) : 0;
+        });
+        const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), place);
+        setFileFault({});
+        EXPECT_EQ(r, TeamCopy::Failed);
+        QString says = QString(c.says).replace("%", "PERCENT");
+        QString pattern = "^Cannot (replace|write) " + QRegularExpression::escape(place) + ": Input/output error; " +
+                          QRegularExpression::escape(says) + "$";
+        pattern.replace("PERCENTplace", QRegularExpression::escape(place));
+        for (const QString mark : {"new", "whole", "old"})
+            pattern.replace("PERCENT" + mark,
+                            QRegularExpression::escape(QFileInfo(place).path() + "/." + QFileInfo(place).fileName() +
+                                                       ".korvane-" + mark + "-") +
+                                "[A-Za-z0-9]{6}");
+        EXPECT_TRUE(QRegularExpression(pattern).match(r.why).hasMatch()) << r.why.toStdString();
+        // The disk answers again: one whole backup at the place.
+        removeNewFolderLeftovers(QFileInfo(place).path());
+        EXPECT_EQ(test::entriesOf(QFileInfo(place).path()), "Tigers");
+        const auto found = snapshot(place);
+        EXPECT_TRUE(found.at("admin.dax") == "new admin" || found.at("admin.dax") == "old admin");
+    }
+}
+
+// Whether a folder may be replaced is the system's own answer: a read-only disk says so, and a
+// failing disk too; neither is told as a permission.
+TEST(TeamCopyOver, WhyAFolderMayNotBeReplacedIsTheSystemsOwnReason) {
+    for (const int error : {EROFS, EIO}) {
+        SCOPED_TRACE(error);
+        BackupOver f;
+        const auto before = snapshot(f.path("stick"));
+        ScriptedPlatform p;
+        p.failFileStep(FileStep::Status, f.path("stick/Tigers"), error);
+        const TeamCopyResult r = f.backup();
+        EXPECT_EQ(r, TeamCopy::Failed);
+        EXPECT_EQ(r.why, "Cannot replace " + f.path("stick/Tigers") + ": " + QString::fromLocal8Bit(strerror(error)));
+        EXPECT_EQ(snapshot(f.path("stick")), before);
+    }
+}
+
+// A status read of a restore source's change record that fails is a read failure, named, never a
+// change to finish; a source that holds no record is never read for one.
+TEST(RestoreCopy, AFailingStatusReadOfTheSourcesRecordIsAReadFailure) {
+    {
+        RestoreFolders f;
+        f.p.failFileStep(FileStep::Status, f.path("backup/Tigers/.korvane.change"), EIO);
+        f.p.failFileStep(FileStep::Status, f.path("backup/Tigers/.korvane.undo"), EIO);
+        const TeamCopyResult r = f.restore();
+        EXPECT_EQ(r, TeamCopy::Done) << r.why.toStdString();
+        EXPECT_EQ(readFile(f.path("program/Tigers/stats.dax")), "stats v2");
+    }
+    RestoreFolders f;
+    f.write("backup/Tigers/.korvane.change", "a record");
+    const auto program = f.program();
+    f.p.failFileStep(FileStep::Status, f.path("backup/Tigers/.korvane.change"), EIO);
+    const TeamCopyResult r = f.restore();
+    EXPECT_EQ(r, TeamCopy::Failed);
+    EXPECT_EQ(r.why, "Cannot read " + f.path("backup/Tigers/.korvane.change") + ": Input/output error");
+    EXPECT_EQ(f.program(), program);
 }
