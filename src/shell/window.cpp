@@ -38,7 +38,7 @@ Window::Window(App& a, const QString& name, QWidget* parent) : QWidget(parent), 
 
 int Window::helpContext() const {
     // Nothing has set one yet (the splash): the help's start page.
-    return app.state.HelpContextId != 0 ? app.state.HelpContextId : HelpTopic::MainScreen;
+    return app.state.HelpContextId != 0 ? static_cast<int>(app.state.HelpContextId) : static_cast<int>(HelpTopic::MainScreen);
 }
 
 void Window::dropHelpKey() {
