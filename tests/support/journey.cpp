@@ -71,7 +71,7 @@ MessageExpectation& Journey::expect(const Question& box, MsgResult answer) {
         .withTitle(box.title)
         .withButtons(box.buttons)
         .withIcon(box.icon)
-        .withDefaultAnswer(box.defaultAnswer);
+        .withDefaultAnswer(box.defaultAnswer.value_or(buttonAnswer(box.buttons, 1)));
 }
 
 }  // namespace kv::test

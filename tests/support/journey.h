@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "shell/app.h"
 #include "support/scripted_platform.h"
@@ -26,7 +27,8 @@ struct Question {
     QString text, title;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
-    MsgResult defaultAnswer = MsgResult::OK;  // what Return answers
+    // What Return answers; unset, the first button's answer.
+    std::optional<MsgResult> defaultAnswer = std::nullopt;
 };
 
 // The boxes of the managers.
