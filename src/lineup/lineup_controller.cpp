@@ -443,8 +443,9 @@ bool LineupController::save(Half half) {
         boardIntoRecord(CurRecIndex, half);
     } else {
         platform_.messages().beep();
-        const MsgResult answer = platform_.messages().message(FillLaterInningsQuestionText(half == Half::Batting, a, k),
-                                                              kFillTitle, MsgButtons::YesNo, MsgIcon::Question);
+        // Yes writes this inning over every later one.
+        const MsgResult answer = platform_.messages().askBeforeDeleting(
+            FillLaterInningsQuestionText(half == Half::Batting, a, k), kFillTitle, MsgButtons::YesNo, MsgIcon::Question);
         if (answer == MsgResult::Yes) {
             // Entries past K leave memory (the file keeps them); entries added below a stay zero.
             s_.LineupRecs.resize(k);
@@ -594,7 +595,7 @@ void LineupController::Cgamcopy_Click() {
     emit formStateChanged();
     if (copyText().isEmpty() || s_.CurrentGame == 0 || CopySourceGame == 0) return;
 
-    const MsgResult answer = platform_.messages().message(
+    const MsgResult answer = platform_.messages().askBeforeDeleting(
         QStringLiteral("Are you sure you want to copy all the game data from %1 to %2?").arg(copyText(), gameText()),
         kCopyTitle, MsgButtons::OKCancel, MsgIcon::Question);
     if (answer != MsgResult::OK) return;
@@ -624,7 +625,7 @@ void LineupController::Cgamcopy_Click() {
 void LineupController::Command3_Click() {
     if (!gameLoaded_ || !selectedGame()) return;
     platform_.messages().beep();
-    const MsgResult answer = platform_.messages().message(
+    const MsgResult answer = platform_.messages().askBeforeDeleting(
         QStringLiteral("Are you sure you want to Delete all the information for %1?").arg(gameText()), kDeleteTitle,
         MsgButtons::OKCancel, MsgIcon::Critical);
     if (answer != MsgResult::OK) return;

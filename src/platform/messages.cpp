@@ -57,17 +57,19 @@ MsgResult buttonAnswer(MsgButtons buttons, int position) {
     return set.answers[static_cast<size_t>(position - 1)];
 }
 
-bool offers(MsgButtons buttons, MsgResult answer) {
-    const auto& set = setOf(buttons);
-    for (int i = 0; i < set.count; ++i)
-        if (set.answers[static_cast<size_t>(i)] == answer) return true;
-    return false;
-}
+bool offers(MsgButtons buttons, MsgResult answer) { return buttonPosition(buttons, answer) != 0; }
 
 MsgResult dismissAnswer(MsgButtons buttons) {
     if (offers(buttons, MsgResult::Cancel)) return MsgResult::Cancel;
     if (offers(buttons, MsgResult::No)) return MsgResult::No;
     return buttonAnswer(buttons, 1);
+}
+
+int buttonPosition(MsgButtons buttons, MsgResult answer) {
+    const auto& set = setOf(buttons);
+    for (int i = 0; i < set.count; ++i)
+        if (set.answers[static_cast<size_t>(i)] == answer) return i + 1;
+    return 0;
 }
 
 QString toString(MsgButtons buttons) {
@@ -109,6 +111,11 @@ QString toString(MsgResult result) {
 MsgResult MessageService::msgBox(const QString& text, int style, const QString& title) {
     const MsgStyle s = msgStyleFromVb(style);
     return message(text, title, s.buttons, s.icon, s.defaultButton);
+}
+
+MsgResult MessageService::askBeforeDeleting(const QString& text, const QString& title, MsgButtons buttons,
+                                            MsgIcon icon) {
+    return message(text, title, buttons, icon, buttonPosition(buttons, dismissAnswer(buttons)));
 }
 
 }  // namespace kv

@@ -29,6 +29,8 @@ MsgResult buttonAnswer(MsgButtons buttons, int position);  // position 1-based; 
 bool offers(MsgButtons buttons, MsgResult answer);
 // What a box answers when it is dismissed without a button: Cancel, else No, else the first button.
 MsgResult dismissAnswer(MsgButtons buttons);
+// Where the answer stands in the set, 1-based; 0 when the set does not offer it.
+int buttonPosition(MsgButtons buttons, MsgResult answer);
 
 QString toString(MsgButtons buttons);
 QString toString(MsgIcon icon);
@@ -45,6 +47,11 @@ public:
 
     // The short call shape: text, style value (buttons + icon + default button), title.
     MsgResult msgBox(const QString& text, int style = 0, const QString& title = QString());
+
+    // A question whose Yes or OK takes stored data away (a delete, a restore or copy over it, a
+    // replace): the answer that keeps it (Cancel, else No) is the default button, so a Return
+    // meant for something else, or pressed twice, deletes nothing.
+    MsgResult askBeforeDeleting(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon);
 };
 
 }  // namespace kv

@@ -56,6 +56,7 @@ TeamManager::TeamManager(App& a)
     connect(Lblbirth, &TriggerLabel::changed, this, &TeamManager::markChanged);
     connect(lblage, &TriggerLabel::changed, this, &TeamManager::markChanged);
     txtinnings->installEventFilter(this);
+    for (QLineEdit* b : teamBoxes_) b->installEventFilter(this);
     for (QLineEdit* b : playerBoxes_) b->installEventFilter(this);
 
     connect(lstTeam, &QListWidget::currentRowChanged, this, [this] { lstTeam_Click(); });
@@ -257,7 +258,7 @@ void TeamManager::buildControls() {
     split->addLayout(form, 3);
     outer->addWidget(players);
 
-    // The button row. The two Saves share one place, their Alt key and Return in a player box;
+    // The button row. The two Saves share one place, their Alt key and Return in a one-line box;
     // the new-player Save is the one reached whenever it shows.
     auto* buttons = new QHBoxLayout;
     Command6 = named(new QPushButton(QStringLiteral("&Save")), "Command6");
@@ -446,8 +447,11 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool playerBox = std::find(playerBoxes_.begin(), playerBoxes_.end(), watched) != playerBoxes_.end();
-        if (playerBox && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // Every one-line box, the team's and the player's: Save stores both.
+        auto among = [watched](const std::vector<QLineEdit*>& boxes) {
+            return std::find(boxes.begin(), boxes.end(), watched) != boxes.end();
+        };
+        if ((among(teamBoxes_) || among(playerBoxes_)) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             (cmdsavenew->isHidden() ? Command6 : cmdsavenew)->click();  // a disabled Save does nothing
             return true;
         }
@@ -671,8 +675,9 @@ void TeamManager::Command4_Click() {
     TeamState& s = app.state;
     if (s.PlayerCount <= 0) return;
     const MsgResult sure =
-        app.messages().message(QStringLiteral("Are you sure you want to Delete this player?"),
-                               QStringLiteral("Korvane...Delete a Player"), MsgButtons::OKCancel, MsgIcon::Question);
+        app.messages().askBeforeDeleting(QStringLiteral("Are you sure you want to Delete this player?"),
+                                         QStringLiteral("Korvane...Delete a Player"), MsgButtons::OKCancel,
+                                         MsgIcon::Question);
     if (sure != MsgResult::OK) return;
     s.DataChanged = 0;
 

@@ -556,6 +556,11 @@ bool ScheduleManager::saveNewEntry() {
             lstSchedule->setEnabled(false);
             clean();
             focusNewEntry();
+        } else {
+            // Edit mode on the new entry. The Save that had the focus is hidden, and Qt handed it
+            // on to Delete Selection, where Space would delete the entry just added: the keyboard
+            // stays on the entry's row instead.
+            lstSchedule->setFocus(Qt::OtherFocusReason);
         }
     }
     v.SkipAddAnother = 0;
@@ -611,9 +616,10 @@ void ScheduleManager::Command4_Click() {
     TeamState& s = app.state;
     if (s.ScheduleCount == 0) return;
     app.messages().beep();
-    const MsgResult sure = app.messages().message(QStringLiteral("Are you sure you want to Delete this Game/Practice?"),
-                                                  QStringLiteral("Korvane...Delete a Game/Practice"),
-                                                  MsgButtons::OKCancel, MsgIcon::Critical);
+    const MsgResult sure =
+        app.messages().askBeforeDeleting(QStringLiteral("Are you sure you want to Delete this Game/Practice?"),
+                                         QStringLiteral("Korvane...Delete a Game/Practice"), MsgButtons::OKCancel,
+                                         MsgIcon::Critical);
     if (sure != MsgResult::OK) return;
     const int k = lstSchedule->currentRow() + 1;
     if (k < 1 || k > s.ScheduleCount || !teamFolderReady()) return;

@@ -50,6 +50,7 @@ QRect MainWindowOpening(const QRect& available) {
 }
 
 MainWindow::MainWindow(App& a) : Window(a, win::Main) {
+    dropHelpKey();  // F1 here goes by the menu item highlighted, and in a manager to the manager
     setWindowTitle(QStringLiteral("Baseball Korvane Version 5.08"));
     const QRect opening = MainWindowOpening(screen()->availableGeometry());
     resize(opening.size());
@@ -138,7 +139,11 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
     action->setObjectName(name);
     action->setCheckable(checkable);
     if (helpContext != 0) action->setProperty(kHelpContextProperty, helpContext);
-    connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
+    connect(action, &QAction::triggered, this, [this, menu, action, handler](bool checked) {
+        // A command chosen without a click (a screen reader's or voice control's press) closes
+        // its menus first, as a click does; left open, the next click would only close them.
+        for (QWidget* open = menu; qobject_cast<QMenu*>(open) && open->isVisible(); open = open->parentWidget())
+            open->hide();
         // Only the commands set check marks: undo the toggle the click made.
         if (action->isCheckable()) action->setChecked(!checked);
         (this->*handler)();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QShortcut>
 #include <QTimer>
 
 #include "shell/app.h"
@@ -17,11 +16,11 @@ ManagerWindow::ManagerWindow(App& a, const QString& name, ManagerTraits traits)
     Timer1->setSingleShot(true);
     Timer1->setInterval(kCloseOthersDelayMs);
     connect(Timer1, &QTimer::timeout, this, &ManagerWindow::Timer1_Timer);
-    // F1 anywhere in the manager opens its own help, as its Help button does.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, this, [this] {
-        app.platform.help().showHelp(traits_.helpContext != 0 ? traits_.helpContext : app.state.HelpContextId);
-    });
-    help->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
+int ManagerWindow::helpContext() const {
+    // Its own help, as its Help button opens it.
+    return traits_.helpContext != 0 ? traits_.helpContext : Window::helpContext();
 }
 
 void ManagerWindow::Form_Load() {

@@ -54,6 +54,7 @@ protected:
     void askToSaveChanges(bool closing);
 
     const ManagerTraits& traits() const { return traits_; }
+    int helpContext() const override;
 
 private:
     ManagerTraits traits_;

@@ -69,8 +69,8 @@ PageSaved SaveReportPage(App& app, const ReportPageSave& save, const std::functi
     const QString path = htmPath(*picked, save.naming);
     // The dialog asked about the file it named; a file of another name is asked about here.
     if (path != *picked && QFileInfo::exists(path) &&
-        app.messages().message(replaceQuestion(path), save.dialogTitle, MsgButtons::YesNo, MsgIcon::Exclamation, 2) !=
-            MsgResult::Yes) {
+        app.messages().askBeforeDeleting(replaceQuestion(path), save.dialogTitle, MsgButtons::YesNo,
+                                         MsgIcon::Exclamation) != MsgResult::Yes) {
         s.LastHtmlFile.clear();
         return PageSaved::Cancelled;
     }

@@ -91,9 +91,9 @@ void RestoreDialog::Command2_Click() {
     App& a = app;
     MessageService& messages = a.platform.messages();
     const QString from = currentFolder();
-    if (messages.message(QStringLiteral("Are you sure you want to restore from ") + from,
-                         QStringLiteral("Korvane Restore Utility"), MsgButtons::YesNo, MsgIcon::Critical,
-                         2) != MsgResult::Yes) {
+    if (messages.askBeforeDeleting(QStringLiteral("Are you sure you want to restore from ") + from,
+                                   QStringLiteral("Korvane Restore Utility"), MsgButtons::YesNo,
+                                   MsgIcon::Critical) != MsgResult::Yes) {
         endRun(false);
         return;
     }

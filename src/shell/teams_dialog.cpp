@@ -199,8 +199,8 @@ void TeamsDialog::Command3_Click() {
     const QString name = item->text();
     MessageService& msg = app.platform.messages();
     msg.beep();
-    if (msg.message(QStringLiteral("Are you sure you want to delete  ") + name, QStringLiteral("Delete Team"),
-                    MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)
+    if (msg.askBeforeDeleting(QStringLiteral("Are you sure you want to delete  ") + name, QStringLiteral("Delete Team"),
+                              MsgButtons::OKCancel, MsgIcon::Question) != MsgResult::OK)
         return;
 
     const TeamDeleteResult removed = deleteTeamDataFiles(app.platform.files(), app.folders.program, SelectedTeamPath);

@@ -32,6 +32,18 @@ Window::Window(App& a, const QString& name, QWidget* parent) : QWidget(parent), 
         return true;
     }();
     Q_UNUSED(installed);
+    helpKey_ = new QShortcut(QKeySequence(Qt::Key_F1), this, this, [this] { app.platform.help().showHelp(helpContext()); });
+    helpKey_->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
+int Window::helpContext() const {
+    // Nothing has set one yet (the splash): the help's start page.
+    return app.state.HelpContextId != 0 ? static_cast<int>(app.state.HelpContextId) : static_cast<int>(HelpTopic::MainScreen);
+}
+
+void Window::dropHelpKey() {
+    delete helpKey_;
+    helpKey_ = nullptr;
 }
 
 void Window::unloadSelf() { app.windows.unload(name_); }

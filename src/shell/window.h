@@ -6,6 +6,7 @@
 #include "shell/names.h"
 
 class QAbstractButton;
+class QShortcut;
 
 namespace kv {
 
@@ -46,6 +47,14 @@ public:
 
 protected:
     App& app;
+    // The help context F1 anywhere in the window opens: the screen's (HelpContextId), which a
+    // window that sets none (the calendar, the Game Filter, the dialogs) leaves as the window
+    // that opened it set it.
+    virtual int helpContext() const;
+    // For the main window, whose F1 opens help by the menu item highlighted, and whose managers
+    // (its children) take F1 for their own help.
+    void dropHelpKey();
+
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
@@ -53,6 +62,7 @@ protected:
 private:
     QString name_;
     CloseRule closeRule_ = CloseRule::Stay;
+    QShortcut* helpKey_ = nullptr;
 };
 
 // Gives a control the name other windows and the tests reach it by.

@@ -27,14 +27,16 @@ protected:
             .withText("Are you sure you want to copy all the game data from Hawks at Tigers to Tigers at Owls?")
             .withTitle("Korvane...Copy a Game")
             .withButtons(MsgButtons::OKCancel)
-            .withIcon(MsgIcon::Question);
+            .withIcon(MsgIcon::Question)
+            .withDefaultAnswer(MsgResult::Cancel);  // the lineup shown is written over
     }
     MessageExpectation& expectDeleteQuestion(MsgResult answer) {
         return f.platform.expectMessage(answer)
             .withText("Are you sure you want to Delete all the information for Tigers at Owls?")
             .withTitle("Korvane...Delete a Game Information")
             .withButtons(MsgButtons::OKCancel)
-            .withIcon(MsgIcon::Critical);
+            .withIcon(MsgIcon::Critical)
+            .withDefaultAnswer(MsgResult::Cancel);
     }
 };
 

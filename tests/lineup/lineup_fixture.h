@@ -142,7 +142,8 @@ protected:
             .withText(FillLaterInningsQuestionText(batting, shown, innings))
             .withTitle(QStringLiteral("Korvane...Save Game"))
             .withButtons(MsgButtons::YesNo)
-            .withIcon(MsgIcon::Question);
+            .withIcon(MsgIcon::Question)
+            .withDefaultAnswer(MsgResult::No);  // Yes writes over the later innings
     }
     // The team folder out of the way (and back): writes fail, the files stay as they were.
     void blockWrites() { ASSERT_TRUE(QDir().rename(folder.chopped(1), folder.chopped(1) + QStringLiteral("-away"))); }

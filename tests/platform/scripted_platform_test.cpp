@@ -49,6 +49,33 @@ TEST(ScriptedMessages, TheOldStyleValueArrivesSplitUp) {
         MsgResult::No);
 }
 
+// A question before a delete has the answer that keeps as its default, whatever the set; the
+// platform records it, and a box whose Return would answer otherwise fails the expectation.
+TEST(ScriptedMessages, AQuestionBeforeADeleteKeepsByDefault) {
+    struct Case {
+        MsgButtons buttons;
+        int defaultButton;
+        MsgResult keeps;
+    };
+    const Case cases[] = {{MsgButtons::OKCancel, 2, MsgResult::Cancel},
+                          {MsgButtons::YesNo, 2, MsgResult::No},
+                          {MsgButtons::YesNoCancel, 3, MsgResult::Cancel},
+                          {MsgButtons::OK, 1, MsgResult::OK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toString(c.buttons).toStdString());
+        ScriptedPlatform p;
+        p.expectMessage(buttonAnswer(c.buttons, 1)).withDefaultButton(c.defaultButton).withDefaultAnswer(c.keeps);
+        EXPECT_EQ(p.messages().askBeforeDeleting("Delete Tigers?", "Delete Team", c.buttons, MsgIcon::Question),
+                  buttonAnswer(c.buttons, 1));
+        ASSERT_EQ(p.shownMessages().size(), 1u);
+        EXPECT_EQ(p.shownMessages()[0].defaultAnswer, c.keeps);
+    }
+    ScriptedPlatform p;
+    p.expectMessage(MsgResult::OK).withDefaultAnswer(MsgResult::Cancel);
+    EXPECT_NONFATAL_FAILURE(p.messages().message("Delete Tigers?", "Delete Team", MsgButtons::OKCancel, MsgIcon::Question),
+                            "answers OK by default, expected Cancel");
+}
+
 TEST(ScriptedMessages, AnUnexpectedBoxFailsWithItsTextAndIsAnsweredCancelNoOrOK) {
     struct Case {
         MsgButtons buttons;

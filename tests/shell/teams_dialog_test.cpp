@@ -333,7 +333,8 @@ TEST(TeamsDialogDelete, AsksThenDeletesOnlyTheDaxFilesAndLeavesNoTeamCurrent) {
         .withText(QStringLiteral("Are you sure you want to delete  Tigers"))
         .withTitle(QStringLiteral("Delete Team"))
         .withButtons(MsgButtons::OKCancel)
-        .withIcon(MsgIcon::Question);
+        .withIcon(MsgIcon::Question)
+        .withDefaultAnswer(MsgResult::Cancel);  // a Return meant elsewhere keeps the folder
     t.ui.click("Command3");
     t.f.platform.verify();
     EXPECT_EQ(t.f.platform.beeps(), beeps + 1);

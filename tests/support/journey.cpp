@@ -70,7 +70,8 @@ MessageExpectation& Journey::expect(const Question& box, MsgResult answer) {
         .withText(box.text)
         .withTitle(box.title)
         .withButtons(box.buttons)
-        .withIcon(box.icon);
+        .withIcon(box.icon)
+        .withDefaultAnswer(box.defaultAnswer.value_or(buttonAnswer(box.buttons, 1)));
 }
 
 }  // namespace kv::test

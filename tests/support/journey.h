@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "shell/app.h"
 #include "support/scripted_platform.h"
@@ -26,21 +27,27 @@ struct Question {
     QString text, title;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
+    // What Return answers; unset, the first button's answer.
+    std::optional<MsgResult> defaultAnswer = std::nullopt;
 };
 
 // The boxes of the managers.
 inline const Question kSaveQuestion{QStringLiteral("Changes have been made...Do you want to save Changes?"),
-                                    QStringLiteral("Korvane....Save Warning"), MsgButtons::YesNo, MsgIcon::Question};
+                                    QStringLiteral("Korvane....Save Warning"), MsgButtons::YesNo, MsgIcon::Question,
+                                    MsgResult::Yes};
 inline const Question kAddAnotherPlayer{QStringLiteral("Would you like  to add another player?"),
-                                        QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo, MsgIcon::Question};
+                                        QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo, MsgIcon::Question,
+                                        MsgResult::Yes};
+// A delete keeps by default.
 inline const Question kDeletePlayer{QStringLiteral("Are you sure you want to Delete this player?"),
                                     QStringLiteral("Korvane...Delete a Player"), MsgButtons::OKCancel,
-                                    MsgIcon::Question};
+                                    MsgIcon::Question, MsgResult::Cancel};
 inline const Question kAddAnotherGame{QStringLiteral("Would you like  to add another game/practice?"),
-                                      QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo, MsgIcon::Question};
+                                      QStringLiteral("Korvane...Add Another"), MsgButtons::YesNo, MsgIcon::Question,
+                                      MsgResult::Yes};
 inline const Question kDeleteGame{QStringLiteral("Are you sure you want to Delete this Game/Practice?"),
                                   QStringLiteral("Korvane...Delete a Game/Practice"), MsgButtons::OKCancel,
-                                  MsgIcon::Critical};
+                                  MsgIcon::Critical, MsgResult::Cancel};
 
 class Journey {
 public:

@@ -242,7 +242,7 @@ void ScriptedPlatform::failReplaceOf(const QString& path) {
 }
 
 MessageExpectation& ScriptedPlatform::expectMessage(MsgResult answer) {
-    messageQueue_.push_back(MessageExpectation{answer, {}, {}, {}, {}, {}, {}});
+    messageQueue_.push_back(MessageExpectation{answer, {}, {}, {}, {}, {}, {}, {}});
     return messageQueue_.back();
 }
 
@@ -280,7 +280,8 @@ void ScriptedPlatform::verify() {
 MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
                                         int defaultButton) {
     log_ << QStringLiteral("message: ") + text;
-    ShownMessage shown{text, title, buttons, icon, defaultButton, MsgResult::OK, true};
+    ShownMessage shown{text, title, buttons, icon, defaultButton, buttonAnswer(buttons, defaultButton), MsgResult::OK,
+                       true};
     if (messageQueue_.empty()) {
         ADD_FAILURE() << "Unexpected message box: " << s(text) << ", title " << s(title) << ", buttons "
                       << toString(buttons).toStdString();
@@ -303,6 +304,9 @@ MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& titl
     if (e.defaultButton && *e.defaultButton != defaultButton)
         ADD_FAILURE() << "Message box " << s(text) << " has default button " << defaultButton << ", expected "
                       << *e.defaultButton;
+    if (e.defaultAnswer && *e.defaultAnswer != shown.defaultAnswer)
+        ADD_FAILURE() << "Message box " << s(text) << " answers " << toString(shown.defaultAnswer).toStdString()
+                      << " by default, expected " << toString(*e.defaultAnswer).toStdString();
     if (!offers(buttons, e.answer))
         ADD_FAILURE() << "Message box " << s(text) << " with buttons " << toString(buttons).toStdString()
                       << " cannot answer " << toString(e.answer).toStdString();

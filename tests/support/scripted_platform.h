@@ -38,6 +38,7 @@ struct ShownMessage {
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
     int defaultButton = 1;
+    MsgResult defaultAnswer = MsgResult::OK;  // what the default button answers: Return's answer
     MsgResult answer = MsgResult::OK;
     bool expected = true;
 };
@@ -48,6 +49,7 @@ struct MessageExpectation {
     std::optional<MsgButtons> buttons;
     std::optional<MsgIcon> icon;
     std::optional<int> defaultButton;
+    std::optional<MsgResult> defaultAnswer;
     std::function<void()> whileShown;  // runs while the box is "up" (dialogs().showing() is true)
 
     MessageExpectation& withText(const QString& t) {
@@ -68,6 +70,11 @@ struct MessageExpectation {
     }
     MessageExpectation& withDefaultButton(int d) {
         defaultButton = d;
+        return *this;
+    }
+    // The answer Return gives: the default button's.
+    MessageExpectation& withDefaultAnswer(MsgResult a) {
+        defaultAnswer = a;
         return *this;
     }
     MessageExpectation& onShow(std::function<void()> f) {
