@@ -41,9 +41,7 @@ struct Root {
 };
 
 bool removeEntry(int folder, const char* name, int flags, const QString& path) {
-    if (fileFaultAt(FileStep::RemoveTree, path) != 0 || ::unlinkat(folder, name, flags) != 0) return false;
-    noteFileCall(flags & AT_REMOVEDIR ? FileCall::RemoveFolder : FileCall::Unlink, path);
-    return true;
+    return fileFaultAt(FileStep::RemoveTree, path) == 0 && ::unlinkat(folder, name, flags) == 0;
 }
 
 // Removes what the folder open as `fd` (`path`) holds. A link is removed as a link, never followed;
@@ -88,17 +86,9 @@ bool removeTreeAt(int parent, const char* name, int fd, const QString& path, con
 int copyBytes(int in, int out, bool& readError) {
     readError = false;
     for (;;) {
-        const off_t at = ::lseek(in, 0, SEEK_CUR);
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n == 0) return 0;
-        if (n > 0) {
-            if (fileCallsWatched()) {
-                QByteArray copied(n, Qt::Uninitialized);
-                copied.truncate(std::max<ssize_t>(0, ::pread(in, copied.data(), static_cast<std::size_t>(n), at)));
-                noteFileCallOn(FileCall::Write, out, copied);
-            }
-            continue;
-        }
+        if (n > 0) continue;
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return errno;
         break;  // not between these file systems: by hand, from where it stopped
@@ -124,7 +114,6 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
     if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISDIR(st.st_mode)) {
         if (::mkdirat(to, name, 0700) != 0) return errno;
-        noteFileCallAt(FileCall::MakeFolder, to, name);
         const Descriptor inner(openFolderAt(from, name));
         if (inner.get() < 0) return errno;
         const Descriptor into(openFolderAt(to, name));
@@ -138,10 +127,7 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         if (!error && ::fchmod(into.get(), st.st_mode & 07777) != 0) error = errno;
         return error;
     }
-    if (::linkat(from, name, to, name, 0) == 0) {
-        noteFileCallAt(FileCall::Link, from, name, to, name);
-        return 0;
-    }
+    if (::linkat(from, name, to, name, 0) == 0) return 0;
     const int linkError = errno;
     if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK && linkError != EXDEV) return linkError;
     // A file system without hard links: a copy.
@@ -150,16 +136,13 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         const ssize_t n = ::readlinkat(from, name, target.data(), static_cast<std::size_t>(target.size()));
         if (n < 0) return errno;
         target.truncate(n);
-        if (::symlinkat(target.constData(), to, name) != 0) return errno;
-        noteFileCallAt(FileCall::Symlink, to, name, -1, nullptr, target);
-        return 0;
+        return ::symlinkat(target.constData(), to, name) != 0 ? errno : 0;
     }
     if (!S_ISREG(st.st_mode)) return linkError;
     const int in = ::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
     const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     int error = out < 0 ? errno : 0;
-    if (!error) noteFileCallOn(FileCall::Create, out);
     bool readError = false;
     if (!error) error = copyBytes(in, out, readError);
     if (out >= 0 && ::close(out) != 0 && !error) error = errno;
@@ -212,8 +195,7 @@ void putBack(const QString& parent, int fd, const Leftover& aside) {
     if (held.get() < 0 || claim(held.get()) == Ownership::Others) return;
     const QString from = parent + QLatin1Char('/') + QFile::decodeName(aside.name);
     if (fileFaultAt(FileStep::Restore, aside.place) != 0 || renameNoReplace(from, aside.place) != 0) return;
-    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0 && ::fsync(fd) == 0)
-        noteFileCall(FileCall::SyncFolder, parent);
+    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0) ::fsync(fd);
 }
 
 }  // namespace
@@ -233,11 +215,10 @@ NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(st
             error = errno;
             break;
         }
-        noteFileCall(FileCall::MakeFolder, QFile::decodeName(pattern));
         const int fd = openFolderAt(AT_FDCWD, pattern.constData());
         if (fd < 0) {
             error = errno;
-            if (::rmdir(pattern.constData()) == 0) noteFileCall(FileCall::RemoveFolder, QFile::decodeName(pattern));
+            ::rmdir(pattern.constData());
             break;
         }
         // Another copy's cleanup took it between its making and the lock: that one goes.
@@ -268,7 +249,6 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
                           : ::openat(folder_.get(), native(name).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (!error && out < 0) error = errno;
-    if (!error) noteFileCallOn(FileCall::Create, out);
     bool readError = false;
     if (!error) error = fileFaultAt(FileStep::WriteTemp, path);
     if (!error) error = copyBytes(in, out, readError);
@@ -292,7 +272,6 @@ WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
 WriteResult NewFolder::syncAll() {
     int error = fileFaultAt(FileStep::SyncAll, destination_);
     if (!error && ::syncfs(folder_.get()) != 0) error = errno;
-    if (!error) noteFileCall(FileCall::SyncFs, staging_);
     return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
 }
 
@@ -336,7 +315,6 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     error = fileFaultAt(FileStep::Exchange, destination_);
     if (!error && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
         error = errno;
-    if (!error) noteFileCall(FileCall::Exchange, staging_, destination_);
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return replaceByRenames(old, removed);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
     // The old folder now lies under the hidden name.
@@ -345,7 +323,6 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         int back = fileFaultAt(FileStep::Restore, destination_);
         if (!back && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
             back = errno;
-        if (!back) noteFileCall(FileCall::Exchange, staging_, destination_);
         if (stillNamed(AT_FDCWD, to.constData(), old.get()) || !stillNamed(AT_FDCWD, to.constData(), folder_.get()))
             return synced;
         // The new folder stands: done.

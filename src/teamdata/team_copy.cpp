@@ -72,9 +72,7 @@ WriteResult makeFolders(const QString& folder) {
     const QString above = folderOf(folder);
     if (above != folder)
         if (WriteResult made = makeFolders(above); !made) return made;
-    if (::mkdir(native(folder).constData(), 0777) == 0)
-        noteFileCall(FileCall::MakeFolder, folder);
-    else if (errno != EEXIST)
+    if (::mkdir(native(folder).constData(), 0777) != 0 && errno != EEXIST)
         return failure(QStringLiteral("Cannot write"), folder, errno);
     return {};
 }
