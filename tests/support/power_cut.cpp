@@ -61,8 +61,8 @@ struct Node {
 };
 
 // A name of a folder set (node) or taken away (-1) by a call, not yet made durable. A cut keeps
-// or loses the changes of one write together: a call's, or on FAT a rename's new name (part 0)
-// apart from its old name's removal (part 1).
+// or loses the changes of one write together: a call's, or on FAT each of a rename's: its new
+// name (part 0), its old name's removal (part 1), and the removal of the entry it replaces (part 2).
 struct NameChange {
     int call;
     int part;
@@ -114,8 +114,16 @@ public:
                 break;
             case FileCall::Rename:
                 if (node < 0 || c.path == c.to) break;
-                change(parentOf(c.to), node);
-                change(parentOf(c.path), -1, disk_ == Disk::Fat ? 1 : 0);
+                if (disk_ != Disk::Fat) {
+                    change(parentOf(c.to), node);
+                    change(parentOf(c.path), -1);
+                    break;
+                }
+                // FAT: the entry replaced is taken away, the new one written, the old one taken
+                // away, each a write of its own.
+                if (at(c.to) >= 0) change(parentOf(c.to), -1, 2);
+                change(parentOf(c.to), node, 0);
+                change(parentOf(c.path), -1, 1);
                 break;
             case FileCall::Exchange: {
                 const int other = at(c.to);
@@ -311,8 +319,8 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
     const auto textOfWrite = [&](const Write& w) {
         const Call& c = calls[std::size_t(w.first)];
         if (disk != Disk::Fat || c.call != FileCall::Rename) return textOf(w.first, c);
-        return (w.second == 0 ? QStringLiteral("the new name of ") : QStringLiteral("the old name's removal of ")) +
-               textOf(w.first, c);
+        const char* parts[] = {"the new name of ", "the old name's removal of ", "the replaced name's removal of "};
+        return QLatin1String(parts[w.second]) + textOf(w.first, c);
     };
     std::set<QByteArray> seen;
     const int n = int(calls.size());

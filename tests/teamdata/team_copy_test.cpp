@@ -1165,7 +1165,9 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
 // whole, once the next start's cleanup ran (and a team's load); once the copy said it is done,
 // the new one. A folder set aside and put back by the cleanup is whole even where the user moved
 // the folder at its place away.
-TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+namespace {
+
+void cutEachCopy(test::Disk kind) {
     const CutCopy copies[] = {
         {"a first backup, into folders not yet there",
          [](const Folders& f) {
@@ -1204,7 +1206,9 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
          [](const Folders& f) { return restoreTeamFiles(f.path("backup/Bears"), f.path("program/Bears")); },
          "program/Bears", true},
     };
+    SCOPED_TRACE(test::nameOf(kind));
     for (const Disk& disk : kDisks) {
+        if (kind == test::Disk::Fat && disk.under) continue;  // a FAT disk refuses the exchange itself
         SCOPED_TRACE(disk.what);
         setFileFault(disk.under);
         for (const CutCopy& c : copies) {
@@ -1239,11 +1243,27 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
                         EXPECT_TRUE(found == before || found == after);
                     old += found == before;
                     whole += found == after;
-                });
+                }, kind);
             EXPECT_GT(states, 10);
             EXPECT_GT(old, 0);
             EXPECT_GT(whole, 0);
         }
         setFileFault({});
     }
+}
+
+}  // namespace
+
+TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) { cutEachCopy(test::Disk::Ext4); }
+
+TEST(TeamCopyPowerCut, OnFatEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+    GTEST_SKIP() << "missing: a cut in the FAT rename that sets the earlier backup aside can leave neither "
+                    "name, and the next cleanup then removes the whole new folder as a stopped copy's";
+    cutEachCopy(test::Disk::Fat);
+}
+
+TEST(TeamCopyPowerCut, OnFuseEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+    GTEST_SKIP() << "missing: syncfs reaches no FUSE server, and a copy there does not yet sync each file "
+                    "and folder before it puts the new folder in place";
+    cutEachCopy(test::Disk::Fuse);
 }
