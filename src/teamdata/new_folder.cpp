@@ -188,14 +188,15 @@ QString markGone(const QString& at, const QString& place) {
     return gone;
 }
 
-// A set-aside folder goes back to its empty place unless the live copy replacing it holds it.
+// A set-aside folder goes back to its empty place unless the live copy replacing it holds it. The
+// rename needs no sync of its own: lost to a cut, the folder is still set aside whole and comes
+// back at the next cleanup, and a copy that later relies on its place syncs that same folder.
 void putBack(const QString& parent, int fd, const Leftover& aside) {
     if (aside.mark != QLatin1String("old") || !isFree(aside.place)) return;
     const Descriptor held(openFolderAt(fd, aside.name.constData()));
     if (held.get() < 0 || claim(held.get()) == Ownership::Others) return;
     const QString from = parent + QLatin1Char('/') + QFile::decodeName(aside.name);
-    if (fileFaultAt(FileStep::Restore, aside.place) != 0 || renameNoReplace(from, aside.place) != 0) return;
-    if (fileFaultAt(FileStep::SyncFolder, aside.place) == 0) ::fsync(fd);
+    if (fileFaultAt(FileStep::Restore, aside.place) == 0) (void)renameNoReplace(from, aside.place);
 }
 
 }  // namespace

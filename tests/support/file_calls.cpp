@@ -189,6 +189,9 @@ bool onDisk(Disk disk, const QString& path) {
 
 bool onDisk(Disk disk, int dir, const char* name) { return otherDisk.load() && onDisk(disk, pathAt(dir, name)); }
 
+// Whether links made at the name are refused.
+bool noLinks(int dir, const char* name) { return onDisk(Disk::Fat, dir, name) || onDisk(Disk::NoLinks, dir, name); }
+
 int refuse(int error) {
     errno = error;
     return -1;
@@ -251,7 +254,7 @@ int renamed(int fromDir, const char* from, int toDir, const char* to, unsigned f
 }
 
 int linked(int fromDir, const char* from, int toDir, const char* to, int flags, const std::function<int()>& link) {
-    if (onDisk(Disk::Fat, toDir, to)) return refuse(EPERM);
+    if (noLinks(toDir, to)) return refuse(EPERM);
     const Telling telling;
     if (!telling.on) return link();
     QString a = pathAt(fromDir, from);
@@ -263,7 +266,7 @@ int linked(int fromDir, const char* from, int toDir, const char* to, int flags, 
 }
 
 int symlinked(const char* target, int dir, const char* path, const std::function<int()>& link) {
-    if (onDisk(Disk::Fat, dir, path)) return refuse(EPERM);
+    if (noLinks(dir, path)) return refuse(EPERM);
     const Telling telling;
     if (!telling.on) return link();
     const QString at = pathAt(dir, path);
@@ -301,6 +304,7 @@ const char* nameOf(Disk disk) {
     switch (disk) {
         case Disk::Ext4: return "ext4";
         case Disk::Fat: return "FAT";
+        case Disk::NoLinks: return "without links";
         case Disk::Fuse: return "FUSE";
     }
     return "?";

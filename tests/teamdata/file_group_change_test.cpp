@@ -403,6 +403,11 @@ void cutEachChange(test::Disk disk) {
 
 TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) { cutEachChange(test::Disk::Ext4); }
 
+// Without hard links the old files are kept as copies.
+TEST(FileGroupChange, APowerCutWithoutLinksInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
+    cutEachChange(test::Disk::NoLinks);
+}
+
 TEST(FileGroupChange, APowerCutOnFatInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
     GTEST_SKIP() << "missing: a cut in a FAT rename of the record can leave both records, which the load "
                     "sets aside, and a file's name taken away before its new one is written";
