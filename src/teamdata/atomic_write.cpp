@@ -42,7 +42,6 @@ int createTemp(const QString& target, QString& temp, int& error) {
             continue;
         }
         temp = QFile::decodeName(pattern);
-        noteFileCall(FileCall::Create, temp);
         return fd;
     }
     error = EEXIST;
@@ -119,10 +118,7 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     const bool existed = kindOf(target, error) != Kind::Missing;
     QString kept;
     const QString keptName = tempNameOf(target);
-    if (::link(native(target).constData(), native(keptName).constData()) == 0) {
-        kept = keptName;
-        noteFileCall(FileCall::Link, target, kept);
-    }
+    if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
     error = fileFaultAt(FileStep::Replace, path);
     if (!error && ::rename(native(temp).constData(), native(target).constData()) != 0) error = errno;
     if (error) {
@@ -130,16 +126,13 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         if (!kept.isEmpty()) removeName(kept);
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
-    noteFileCall(FileCall::Rename, temp, target);
     if (WriteResult synced = syncFolderFor(folderOf(target), path); !synced) {
         // The rename is taken back. One that cannot be (the old file without a second name, or
         // its return failing) leaves the new file standing, and what stands is what is said.
         bool takenBack = false;
         if (fileFaultAt(FileStep::Restore, path) == 0) {
-            if (!kept.isEmpty()) {
+            if (!kept.isEmpty())
                 takenBack = ::rename(native(kept).constData(), native(target).constData()) == 0;
-                if (takenBack) noteFileCall(FileCall::Rename, kept, target);
-            }
             else if (!existed)
                 takenBack = removeName(target) == 0;
         }
@@ -274,7 +267,6 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0)
             return fail(failure(QStringLiteral("Cannot write"), path, error));
         if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
-        noteFileCallOn(FileCall::SyncFile, fd);
     }
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
@@ -299,7 +291,6 @@ bool keepOld(const QString& target, QString& kept, int& error) {
         const QString name = tempNameOf(target);
         if (::link(from.constData(), native(name).constData()) == 0) {
             kept = name;
-            noteFileCall(FileCall::Link, target, kept);
             return true;
         }
         if (errno != EEXIST) break;
@@ -321,7 +312,6 @@ bool keepOld(const QString& target, QString& kept, int& error) {
             error = errno;
             ok = false;
         }
-        if (ok) noteFileCallOn(FileCall::SyncFile, out);
         ::close(out);
         if (ok)
             kept = copy;
@@ -341,7 +331,6 @@ int renameNoReplace(const QString& from, const QString& to) {
         if (kindOf(to, error) != Kind::Missing) return error ? error : EEXIST;
         if (::rename(a.constData(), b.constData()) != 0) return errno;
     }
-    noteFileCall(FileCall::Rename, from, to);
     return 0;
 }
 

@@ -46,7 +46,6 @@ struct Play {
     bool rename(FileStep step, const QString& words, const QString& from, const QString& to, const QString& path) {
         int error = fileFaultAt(step, path);
         if (!error && ::rename(native(from).constData(), native(to).constData()) != 0) error = errno;
-        if (!error) noteFileCall(FileCall::Rename, from, to);
         return !error || fail(words, path, error);
     }
     bool remove(FileStep step, const QString& words, const QString& name, const QString& path) {
@@ -134,10 +133,7 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
             const QString path = inFolder(play.folder, spare);
-            if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) {
-                removed = true;
-                noteFileCall(FileCall::Unlink, path);
-            }
+            if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) removed = true;
         }
     if (removed && fileFaultAt(FileStep::SyncFolder, play.folder) == 0) syncFolder(play.folder);
 }
@@ -353,7 +349,6 @@ WriteResult FileGroupChange::syncStaged() {
         const Descriptor fd(error ? -1 : openRegular(native(inFolder(folder_, lines_[i].temp)), error, st, Follow::No));
         if (fd.get() < 0) return unopened(QStringLiteral("Cannot write"), paths_[i], error);
         if (::fsync(fd.get()) != 0) return failure(QStringLiteral("Cannot write"), paths_[i], errno);
-        noteFileCallOn(FileCall::SyncFile, fd.get());
     }
     return {};
 }

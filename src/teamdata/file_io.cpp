@@ -44,19 +44,6 @@ mode_t processUmask() {
 }
 
 namespace {
-FileCallWatch& fileCallWatch() {
-    static FileCallWatch watch;
-    return watch;
-}
-}  // namespace
-
-void watchFileCalls(FileCallWatch watch) { fileCallWatch() = std::move(watch); }
-
-void noteFileCall(FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
-    if (const FileCallWatch& watch = fileCallWatch()) watch(call, path, to, bytes);
-}
-
-namespace {
 // The path an open file or folder has now; null where the system does not say.
 QString pathOf(int fd) {
     if (fd == AT_FDCWD) return QDir::currentPath();
@@ -65,30 +52,7 @@ QString pathOf(int fd) {
     const ssize_t n = ::readlink(link.constData(), buffer.data(), static_cast<std::size_t>(buffer.size()));
     return n > 0 ? QFile::decodeName(buffer.left(n)) : QString();
 }
-
-QString pathIn(int folder, const char* name) {
-    if (name[0] == '/') return QFile::decodeName(name);
-    const QString at = pathOf(folder);
-    return at.isNull() ? QString() : at + QLatin1Char('/') + QFile::decodeName(name);
-}
 }  // namespace
-
-void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes) {
-    const FileCallWatch& watch = fileCallWatch();
-    if (!watch) return;
-    if (const QString path = pathOf(fd); !path.isNull()) watch(call, path, QString(), bytes);
-}
-
-void noteFileCallAt(FileCall call, int folder, const char* name, int toFolder, const char* toName,
-                    QByteArrayView bytes) {
-    const FileCallWatch& watch = fileCallWatch();
-    if (!watch) return;
-    const QString path = pathIn(folder, name);
-    const QString to = toName ? pathIn(toFolder, toName) : QString();
-    if (!path.isNull()) watch(call, path, to, bytes);
-}
-
-bool fileCallsWatched() { return bool(fileCallWatch()); }
 
 WriteResult syncFolderFor(const QString& folder, const QString& path) {
     int error = fileFaultAt(FileStep::SyncFolder, path);
@@ -259,7 +223,6 @@ bool writeFully(int fd, QByteArrayView bytes, int& error) {
         }
         done += n;
     }
-    noteFileCallOn(FileCall::Write, fd, bytes);
     return true;
 }
 
@@ -309,9 +272,7 @@ int syncFolder(const QString& folder) {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
-    if (::fsync(fd) == 0)
-        noteFileCall(FileCall::SyncFolder, folder);
-    else if (errno != EINVAL)  // EINVAL: a folder that cannot be synced
+    if (::fsync(fd) != 0 && errno != EINVAL)  // EINVAL: a folder that cannot be synced
         error = errno;
     ::close(fd);
     return error;
@@ -319,7 +280,6 @@ int syncFolder(const QString& folder) {
 
 int removeName(const QString& path) {
     if (::unlink(native(path).constData()) != 0) return errno == ENOENT ? 0 : errno;
-    noteFileCall(FileCall::Unlink, path);
     return 0;
 }
 

@@ -68,14 +68,17 @@ int fileFaultAt(FileStep step, const QString& path);
 // 0777 less the mask, as any other program's.
 mode_t processUmask();
 
-// The calls that change what the disk holds, each told to the watch (watchFileCalls) once it
-// succeeded, so that a test can model what a power cut keeps: only data a sync of its file (or
-// of the file system) and names a sync of their folder made durable. A kill keeps everything
-// the page cache holds, so only such a model tells a missing sync.
+// The calls that change what the disk holds, as a test sees them, so that it can model what a
+// power cut keeps: only data a sync of its file (or of the file system) and names a sync of their
+// folder made durable. A kill keeps everything the page cache holds, so only such a model tells a
+// missing sync. The program tells no one: the test programs are linked with the system calls
+// wrapped, and their recorder (tests/support/file_calls.h) tells the watch each call that
+// succeeded, which it also defines. A call on an open file, or on a name in an open folder, names
+// the path it has then.
 enum class FileCall {
     Create,        // a new empty file at the path
     Write,         // bytes added at the end of the file
-    SyncFile,      // the file's data flushed (fsync)
+    SyncFile,      // the file's data flushed (fsync, fdatasync)
     Rename,        // the path renamed to `to`, replacing what stood there
     Exchange,      // the path and `to` swapped in one step
     Link,          // `to` made a second name of what stands at the path (a link itself, not followed)
@@ -88,18 +91,8 @@ enum class FileCall {
 };
 using FileCallWatch =
     std::function<void(FileCall call, const QString& path, const QString& to, QByteArrayView bytes)>;
-// An empty function removes the watch. Nothing in the program sets it.
+// An empty function removes the watch. Tests only: the program has none.
 void watchFileCalls(FileCallWatch watch);
-void noteFileCall(FileCall call, const QString& path, const QString& to = {}, QByteArrayView bytes = {});
-// The same for a call on an open file: the path is the one the file has now.
-void noteFileCallOn(FileCall call, int fd, QByteArrayView bytes = {});
-// The same for a call on `name` in the open folder `folder` (and `toName` in `toFolder`): the
-// watch gets the paths these have now.
-void noteFileCallAt(FileCall call, int folder, const char* name, int toFolder = -1, const char* toName = nullptr,
-                    QByteArrayView bytes = {});
-// Whether a watch is set: a call whose bytes never pass through the program (a copy made in the
-// kernel) reads them back only for it.
-bool fileCallsWatched();
 
 // Flushes a folder's entries to the disk after a rename in it (FileStep::SyncFolder); a failure is
 // reported as that of the write to `path`.

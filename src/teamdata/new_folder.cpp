@@ -30,11 +30,6 @@ const QString kGoneMark = QStringLiteral(".korvane-gone-");    // on its way to 
 
 constexpr long kFuseMagic = 0x65735546;  // statfs's f_type of a FUSE file system
 
-std::function<bool(const QString&)>& fuseAnswer() {
-    static std::function<bool(const QString&)> answer;
-    return answer;
-}
-
 QString hiddenName(const QString& destination, const QString& mark, const QString& suffix) {
     return folderOf(destination) + QStringLiteral("/.") + nameOf(destination) + mark + suffix;
 }
@@ -51,9 +46,7 @@ struct Root {
 };
 
 bool removeEntry(int folder, const char* name, int flags, const QString& path) {
-    if (fileFaultAt(FileStep::RemoveTree, path) != 0 || ::unlinkat(folder, name, flags) != 0) return false;
-    noteFileCall(flags & AT_REMOVEDIR ? FileCall::RemoveFolder : FileCall::Unlink, path);
-    return true;
+    return fileFaultAt(FileStep::RemoveTree, path) == 0 && ::unlinkat(folder, name, flags) == 0;
 }
 
 // Removes what the folder open as `fd` (`path`) holds. A link is removed as a link, never followed;
@@ -98,17 +91,9 @@ bool removeTreeAt(int parent, const char* name, int fd, const QString& path, con
 int copyBytes(int in, int out, bool& readError) {
     readError = false;
     for (;;) {
-        const off_t at = ::lseek(in, 0, SEEK_CUR);
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n == 0) return 0;
-        if (n > 0) {
-            if (fileCallsWatched()) {
-                QByteArray copied(n, Qt::Uninitialized);
-                copied.truncate(std::max<ssize_t>(0, ::pread(in, copied.data(), static_cast<std::size_t>(n), at)));
-                noteFileCallOn(FileCall::Write, out, copied);
-            }
-            continue;
-        }
+        if (n > 0) continue;
         if (errno == EINTR) continue;
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return errno;
         break;  // not between these file systems: by hand, from where it stopped
@@ -134,7 +119,6 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
     if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISDIR(st.st_mode)) {
         if (::mkdirat(to, name, 0700) != 0) return errno;
-        noteFileCallAt(FileCall::MakeFolder, to, name);
         const Descriptor inner(openFolderAt(from, name));
         if (inner.get() < 0) return errno;
         const Descriptor into(openFolderAt(to, name));
@@ -148,10 +132,7 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         if (!error && ::fchmod(into.get(), st.st_mode & 07777) != 0) error = errno;
         return error;
     }
-    if (::linkat(from, name, to, name, 0) == 0) {
-        noteFileCallAt(FileCall::Link, from, name, to, name);
-        return 0;
-    }
+    if (::linkat(from, name, to, name, 0) == 0) return 0;
     const int linkError = errno;
     if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK && linkError != EXDEV) return linkError;
     // A file system without hard links: a copy.
@@ -160,16 +141,13 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         const ssize_t n = ::readlinkat(from, name, target.data(), static_cast<std::size_t>(target.size()));
         if (n < 0) return errno;
         target.truncate(n);
-        if (::symlinkat(target.constData(), to, name) != 0) return errno;
-        noteFileCallAt(FileCall::Symlink, to, name, -1, nullptr, target);
-        return 0;
+        return ::symlinkat(target.constData(), to, name) != 0 ? errno : 0;
     }
     if (!S_ISREG(st.st_mode)) return linkError;
     const int in = ::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
     const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     int error = out < 0 ? errno : 0;
-    if (!error) noteFileCallOn(FileCall::Create, out);
     bool readError = false;
     if (!error) error = copyBytes(in, out, readError);
     if (out >= 0 && ::close(out) != 0 && !error) error = errno;
@@ -214,11 +192,9 @@ int syncEach(int fd, const QString& path) {
             if ((error = syncEach(entry.get(), at)) != 0) return error;
         } else {
             if (::fsync(entry.get()) != 0) return errno;
-            noteFileCall(FileCall::SyncFile, at);
         }
     }
     if (::fsync(fd) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
-    noteFileCall(FileCall::SyncFolder, path);
     return 0;
 }
 
@@ -282,7 +258,6 @@ bool mayHaveSecondName(int parent, int held, const Leftover& l, const std::vecto
     const Descriptor made(
         ::openat(held, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (made.get() < 0) return true;
-    noteFileCallAt(FileCall::Create, held, probe.constData());
     std::vector<QByteArray> others{native(nameOf(l.place))};
     for (const Leftover& other : found)
         if (other.place == l.place && other.name != l.name) others.push_back(other.name);
@@ -292,20 +267,20 @@ bool mayHaveSecondName(int parent, int held, const Leftover& l, const std::vecto
         if (::fstatat(parent, (other + '/' + probe).constData(), &st, 0) == 0 || (errno != ENOENT && errno != ENOTDIR))
             second = true;
     }
-    if (::unlinkat(held, probe.constData(), 0) == 0) noteFileCallAt(FileCall::Unlink, held, probe.constData());
+    ::unlinkat(held, probe.constData(), 0);
     return second;
 }
 
 // Puts a folder kept whole back in its empty place, unless a live copy holds it or no lock can
 // tell (where locks fail, nothing marked is moved, as nothing marked is removed). True when it
-// went back.
+// went back. The rename needs no sync of its own: lost to a cut, the folder is still kept whole
+// and goes in at the next cleanup, and a copy that later relies on its place syncs that folder.
 bool putInPlace(const QString& parent, int fd, const Leftover& l) {
     if (!l.folder || !keepsWhole(l) || !isFree(l.place)) return false;
     const Descriptor held(openFolderAt(fd, l.name.constData()));
     if (held.get() < 0 || claim(held.get()) != Ownership::Ours) return false;
     const QString from = parent + QLatin1Char('/') + QFile::decodeName(l.name);
     if (fileFaultAt(FileStep::Restore, l.place) != 0 || renameNoReplace(from, l.place) != 0) return false;
-    if (fileFaultAt(FileStep::SyncFolder, l.place) == 0 && ::fsync(fd) == 0) noteFileCall(FileCall::SyncFolder, parent);
     return true;
 }
 
@@ -320,12 +295,9 @@ void putWholeFoldersInPlace(const QString& parent, int fd, const std::vector<Lef
 }  // namespace
 
 bool onFuse(const QString& folder) {
-    if (const auto& answer = fuseAnswer()) return answer(folder);
     struct statfs fs {};
     return ::statfs(native(folder).constData(), &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
 }
-
-void answerOnFuse(std::function<bool(const QString&)> answer) { fuseAnswer() = std::move(answer); }
 
 WriteResult replaceable(const QString& folder) {
     struct stat st {};
@@ -343,11 +315,10 @@ NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(st
             error = errno;
             break;
         }
-        noteFileCall(FileCall::MakeFolder, QFile::decodeName(pattern));
         const int fd = openFolderAt(AT_FDCWD, pattern.constData());
         if (fd < 0) {
             error = errno;
-            if (::rmdir(pattern.constData()) == 0) noteFileCall(FileCall::RemoveFolder, QFile::decodeName(pattern));
+            ::rmdir(pattern.constData());
             break;
         }
         // Another copy's cleanup took it between its making and the lock: that one goes.
@@ -386,7 +357,6 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
                           : ::openat(folder_.get(), native(name).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (!error && out < 0) error = errno;
-    if (!error) noteFileCallOn(FileCall::Create, out);
     bool readError = false;
     if (!error) error = fileFaultAt(FileStep::WriteTemp, path);
     if (!error) error = copyBytes(in, out, readError);
@@ -424,7 +394,6 @@ WriteResult NewFolder::syncAll() {
         error = syncEach(folder_.get(), staging_);
     } else if (!error) {
         if (::syncfs(folder_.get()) != 0) error = errno;
-        if (!error) noteFileCall(FileCall::SyncFs, staging_);
     }
     return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
 }
@@ -525,7 +494,6 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     error = fileFaultAt(FileStep::Exchange, destination_);
     if (!error && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
         error = errno;
-    if (!error) noteFileCall(FileCall::Exchange, staging_, destination_);
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
         return replaceByRenames(old, held == Ownership::Ours, removed);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
@@ -535,7 +503,6 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         int back = fileFaultAt(FileStep::Restore, destination_);
         if (!back && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
             back = errno;
-        if (!back) noteFileCall(FileCall::Exchange, staging_, destination_);
         const Standing oldAt = standingAt(destination_, old.get());
         if (oldAt == Standing::This) return synced;
         if (oldAt == Standing::Unknown || standingAt(destination_, folder_.get()) != Standing::This)

@@ -72,8 +72,6 @@ private:
 // Whether the folder lies on a FUSE file system (statfs says so), where syncfs reaches no server
 // and every file and folder is synced by itself.
 bool onFuse(const QString& folder);
-// Tests: answers onFuse in place of statfs. An empty function removes it.
-void answerOnFuse(std::function<bool(const QString& folder)> answer);
 
 // Whether a copy may put a new folder in place of `folder`: not when the user made it read-only,
 // as a read-only file is not replaced behind their back.

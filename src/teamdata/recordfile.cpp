@@ -35,7 +35,6 @@ bool createEmpty(const QByteArray& name, int& error) {
         return false;
     }
     ::close(fd);
-    noteFileCall(FileCall::Create, QFile::decodeName(name));
     return true;
 }
 

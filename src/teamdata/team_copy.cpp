@@ -74,7 +74,6 @@ WriteResult makeFolders(const QString& folder) {
     if (above != folder)
         if (WriteResult made = makeFolders(above); !made) return made;
     if (::mkdir(native(folder).constData(), 0777) == 0) {
-        noteFileCall(FileCall::MakeFolder, folder);
         if (onFuse(above)) {
             int error = fileFaultAt(FileStep::SyncFolder, folder);
             if (!error) error = syncFolder(above);

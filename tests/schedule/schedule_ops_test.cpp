@@ -378,9 +378,10 @@ TEST(ScheduleDelete, WhatIsSaidOfADeleteIsWhatTheNextLoadFinds) {
 // A power cut at any moment of the delete leaves a folder that the next load makes wholly the old
 // game or wholly without it, and once the delete has returned, without it. Unlike a kill, a cut
 // keeps only what a sync made durable.
-TEST(ScheduleDelete, APowerCutAtAnyMomentLeavesTheGameWhollyThereOrWhollyGone) {
+void cutEachDelete(test::Disk disk) {
     for (const bool oneEntry : {false, true}) {
         SCOPED_TRACE(oneEntry ? "the last entry" : "one of three entries");
+        SCOPED_TRACE(test::nameOf(disk));
         std::map<QString, QByteArray> before, after;
         {
             Team done(oneEntry);
@@ -397,10 +398,18 @@ TEST(ScheduleDelete, APowerCutAtAnyMomentLeavesTheGameWhollyThereOrWhollyGone) {
                 const auto files = loadedFiles(t.folder.path());
                 EXPECT_TRUE(files == after || (!cut.ended() && files == before));
                 gone += files == after;
-            });
+            }, disk);
         EXPECT_GT(states, 20);
         EXPECT_GT(gone, 3);
     }
+}
+
+TEST(ScheduleDelete, APowerCutAtAnyMomentLeavesTheGameWhollyThereOrWhollyGone) { cutEachDelete(test::Disk::Ext4); }
+
+TEST(ScheduleDelete, APowerCutOnFatLeavesTheGameWhollyThereOrWhollyGone) {
+    GTEST_SKIP() << "missing: a cut in a FAT rename of the change record can leave both records, which "
+                    "the load sets aside with the change half done";
+    cutEachDelete(test::Disk::Fat);
 }
 
 }  // namespace

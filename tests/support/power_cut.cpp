@@ -1,5 +1,6 @@
 #include "support/power_cut.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,7 +28,7 @@ struct Call {
     QByteArray bytes;
 };
 
-const char* nameOf(FileCall call) {
+const char* callName(FileCall call) {
     switch (call) {
         case FileCall::Create: return "create";
         case FileCall::Write: return "write";
@@ -45,7 +47,7 @@ const char* nameOf(FileCall call) {
 }
 
 QString textOf(int index, const Call& c) {
-    QString text = QStringLiteral("call %1 (%2 '%3'").arg(index + 1).arg(QLatin1String(nameOf(c.call)), c.path);
+    QString text = QStringLiteral("call %1 (%2 '%3'").arg(index + 1).arg(QLatin1String(callName(c.call)), c.path);
     if (!c.to.isNull()) text += QStringLiteral(" to '%1'").arg(c.to);
     return text + QLatin1Char(')');
 }
@@ -58,35 +60,39 @@ struct Node {
     std::map<QString, int> entries, durableEntries;  // a folder's names
 };
 
-// A name of a folder set (node) or taken away (-1) by a call, not yet made durable.
+// A name of a folder set (node) or taken away (-1) by a call, not yet made durable. A cut keeps
+// or loses the changes of one write together: a call's, or on FAT each of a rename's: its new
+// name (part 0), its old name's removal (part 1), and the removal of the entry it replaces (part 2).
 struct NameChange {
     int call;
+    int part;
     int folder;
     QString name;
     int node;
 };
 
-using Names = std::map<int, std::map<QString, int>>;  // each folder's names, as a cut leaves them
+using Names = std::map<int, std::map<QString, int>>;
+using Write = std::pair<int, int>;  // a call and its part  // each folder's names, as a cut leaves them
 
 // A laid-out state: relative path -> kind letter and bytes.
 using Layout = std::map<QString, std::pair<char, QByteArray>>;
 
 class Model {
 public:
-    explicit Model(const QString& root) {
+    Model(const QString& root, Disk disk) : disk_(disk) {
         nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}});
         read(root, 0);
     }
 
     void apply(int index, const Call& c) {
-        const auto change = [&](const std::optional<std::pair<int, QString>>& at, int node) {
+        const auto change = [&](const std::optional<std::pair<int, QString>>& at, int node, int part = 0) {
             if (!at) return;
             auto& entries = nodes_[at->first].entries;
             if (node < 0)
                 entries.erase(at->second);
             else
                 entries[at->second] = node;
-            pending_.push_back({index, at->first, at->second, node});
+            pending_.push_back({index, part, at->first, at->second, node});
         };
         const auto add = [&](Node::Kind kind) {
             nodes_.push_back(Node{kind, {}, {}, {}, {}});
@@ -108,8 +114,16 @@ public:
                 break;
             case FileCall::Rename:
                 if (node < 0 || c.path == c.to) break;
-                change(parentOf(c.to), node);
-                change(parentOf(c.path), -1);
+                if (disk_ != Disk::Fat) {
+                    change(parentOf(c.to), node);
+                    change(parentOf(c.path), -1);
+                    break;
+                }
+                // FAT: the entry replaced is taken away, the new one written, the old one taken
+                // away, each a write of its own.
+                if (at(c.to) >= 0) change(parentOf(c.to), -1, 2);
+                change(parentOf(c.to), node, 0);
+                change(parentOf(c.path), -1, 1);
                 break;
             case FileCall::Exchange: {
                 const int other = at(c.to);
@@ -130,6 +144,7 @@ public:
                 }
                 break;
             case FileCall::SyncFs:
+                if (disk_ == Disk::Fuse) break;  // it never reaches the server
                 for (Node& n : nodes_) {
                     n.durable = n.data;
                     n.durableEntries = n.entries;
@@ -139,21 +154,22 @@ public:
         }
     }
 
-    // The calls whose names a sync has not made durable yet, in order.
-    std::vector<int> pendingCalls() const {
-        std::vector<int> calls;
+    // The writes of names a sync has not made durable yet, in order: (call, part).
+    std::vector<Write> pendingWrites() const {
+        std::vector<Write> writes;
         for (const NameChange& n : pending_)
-            if (calls.empty() || calls.back() != n.call) calls.push_back(n.call);
-        return calls;
+            if (std::find(writes.begin(), writes.end(), Write{n.call, n.part}) == writes.end())
+                writes.push_back({n.call, n.part});
+        return writes;
     }
 
-    // The names as a cut leaves them: the durable ones, with the pending changes of `kept` calls.
-    Names namesWith(const std::set<int>& kept) const {
+    // The names as a cut leaves them: the durable ones, with the pending changes of `kept` writes.
+    Names namesWith(const std::set<Write>& kept) const {
         Names names;
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             if (nodes_[i].kind == Node::Folder) names[int(i)] = nodes_[i].durableEntries;
         for (const NameChange& n : pending_) {
-            if (!kept.contains(n.call)) continue;
+            if (!kept.contains({n.call, n.part})) continue;
             if (n.node < 0)
                 names[n.folder].erase(n.name);
             else
@@ -226,6 +242,7 @@ private:
         }
     }
 
+    Disk disk_;
     std::vector<Node> nodes_;
     std::vector<NameChange> pending_;
 };
@@ -255,7 +272,7 @@ QByteArray keyOf(const Layout& layout) {
 }  // namespace
 
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
-                      const std::function<void(const CutState& state)>& check) {
+                      const std::function<void(const CutState& state)>& check, Disk disk) {
     const QString given = QDir::cleanPath(QDir(root).absolutePath());
     const QString real = QFileInfo(given).canonicalFilePath();
     // The path relative to the root; null when it lies outside.
@@ -269,13 +286,22 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                 return clean.mid(r.size() + 1);
         return QString();
     };
+    const auto sameFileSystem = [&](const QString& path) {
+        struct stat a {}, b {};
+        return ::stat(QFile::encodeName(path).constData(), &a) == 0 &&
+               ::stat(QFile::encodeName(given).constData(), &b) == 0 && a.st_dev == b.st_dev;
+    };
 
-    Model model(given);
+    setDiskUnder(given, disk);
+    const struct Reset {
+        ~Reset() { setDiskUnder({}, Disk::Ext4); }
+    } reset;
+    Model model(given, disk);
     std::vector<Call> calls;
     watchFileCalls([&](FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
         const QString from = relative(path), other = relative(to);
         if (call == FileCall::SyncFs) {
-            calls.push_back({call, QString(), QString(), {}});
+            if (!from.isNull() || sameFileSystem(path)) calls.push_back({call, QString(), QString(), {}});
             return;
         }
         const bool twoPaths = call == FileCall::Rename || call == FileCall::Exchange || call == FileCall::Link;
@@ -290,21 +316,27 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
     change();
     watchFileCalls({});
 
+    const auto textOfWrite = [&](const Write& w) {
+        const Call& c = calls[std::size_t(w.first)];
+        if (disk != Disk::Fat || c.call != FileCall::Rename) return textOf(w.first, c);
+        const char* parts[] = {"the new name of ", "the old name's removal of ", "the replaced name's removal of "};
+        return QLatin1String(parts[w.second]) + textOf(w.first, c);
+    };
     std::set<QByteArray> seen;
     const int n = int(calls.size());
     for (int k = 0; k <= n; ++k) {
         if (k > 0) model.apply(k - 1, calls[k - 1]);
         const QString cut = k == 0 ? QStringLiteral("cut before the first of %1 calls").arg(n)
                                    : QStringLiteral("cut after %1 of %2").arg(textOf(k - 1, calls[k - 1])).arg(n);
-        const std::vector<int> pending = model.pendingCalls();
-        std::vector<std::pair<QString, std::set<int>>> choices{{QStringLiteral("no unsynced name"), {}}};
+        const std::vector<Write> pending = model.pendingWrites();
+        std::vector<std::pair<QString, std::set<Write>>> choices{{QStringLiteral("no unsynced name"), {}}};
         if (!pending.empty()) {
             choices.push_back({QStringLiteral("every unsynced name"), {pending.begin(), pending.end()}});
-            for (const int p : pending) {
-                std::set<int> allBut(pending.begin(), pending.end());
+            for (const Write& p : pending) {
+                std::set<Write> allBut(pending.begin(), pending.end());
                 allBut.erase(p);
-                choices.push_back({QStringLiteral("only the names of ") + textOf(p, calls[p]), {p}});
-                choices.push_back({QStringLiteral("every unsynced name but those of ") + textOf(p, calls[p]), allBut});
+                choices.push_back({QStringLiteral("only the names of ") + textOfWrite(p), {p}});
+                choices.push_back({QStringLiteral("every unsynced name but those of ") + textOfWrite(p), allBut});
             }
         }
         for (const auto& [namesText, kept] : choices) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "support/file_calls.h"
+
 namespace kv::test {
 
 // One state a power cut can leave, laid out at the root when the check sees it.
@@ -16,17 +18,19 @@ struct CutState {
     bool ended() const { return after == calls; }
 };
 
-// Runs `change` once, watching every call under `root` that changes the disk (watchFileCalls),
-// then, for the point before each call and the one after the last, lays out at `root` every
-// state a power cut there can leave and lets `check` look at it.
+// Runs `change` once, recording every call under `root` that changes the disk (the system calls
+// themselves, file_calls.h), then, for the point before each call and the one after the last, lays
+// out at `root` every state a power cut there can leave and lets `check` look at it. `root` behaves
+// as the disk kind says throughout, the change and each check alike.
 //
-// The disk keeps a file's data once a sync of the file (or of its file system) flushed it, and a
-// name (made, renamed, linked, taken away) once a sync of its folder did; the rest may or may
-// not have reached it, in any order. So the names are tried with none of the calls not yet
-// synced, all of them, each alone and all but each; a file whose data was not synced is tried
-// as written, with its bytes as last synced (none for a new file), empty and cut short.
+// The disk keeps a file's data once a sync of the file (or of its file system, but on FUSE) flushed
+// it, and a name (made, renamed, linked, taken away) once a sync of its folder did; the rest may or
+// may not have reached it, in any order. So the names are tried with none of the calls not yet
+// synced, all of them, each alone and all but each; on FAT a rename is two such writes, the new
+// name and the old one's removal. A file whose data was not synced is tried as written, with its
+// bytes as last synced (none for a new file), empty and cut short.
 // Returns how many distinct states were checked.
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
-                      const std::function<void(const CutState& state)>& check);
+                      const std::function<void(const CutState& state)>& check, Disk disk = Disk::Ext4);
 
 }  // namespace kv::test

@@ -1,6 +1,6 @@
 #pragma once
-// A change of files stopped dead at each of its steps, as a kill or a power cut would stop it, or
-// failing at each of them.
+// A change of files stopped dead at each of its steps, as a kill stops it (what the page cache holds
+// stays: a power cut, which keeps only what was synced, is power_cut.h), or failing at each of them.
 #include <QString>
 #include <functional>
 

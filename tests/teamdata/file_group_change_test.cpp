@@ -322,7 +322,9 @@ TEST(FileGroupChange, AStoppedChangeEndsWholeInItsFolderACopyOrTheFolderRenamed)
 // whose recovery ends whole, as the change ended once it has returned; and a power cut at any
 // moment of that recovery, forward or back, leaves one that the next recovery ends whole, the
 // way the uncut recovery went.
-TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
+namespace {
+
+void cutEachChange(test::Disk disk) {
     ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
     const auto expectRecovered = [](const QString& folder) {
@@ -342,6 +344,7 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
                         {"the record's folder sync failing", FileStep::SyncFolder, team + "/.korvane.change"}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.what);
+        SCOPED_TRACE(test::nameOf(disk));
         layOut(team);
         test::cutAtEachFileCall(
             team,
@@ -358,7 +361,7 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
                 if (cut.ended()) {
                     EXPECT_EQ(dataFiles(copy), run.failing ? kOld : kNew);
                 }
-            });
+            }, disk);
     }
     // And each with a new file lost since, which the recovery answers by putting the old ones back.
     for (std::size_t i = 0, n = interrupted.size(); i < n; ++i)
@@ -390,10 +393,25 @@ TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
                                               if (cut.ended()) {
                                                   EXPECT_EQ(dataFiles(team), recovered);
                                               }
-                                          });
+                                          }, disk);
     }
     EXPECT_GT(undone, 3);
     EXPECT_GT(states, 50);
+}
+
+}  // namespace
+
+TEST(FileGroupChange, APowerCutInTheChangeOrItsRecoveryLeavesTheFilesWhole) { cutEachChange(test::Disk::Ext4); }
+
+// Without hard links the old files are kept as copies.
+TEST(FileGroupChange, APowerCutWithoutLinksInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
+    cutEachChange(test::Disk::NoLinks);
+}
+
+TEST(FileGroupChange, APowerCutOnFatInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
+    GTEST_SKIP() << "missing: a cut in a FAT rename of the record can leave both records, which the load "
+                    "sets aside, and a file's name taken away before its new one is written";
+    cutEachChange(test::Disk::Fat);
 }
 
 // A new file lost or cut short since the stop: the old files come back whole. With an old one

@@ -373,7 +373,9 @@ TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
 
 // A power cut at any moment of a save leaves the old file or the new one, whole; once the save
 // has returned, the new one.
-TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
+namespace {
+
+void cutEachSave(test::Disk disk) {
     TeamFolder t, source;
     const QByteArray next = pattern(10000, 'n');
     source.write("stats.dax", next);
@@ -395,6 +397,7 @@ TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(test::nameOf(disk));
         QDir(t.path()).removeRecursively();
         QDir().mkpath(t.path());
         const std::optional<QByteArray> old = c.existed ? std::optional<QByteArray>("the old records") : std::nullopt;
@@ -406,7 +409,17 @@ TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
                                                            EXPECT_EQ(now(), next);
                                                        else
                                                            EXPECT_TRUE(now() == old || now() == next);
-                                                   });
+                                                   }, disk);
         EXPECT_GT(states, 5);
     }
+}
+
+}  // namespace
+
+TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) { cutEachSave(test::Disk::Ext4); }
+
+TEST(RecordFileWrite, APowerCutOnFatLeavesTheOldFileOrTheNewOneWhole) {
+    GTEST_SKIP() << "missing: a cut in a FAT rename can take the file's name away before the new one is "
+                    "written, and nothing yet puts the whole temporary file in its place";
+    cutEachSave(test::Disk::Fat);
 }

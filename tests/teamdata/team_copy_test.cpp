@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 
+#include "support/file_calls.h"
 #include "support/power_cut.h"
 #include "support/scripted_platform.h"
 #include "support/step_failure.h"
@@ -1175,7 +1176,9 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
 // whole, once the next start's cleanup ran (and a team's load); once the copy said it is done,
 // the new one. A folder kept whole and put in place by the cleanup is whole even where the user moved
 // the folder at its place away.
-TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+namespace {
+
+void cutEachCopy(test::Disk kind) {
     const CutCopy copies[] = {
         {"a first backup, into folders not yet there",
          [](const Folders& f) {
@@ -1214,7 +1217,9 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
          [](const Folders& f) { return restoreTeamFiles(f.path("backup/Bears"), f.path("program/Bears")); },
          "program/Bears", true},
     };
+    SCOPED_TRACE(test::nameOf(kind));
     for (const Disk& disk : kDisks) {
+        if (kind == test::Disk::Fat && disk.under) continue;  // a FAT disk refuses the exchange itself
         SCOPED_TRACE(disk.what);
         setFileFault(disk.under);
         for (const CutCopy& c : copies) {
@@ -1249,13 +1254,29 @@ TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) 
                         EXPECT_TRUE(found == before || found == after);
                     old += found == before;
                     whole += found == after;
-                });
+                }, kind);
             EXPECT_GT(states, 10);
             EXPECT_GT(old, 0);
             EXPECT_GT(whole, 0);
         }
         setFileFault({});
     }
+}
+
+}  // namespace
+
+TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) { cutEachCopy(test::Disk::Ext4); }
+
+TEST(TeamCopyPowerCut, OnFatEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+    GTEST_SKIP() << "missing: a cut in the FAT rename that sets the earlier backup aside can leave neither "
+                    "name, and the next cleanup then removes the whole new folder as a stopped copy's";
+    cutEachCopy(test::Disk::Fat);
+}
+
+TEST(TeamCopyPowerCut, OnFuseEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+    GTEST_SKIP() << "missing: syncfs reaches no FUSE server, and a copy there does not yet sync each file "
+                    "and folder before it puts the new folder in place";
+    cutEachCopy(test::Disk::Fuse);
 }
 
 namespace {
@@ -1305,7 +1326,8 @@ TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace
                 BackupOver f;
                 f.write("stick/Tigers/Photos/team.jpg", "picture");
                 const QString dest = f.path(place);
-                answerOnFuse([&](const QString& folder) { return fuse && folder.startsWith(f.path("stick")); });
+                // Both sticks and the team's folder beside them: only the destination's kind counts.
+                test::setDiskUnder(QFileInfo(f.path("stick")).path(), fuse ? test::Disk::Fuse : test::Disk::Ext4);
                 setFileFault(disk.under);
                 QString staging;
                 std::size_t placed = 0;
@@ -1342,7 +1364,7 @@ TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace
                     }
                 }
                 setFileFault({});
-                answerOnFuse({});
+                test::setDiskUnder(QFileInfo(f.path("stick")).path(), test::Disk::Ext4);
                 EXPECT_EQ(r, TeamCopy::Done) << r.why.toStdString();
                 EXPECT_EQ(readFile(dest + "/stats.dax"), "new stats");
             }

@@ -1,0 +1,39 @@
+#pragma once
+// The test programs' recorder of the system calls that change the disk. Every test program is
+// linked with the libc calls below wrapped (the linker's --wrap): the program's files, built into
+// static libraries, reach the disk only through them. While a watch is set (watchFileCalls,
+// teamdata/file_io.h) each call that succeeded is told to it, as the kernel did it: a test sees
+// what the program does, not what it says it did. With no watch and no disk kind set the calls
+// pass straight through.
+//
+// Wrapped: open, openat, creat (with O_CREAT: a new file), mkstemp(s), mkostemp(s), write,
+// pwrite, copy_file_range, fsync, fdatasync, syncfs, rename, renameat, renameat2, link, linkat,
+// symlink, symlinkat, unlink, unlinkat, mkdir, mkdirat, mkdtemp, rmdir, statfs, fstatfs. Calls
+// made inside Qt or inside libc itself are not seen: the program makes its file calls itself.
+#include <QString>
+
+namespace kv::test {
+
+// What kind of disk a folder lies on, as far as a power cut and the program can tell.
+enum class Disk {
+    Ext4,  // a name reaches the disk with a sync of its folder, data with a sync of its file or the
+           // file system (syncfs); a rename is one step
+    Fat,   // FAT and exFAT: a rename is two writes (the new entry, the old one's removal) that a cut
+           // may split either way; no exchange of two names (EINVAL), no hard or symbolic links (EPERM)
+    NoLinks,  // as ext4, but with no hard or symbolic links (EPERM), as a network share may be
+    Fuse,  // a FUSE file system: syncfs never reaches its server, so it flushes nothing; statfs
+           // says FUSE (f_type 0x65735546)
+};
+
+// The disk's name, for a test's trace.
+const char* nameOf(Disk disk);
+
+// Makes the folder and all below it behave as the kind of disk says (the refusals of a FAT
+// disk, the file system type a FUSE one reports), until set back to Ext4 (the disk the tests run
+// on). One folder at a time.
+void setDiskUnder(const QString& folder, Disk disk);
+
+// The type statfs and fstatfs give a FUSE file system.
+inline constexpr long kFuseMagic = 0x65735546;
+
+}  // namespace kv::test
