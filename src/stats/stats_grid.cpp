@@ -299,10 +299,6 @@ constexpr Sideways kFieldingSideways[] = {
 
 }  // namespace
 
-GridCellRef StatsGrid::firstEntryCell() const {
-    return {fieldingView() ? kFieldingSideways[0].control : kBattingSideways[0].control, 1};
-}
-
 std::optional<GridCellRef> StatsGrid::arrowTarget(GridCellRef from, int keyCode) const {
     // t13 and T17 have no key handling, nor T16 in the batting view.
     if (from.control == Col::Bavg || from.control == Col::oba) return std::nullopt;

@@ -82,8 +82,6 @@ public:
     std::optional<GridCellRef> focusHandOn(GridCellRef cell) const;
     // Where the focus ends once every hand-on has run.
     GridCellRef focusOwner(GridCellRef cell) const;
-    // The view's first cell a figure is typed in: the first player's so, or po.
-    GridCellRef firstEntryCell() const;
     // The cell an arrow key pressed in this cell moves the focus to; nothing when there is no move
     // or its target cannot take the focus. The target may then hand the focus on. Home and End go
     // to the row's first and last entry cell. (Return goes down from where the row's typing
