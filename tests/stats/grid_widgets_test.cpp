@@ -238,10 +238,12 @@ TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     QTest::keySequence(h.focused(), QKeySequence::Paste);
     EXPECT_EQ(h.cell(oo, 1)->text(), "987");
     EXPECT_EQ(said(), tooLongMessage(3, 2));
-    // The context menu's Paste, in the middle of a figure: what fits of it goes in.
+    // The context menu's Paste, in the middle of a figure: what fits of it goes in, as its own
+    // edit once the paste is back in the event loop.
     h.focused()->setText("12");
     h.focused()->setCursorPosition(1);
     h.focused()->paste();
+    EXPECT_TRUE(QTest::qWaitFor([&h] { return h.cell(oo, 1)->text() != "12"; }));
     EXPECT_EQ(h.cell(oo, 1)->text(), "192");
     EXPECT_EQ(h.focused()->cursorPosition(), 2);
     EXPECT_EQ(h.grid.text(oo, 1), "192");
