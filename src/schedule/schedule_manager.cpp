@@ -141,6 +141,9 @@ ScheduleManager::ScheduleManager(App& a)
     nameValueLabel(txtaway, QStringLiteral("Team"));
     txtAScore->setAccessibleName(QStringLiteral("Team score"));
     txtHScore->setAccessibleName(QStringLiteral("Opponent score"));
+    // A score is stored as a whole number: its box takes digits only, as a grid cell does.
+    for (QLineEdit* score : {txtAScore, txtHScore})
+        score->setValidator(new StoredTextLimit(score, StoredTextLimit::kAnyLength, Letters::Digits));
     nameValueLabel(Lwin, QStringLiteral("Wins"));
     nameValueLabel(Lloss, QStringLiteral("Losses"));
     nameValueLabel(Ltie, QStringLiteral("Ties"));

@@ -169,15 +169,35 @@ QString shownField(const QString& stored, Shown shown) {
     return shownText(stored, NulTail::Cut, shown == Shown::Trimmed ? OuterBlanks::Trim : OuterBlanks::Keep);
 }
 
-QString unstorableLettersMessage(const QString& letters) {
+namespace {
+
+// Each character once, in quotes: an emoji is one character, not two halves.
+QStringList quotedCharacters(const QString& letters) {
     QStringList named;
     for (qsizetype i = 0; i < letters.size(); ++i) {
         const qsizetype length = letters[i].isHighSurrogate() && i + 1 < letters.size() ? 2 : 1;
-        named << QLatin1Char('"') + letters.mid(i, length) + QLatin1Char('"');
+        const QString quoted = QLatin1Char('"') + letters.mid(i, length) + QLatin1Char('"');
+        if (!named.contains(quoted)) named << quoted;
         i += length - 1;
     }
+    return named;
+}
+
+bool isFigure(Letters taken) { return taken == Letters::Digits || taken == Letters::Decimal; }
+
+}  // namespace
+
+QString unstorableLettersMessage(const QString& letters) {
     return QStringLiteral("Team files can only hold Western European letters and signs: %1 cannot be stored.")
-        .arg(named.join(QStringLiteral(", ")));
+        .arg(quotedCharacters(letters).join(QStringLiteral(", ")));
+}
+
+QString notAFigureMessage(const QString& letters, Letters taken) {
+    const QStringList named = quotedCharacters(letters);
+    return (taken == Letters::Decimal
+                ? QStringLiteral("This figure takes only digits and one decimal point: %1 %2 left out.")
+                : QStringLiteral("This figure takes only digits: %1 %2 left out."))
+        .arg(named.join(QStringLiteral(", ")), named.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
 QString tooLongMessage(qsizetype width, qsizetype pastWidth) {
@@ -186,9 +206,12 @@ QString tooLongMessage(qsizetype width, qsizetype pastWidth) {
                : QStringLiteral("Only %1 characters fit here: %2 more were left out.").arg(width).arg(pastWidth);
 }
 
-QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth) {
+QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken) {
     QStringList parts;
-    if (const QString named = unstorableCharacters(letters); !named.isEmpty()) parts << unstorableLettersMessage(named);
+    if (isFigure(taken) && !letters.isEmpty())
+        parts << notAFigureMessage(letters, taken);
+    else if (const QString named = unstorableCharacters(letters); !named.isEmpty())
+        parts << unstorableLettersMessage(named);
     if (pastWidth > 0) parts << tooLongMessage(width, pastWidth);
     return parts.join(u' ');
 }
@@ -202,12 +225,26 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
         ++tail;
     qsizetype head = 0;
     while (head < shorter - tail && after[head] == before[head]) ++head;
+    // A character in two halves is kept or put in whole.
+    if (head > 0 && after[head - 1].isHighSurrogate()) --head;
+    if (tail > 0 && after[after.size() - tail].isLowSurrogate()) --tail;
 
     KeptEdit edit;
     const QStringView put = QStringView(after).mid(head, after.size() - head - tail);
+    // A figure holds one decimal point at most: valOf would stop reading at a second one.
+    bool point = QStringView(after).left(head).contains(u'.') || QStringView(after).right(tail).contains(u'.');
     edit.kept.reserve(put.size());
     for (const QChar c : put) {
-        if (letters == Letters::Any || isStorable(c))
+        bool takes = false;
+        switch (letters) {
+            case Letters::Storable: takes = isStorable(c); break;
+            case Letters::Digits: takes = c >= u'0' && c <= u'9'; break;
+            case Letters::Decimal:
+                takes = (c >= u'0' && c <= u'9') || (c == u'.' && !point);
+                point = point || c == u'.';
+                break;
+        }
+        if (takes)
             edit.kept += c;
         else
             edit.letters += c;
@@ -222,8 +259,8 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
     return edit;
 }
 
-StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit)
-    : QValidator(box), box_(box), limit_(limit), previous_(box->text()) {
+StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit, Letters letters)
+    : QValidator(box), box_(box), limit_(limit), letters_(letters), previous_(box->text()) {
     // The box's own length limit would cut a long paste before this sees it, and say nothing.
     box->setMaxLength(std::numeric_limits<int>::max());
     connect(box, &QLineEdit::textChanged, this, [this, box](const QString& t) {
@@ -244,9 +281,9 @@ QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
     refusal_.clear();
     // A text the window writes (setText clears the modified mark) stands whole.
     if (!box_->isModified()) return Acceptable;
-    const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, Letters::Storable);
+    const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, letters_);
     if (!edit.leftOut()) return Acceptable;
-    const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth);
+    const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_);
     // Nothing of the edit can go in: the box stays as it was.
     if (edit.kept.isEmpty()) {
         refusal_ = said;

@@ -27,15 +27,19 @@ namespace kv {
 
 // What a box keeps of an edit, given its text before and after and the cursor after what the edit
 // put in. What both texts share at either end is kept (what follows the cursor was there
-// before); of what the edit put in, only the letters a team file can store (when asked) and only
-// as many as the width leaves room for beside the rest: the head of a paste stays. A text over
-// the width, written by the window, can so be shortened but never lengthened by an edit.
-enum class Letters { Storable, Any };
+// before, and a character is never split from its other half); of what the edit put in, only the
+// letters the box takes and only as many as the width leaves room for beside the rest: the head
+// of a paste stays. A text over the width, written by the window, can so be shortened but never
+// lengthened by an edit.
+// The letters a box takes: those a team file can store, or those of a figure it stores as a
+// number (digits; digits and one decimal point where the number has decimals), so that what it
+// shows is the number stored.
+enum class Letters { Storable, Digits, Decimal };
 struct KeptEdit {
     QString text;             // the text with what it keeps
     qsizetype cursor = 0;     // after what it kept of the edit
     QString kept;             // what it kept of what the edit put in
-    QString letters;          // the letters it left out that a team file cannot store
+    QString letters;          // the letters it left out that the box does not take
     qsizetype pastWidth = 0;  // the characters it left out past the width
     bool leftOut() const { return !letters.isEmpty() || pastWidth > 0; }
 };
@@ -43,17 +47,22 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
 
 // Holds what the user types into a box that a team file stores to what the file can hold, by
 // one rule for every edit, typed, pasted or dropped (keepWhatFits): a letter its single-byte text
-// has no byte for (it would be stored as "?") is left out, and with a limit (the field's width)
-// what goes past it; the rest of the edit goes in, one step for Undo as any edit. An edit of which
-// nothing can go in is refused. A text the window writes (setText, setBoxText) stands whole: a stored name must not be cut just
-// by showing it. What it leaves out it says in a notice beside the box (sayRefused).
+// has no byte for (it would be stored as "?"), or in a box of a figure anything but the figure's
+// digits, is left out, and with a limit (the field's width) what goes past it; the rest of the
+// edit goes in, one step for Undo as any edit. An edit of which nothing can go in is refused. A
+// text the window writes (setText, setBoxText) stands whole: a stored name must not be cut just by
+// showing it. What it leaves out it says in a notice beside the box (sayRefused).
 class StoredTextLimit final : public QValidator {
 public:
     static constexpr qsizetype kAnyLength = -1;
-    explicit StoredTextLimit(QLineEdit* box, qsizetype limit = kAnyLength);
+    explicit StoredTextLimit(QLineEdit* box, qsizetype limit = kAnyLength, Letters letters = Letters::Storable);
     // Holds the box to at most this many characters too (the tighter limit stands).
     void narrowTo(qsizetype limit) const;
     qsizetype limit() const { return limit_; }
+    // For a box whose field changes with the view (a grid's cell).
+    void setLimit(qsizetype limit) { limit_ = limit; }
+    void setLetters(Letters letters) { letters_ = letters; }
+    Letters letters() const { return letters_; }
     State validate(QString& input, int& pos) const override;
 
 protected:
@@ -72,16 +81,19 @@ private:
 
     QLineEdit* box_;
     mutable qsizetype limit_;
+    Letters letters_;
     mutable QString previous_;  // the box's text before the edit under way
     mutable QString refusal_;   // what an edit refused whole says
     mutable QString leftOut_;   // what an edit taken in part says, once its text is in
     mutable std::optional<KeptPart> keptPart_;
 };
 
-// What a box says it left out: the letters a team file cannot store, and how many characters
-// went past the width. The parts, each alone:
-QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth);
+// What a box says it left out: the letters it does not take (a team file cannot store them, or
+// they are no part of a figure), and how many characters went past the width. The parts, each
+// alone:
+QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken = Letters::Storable);
 QString unstorableLettersMessage(const QString& letters);
+QString notAFigureMessage(const QString& letters, Letters taken);
 QString tooLongMessage(qsizetype width, qsizetype pastWidth);
 
 // Says what a box refused in a notice beside it, one per window: placed where it covers no other

@@ -11,15 +11,24 @@
 
 namespace kv {
 
-GridCell::GridCell(QWidget* parent) : QLineEdit(parent) {
+GridCell::GridCell(QWidget* parent)
+    : QLineEdit(parent), rule_(new StoredTextLimit(this, StoredTextLimit::kAnyLength, Letters::Digits)) {
     setAlignment(Qt::AlignCenter);
-    // Connected before anything else: every other handler sees the text already held to the limit,
-    // and shown_ is the text before each edit.
-    connect(this, &QLineEdit::textEdited, this, &GridCell::holdToLimit);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        shown_ = text();
-        fitText();
-    });
+    setValidator(rule_);
+    connect(this, &QLineEdit::textChanged, this, &GridCell::fitText);
+}
+
+void GridCell::setTypingLimit(int characters) {
+    rule_->setLimit(characters > 0 ? characters : StoredTextLimit::kAnyLength);
+}
+
+int GridCell::typingLimit() const {
+    return rule_->limit() == StoredTextLimit::kAnyLength ? 0 : static_cast<int>(rule_->limit());
+}
+
+void GridCell::takeFocusByKey() {
+    setFocus(Qt::OtherFocusReason);
+    if (hasFocus()) selectAll();
 }
 
 void GridCell::setDesignGeometry(const QRect& r) {
@@ -79,24 +88,32 @@ int GridCell::keyCodeOf(const QKeyEvent* event) {
     }
 }
 
-void GridCell::holdToLimit() {
-    const QString now = text();
-    if (limit_ <= 0 || now.size() <= limit_) return;  // fits
-    // Of what the edit put in only what fits stays, by the rule every box that stores keeps, and
-    // the cell says what it left out as they do.
-    const KeptEdit edit = keepWhatFits(shown_, now, cursorPosition(), limit_, Letters::Any);
-    if (!edit.leftOut()) return;
-    // Nothing of the edit can go in: the cell stays as it was.
-    setText(edit.kept.isEmpty() ? shown_ : edit.text);
-    setCursorPosition(static_cast<int>(edit.cursor));
-    sayRefused(this, leftOutMessage(edit.letters, limit_, edit.pastWidth));
+std::optional<int> GridCell::moveOf(const QKeyEvent* event) const {
+    // Shift, Ctrl or Alt with the key is a selection or a command: the cell keeps it (Shift+End
+    // selects to the end). A key of the number pad comes with its own mark.
+    if (event->modifiers() & ~Qt::KeypadModifier) return std::nullopt;
+    if (const int code = keyCodeOf(event); isArrowKey(code)) return code;
+    // The whole text selected, as a cell is reached by a key: no text cursor to move.
+    const bool whole = hasSelectedText() && selectedText() == text();
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return KeyCode::Return;
+        case Qt::Key_Home:
+            if (whole || (cursorPosition() == 0 && !hasSelectedText())) return KeyCode::Home;
+            break;
+        case Qt::Key_End:
+            if (whole || (cursorPosition() == text().size() && !hasSelectedText())) return KeyCode::End;
+            break;
+        default: break;
+    }
+    return std::nullopt;
 }
 
 void GridCell::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat() && !keysDown_.contains(event->key())) keysDown_.insert(event->key(), text());
-    if (const int code = keyCodeOf(event); isArrowKey(code)) {
+    if (const std::optional<int> code = moveOf(event)) {
         event->accept();
-        emit arrowPressed(code);
+        emit movePressed(*code);
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -122,15 +139,16 @@ void GridCell::focusOutEvent(QFocusEvent* event) {
 
 void GridCell::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    cameBackwards_ = event->reason() == Qt::BacktabFocusReason;
-    emit gotFocus();
+    cameBy_ = event->reason();
+    emit gotFocus(event->reason());
 }
 
 void GridCell::handFocusOn(GridCell* to) {
-    if (cameBackwards_)
+    if (cameBy_ == Qt::BacktabFocusReason)
         focusPreviousChild();
     else if (to)
-        to->setFocus(Qt::OtherFocusReason);
+        // Tab goes on to the next cell as if it had gone there at once.
+        to->setFocus(cameBy_ == Qt::TabFocusReason ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 }  // namespace kv

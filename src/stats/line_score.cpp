@@ -68,6 +68,8 @@ std::optional<LineCellRef> LineScore::focusHandOn(LineCellRef cell) const {
 std::optional<LineCellRef> LineScore::arrowTarget(LineCellRef from, int keyCode) const {
     LineCellRef to = from;
     switch (keyCode) {
+        case KeyCode::Home: to.cell = 1; break;
+        case KeyCode::End: to.cell = kLineCells; break;
         case KeyCode::Left:
             to.cell = from.cell == kHitsCell ? kExtraInningsCell : from.cell - 1;  // over R
             break;

@@ -56,7 +56,8 @@ public:
     void keyUp(LineCellRef cell, int keyCode);
     // R passes the focus on to H.
     std::optional<LineCellRef> focusHandOn(LineCellRef cell) const;
-    // The cell an arrow key moves to; nothing when there is none or it cannot take the focus.
+    // The cell an arrow key moves to, or Home and End (the row's first and last cell); nothing
+    // when there is none or it cannot take the focus.
     std::optional<LineCellRef> arrowTarget(LineCellRef from, int keyCode) const;
 
 private:

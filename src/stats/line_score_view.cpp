@@ -31,14 +31,16 @@ LineScoreView::LineScoreView(LineScore& score, QWidget* parent) : QObject(parent
             if (previous) QWidget::setTabOrder(previous, c);
             previous = c;
             using Event = void (LineScoreView::*)(int);
+            using FocusEvent = void (LineScoreView::*)(int, Qt::FocusReason);
             using KeyEvent = void (LineScoreView::*)(int, int);
             const Event onChange = ours ? &LineScoreView::Thome_Change : &LineScoreView::taway_Change;
-            const Event onFocus = ours ? &LineScoreView::Thome_GotFocus : &LineScoreView::taway_GotFocus;
+            const FocusEvent onFocus = ours ? &LineScoreView::Thome_GotFocus : &LineScoreView::taway_GotFocus;
             const KeyEvent onDown = ours ? &LineScoreView::Thome_KeyDown : &LineScoreView::taway_KeyDown;
             const KeyEvent onUp = ours ? &LineScoreView::Thome_KeyUp : &LineScoreView::taway_KeyUp;
             connect(c, &QLineEdit::textChanged, this, [this, onChange, k] { (this->*onChange)(k); });
-            connect(c, &GridCell::gotFocus, this, [this, onFocus, k] { (this->*onFocus)(k); });
-            connect(c, &GridCell::arrowPressed, this, [this, onDown, k](int key) { (this->*onDown)(k, key); });
+            connect(c, &GridCell::gotFocus, this,
+                    [this, onFocus, k](Qt::FocusReason reason) { (this->*onFocus)(k, reason); });
+            connect(c, &GridCell::movePressed, this, [this, onDown, k](int key) { (this->*onDown)(k, key); });
             connect(c, &GridCell::keyReleased, this, [this, onUp, k](int key) { (this->*onUp)(k, key); });
         }
     }
@@ -70,12 +72,18 @@ void LineScoreView::change(LineCellRef c) {
     if (shown != score_.text(c.row, c.cell)) score_.setText(c.row, c.cell, shown);
 }
 
-void LineScoreView::gotFocus(LineCellRef c) {
-    if (const std::optional<LineCellRef> to = score_.focusHandOn(c)) cell(c)->handFocusOn(cell(*to));
+void LineScoreView::gotFocus(LineCellRef c, Qt::FocusReason reason) {
+    if (const std::optional<LineCellRef> to = score_.focusHandOn(c))
+        cell(c)->handFocusOn(cell(*to));
+    else
+        rowStart_.arrived(c, reason);
 }
 
 void LineScoreView::keyDown(LineCellRef c, int keyCode) {
-    if (const std::optional<LineCellRef> to = score_.arrowTarget(c, keyCode)) cell(*to)->setFocus(Qt::OtherFocusReason);
+    const std::optional<LineCellRef> to = keyCode == KeyCode::Return
+                                              ? score_.arrowTarget(rowStart_.of(c), KeyCode::Down)
+                                              : score_.arrowTarget(c, keyCode);
+    if (to) cell(*to)->takeFocusByKey();
 }
 
 }  // namespace kv

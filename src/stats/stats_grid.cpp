@@ -299,16 +299,16 @@ constexpr Sideways kFieldingSideways[] = {
 
 }  // namespace
 
-GridCellRef StatsGrid::firstEntryCell() const {
-    return {fieldingView() ? kFieldingSideways[0].control : kBattingSideways[0].control, 1};
-}
-
 std::optional<GridCellRef> StatsGrid::arrowTarget(GridCellRef from, int keyCode) const {
     // t13 and T17 have no key handling, nor T16 in the batting view.
     if (from.control == Col::Bavg || from.control == Col::oba) return std::nullopt;
     if (from.control == 16 && !fieldingView()) return std::nullopt;
+    const auto table =
+        fieldingView() ? std::span<const Sideways>(kFieldingSideways) : std::span<const Sideways>(kBattingSideways);
     GridCellRef to = from;
     switch (keyCode) {
+        case KeyCode::Home: to.control = table.front().control; break;
+        case KeyCode::End: to.control = table.back().control; break;
         case KeyCode::Up:
             if (from.row <= 1) return std::nullopt;
             to.row = from.row - 1;
@@ -320,8 +320,6 @@ std::optional<GridCellRef> StatsGrid::arrowTarget(GridCellRef from, int keyCode)
         case KeyCode::Left:
         case KeyCode::Right: {
             int target = 0;
-            const auto table = fieldingView() ? std::span<const Sideways>(kFieldingSideways)
-                                              : std::span<const Sideways>(kBattingSideways);
             for (const Sideways& s : table)
                 if (s.control == from.control) target = keyCode == KeyCode::Left ? s.left : s.right;
             if (target == 0) return std::nullopt;

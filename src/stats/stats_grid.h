@@ -17,9 +17,9 @@
 
 namespace kv {
 
-// Key codes of the arrow keys.
+// Key codes of the keys that move between cells.
 namespace KeyCode {
-enum : int { Left = 37, Up = 38, Right = 39, Down = 40 };
+enum : int { Return = 13, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40 };
 }
 inline bool isArrowKey(int keyCode) { return keyCode >= KeyCode::Left && keyCode <= KeyCode::Down; }
 
@@ -82,10 +82,10 @@ public:
     std::optional<GridCellRef> focusHandOn(GridCellRef cell) const;
     // Where the focus ends once every hand-on has run.
     GridCellRef focusOwner(GridCellRef cell) const;
-    // The view's first cell a figure is typed in: the first player's so, or po.
-    GridCellRef firstEntryCell() const;
     // The cell an arrow key pressed in this cell moves the focus to; nothing when there is no move
-    // or its target cannot take the focus. The target may then hand the focus on.
+    // or its target cannot take the focus. The target may then hand the focus on. Home and End go
+    // to the row's first and last entry cell. (Return goes down from where the row's typing
+    // began; the view knows where that was.)
     std::optional<GridCellRef> arrowTarget(GridCellRef from, int keyCode) const;
     // A key released in a cell: in the fielding view of a single game, a W, L or S cell holding a
     // number above 0 becomes "1" and empties the other two of its row.

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "shell/window.h"
 #include "stats/grid_cell.h"
@@ -17,6 +19,14 @@ QRect pixelRect(const QRectF& twips) {
 }
 
 QColor toQColor(CellColour c) { return QColor(c.red, c.green, c.blue); }
+
+// The controls from left to right: a row's cells are made in this order, so Tab takes them so.
+std::array<int, kGridControls> leftToRight() {
+    std::array<int, kGridControls> order{};
+    for (int control = 1; control <= kGridControls; ++control) order[static_cast<std::size_t>(control - 1)] = control;
+    std::ranges::sort(order, {}, [](int control) { return gridCellLeft(control); });
+    return order;
+}
 
 }  // namespace
 
@@ -37,11 +47,10 @@ StatsGridView::StatsGridView(StatsGrid& grid, QWidget* parent) : QObject(parent)
         label->setGeometry(pixelRect(playerLabelRect(row, players)));
         labels_[static_cast<std::size_t>(row)] = label;
 
-        for (int control = 1; control <= kGridControls; ++control) {
+        for (const int control : leftToRight()) {
             auto* c = named(new GridCell(parent), gridControlName(control), row);
             c->setDesignGeometry(pixelRect(gridCellRect(control, row, players)));
             c->setTypingLimit(gridTypingLimit(control, totals));
-            c->setFocusPolicy(Qt::ClickFocus);  // the grid's one tab stop is set below
             c->setEnabled(false);
             c->setReadOnly(totals);
             c->setAutoFillBackground(true);
@@ -52,8 +61,9 @@ StatsGridView::StatsGridView(StatsGrid& grid, QWidget* parent) : QObject(parent)
             }
             cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(control)] = c;
             connect(c, &QLineEdit::textChanged, this, [this, control, row] { T_Change(control, row); });
-            connect(c, &GridCell::gotFocus, this, [this, control, row] { T_GotFocus(control, row); });
-            connect(c, &GridCell::arrowPressed, this, [this, control, row](int key) { T_KeyDown(control, row, key); });
+            connect(c, &GridCell::gotFocus, this,
+                    [this, control, row](Qt::FocusReason reason) { T_GotFocus(control, row, reason); });
+            connect(c, &GridCell::movePressed, this, [this, control, row](int key) { T_KeyDown(control, row, key); });
             connect(c, &GridCell::keyReleased, this, [this, control, row](int key) { T_KeyUp(control, row, key); });
         }
     }
@@ -64,7 +74,6 @@ StatsGridView::StatsGridView(StatsGrid& grid, QWidget* parent) : QObject(parent)
     for (QLabel* l : labels_)
         if (l) l->show();
     applyKinds();  // the design widths stand until the first view switch
-    setTabStop(grid_.firstEntryCell());
 }
 
 GridCell* StatsGridView::cell(int control, int row) const {
@@ -88,14 +97,6 @@ void StatsGridView::setCellsLocked(bool locked) {
             cell(control, row)->setReadOnly(locked || row == grid_.totalsRow());
 }
 
-void StatsGridView::setTabStop(GridCellRef c) {
-    GridCell* now = cell(c);
-    if (!now) return;
-    if (GridCell* before = tabStop(); before && before != now) before->setFocusPolicy(Qt::ClickFocus);
-    now->setFocusPolicy(Qt::StrongFocus);
-    stop_ = c;
-}
-
 void StatsGridView::colour(GridCell* c, bool computed) {
     QPalette p = c->palette();
     p.setColor(QPalette::Base, toQColor(computed ? kComputedColour : kEntryColour));
@@ -113,10 +114,14 @@ void StatsGridView::applyKinds() {
     for (int row = 1; row <= grid_.totalsRow(); ++row) {
         for (int control = 1; control <= kGridControls; ++control) {
             GridCell* c = cell(control, row);
-            const CellKind kind = columns[static_cast<std::size_t>(control)].kind;
-            c->setVisible(kind != CellKind::Hidden);
+            const StatsGridColumn& column = columns[static_cast<std::size_t>(control)];
+            c->setVisible(column.kind != CellKind::Hidden);
             // The totals row is computed in every column.
-            colour(c, row == grid_.totalsRow() || kind == CellKind::Computed);
+            const bool computed = row == grid_.totalsRow() || column.kind == CellKind::Computed;
+            colour(c, computed);
+            c->setFocusPolicy(computed || column.kind == CellKind::Hidden ? Qt::ClickFocus : Qt::StrongFocus);
+            c->setLetters(column.column && std::holds_alternative<F32Array>(column.column->field) ? Letters::Decimal
+                                                                                                  : Letters::Digits);
             name(control, row);
         }
     }
@@ -124,7 +129,6 @@ void StatsGridView::applyKinds() {
 
 void StatsGridView::showView() {
     applyKinds();
-    if (!grid_.isShown(stop_.control) || grid_.focusHandOn(stop_)) setTabStop(grid_.firstEntryCell());
     const double eraWidth = grid_.fieldingView() ? kEraWidthFielding : kEraWidthBatting;
     for (int row = 1; row <= grid_.totalsRow(); ++row) {
         GridCell* era = cell(12, row);
@@ -139,17 +143,19 @@ void StatsGridView::T_Change(int control, int row) {
     if (shown != grid_.text(control, row)) grid_.setText(control, row, shown);
 }
 
-void StatsGridView::T_GotFocus(int control, int row) {
+void StatsGridView::T_GotFocus(int control, int row, Qt::FocusReason reason) {
     const std::optional<GridCellRef> to = grid_.focusHandOn({control, row});
     if (to && grid_.canTakeFocus(*to))
         cell(control, row)->handFocusOn(cell(*to));
-    else if (row <= grid_.playerRows())
-        setTabStop({control, row});
+    else
+        rowStart_.arrived({control, row}, reason);
 }
 
 void StatsGridView::T_KeyDown(int control, int row, int keyCode) {
-    if (const std::optional<GridCellRef> to = grid_.arrowTarget({control, row}, keyCode))
-        cell(*to)->setFocus(Qt::OtherFocusReason);
+    const std::optional<GridCellRef> to = keyCode == KeyCode::Return
+                                              ? grid_.arrowTarget(rowStart_.of({control, row}), KeyCode::Down)
+                                              : grid_.arrowTarget({control, row}, keyCode);
+    if (to) cell(*to)->takeFocusByKey();
 }
 
 void StatsGridView::T_KeyUp(int control, int row, int keyCode) { grid_.keyUp({control, row}, keyCode); }

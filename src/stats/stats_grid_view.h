@@ -3,21 +3,23 @@
 // name label per row (Lplayer_i), placed where the window's layout puts them. The cells show
 // the model's texts and hand what the user does to it; the model decides what follows.
 //
-// The whole grid is one stop of the Tab round: only one cell takes Tab, the player cell that last
-// kept the focus (at first, and when the view hides it or works it out, the view's first entry
-// cell); the others are reached by a click or the arrow keys. Tab and Shift+Tab leave the grid.
+// The keys move as in a spreadsheet: Tab takes the player rows' entry cells in reading order,
+// left to right and row after row, and leaves the grid after the last one (Shift+Tab before the
+// first); Return goes down to the cell below the one the row's typing began at (where the Tabs
+// along the row set out from), so one key goes from figure to figure and one on to the next
+// row's first; the arrows, Home and End move in the grid. The worked-out cells and the totals row
+// take no Tab.
 #include <QObject>
 #include <array>
 #include <vector>
 
+#include "stats/grid_cell.h"
 #include "stats/stats_grid.h"
 
 class QLabel;
 class QWidget;
 
 namespace kv {
-
-class GridCell;
 
 // Twips of the layout to pixels of the screen.
 int pixelsOf(double twips);
@@ -32,9 +34,6 @@ public:
     GridCell* cell(GridCellRef c) const { return cell(c.control, c.row); }
     QLabel* playerLabel(int row) const;
 
-    // The cell the Tab round enters the grid at.
-    GridCell* tabStop() const { return cell(stop_); }
-
     // Enabled once a game is shown; locked while the filtered totals are shown. The totals row is
     // worked out in every column and always locked.
     void setCellsEnabled(bool enabled);
@@ -45,7 +44,7 @@ public:
 
     // The cells' events, by column and row.
     void T_Change(int control, int row);
-    void T_GotFocus(int control, int row);
+    void T_GotFocus(int control, int row, Qt::FocusReason reason = Qt::OtherFocusReason);
     void T_KeyDown(int control, int row, int keyCode);
     void T_KeyUp(int control, int row, int keyCode);
 
@@ -53,13 +52,12 @@ private:
     void applyKinds();
     void colour(GridCell* cell, bool computed);
     void name(int control, int row);
-    void setTabStop(GridCellRef c);
 
     StatsGrid& grid_;
     // cells_[row][control]; row 0 and missing rows hold nullptr.
     std::array<std::array<GridCell*, kGridControls + 1>, kGridRowCount> cells_{};
     std::vector<QLabel*> labels_;
-    GridCellRef stop_;
+    RowStart<GridCellRef> rowStart_;
 };
 
 }  // namespace kv

@@ -550,7 +550,9 @@ TEST_F(KeyboardJourney, EachManagerOpensWithItsFirstControlFocused) {
 }
 
 // A keyboard user enters a game's batting figures, its line score and then its fielding and
-// pitching figures, and saves each view; the arrow keys move in the grid, Tab enters and leaves it.
+// pitching figures, and saves each view. The grid's keys are a spreadsheet's: Tab from figure to
+// figure, Return on to the next row's first figure, the arrows to any cell; Tab enters the grid at
+// its first figure and leaves it after the last.
 TEST_F(KeyboardJourney, AGamesFiguresAreTypedAndSavedWithTheKeyboardAlone) {
     using R = GameStatsRecord;
     QWidget* main = &ui().window();
@@ -588,21 +590,35 @@ TEST_F(KeyboardJourney, AGamesFiguresAreTypedAndSavedWithTheKeyboardAlone) {
     ASSERT_TRUE(tabTo("Command3"));
     press(Qt::Key_Space);
     ASSERT_EQ(stats.window().windowTitle(), "Game Stats - Defensive");
-    // Tab comes back into the grid where it was left: Bob's hits allowed in this view.
+    // Tab comes into the grid at its first figure, Ann's put-outs in this view; a figure typed
+    // where Tab lands replaces what the cell held.
     ASSERT_TRUE(tabUntil(isGridCell));
-    ASSERT_EQ(focusName(), "T8_2");
-    typeOver(QStringLiteral("4"));
-    press(Qt::Key_Left);
-    ASSERT_EQ(focusName(), "T7_2");  // his innings pitched
+    ASSERT_EQ(focusName(), "T2_1");
     typeOver(QStringLiteral("3"));
-    press(Qt::Key_Up);
-    typeOver(QStringLiteral("6"));  // Ann's
-    press(Qt::Key_Right, 5);
+    press(Qt::Key_Tab, 3);
+    ASSERT_EQ(focusName(), "T7_1");  // her innings pitched, past the worked-out cells
+    press(Qt::Key_6);
+    press(Qt::Key_Tab, 5);
     ASSERT_EQ(focusName(), "T14_1");  // her win
-    typeOver(QStringLiteral("1"));
-    press(Qt::Key_Left, 8);
-    ASSERT_EQ(focusName(), "T2_1");  // her put-outs
-    typeOver(QStringLiteral("3"));
+    press(Qt::Key_1);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focusName(), "T2_2");  // Bob's first figure
+    press(Qt::Key_Tab, 3);
+    ASSERT_EQ(focusName(), "T7_2");
+    press(Qt::Key_3);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "T8_2");  // his hits allowed
+    press(Qt::Key_4);
+    press(Qt::Key_Home);
+    ASSERT_EQ(focusName(), "T8_2");  // the text cursor goes to the figure's start first
+    press(Qt::Key_Home);
+    ASSERT_EQ(focusName(), "T2_2");
+    press(Qt::Key_End);
+    ASSERT_EQ(focusName(), "T16_2");  // his save, the row's last figure
+    press(Qt::Key_Tab);
+    ASSERT_FALSE(isGridCell(focusName())) << focusName();  // out of the grid after its last figure
+    press(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier));
+    ASSERT_EQ(focusName(), "T16_2");
     ASSERT_TRUE(tabTo("Command4"));
     press(Qt::Key_Space);
     EXPECT_EQ(state().DataChanged, 0);

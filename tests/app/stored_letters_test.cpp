@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <span>
 
 #include "lineup/lineup_fixture.h"
@@ -56,6 +57,14 @@ protected:
         QWidget* hit = QApplication::widgetAt(global);
         ASSERT_NE(hit, nullptr);
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(global));
+    }
+    // The first record of a team file.
+    template <class Rec>
+    Rec firstRecord(const QString& file) const {
+        const QByteArray bytes = readFile(team() + file);
+        Rec r;
+        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), Rec::Length), r.bytes.begin());
+        return r;
     }
     // The line a user types into: an editable list box's edit line.
     static QLineEdit* lineOf(QWidget* box) {
@@ -280,6 +289,89 @@ TEST_F(StoredLettersJourney, AShortenedPasteIsUndoneAsAnyPaste) {
     manager.click("Command6");
     EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::FirstName), padded("Ann", PlayerRecord::FirstName));
     EXPECT_EQ(field(TeamFile::Roster, PlayerRecord::Notes), padded("Bats left", PlayerRecord::Notes));
+}
+
+// A box or cell of a figure takes only its digits (and one decimal point where the figure has
+// decimals), typed or pasted, says what it left out as every box does, and Save stores what it
+// shows: the Schedule Manager's scores, the Stats Manager's grid and line score. The keys go to
+// the focused control as the keyboard sends them.
+TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
+    startTigers();
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto said = [main] {
+        const QLabel* notice = refusalNotice(main);
+        return notice && notice->isVisible() ? notice->text() : QString();
+    };
+    const auto pasteHere = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(focused(), QKeySequence::Paste);
+    };
+    const auto typeHere = [&](const QString& text) { WindowDriver::typeKeys(focused(), text); };
+    const QString emoji = QStringLiteral("\U0001F600");
+
+    WindowDriver schedule = ui(win::ScheduleManager);
+    ui().menu("Window/Schedule Manager");
+    schedule.pickRow("lstSchedule", 0);
+    QLineEdit* ours = schedule.find<QLineEdit>("txtAScore");
+    const auto selectAll = [&] { QTest::keySequence(focused(), QKeySequence::SelectAll); };
+    clickOnScreen(ours);
+    ASSERT_EQ(focused(), ours);
+    ASSERT_EQ(ours->text(), "0");
+    selectAll();
+    typeHere(QStringLiteral("Hawks"));
+    EXPECT_EQ(ours->text(), "0");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("s"), Letters::Digits));
+    selectAll();
+    typeHere(QStringLiteral("4"));
+    EXPECT_EQ(ours->text(), "4");
+    QLineEdit* theirs = schedule.find<QLineEdit>("txtHScore");
+    clickOnScreen(theirs);
+    ASSERT_EQ(focused(), theirs);
+    selectAll();
+    pasteHere(QStringLiteral("2 runs, 1.5 hits"));
+    EXPECT_EQ(theirs->text(), "215");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral(" runs, . hits"), Letters::Digits));
+    selectAll();
+    typeHere(QStringLiteral("2"));
+    schedule.click("Command7");
+    const ScheduleEntry stored = firstRecord<ScheduleEntry>(TeamFile::Schedule);
+    EXPECT_EQ(stored.get(ScheduleEntry::TeamScore), 4);
+    EXPECT_EQ(stored.get(ScheduleEntry::OpponentScore), 2);
+
+    WindowDriver stats = ui(win::StatsManager);
+    ui().menu("Window/Stats Manager");
+    stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));
+    QLineEdit* strikeOuts = stats.find<QLineEdit>(arrayName(QStringLiteral("T3"), 1));
+    clickOnScreen(strikeOuts);
+    ASSERT_EQ(focused(), strikeOuts);
+    pasteHere(QStringLiteral("7中") + emoji + QStringLiteral("8€9"));
+    EXPECT_EQ(strikeOuts->text(), "789");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("中") + emoji + QStringLiteral("€"), Letters::Digits));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused()->objectName(), "T4_1");
+    typeHere(QStringLiteral("2x"));
+    EXPECT_EQ(stats.text(arrayName(QStringLiteral("T4"), 1)), "2");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("x"), Letters::Digits));
+    EXPECT_EQ(stats.text(arrayName(QStringLiteral("T1"), 1)), "791");  // at bats follow what shows
+
+    QLineEdit* firstInning = stats.find<QLineEdit>(arrayName(QStringLiteral("Thome"), 1));
+    clickOnScreen(firstInning);
+    ASSERT_EQ(focused(), firstInning);
+    typeHere(QStringLiteral("Hawks"));
+    EXPECT_EQ(firstInning->text(), "");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("s"), Letters::Digits));
+    typeHere(QStringLiteral("3"));
+    EXPECT_EQ(stats.text(arrayName(QStringLiteral("Thome"), 11)), "3");
+    stats.click("Command1");
+    const GameStatsRecord game = firstRecord<GameStatsRecord>(TeamFile::Stats);
+    EXPECT_EQ(game.get(GameStatsRecord::StrikeOuts, 1), 789);
+    EXPECT_EQ(game.get(GameStatsRecord::OtherOuts, 1), 2);
+    EXPECT_EQ(game.get(GameStatsRecord::AtBats, 1), 791);
+    EXPECT_EQ(game.get(GameStatsRecord::TeamLine, 1), 3);
+    EXPECT_EQ(game.get(GameStatsRecord::TeamLine, 11), 3);
 }
 
 }  // namespace

@@ -180,6 +180,46 @@ TEST_F(StoredLetters, TheMessageNamesEachLetterOnce) {
                              "stored."));
 }
 
+// The rule by itself, for the edits a figure's box and a name's box meet: what an edit put in is
+// found by what the texts share at either end, never by half a character; of it stay the letters
+// the box takes and what fits the width.
+TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
+    const QString grin = QStringLiteral("\U0001F600");  // two UTF-16 halves
+    const QString wink = QStringLiteral("\U0001F609");  // the same first half
+    const struct {
+        const char* what;
+        QString before, after;
+        qsizetype afterCursor, width;  // what the edit left after the cursor
+        Letters letters;
+        QString text, leftOut;
+        qsizetype pastWidth;
+    } cases[] = {
+        {"digits of a paste", "", QStringLiteral("7中") + grin + QStringLiteral("8€9"), 0, 3, Letters::Digits, "789",
+         QStringLiteral("中") + grin + QStringLiteral("€"), 0},
+        {"digits past the width", "12", "12345", 0, 3, Letters::Digits, "123", "", 2},
+        {"a point in a whole number", "", "4.5", 0, 3, Letters::Digits, "45", ".", 0},
+        {"one point in a decimal", "", "6.2.5", 0, 5, Letters::Decimal, "6.25", ".", 0},
+        {"a point beside one kept", "6.", "6.2.", 0, 5, Letters::Decimal, "6.2", ".", 0},
+        {"a point typed before one kept", ".5", "..5", 2, 5, Letters::Decimal, ".5", ".", 0},
+        {"storable letters, counted as characters", "Jo", QStringLiteral("Jo") + grin + QStringLiteral("Zoë"), 0, 4,
+         Letters::Storable, "JoZo", grin, 1},
+        {"one emoji for another: the halves go together", QStringLiteral("a") + grin, QStringLiteral("a") + wink, 0, 5,
+         Letters::Storable, "a", wink, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KeptEdit edit = keepWhatFits(c.before, c.after, c.after.size() - c.afterCursor, c.width, c.letters);
+        EXPECT_EQ(edit.text, c.text);
+        EXPECT_EQ(edit.letters, c.leftOut);
+        EXPECT_EQ(edit.pastWidth, c.pastWidth);
+        EXPECT_EQ(edit.cursor, c.text.size() - c.afterCursor);
+    }
+    EXPECT_EQ(notAFigureMessage(QStringLiteral("x.x"), Letters::Decimal),
+              "This figure takes only digits and one decimal point: \"x\", \".\" were left out.");
+    EXPECT_EQ(leftOutMessage(QStringLiteral("."), 3, 0, Letters::Digits),
+              "This figure takes only digits: \".\" was left out.");
+}
+
 TEST_F(StoredLetters, ANotesBoxTakesSuchLettersOutAsTheyArrive) {
     NotesBox notes;
     holdToStoredText(&notes);

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "grid_fixture.h"
 #include "shell/bindings.h"
@@ -77,8 +79,8 @@ TEST(StatsGridWidgets, CellsAreNamedPlacedColouredAndDisabledUntilAGameIsShown) 
     EXPECT_EQ(base(h.cell(ab, 1)), QColor(255, 128, 128));
     EXPECT_EQ(base(h.cell(so, 26)), QColor(255, 128, 128));  // the totals row is computed throughout
     EXPECT_EQ(so1->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(so1->focusPolicy(), Qt::StrongFocus);  // the grid's one tab stop
-    EXPECT_EQ(h.cell(oo, 1)->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(so1->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(h.cell(ab, 1)->focusPolicy(), Qt::ClickFocus);  // worked out: it hands the focus on
     EXPECT_EQ(so1->accessibleName(), "so Player  1");
     EXPECT_FALSE(so1->isEnabled());
     EXPECT_FALSE(h.line("Thome", 1)->isEnabled());
@@ -133,10 +135,13 @@ TEST(StatsGridWidgets, ComputedCellsHandOnTheFocusAndArrowsMoveIt) {
     EXPECT_EQ(h.focused(), h.cell(oo, 3));
 }
 
-// The grid is one stop of the Tab round, entered at the cell last used or at the view's first
-// entry cell; Tab and Shift+Tab leave it for the controls around it (here the line score after it
-// and a box after that, before it in the round).
-TEST(StatsGridWidgets, TheGridIsOneTabStopEnteredAtItsCurrentCell) {
+// The keys move as in a spreadsheet: Tab goes from figure to figure along a row and on to the
+// next row, Return down to the next row from where the row's typing began, Home and End to the
+// row's ends once the text cursor is at the text's; a cell reached by a key has its figure
+// selected, so typing replaces it. The worked-out cells and the totals row take no Tab, and Tab
+// and Shift+Tab leave the grid at its ends (here for the line score made after it, and a box
+// after that).
+TEST(StatsGridWidgets, TheKeysMoveAsInASpreadsheet) {
     Host h(3);
     QLineEdit other(&h.window);
     other.show();
@@ -148,38 +153,71 @@ TEST(StatsGridWidgets, TheGridIsOneTabStopEnteredAtItsCurrentCell) {
                           forward ? Qt::NoModifier : Qt::ShiftModifier);
         return QApplication::focusWidget();
     };
-    auto stopsInGrid = [&h] {
-        int stops = 0;
-        for (int row = 1; row <= h.grid.totalsRow(); ++row)
-            for (int c = 1; c <= kGridControls; ++c) stops += (h.cell(c, row)->focusPolicy() & Qt::TabFocus) ? 1 : 0;
-        return stops;
+    auto key = [&h](Qt::Key k) {
+        QTest::keyClick(h.focused(), k);
+        return h.focused();
     };
-    other.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(tab(true), h.cell(so, 1));
-    QTest::keyClick(h.focused(), Qt::Key_Down);
-    QTest::keyClick(h.focused(), Qt::Key_Right);
-    EXPECT_EQ(h.focused(), h.cell(oo, 2));
-    EXPECT_EQ(tab(true), h.line("Thome", 1));
-    EXPECT_EQ(tab(false), h.cell(oo, 2));
-    EXPECT_EQ(tab(false), &other);
-    EXPECT_EQ(tab(true), h.cell(oo, 2));
-    EXPECT_EQ(stopsInGrid(), 1);
+    const struct {
+        qint16 view;
+        std::vector<int> row;  // the entry cells, left to right
+    } views[] = {
+        {ManagerView::Batting, {so, oo, 5, 6, 18, 7, b1, 9, 10, 11, 12, 14, 15}},
+        {ManagerView::Fielding, {hit, so, oo, 7, b1, 9, 10, 11, W, L, 16}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.view);
+        h.s.ManagerState = v.view;
+        h.gridView.showView();
+        // Tab along every player row and out after the last; Shift+Tab back the same way.
+        h.cell(v.row.front(), 1)->setFocus(Qt::TabFocusReason);
+        for (int row = 1; row <= 3; ++row)
+            for (std::size_t i = row == 1 ? 1 : 0; i < v.row.size(); ++i)
+                ASSERT_EQ(tab(true), h.cell(v.row[i], row)) << row << "," << v.row[i];
+        EXPECT_EQ(tab(true), h.line("Thome", 1));
+        EXPECT_EQ(tab(false), h.cell(v.row.back(), 3));
+        h.cell(v.row.front(), 1)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(tab(false), &other);
 
-    // A click on a worked-out cell makes the cell it hands on to the current one; the totals row
-    // never is.
-    QTest::mouseClick(h.cell(Bavg, 3), Qt::LeftButton);
-    QTest::mouseClick(h.cell(oo, 4), Qt::LeftButton);
-    other.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(tab(true), h.cell(so, 3));
-
-    // A view in which the current cell is hidden or worked out starts at its first entry cell.
-    QTest::mouseClick(h.cell(6, 1), Qt::LeftButton);  // bb; flda in the fielding view
-    h.s.ManagerState = ManagerView::Fielding;
-    h.gridView.showView();
-    other.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(tab(true), h.cell(hit, 1));  // po
-    EXPECT_EQ(stopsInGrid(), 1);
+        // Home and End from an empty cell; Return from a row typed along by Tab.
+        h.cell(v.row[2], 2)->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(key(Qt::Key_End), h.cell(v.row.back(), 2));
+        EXPECT_EQ(key(Qt::Key_Home), h.cell(v.row.front(), 2));
+        tab(true);
+        tab(true);
+        EXPECT_EQ(key(Qt::Key_Return), h.cell(v.row.front(), 3));
+        EXPECT_EQ(key(Qt::Key_Return), h.cell(v.row.front(), 3));  // the last player row: no further
+        h.cell(v.row[1], 1)->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(key(Qt::Key_Enter), h.cell(v.row[1], 2));  // down where no Tab went before
+    }
     EXPECT_EQ(h.s.DataChanged, 0);  // going round is no edit
+
+    // Inside a figure Home and End move the text cursor first; a cell reached by a key has its
+    // figure selected, so a figure typed there replaces it.
+    h.s.ManagerState = ManagerView::Batting;
+    h.gridView.showView();
+    h.typeInto(h.cell(oo, 2), "12");
+    EXPECT_EQ(key(Qt::Key_Home), h.cell(oo, 2));
+    EXPECT_EQ(h.focused()->cursorPosition(), 0);
+    EXPECT_EQ(key(Qt::Key_Home), h.cell(so, 2));
+    EXPECT_EQ(key(Qt::Key_Right), h.cell(oo, 2));
+    EXPECT_EQ(h.focused()->selectedText(), "12");
+    QTest::keyClicks(h.focused(), "7");
+    EXPECT_EQ(h.grid.text(oo, 2), "7");
+    h.focused()->setCursorPosition(0);
+    EXPECT_EQ(key(Qt::Key_End), h.cell(oo, 2));
+    EXPECT_EQ(key(Qt::Key_End), h.cell(15, 2));
+    // Shift with Home selects, as in any box.
+    h.typeInto(h.cell(oo, 1), "34");
+    QTest::keyClick(h.focused(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(h.focused(), h.cell(oo, 1));
+    EXPECT_EQ(h.focused()->selectedText(), "34");
+
+    // No worked-out cell and no totals cell takes Tab.
+    for (int row = 1; row <= h.grid.totalsRow(); ++row)
+        for (int c = 1; c <= kGridControls; ++c) {
+            const bool typed = row <= 3 && std::ranges::count(views[0].row, c) > 0;
+            EXPECT_EQ(bool(h.cell(c, row)->focusPolicy() & Qt::TabFocus), typed) << c << "," << row;
+        }
 }
 
 // What the typing limit leaves out is said beside the cell, as the boxes say it.
@@ -200,10 +238,12 @@ TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     QTest::keySequence(h.focused(), QKeySequence::Paste);
     EXPECT_EQ(h.cell(oo, 1)->text(), "987");
     EXPECT_EQ(said(), tooLongMessage(3, 2));
-    // The context menu's Paste, in the middle of a figure: what fits of it goes in.
+    // The context menu's Paste, in the middle of a figure: what fits of it goes in, as its own
+    // edit once the paste is back in the event loop.
     h.focused()->setText("12");
     h.focused()->setCursorPosition(1);
     h.focused()->paste();
+    EXPECT_TRUE(QTest::qWaitFor([&h] { return h.cell(oo, 1)->text() != "12"; }));
     EXPECT_EQ(h.cell(oo, 1)->text(), "192");
     EXPECT_EQ(h.focused()->cursorPosition(), 2);
     EXPECT_EQ(h.grid.text(oo, 1), "192");
@@ -226,6 +266,59 @@ TEST(StatsGridWidgets, TheTypingLimitHoldsForKeysAndPastesNotForTheProgram) {
     EXPECT_EQ(h.cell(b1, 1)->text(), "12345");
     QTest::keyClick(h.focused(), Qt::Key_Backspace);
     EXPECT_EQ(h.cell(b1, 1)->text(), "1234");
+}
+
+// A cell takes only what its figure stores, by the boxes' rule and with their notice: digits, and
+// one decimal point where the figure has decimals (innings pitched). An emoji is one character
+// left out, never half of one kept. A line score cell takes digits: the record keeps whole runs.
+TEST(StatsGridWidgets, ACellTakesOnlyWhatItsFigureStores) {
+    Host h(2);
+    h.showGame();
+    const auto said = [&h] {
+        const QLabel* notice = refusalNotice(&h.window);
+        return notice && notice->isVisible() ? notice->text() : QString();
+    };
+    const auto pasteInto = [&h](GridCell* c, const QString& text) {
+        QTest::mouseClick(c, Qt::LeftButton);
+        c->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(h.focused(), QKeySequence::Paste);
+    };
+    const QString emoji = QStringLiteral("\U0001F600");
+    pasteInto(h.cell(so, 1), QStringLiteral("7中") + emoji + QStringLiteral("8€9"));
+    EXPECT_EQ(h.cell(so, 1)->text(), "789");
+    EXPECT_EQ(h.grid.text(so, 1), "789");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("中") + emoji + QStringLiteral("€"), Letters::Digits));
+    EXPECT_EQ(said(), "This figure takes only digits: \"中\", \"" + emoji + "\", \"€\" were left out.");
+    pasteInto(h.cell(oo, 1), QStringLiteral("1x2.3 4"));
+    EXPECT_EQ(h.cell(oo, 1)->text(), "123");
+    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("x. "), 3, 1, Letters::Digits));
+    EXPECT_EQ(said(),
+              "This figure takes only digits: \"x\", \".\", \" \" were left out. Only 3 characters fit "
+              "here: 1 more was left out.");
+    // Nothing of it is a figure: the cell keeps what it had.
+    h.typeInto(h.cell(b1, 2), "Hawks");
+    EXPECT_EQ(h.cell(b1, 2)->text(), "");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("s"), Letters::Digits));
+    EXPECT_EQ(h.s.DataChanged, 1);  // the first paste
+
+    h.s.ManagerState = ManagerView::Fielding;
+    h.gridView.showView();
+    pasteInto(h.cell(7, 1), QStringLiteral("6.2.5"));  // innings pitched
+    EXPECT_EQ(h.cell(7, 1)->text(), "6.25");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("."), Letters::Decimal));
+    h.typeInto(h.cell(7, 2), ".5.");
+    EXPECT_EQ(h.cell(7, 2)->text(), ".5");
+    pasteInto(h.cell(b1, 1), QStringLiteral("4.5"));  // hits allowed: whole
+    EXPECT_EQ(h.cell(b1, 1)->text(), "45");
+
+    GridCell* inning = h.line("Thome", 1);
+    pasteInto(inning, QStringLiteral("Hawks"));
+    EXPECT_EQ(inning->text(), "0");
+    EXPECT_EQ(said(), "This figure takes only digits: \"H\", \"a\", \"w\", \"k\", \"s\" were left out.");
+    pasteInto(inning, QStringLiteral("12 runs"));
+    EXPECT_EQ(inning->text(), "12");
+    EXPECT_EQ(h.score.text(LineRow::Ours, 1), "12");
 }
 
 // A cell shows its whole text in a readable font whatever its width: narrower and smaller first,
@@ -341,6 +434,20 @@ TEST(LineScoreWidgets, TypedInningsGiveRunsAndTheKeysMoveAsTheTableSays) {
     QTest::mouseClick(h.line("Thome", 13), Qt::LeftButton);
     QTest::keyClick(h.focused(), Qt::Key_Tab);
     EXPECT_EQ(h.focused(), h.line("taway", 1));
+
+    // As in the grid: Return down from where the row's typing began, Home and End to its ends.
+    QTest::mouseClick(h.line("Thome", 2), Qt::LeftButton);
+    for (int i = 0; i < 9; ++i) QTest::keyClick(h.focused(), Qt::Key_Tab);  // over R
+    ASSERT_EQ(h.focused(), h.line("Thome", 12));
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    EXPECT_EQ(h.focused(), h.line("taway", 2));
+    QTest::keyClick(h.focused(), Qt::Key_End);
+    EXPECT_EQ(h.focused(), h.line("taway", 13));
+    QTest::keyClick(h.focused(), Qt::Key_Home);
+    EXPECT_EQ(h.focused(), h.line("taway", 1));
+    EXPECT_EQ(h.focused()->selectedText(), "0");
+    QTest::keyClick(h.focused(), Qt::Key_Return);  // their row is the last
+    EXPECT_EQ(h.focused(), h.line("taway", 1));
 }
 
 // Only a key that changed a cell's text is an edit of it: keys that change nothing leave the
@@ -355,8 +462,8 @@ TEST(LineScoreWidgets, OnlyKeysThatChangeTheTextTotalTheRuns) {
     h.s.DataChanged = 0;
     GridCell* first = h.line("Thome", 1);
     QTest::mouseClick(first, Qt::LeftButton);
-    for (const Qt::Key key : {Qt::Key_Super_L, Qt::Key_CapsLock, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Home, Qt::Key_End,
-                              Qt::Key_Insert, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Menu}) {
+    for (const Qt::Key key : {Qt::Key_Super_L, Qt::Key_CapsLock, Qt::Key_Escape, Qt::Key_F1, Qt::Key_Insert,
+                              Qt::Key_Shift, Qt::Key_Control, Qt::Key_Menu}) {
         QTest::keyClick(first, key);
         EXPECT_EQ(h.focused(), first) << key;
         EXPECT_EQ(h.line("Thome", 11)->text(), "") << key;

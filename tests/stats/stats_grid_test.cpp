@@ -249,7 +249,7 @@ struct ArrowCase {
     int toControl, toRow;  // where the focus ends; toRow 0: it stays
 };
 
-TEST(StatsGridFocus, ArrowKeysMoveBetweenTheEntryCellsOfTheView) {
+TEST(StatsGridFocus, ArrowHomeAndEndKeysMoveBetweenTheEntryCellsOfTheView) {
     using namespace KeyCode;
     const ArrowCase cases[] = {
         // Up and down with 3 players: rows 1 to 3 and the totals row 4.
@@ -281,6 +281,11 @@ TEST(StatsGridFocus, ArrowKeysMoveBetweenTheEntryCellsOfTheView) {
         {ManagerView::Fielding, S, 2, Right, 0, 0},
         {ManagerView::Fielding, S, 2, Down, S, 3},
         {ManagerView::Fielding, po, 4, Up, po, 3},
+        // Home and End: the row's first and last entry cell.
+        {ManagerView::Batting, 7, 2, Home, so, 2},
+        {ManagerView::Batting, so, 2, End, 15, 2},
+        {ManagerView::Fielding, ip, 3, Home, po, 3},
+        {ManagerView::Fielding, ip, 3, End, S, 3},
     };
     for (const ArrowCase& c : cases) {
         GridFixture f(3, c.view);
