@@ -132,6 +132,9 @@ bool printOld(const QString& path, const QString& callersPath, ChangeLine& l, in
             return false;
         }
         const std::optional<Written> read = contentOf(fd.get(), st.st_size, error);
+        // Its pages go again, as they went before the new copy was written (stageTemp): a large
+        // change takes one copy's memory, not two.
+        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
         if (!read) return false;
         print = *read;
     }

@@ -137,6 +137,9 @@ int eachStoppedState(const QString& team, Check check, Records which = Records::
 
 QByteArray enc(const QString& name) { return QFile::encodeName(name).toPercentEncoding(); }
 
+// The text without its last line.
+QByteArray cutAtLastLine(const QByteArray& text) { return text.left(text.lastIndexOf('\n', -2) + 1); }
+
 }  // namespace
 
 TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
@@ -248,6 +251,9 @@ TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
         {"empty", ""},
         {"garbage", QByteArray("\x01\x02 not a record\n\xff")},
         {"cut in half", valid.left(valid.size() / 2)},
+        {"cut at a line's end, as a smaller change",
+         cutAtLastLine(recordText({{"gone.dax", {}, "gone.dax.korvane~abcdef.tmp", true, true, 0, 0, false, 8, 0},
+                                   {"new.dax", "new.dax.korvane~ghijkl.tmp", {}, false, false, 9, 0}}))},
         {"a record without a line", "korvane change 2\n"},
         {"a write without its size", "korvane change 2\nWE a.dax a.dax.abcdef.tmp a.dax.ghijkl.tmp - -\n"},
     };
