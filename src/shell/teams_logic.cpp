@@ -115,13 +115,25 @@ QString teamLoadProblem(const QString& teamFolder, const TeamLoadResult& loaded)
         problem = QStringLiteral("An unfinished change to the files of team %1 could not be completed (%2). The "
                                  "files are as they were left.")
                       .arg(QDir::toNativeSeparators(QFileInfo(folder).fileName()), loaded.unfinishedChange);
-    if (loaded.unreadFiles.isEmpty()) return problem;
-    if (!problem.isEmpty()) problem += QStringLiteral("\n\n");
-    return problem + QStringLiteral(
-               "These files of the team folder %1 could not be read. They are left as they are, and "
-               "nothing is saved into them:\n")
-               .arg(folder) +
-           loaded.unreadFiles.join(QLatin1Char('\n'));
+    const auto add = [&](const QString& part) {
+        if (!problem.isEmpty()) problem += QStringLiteral("\n\n");
+        problem += part;
+    };
+    if (!loaded.missingFiles.empty()) {
+        QStringList lines;
+        for (const KeptCopies& missing : loaded.missingFiles)
+            lines << missing.name + QStringLiteral(": kept as ") + missing.copies.join(QStringLiteral(", "));
+        add(QStringLiteral("These files of the team folder %1 are missing: a save of them was stopped before it "
+                           "ended. What it left of each is kept beside it, under the name shown:\n")
+                .arg(folder) +
+            lines.join(QLatin1Char('\n')));
+    }
+    if (!loaded.unreadFiles.isEmpty())
+        add(QStringLiteral("These files of the team folder %1 could not be read. They are left as they are, and "
+                           "nothing is saved into them:\n")
+                .arg(folder) +
+            loaded.unreadFiles.join(QLatin1Char('\n')));
+    return problem;
 }
 
 }  // namespace kv

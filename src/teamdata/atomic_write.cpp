@@ -32,7 +32,9 @@ QString linkTarget(const QString& link) {
 int createTemp(const QString& target, QString& temp, int& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray pattern = tempPattern(target);
-        const int fd = ::mkstemps(pattern.data(), 4);
+        // Close-on-exec, as every descriptor of ours: a program started meanwhile would hold the
+        // lock on as long as it runs.
+        const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
         if (fd < 0) {
             error = errno;
             return -1;
@@ -271,7 +273,8 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
     if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
-    if (held) held->reset(::dup(fd));  // the lock is the open file's: it stays while the copy is open
+    // The lock is the open file's: it stays while the copy is open.
+    if (held) held->reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (::close(fd) != 0) {
         error = errno;
         if (held) held->reset();

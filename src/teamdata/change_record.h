@@ -1,17 +1,21 @@
 #pragma once
 // The text of a change record (file_group_change.h): which files of its folder a change of
-// several files replaces or removes, the names their new and old bytes have meanwhile, and each
-// new file's size and checksum. One line a file:
+// several files replaces or removes, the names their new and old bytes have meanwhile, each new
+// file's size and checksum and each old one's. A header giving the count of lines and their
+// CRC-32, then one line a file:
 //
-//   korvane change 3
-//   WE stats.dax stats.dax.korvane~a1B2c3.tmp stats.dax.korvane~d4E5f6.tmp 3940 9c1e02aa
-//   RN 12.dax - - - -
+//   korvane change 4 3 d07cb811
+//   WE stats.dax stats.dax.korvane~a1B2c3.tmp stats.dax.korvane~d4E5f6.tmp 3940 9c1e02aa 3547 77aa0011
+//   RL 12.dax - 12.dax.korvane~gh1J78.tmp - - 14 badf00d
+//   WN 7.dax 7.dax.korvane~zzzzzz.tmp - 0 0 - -
 //
-// W or R (a write or a removal), E or N (the file existed or not), the name, the new bytes'
-// name, the old file's kept name ("-" for none; names percent-encoded), then a write's size and
-// CRC-32 in hex. A record in format 2 ("korvane change 2") names its temporary files without the
-// mark; team folders stopped in the middle of such a change may hold one, so it is read too and
-// its change is still finished.
+// W or R (a write or a removal); E, L or N (a file stood at the name, a link, or nothing); the
+// name, the new bytes' name, the old file's kept name ("-" for none; names percent-encoded);
+// then a write's size and CRC-32 in hex, and the old file's (a link's: of the text it holds).
+// The header makes a record cut short, at a line's end too, no record. Team folders stopped in
+// the middle of a change may hold a record in an older format, read too: format 3 ("korvane
+// change 3", no header count and no old file's size) and format 2 (its temporary names without
+// the mark); their changes are still finished.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -26,6 +30,11 @@ struct ChangeLine {
     bool existed = false;
     qint64 size = 0;  // the new file's, for a write
     quint32 checksum = 0;
+    // The old file's, where it existed: a link's of the text it holds. oldSize is -1 where the
+    // record holds none (the older formats).
+    bool oldIsLink = false;
+    qint64 oldSize = -1;
+    quint32 oldChecksum = 0;
     bool operator==(const ChangeLine&) const = default;
 };
 
@@ -39,13 +48,14 @@ inline constexpr int kMaxChangeFiles = 3;
 // A format 2 record may name every data file of a team (a restore wrote one such): every lineup
 // file a game id can name, the team's data files and room for more.
 inline constexpr int kMaxFormat2Files = 65536 + 64;
-// The longest record of either format that may be read back.
+// The longest record of any format that may be read back.
 qint64 maxChangeRecordBytes();
 
 QByteArray recordText(const std::vector<ChangeLine>& lines);
 
-// The record's lines; nullopt when it is not one the program writes. Each line names a data file
-// of the folder and only our own temporary names of it, once, so a record moves nothing else.
+// The record's lines; nullopt when it is not one the program writes, or not whole (its count or
+// checksum fails). Each line names a data file of the folder and only our own temporary names of
+// it, once, so a record moves nothing else.
 std::optional<std::vector<ChangeLine>> parseRecord(QByteArrayView text);
 
 }  // namespace kv

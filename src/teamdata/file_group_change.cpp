@@ -9,6 +9,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <map>
 
 namespace kv {
 
@@ -66,35 +68,91 @@ struct Play {
     }
 };
 
+// The size and checksum of what is left of the open file; nullopt, error set, on a read error.
+std::optional<Written> contentOf(int fd, qint64 expected, int& error) {
+    Written read;
+    QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(expected + 1, 4096, 1 << 20)), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = readFully(fd, buffer.data(), buffer.size(), error);
+        if (got < 0) return std::nullopt;
+        read.add(QByteArrayView(buffer.constData(), got));
+        if (got < buffer.size()) return read;
+    }
+}
+
 // Whether the file (no link) holds exactly `size` bytes with the checksum. nullopt, error set,
 // when it could not be read: what it holds is unknown.
 std::optional<bool> holds(const QString& path, qint64 size, quint32 checksum, int& error) {
     if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
     struct stat st {};
-    const int fd = openRegular(native(path), error, st, Follow::No);
-    if (fd < 0) {
+    const Descriptor fd(openRegular(native(path), error, st, Follow::No));
+    if (fd.get() < 0) {
         if (error != 0 && error != ENOENT) return std::nullopt;
         error = 0;
         return false;  // nothing, or no regular file of its own (a link is never a new file)
     }
-    std::optional<bool> result;
-    if (st.st_size != size) {
-        result = false;
-    } else {
-        Written read;
-        QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(size + 1, 4096, 1 << 20)), Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = readFully(fd, buffer.data(), buffer.size(), error);
-            if (got < 0) break;
-            read.add(QByteArrayView(buffer.constData(), got));
-            if (got < buffer.size()) {
-                result = read.size == size && read.checksum == checksum;
-                break;
-            }
-        }
+    if (st.st_size != size) return false;
+    const std::optional<Written> read = contentOf(fd.get(), size, error);
+    if (!read) return std::nullopt;
+    return read->size == size && read->checksum == checksum;
+}
+
+// The text of the link at the path; nullopt with error 0 when no link stands there.
+std::optional<QByteArray> linkText(const QString& path, int& error) {
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(native(path).constData(), text.data(), static_cast<std::size_t>(text.size()));
+    if (n < 0) {
+        error = errno == EINVAL || errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+        return std::nullopt;
     }
-    ::close(fd);
-    return result;
+    text.truncate(n);
+    return text;
+}
+
+// The old file of a line, read from where it stands: a file's bytes, or a link's text. False,
+// error set, when it could not be read.
+bool printOld(const QString& path, const QString& callersPath, ChangeLine& l, int& error) {
+    if ((error = fileFaultAt(FileStep::Open, callersPath)) != 0) return false;
+    const Kind kind = kindOf(path, error);
+    if (error) return false;
+    Written print;
+    if (kind == Kind::Link) {
+        const std::optional<QByteArray> text = linkText(path, error);
+        if (!text) {
+            if (!error) error = EINVAL;
+            return false;
+        }
+        print.add(*text);
+    } else {
+        struct stat st {};
+        const Descriptor fd(openRegular(native(path), error, st, Follow::No));
+        if (fd.get() < 0) {
+            if (!error) error = EINVAL;
+            return false;
+        }
+        const std::optional<Written> read = contentOf(fd.get(), st.st_size, error);
+        // Its pages go again, as they went before the new copy was written (stageTemp): a large
+        // change takes one copy's memory, not two.
+        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (!read) return false;
+        print = *read;
+    }
+    l.oldIsLink = kind == Kind::Link;
+    l.oldSize = print.size;
+    l.oldChecksum = print.checksum;
+    return true;
+}
+
+// Whether the line's old file stands at the path (a link as the link). nullopt, error set, when
+// it could not be read. A record that holds no print of it (the older formats) takes what stands
+// there for it.
+std::optional<bool> holdsOld(const QString& path, const ChangeLine& l, int& error) {
+    if (l.oldSize < 0) return true;
+    if (!l.oldIsLink) return holds(path, l.oldSize, l.oldChecksum, error);
+    if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
+    const std::optional<QByteArray> text = linkText(path, error);
+    if (error) return std::nullopt;
+    return text && text->size() == l.oldSize && checksumOf(*text) == l.oldChecksum;
 }
 
 // Puts lines [from, to) in place: a new file renamed over its name (one already there, whole,
@@ -139,7 +197,18 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
 }
 
 // The change stands: the record goes first, so that from then on nothing depends on the old side.
+// Only the old files of removed names go before it (and are synced gone): with no record left, a
+// marked file beside a missing name is always the new bytes of a save whose rename was cut short,
+// and the load puts it in place (removeTeamLeftovers).
 bool finishForward(Play& play, const std::vector<ChangeLine>& lines, const QString& record) {
+    bool removals = false;
+    for (const ChangeLine& l : lines) {
+        if (!l.removal || l.kept.isEmpty()) continue;
+        const QString kept = inFolder(play.folder, l.kept);
+        if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), kept, kept)) return false;
+        removals = true;
+    }
+    if (removals && !play.sync(QStringLiteral("Cannot finish"), record)) return false;
     if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), record, record)) return false;
     if (!play.sync(QStringLiteral("Cannot finish"), record)) return false;
     dropSpares(play, lines);
@@ -156,8 +225,18 @@ bool playBack(Play& play, const std::vector<ChangeLine>& lines, const QString& u
         if (l.existed) {
             const QString kept = inFolder(play.folder, l.kept);
             const Kind k = play.kind(kept, path);
-            if (k != Kind::Missing && play.ok())
+            if (!play.ok()) continue;
+            if (k != Kind::Missing) {
                 play.rename(FileStep::Restore, QStringLiteral("Cannot put back"), kept, name, path);
+                continue;
+            }
+            // Put back before a stop; it must be the old file, not the new one with the old gone.
+            int error = 0;
+            const std::optional<bool> back = holdsOld(name, l, error);
+            if (!back)
+                play.fail(QStringLiteral("Cannot read"), path, error);
+            else if (!*back)
+                play.fail(QStringLiteral("Cannot put back"), path, ENOENT);
         } else if (!l.removal) {
             play.remove(FileStep::Restore, QStringLiteral("Cannot put back"), name, path);
         }
@@ -402,6 +481,9 @@ WriteResult FileGroupChange::apply() {
         QString kept;
         if (!error && l.existed) keepOld(target, kept, error);
         l.kept = nameOf(kept);
+        // What the old file holds goes into the record: an undo resumed after its kept name went
+        // tells the old file from the new one at the name.
+        if (!error && l.existed) printOld(kept, paths_[i], l, error);
         if (error) return undoStaging(failure(what, paths_[i], error));
     }
     // The names of the new and kept files are on the disk before the record that names them: a
@@ -499,11 +581,17 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (!found->strange.isEmpty())
         return unusable(folder, rule, QStringLiteral("it names %1, which is not a file").arg(found->strange));
 
-    // An old file is whole while its kept name is there or, once being undone, when it is back.
+    // An old file is whole while its kept name is there or, once being undone, when it is back:
+    // what stands at its name is the old file, not the new one with the kept name gone.
     QStringList oldMissing, newMissing;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].existed && found->kept[i] == Kind::Missing && !(undoing && found->name[i] != Kind::Missing))
-            oldMissing << lines[i].name;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ChangeLine& l = lines[i];
+        if (!l.existed || found->kept[i] != Kind::Missing) continue;
+        std::optional<bool> back = false;
+        if (undoing && found->name[i] != Kind::Missing) back = holdsOld(inFolder(folder, l.name), l, error);
+        if (!back) return failed(failure(QStringLiteral("Cannot read"), inFolder(folder, l.name), error));
+        if (!*back) oldMissing << l.name;
+    }
     if (undoing) {
         if (!oldMissing.isEmpty()) return unusable(folder, rule, missingText({}, oldMissing));
         if (!playBack(play, lines, undoRecord)) return failed(play.result);
@@ -537,7 +625,61 @@ bool isChangeRecordName(const QString& fileName) {
     return pattern.match(fileName).hasMatch();
 }
 
-int removeTeamLeftovers(const QString& folder) {
+namespace {
+
+// A marked copy of a missing data file, open and locked while it is judged.
+struct Copy {
+    QString name;
+    Descriptor fd;
+    struct stat st {};
+};
+
+enum class Judged { PutInPlace, Kept, Live };
+
+// Puts the newest copy of whole records in place of the missing file `name`, while every copy
+// is held; Kept when none may be.
+Judged putInPlace(const QString& folder, const QString& name, const QStringList& copyNames, int recordLength) {
+    std::vector<Copy> copies(static_cast<std::size_t>(copyNames.size()));
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        Copy& c = copies[i];
+        c.name = copyNames[static_cast<qsizetype>(i)];
+        const QByteArray path = native(inFolder(folder, c.name));
+        c.fd.reset(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (c.fd.get() < 0 || ::fstat(c.fd.get(), &c.st) != 0 || !S_ISREG(c.st.st_mode)) return Judged::Kept;
+        switch (claim(c.fd.get())) {
+            case Ownership::Others: return Judged::Live;
+            case Ownership::Unknown: return Judged::Kept;  // whose it is cannot be told
+            case Ownership::Ours: break;
+        }
+        if (!stillNamed(AT_FDCWD, path.constData(), c.fd.get())) return Judged::Kept;
+    }
+    const auto newer = [](const struct stat& a, const struct stat& b) {
+        return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                    : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+    };
+    const Copy* newest = nullptr;
+    bool tie = false;
+    for (const Copy& c : copies) {
+        if (recordLength <= 0 || c.st.st_size % recordLength != 0) continue;
+        if (newest && !newer(c.st, newest->st) && !newer(newest->st, c.st)) tie = true;
+        if (!newest || newer(c.st, newest->st)) {
+            newest = &c;
+            tie = false;
+        }
+    }
+    if (!newest || tie) return Judged::Kept;
+    const QString target = inFolder(folder, name);
+    int error = fileFaultAt(FileStep::Replace, target);
+    if (!error) error = renameNoReplace(inFolder(folder, newest->name), target);
+    if (error) return Judged::Kept;
+    // Should the sync fail, a cut may undo the rename, and the next load puts it in place again.
+    if (fileFaultAt(FileStep::SyncFolder, target) == 0) syncFolder(folder);
+    return Judged::PutInPlace;
+}
+
+}  // namespace
+
+TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int(const QString&)>& recordLength) {
     QSet<QString> named;
     bool unread = false;
     // Filtered by name first: a team folder holds a file for every game.
@@ -553,15 +695,51 @@ int removeTeamLeftovers(const QString& folder) {
         }
         for (const ChangeLine& l : *lines) named << l.temp << l.kept;
     }
+    // The data file a marked name of ours is a copy of; empty for none.
+    const auto dataFileOf = [](const QString& name) {
+        static const qsizetype markLength = tempNameOf(QString()).size();
+        const QString file = name.chopped(std::min(markLength, name.size()));
+        return isWriteLeftoverName(name) && isChangeFileName(file) ? file : QString();
+    };
+    // The copies of each data file that no record names, by the file.
+    std::map<QString, QStringList> copiesOf;
+    const QDir copies(folder, QStringLiteral("*.korvane~*.tmp"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : copies.entryList())
+        if (const QString file = dataFileOf(name); !file.isEmpty() && !named.contains(name)) copiesOf[file] << name;
+
+    TeamLeftovers result;
+    QSet<QString> kept;
+    for (const auto& [file, names] : copiesOf) {
+        int error = 0;
+        const Kind kind = kindOf(inFolder(folder, file), error);
+        if (error) {
+            kept.unite(QSet<QString>(names.begin(), names.end()));  // whether it is missing is unknown
+            continue;
+        }
+        if (kind != Kind::Missing) continue;
+        // Only a plain file is a copy of new bytes (a marked link is a kept old link).
+        QStringList plain;
+        bool unseen = false;  // a copy whose status cannot be read stays, and nothing is put in place
+        for (const QString& name : names) {
+            const bool regular = kindOf(inFolder(folder, name), error) == Kind::File;
+            unseen |= error != 0;
+            if (regular || error) plain << name;
+        }
+        if (plain.isEmpty()) continue;
+        const int length = unread || unseen || !recordLength ? 0 : recordLength(file);
+        const Judged judged = length > 0 ? putInPlace(folder, file, plain, length) : Judged::Kept;
+        if (judged == Judged::PutInPlace)
+            result.putInPlace << file;
+        else if (judged == Judged::Kept)
+            result.missing.push_back({file, plain});
+        kept.unite(QSet<QString>(plain.begin(), plain.end()));
+    }
     // A record that cannot be read may name the temporary or kept file of any data file: those
     // stay, and only they. (Temporary names of other files no record holds.)
-    const auto mayBeNamed = [](const QString& name) {
-        static const qsizetype markLength = tempNameOf(QString()).size();
-        return isChangeFileName(name.chopped(markLength));
-    };
-    return removeWriteLeftovers(folder, [&](const QString& name) {
-        return named.contains(name) || (unread && mayBeNamed(name));
+    result.removed = removeWriteLeftovers(folder, [&](const QString& name) {
+        return named.contains(name) || kept.contains(name) || (unread && !dataFileOf(name).isEmpty());
     });
+    return result;
 }
 
 }  // namespace kv

@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "teamdata/atomic_write.h"
@@ -119,10 +121,36 @@ WriteResult requireNoUnfinishedChange(const QString& folder);
 // The hidden files of changes: the records and those set aside. They go with the team.
 bool isChangeRecordName(const QString& fileName);
 
+// A data file of a team folder that is missing while marked copies of it lie beside it: a save
+// of it stopped in the middle of its rename (on a file system where a rename is two writes, a
+// FAT or exFAT disk, a cut can take the old name before the new one is made), or one this
+// cleanup could not judge. The copies stay where they are.
+struct KeptCopies {
+    QString name;
+    QStringList copies;
+    bool operator==(const KeptCopies&) const = default;
+};
+
+struct TeamLeftovers {
+    int removed = 0;                  // leftovers taken away
+    QStringList putInPlace;           // missing data files put in place from a save's whole copy
+    std::vector<KeptCopies> missing;  // missing data files whose copies were kept
+};
+
 // The leftovers of stopped writes in a team folder (removeWriteLeftovers), but none a record,
 // pending or set aside, names: those stay until the team is restored over or deleted. While a
 // record cannot be read, the temporary names of data files stay (any of them it may name), and
-// only they. Returns how many went.
-int removeTeamLeftovers(const QString& folder);
+// only they.
+//
+// A marked copy whose data file is missing is never taken away. The name of a file every save
+// replaces (`recordLength` gives its record length; 0 for any other file) can only be missing
+// once its save's rename has begun, and that begins only after the copy was synced whole: the
+// newest copy holding whole records is put in place (the older ones stay until the next
+// cleanup). Any other missing file (one a save may have been making anew, its copy perhaps cut
+// short), one whose copies are all cut short or tie for newest, one a record may name, or where
+// copies cannot be locked, keeps every copy and is listed in `missing`. Copies a live copy of the
+// program holds are its write in progress and stay, unlisted.
+TeamLeftovers removeTeamLeftovers(const QString& folder,
+                                  const std::function<int(const QString& name)>& recordLength = {});
 
 }  // namespace kv

@@ -56,20 +56,38 @@ void recomputeAges(TeamState& s, const QDate& today) {
     }
 }
 
-// The folder test: the folder is there and schedule.dax in it opens (created empty when
-// missing). A schedule.dax that is no regular file is not opened: the folder still counts as
-// opened, and the load finds the file unreadable.
+// The folder test: the folder is there (through a link too).
 ReadResult openTeamFolder(const QString& folder) {
     if (folder.isEmpty()) return {false, QStringLiteral("No team is selected.")};
     int error = 0;
     const io::Kind kind = io::kindOf(folder, error, io::Follow::Yes);
     if (error || kind == io::Kind::Missing) return {false, io::reason(error ? error : ENOENT)};
     if (kind != io::Kind::Folder) return {false, io::reason(ENOTDIR)};
+    return {};
+}
+
+// And schedule.dax in it opens (created empty when missing). A schedule.dax that is no regular
+// file is not opened: the folder still counts as opened, and the load finds the file unreadable.
+ReadResult openSchedule(const QString& folder) {
     const QString schedule = folder + TeamFile::Schedule;
+    int error = 0;
     const io::Kind file = io::kindOf(schedule, error, io::Follow::Yes);
     if (error) return {false, io::reason(error)};
     if (file != io::Kind::File && file != io::Kind::Missing) return {};
     return touchFile(schedule);
+}
+
+// The record length of each file the load makes (missing ones are made empty), which every save
+// of it therefore replaces; 0 for any other file.
+int madeFileRecordLength(const QString& name) {
+    const std::pair<const QString&, std::size_t> files[] = {
+        {TeamFile::Schedule, ScheduleEntry::Length},  {TeamFile::Stats, GameStatsRecord::Length},
+        {TeamFile::Roster, PlayerRecord::Length},     {TeamFile::FieldNames, FieldNameRecord::Length},
+        {TeamFile::TeamInfo, TeamInfoRecord::Length}, {TeamFile::PlayerIdCounter, PlayerIdCounterRecord::Length},
+    };
+    for (const auto& [file, length] : files)
+        if (name == file) return static_cast<int>(length);
+    return 0;
 }
 
 }  // namespace
@@ -95,29 +113,34 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
     clearTables(s);
     s.CalendarDate = now;
 
-    // Folder test; an empty folder name would point at the working folder, never a team.
-    if (const ReadResult opened = openTeamFolder(s.TeamFolder); !opened) {
-        result.folderProblem = opened.error;
+    const auto refuse = [&](const QString& why) {
+        result.folderProblem = why;
         s.TeamSelectRequired = 1;
         s.TeamFolder.clear();
         return result;
-    }
+    };
+    // Folder test; an empty folder name would point at the working folder, never a team.
+    if (const ReadResult opened = openTeamFolder(s.TeamFolder); !opened) return refuse(opened.error);
     // A change of several files that a stop cut short is finished before anything is read; until
     // it can be (a step or a status read failed), the team is not opened: its files may be half
     // old, half new. A record that cannot be acted on is set aside and said once; it and every
     // file it names stay as they were left, and the team opens.
     const ChangeRecovery finished = finishInterruptedChange(s.TeamFolder);
-    if (finished.failed()) {
-        result.folderProblem = finished.why;
-        s.TeamSelectRequired = 1;
-        s.TeamFolder.clear();
-        return result;
-    }
+    if (finished.failed()) return refuse(finished.why);
     if (finished.outcome == ChangeRecovery::Outcome::SetAside) result.unfinishedChange = finished.why;
-    removeTeamLeftovers(s.TeamFolder);
+    // A missing file whose stopped save left copies that cannot be put in place is neither made
+    // anew nor written (it counts as unread): a file made empty would let the next cleanup take
+    // the copies away.
+    for (const KeptCopies& missing : removeTeamLeftovers(s.TeamFolder, madeFileRecordLength).missing) {
+        result.missingFiles.push_back(missing);
+        if (madeFileRecordLength(missing.name) > 0) s.UnreadableFiles << missing.name;
+    }
+    if (!s.UnreadableFiles.contains(TeamFile::Schedule))
+        if (const ReadResult opened = openSchedule(s.TeamFolder); !opened) return refuse(opened.error);
 
     // Each file straight into its table; a file that cannot be read leaves the table empty.
     const auto read = [&](const QString& name, auto& records, CountRule rule, int maxRecords = kMaxRecords) {
+        if (s.UnreadableFiles.contains(name)) return static_cast<qint16>(0);
         if (const ReadResult r = readRecordsInto(s.teamFile(name), rule, records, maxRecords); !r) {
             s.UnreadableFiles << name;
             result.unreadFiles << name + QStringLiteral(": ") + r.error;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "teamdata/file_group_change.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/state.h"
 
@@ -14,11 +15,16 @@ struct TeamLoadResult {
     QString folderProblem;    // why the folder could not be opened; then nothing was loaded
     QStringList unreadFiles;  // "stats.dax: Permission denied": files there but not read
     QString unfinishedChange; // why a change a stop left could not be completed (its record set aside)
+    // Files missing whose stopped saves left copies, kept beside them (a team file among them is
+    // also unread: neither made anew nor written).
+    std::vector<KeptCopies> missingFiles;
     bool opened() const { return folderProblem.isEmpty(); }
 };
 
 // Reads every data file of s.TeamFolder into the shared tables (creating missing files empty),
-// after removing what interrupted saves left there. When the folder cannot be opened:
+// after finishing a change a stop left and clearing what interrupted saves left there
+// (removeTeamLeftovers: a missing file's whole copy is put in place, other copies of missing
+// files are kept and listed). When the folder cannot be opened:
 // TeamSelectRequired = 1, TeamFolder empty, tables empty. A file that is there but cannot be
 // read (no regular file, no permission, a read error) leaves its table empty and is listed in
 // UnreadableFiles, which keeps every write off it.

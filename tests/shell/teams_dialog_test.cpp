@@ -566,6 +566,32 @@ TEST(TeamsDialogApply, FilesThatCannotBeReadAreNamedAndTheTeamIsApplied) {
     EXPECT_FALSE(t.dialogOpen());
 }
 
+// A file missing whose stopped save left copies the load could not put in place is named with
+// them, before the files that could not be read.
+TEST(TeamsDialogApply, AMissingFileWhoseCopiesAreKeptIsNamedWithThem) {
+    Teams t;
+    const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+    QFile::remove(tigers + "stats.dax");
+    t.writeFile(tigers + "stats.dax.korvane~Qx81bZ.tmp", "cut short");
+    QDir(tigers).mkdir(QStringLiteral("teammem.dax"));
+    t.open(TeamsDialogAction::Select);
+    t.ui.pickRow("filelist", "Tigers");
+    t.f.platform.expectMessage(MsgResult::OK)
+        .withText("These files of the team folder " + t.program() +
+                  "Tigers are missing: a save of them was stopped before it ended. What it left of each is kept "
+                  "beside it, under the name shown:\n"
+                  "stats.dax: kept as stats.dax.korvane~Qx81bZ.tmp\n\n"
+                  "These files of the team folder " +
+                  t.program() +
+                  "Tigers could not be read. They are left as they are, and nothing is saved into them:\n"
+                  "teammem.dax: it is not a regular file")
+        .withIcon(MsgIcon::Exclamation);
+    t.ui.click("Command4");
+    t.f.platform.verify();
+    EXPECT_EQ(t.state().UnreadableFiles, (QStringList{"stats.dax", "teammem.dax"}));
+    EXPECT_FALSE(QFileInfo::exists(tigers + "stats.dax"));
+}
+
 // So do the records of its changes, pending or set aside.
 TEST(TeamsDialogDelete, LeftoversOfAnInterruptedSaveGoWithTheTeam) {
     Teams t;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -136,6 +137,9 @@ int eachStoppedState(const QString& team, Check check, Records which = Records::
 
 QByteArray enc(const QString& name) { return QFile::encodeName(name).toPercentEncoding(); }
 
+// The text without its last line.
+QByteArray cutAtLastLine(const QByteArray& text) { return text.left(text.lastIndexOf('\n', -2) + 1); }
+
 }  // namespace
 
 TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
@@ -247,6 +251,9 @@ TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
         {"empty", ""},
         {"garbage", QByteArray("\x01\x02 not a record\n\xff")},
         {"cut in half", valid.left(valid.size() / 2)},
+        {"cut at a line's end, as a smaller change",
+         cutAtLastLine(recordText({{"gone.dax", {}, "gone.dax.korvane~abcdef.tmp", true, true, 0, 0, false, 8, 0},
+                                   {"new.dax", "new.dax.korvane~ghijkl.tmp", {}, false, false, 9, 0}}))},
         {"a record without a line", "korvane change 2\n"},
         {"a write without its size", "korvane change 2\nWE a.dax a.dax.abcdef.tmp a.dax.ghijkl.tmp - -\n"},
     };
@@ -415,7 +422,8 @@ TEST(FileGroupChange, APowerCutOnFatInTheChangeOrItsRecoveryLeavesTheFilesWhole)
 }
 
 // A new file lost or cut short since the stop: the old files come back whole. With an old one
-// lost too, nothing is done and the files are named.
+// lost too, nothing is done and the files are named: a.dax's here, or gone.dax's, which a change
+// being finished takes away before its record.
 TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
     ScratchFolder home;
     const QString team = home.path() + "Tigers";
@@ -435,20 +443,26 @@ TEST(FileGroupChange, ANewFileLostSinceTheStopBringsTheOldFilesBack) {
                                      SCOPED_TRACE(damage);
                                      QDir(copy).removeRecursively();
                                      copyFolder(team, copy);
+                                     QStringList oldLost;
+                                     if (QByteArray(damage) == "both sides") oldLost << "a.dax";
+                                     for (const ChangeLine& l : recordLines(copy))
+                                         if (l.name == "gone.dax" && !QFile::exists(copy + "/" + l.kept))
+                                             oldLost << l.name;
                                      const QString lost = copy + newA().mid(team.size());
                                      if (QByteArray(damage) == "cut")
                                          ASSERT_EQ(::truncate(QFile::encodeName(lost).constData(), 0), 0);
                                      else
                                          QFile::remove(lost);
-                                     if (QByteArray(damage) == "both sides") {
+                                     if (QByteArray(damage) == "both sides")
                                          for (const auto& [name, bytes] : allFiles(copy))
                                              if (name.startsWith("a.dax.") && bytes == "old a")
                                                  QFile::remove(copy + "/" + name);
+                                     if (!oldLost.isEmpty()) {
                                          const Files before = dataFiles(copy);
                                          const ChangeRecovery r = finishInterruptedChange(copy);
                                          EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
-                                         EXPECT_EQ(r.why,
-                                                   "the new a.dax missing or cut short, and the old a.dax missing");
+                                         EXPECT_EQ(r.why, "the new a.dax missing or cut short, and the old " +
+                                                              oldLost.join(", ") + " missing");
                                          EXPECT_EQ(dataFiles(copy), before);
                                          continue;
                                      }
@@ -705,8 +719,8 @@ TEST(FileGroupChange, ARecordThatCannotBeReadKeepsOnlyWhatItMayName) {
         t.write(".korvane.change.korvane~Ee22Rr.tmp", "a record's own");
         t.write("notes.txt.korvane~Rr33Tt.tmp", "a stopped write of a user's file");
         const StepFailure failing(FileStep::Open, failingRead ? t.file(record) : QString("none"), EIO);
-        EXPECT_EQ(removeTeamLeftovers(t.path()), 2);
-        EXPECT_EQ(removeTeamLeftovers(t.path()), 0);
+        EXPECT_EQ(removeTeamLeftovers(t.path()).removed, 2);
+        EXPECT_EQ(removeTeamLeftovers(t.path()).removed, 0);
         EXPECT_EQ(t.entries(), (QStringList{record, mayBeNamed[0], mayBeNamed[1]}));
     }
 }
@@ -813,4 +827,144 @@ TEST(FileGroupChange, AChangeRecordedInFormat2IsFinished) {
     EXPECT_EQ(finishInterruptedChange(t.path()).outcome, ChangeRecovery::Outcome::Finished);
     EXPECT_EQ(t.entries(), QStringList{"a.dax"});
     EXPECT_EQ(t.read("a.dax"), "new a");
+}
+
+// An undo resumed after a kept old file went, with the new file already at its name, is no undo:
+// the change could not be completed and the files stay as they were left. Where the old file
+// stands at the name (not replaced yet, or already put back) the undo goes on.
+TEST(FileGroupChange, AnUndoChecksThatTheOldFileStandsAtTheName) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    int split = 0, undone = 0;
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int k, bool) {
+                                 if (!QFile::exists(team + "/.korvane.undo")) return;
+                                 SCOPED_TRACE(k);
+                                 copyFolder(team, copy);
+                                 for (const ChangeLine& l : recordLines(copy))
+                                     if (l.name == "a.dax") QFile::remove(copy + "/" + l.kept);
+                                 const bool newInPlace = test::readFile(copy + "/a.dax") == kNew.at("a.dax");
+                                 const Files before = dataFiles(copy);
+                                 const ChangeRecovery r = finishInterruptedChange(copy);
+                                 if (newInPlace) {
+                                     ++split;
+                                     EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
+                                     EXPECT_EQ(r.why, "the old a.dax missing");
+                                     EXPECT_EQ(dataFiles(copy), before);
+                                 } else {
+                                     ++undone;
+                                     EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Undone) << r.why.toStdString();
+                                     EXPECT_EQ(dataFiles(copy), kOld);
+                                 }
+                             });
+    EXPECT_GT(split, 0);
+    EXPECT_GT(undone, 0);
+
+    // In the change itself: the undo finds the new file at the name and says so; its record stays
+    // for the next load, which says the change could not be completed.
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    {
+        FileGroupChange change(t.path());
+        ASSERT_TRUE(change.stage(t.file("a.dax"), "new a"));
+        ASSERT_TRUE(change.apply());
+        for (const ChangeLine& l : recordLines(t.path())) ASSERT_TRUE(QFile::remove(t.file(l.kept)));
+        EXPECT_EQ(change.restore().error, "Cannot put back " + t.file("a.dax") + ": No such file or directory");
+    }
+    EXPECT_EQ(t.read("a.dax"), "new a");
+    const ChangeRecovery r = finishInterruptedChange(t.path());
+    EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
+    EXPECT_EQ(r.why, "the old a.dax missing");
+    EXPECT_EQ(t.read("a.dax"), "new a");
+}
+
+// The old file the record holds the print of is told by its bytes, or a link by its text.
+TEST(FileGroupChange, AnUndoTellsTheOldLinkFromAnythingElseAtTheName) {
+    const QByteArray oldTarget = "../Lions/a.dax";
+    ChangeLine line{"a.dax", "a.dax.korvane~Ab12Cd.tmp", "a.dax.korvane~Cd34Ef.tmp", false, true, 5,
+                    io::checksumOf("new a"), true, oldTarget.size(), io::checksumOf(oldTarget)};
+    const struct {
+        const char* what;
+        QByteArray link;  // a link at the name with this text, or
+        QByteArray file;  // a file with these bytes
+        ChangeRecovery::Outcome outcome;
+    } cases[] = {
+        {"the old link", oldTarget, {}, ChangeRecovery::Outcome::Undone},
+        {"another link", "../Bears/a.dax", {}, ChangeRecovery::Outcome::SetAside},
+        {"the new file", {}, "new a", ChangeRecovery::Outcome::SetAside},
+        {"a file holding the link's text", {}, oldTarget, ChangeRecovery::Outcome::SetAside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamFolder t;
+        if (!c.link.isEmpty())
+            ASSERT_EQ(::symlink(c.link.constData(), QFile::encodeName(t.file("a.dax")).constData()), 0);
+        else
+            t.write("a.dax", c.file);
+        t.write(".korvane.undo", recordText({line}));
+        const ChangeRecovery r = finishInterruptedChange(t.path());
+        EXPECT_EQ(r.outcome, c.outcome) << r.why.toStdString();
+        if (c.outcome == ChangeRecovery::Outcome::Undone) {
+            QByteArray text(256, '\0');
+            const ssize_t n = ::readlink(QFile::encodeName(t.file("a.dax")).constData(), text.data(), 256);
+            EXPECT_EQ(text.left(std::max<ssize_t>(n, 0)), oldTarget);
+            EXPECT_FALSE(hasUnfinishedChange(t.path()));
+        } else {
+            EXPECT_EQ(r.why, "the old a.dax missing");
+        }
+    }
+}
+
+// A removed file's kept old one goes before the record: once no record is left, a marked file
+// beside a missing name is always new bytes, which the load puts in place, never an old file
+// that would bring a removed one back. So a stop after the record went leaves none.
+TEST(FileGroupChange, NoRemovedFilesOldCopyOutlivesTheRecord) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers";
+    int without = 0;
+    test::stopAtEachFileStep([&] { layOut(team); }, [&] { change(team); },
+                             [&](int k, bool) {
+                                 if (hasUnfinishedChange(team) || !QFile::exists(team + "/new.dax")) return;
+                                 SCOPED_TRACE(k);
+                                 ++without;
+                                 for (const auto& [name, bytes] : allFiles(team))
+                                     EXPECT_FALSE(name.startsWith("gone.dax")) << name.toStdString();
+                             });
+    EXPECT_GT(without, 1);
+}
+
+// Every descriptor the file layer holds while it writes is closed on exec: a program started
+// meanwhile (a printer's, a browser) never holds a temporary file's lock or a team file open.
+// Looked at before each step of a write, a copy, a write over a head and a change of files.
+TEST(FileDescriptors, EveryOneTheFileLayerHoldsIsClosedOnExec) {
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    t.write("b.dax", "old b");
+    const QString folder = QFileInfo(t.path()).canonicalFilePath() + "/";
+    int held = 0;
+    setFileFault([&](FileStep, const QString&) {
+        for (int fd = 0; fd < 1024; ++fd) {
+            QByteArray target(4096, '\0');
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+            const ssize_t n = ::readlink(link.constData(), target.data(), static_cast<std::size_t>(target.size()));
+            if (n <= 0 || !QFile::decodeName(target.left(n)).startsWith(folder)) continue;
+            ++held;
+            const int flags = ::fcntl(fd, F_GETFD);
+            EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC) != 0) << target.left(n).toStdString();
+        }
+        return 0;
+    });
+    EXPECT_TRUE(writeFileAtomic(t.file("a.dax"), "new a"));
+    EXPECT_TRUE(writeRecordFile(t.file("b.dax"), "new b"));
+    EXPECT_TRUE(copyFileAtomic(t.file("a.dax"), t.file("c.dax")));
+    EXPECT_TRUE(writeOverHead(t.file("b.dax"), "B"));
+    {
+        FileGroupChange change(t.path());
+        EXPECT_TRUE(change.stage(t.file("a.dax"), "newer a"));
+        EXPECT_TRUE(change.stageRemoval(t.file("c.dax")));
+        EXPECT_TRUE(change.apply());
+        change.finish();
+    }
+    setFileFault({});
+    EXPECT_GT(held, 10);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -222,6 +225,8 @@ TEST(LoadTeamData, AFileThatCannotBeReadIsNamedAndKeptFromWrites) {
 TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGoAndNothingElse) {
     TeamFolder t, outside;
     t.write("admin.dax", {});
+    t.write("stats.dax", {});
+    t.write("schedule.dax", {});
     t.write("stats.dax.korvane~Ab12Cd.tmp", QByteArray(3962, 'x'));
     t.write("schedule.dax.korvane~zzzzzz.tmp", {});
     t.write(".korvane.change.korvane~a1b2c3.tmp", "a record's own");
@@ -242,6 +247,155 @@ TEST(LoadTeamData, LeftoversOfAnInterruptedSaveGoAndNothingElse) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(t.file("stats.dax.Ab12Cd.tmp")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0400u);
+}
+
+namespace {
+
+// A file's time of last change, `seconds` after a fixed moment.
+void setChanged(const QString& path, qint64 seconds) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(12, 0)).addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+// A save's rename cut short on a disk where a rename is two writes leaves the file missing and its
+// new copy whole beside it: the load puts that copy in place, never makes the file empty and
+// takes the copy away. Copies it cannot judge stay, and the load names them and keeps the file
+// from writes.
+TEST(LoadTeamData, AMissingFileGetsItsSavesWholeCopyOrKeepsItsCopiesAndSaysSo) {
+    const QByteArray games = bytesOf(entry(4, {2001, 5, 1})) + bytesOf(entry(9, {2001, 5, 2}));
+    const QByteArray older = bytesOf(entry(4, {2001, 5, 1}));
+    const QString copyA = "schedule.dax.korvane~Ab12Cd.tmp", copyB = "schedule.dax.korvane~Zz99Yy.tmp";
+    struct Copy {
+        QString name;
+        QByteArray bytes;
+        qint64 changed;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Copy> copies;
+        QByteArray placed;   // what schedule.dax holds after the load; empty: it stays missing
+        QStringList kept;    // the copies kept beside it and named
+        QStringList stayed;  // the copies left, named or not
+    };
+    const Case cases[] = {
+        {"one whole copy", {{copyA, games, 0}}, games, {}, {}},
+        {"an empty copy: a save of no games", {{copyA, {}, 0}}, "", {}, {}},
+        {"the newest of two whole copies; the older stays until the next cleanup",
+         {{copyA, games, 5}, {copyB, older, 0}},
+         games,
+         {},
+         {copyB}},
+        {"the newest whole copy, a newer one cut short staying too",
+         {{copyA, games, 0}, {copyB, games.left(500), 5}},
+         games,
+         {},
+         {copyB}},
+        {"a copy cut short", {{copyA, games.left(500), 0}}, {}, {copyA}, {copyA}},
+        {"two whole copies of one time", {{copyA, games, 0}, {copyB, older, 0}}, {}, {copyA, copyB}, {copyA, copyB}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamFolder t;
+        for (const Copy& copy : c.copies) {
+            t.write(copy.name, copy.bytes);
+            setChanged(t.file(copy.name), copy.changed);
+        }
+        TeamState s;
+        s.TeamFolder = t.path();
+        const TeamLoadResult r = LoadTeamData(s, kNow);
+        EXPECT_TRUE(r.opened());
+        for (const QString& name : c.stayed) EXPECT_TRUE(t.exists(name)) << name.toStdString();
+        if (c.kept.isEmpty()) {
+            EXPECT_TRUE(r.missingFiles.empty());
+            EXPECT_EQ(t.read("schedule.dax"), c.placed);
+            EXPECT_EQ(s.ScheduleCount, c.placed.size() / 393);
+            EXPECT_TRUE(s.UnreadableFiles.isEmpty());
+            // The next load takes the spare copies away.
+            LoadTeamData(s, kNow);
+            EXPECT_FALSE(t.entries().join(' ').contains(".tmp")) << t.entries().join(' ').toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.missingFiles, (std::vector<KeptCopies>{{"schedule.dax", c.kept}}));
+        EXPECT_FALSE(t.exists("schedule.dax"));
+        EXPECT_EQ(s.UnreadableFiles, QStringList{"schedule.dax"});
+        EXPECT_FALSE(RewriteSchedule(s));
+        EXPECT_FALSE(t.exists("schedule.dax"));
+        // Said again at every load until someone puts a copy in place.
+        EXPECT_EQ(LoadTeamData(s, kNow).missingFiles, r.missingFiles);
+        for (const QString& name : c.stayed) EXPECT_TRUE(t.exists(name)) << name.toStdString();
+    }
+}
+
+// Copies the load cannot put in place: of a file a save may have been making anew (a game's
+// lineup), where a record that cannot be read may name them, where copies cannot be locked; and
+// one held by a live copy of the program, whose write it is.
+TEST(LoadTeamData, CopiesOfAMissingFileThatCannotBeJudgedStay) {
+    const QByteArray stats(3962, 's');
+    {
+        SCOPED_TRACE("a lineup file");
+        TeamFolder t;
+        t.write("7.dax.korvane~Ab12Cd.tmp", QByteArray(3447, 'l'));
+        TeamState s;
+        s.TeamFolder = t.path();
+        EXPECT_EQ(LoadTeamData(s, kNow).missingFiles,
+                  (std::vector<KeptCopies>{{"7.dax", {"7.dax.korvane~Ab12Cd.tmp"}}}));
+        EXPECT_FALSE(t.exists("7.dax"));
+        EXPECT_TRUE(s.UnreadableFiles.isEmpty());
+    }
+    {
+        SCOPED_TRACE("a record that cannot be read");
+        TeamFolder t;
+        t.write(".korvane.change.aside-Zz99Yy", "garbage");
+        t.write("stats.dax.korvane~Ab12Cd.tmp", stats);
+        TeamState s;
+        s.TeamFolder = t.path();
+        EXPECT_EQ(LoadTeamData(s, kNow).missingFiles,
+                  (std::vector<KeptCopies>{{"stats.dax", {"stats.dax.korvane~Ab12Cd.tmp"}}}));
+        EXPECT_FALSE(t.exists("stats.dax"));
+        EXPECT_EQ(s.UnreadableFiles, QStringList{"stats.dax"});
+    }
+    {
+        SCOPED_TRACE("a record set aside that names the copy");
+        TeamFolder t;
+        t.write(".korvane.change.aside-Zz99Yy",
+                "korvane change 3\nWE stats.dax stats.dax.korvane~Ab12Cd.tmp stats.dax.korvane~Cd34Ef.tmp 3962 0\n");
+        t.write("stats.dax.korvane~Ab12Cd.tmp", stats);
+        TeamState s;
+        s.TeamFolder = t.path();
+        EXPECT_TRUE(LoadTeamData(s, kNow).missingFiles.empty());
+        EXPECT_EQ(t.read("stats.dax.korvane~Ab12Cd.tmp"), stats);
+    }
+    {
+        SCOPED_TRACE("a file system without locks");
+        TeamFolder t;
+        t.write("stats.dax.korvane~Ab12Cd.tmp", stats);
+        setFileFault([](FileStep step, const QString&) { return step == FileStep::Lock ? ENOLCK : 0; });
+        TeamState s;
+        s.TeamFolder = t.path();
+        const TeamLoadResult r = LoadTeamData(s, kNow);
+        setFileFault({});
+        EXPECT_EQ(r.missingFiles, (std::vector<KeptCopies>{{"stats.dax", {"stats.dax.korvane~Ab12Cd.tmp"}}}));
+        EXPECT_FALSE(t.exists("stats.dax"));
+    }
+    {
+        SCOPED_TRACE("a live copy's write");
+        TeamFolder t;
+        t.write("stats.dax.korvane~Ab12Cd.tmp", stats);
+        const int held =
+            ::open(QFile::encodeName(t.file("stats.dax.korvane~Ab12Cd.tmp")).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        TeamState s;
+        s.TeamFolder = t.path();
+        EXPECT_TRUE(LoadTeamData(s, kNow).missingFiles.empty());
+        ::close(held);
+        EXPECT_EQ(t.read("stats.dax.korvane~Ab12Cd.tmp"), stats);
+        EXPECT_TRUE(t.exists("stats.dax"));  // made empty as any missing file; the write replaces it
+    }
 }
 
 TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {
