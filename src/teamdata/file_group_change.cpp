@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <map>
+#include <mutex>
 
 namespace kv {
 
@@ -140,6 +141,47 @@ bool printOld(const QString& path, const QString& callersPath, ChangeLine& l, in
     l.oldIsLink = kind == Kind::Link;
     l.oldSize = print.size;
     l.oldChecksum = print.checksum;
+    return true;
+}
+
+// The prints of the files the last changes put in place, by their status: the next change of
+// such a file takes its old print from here, not from a read of the whole file (a season's stats
+// file is a hundred megabytes). Any write changes the file's modification and change times.
+struct KnownPrint {
+    qint64 size;
+    timespec modified, changed;
+    quint32 checksum;
+};
+std::mutex knownMutex;
+std::map<std::pair<dev_t, ino_t>, KnownPrint>& knownPrints() {
+    static std::map<std::pair<dev_t, ino_t>, KnownPrint> known;
+    return known;
+}
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+void rememberPrint(const QString& path, qint64 size, quint32 checksum) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != size) return;
+    // A write in place within the clock tick of our rename would leave the times as they are;
+    // every writer of team files renames a new file in, which a new inode tells.
+    const std::lock_guard lock(knownMutex);
+    auto& known = knownPrints();
+    if (known.size() >= 64) known.clear();  // a team has a handful of files a change rewrites
+    known[{st.st_dev, st.st_ino}] = {size, st.st_mtim, st.st_ctim, checksum};
+}
+
+// The print of the plain file with this status, where a change of ours put it there as it is.
+bool knownPrint(const struct stat& st, ChangeLine& l) {
+    if (!S_ISREG(st.st_mode)) return false;
+    const std::lock_guard lock(knownMutex);
+    const auto& known = knownPrints();
+    const auto it = known.find({st.st_dev, st.st_ino});
+    if (it == known.end() || it->second.size != st.st_size || !sameTime(it->second.modified, st.st_mtim) ||
+        !sameTime(it->second.changed, st.st_ctim))
+        return false;
+    l.oldIsLink = false;
+    l.oldSize = it->second.size;
+    l.oldChecksum = it->second.checksum;
     return true;
 }
 
@@ -478,12 +520,17 @@ WriteResult FileGroupChange::apply() {
         int error = 0;
         l.existed = kindOf(target, error) != Kind::Missing;
         if (!error && l.existed) error = fileFaultAt(FileStep::KeepOld, paths_[i]);
+        // Its status before a second name changes it: a file one of our changes put there as it
+        // is has its print known.
+        struct stat before {};
+        const bool known = !error && l.existed && ::lstat(native(target).constData(), &before) == 0 &&
+                           knownPrint(before, l);
         QString kept;
         if (!error && l.existed) keepOld(target, kept, error);
         l.kept = nameOf(kept);
         // What the old file holds goes into the record: an undo resumed after its kept name went
         // tells the old file from the new one at the name.
-        if (!error && l.existed) printOld(kept, paths_[i], l, error);
+        if (!error && l.existed && !known) printOld(kept, paths_[i], l, error);
         if (error) return undoStaging(failure(what, paths_[i], error));
     }
     // The names of the new and kept files are on the disk before the record that names them: a
@@ -499,7 +546,11 @@ WriteResult FileGroupChange::apply() {
     if (playForward(play, lines_, 0, lines_.size()) &&
         play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), undo, record, record)) {
         state_ = State::Applied;
-        if (play.sync(QStringLiteral("Cannot replace"), record)) return {};
+        if (play.sync(QStringLiteral("Cannot replace"), record)) {
+            for (const ChangeLine& l : lines_)
+                if (!l.removal) rememberPrint(inFolder(folder_, l.name), l.size, l.checksum);
+            return {};
+        }
     }
     WriteResult result = play.result;
     const WriteResult back = restore();

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sched.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <ctime>
 #include <map>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
+#include "teamdata/atomic_write.h"
 #include "teamdata/file_group_change.h"
 #include "teamdata/teamfiles.h"
 
@@ -876,6 +879,39 @@ TEST(FileGroupChange, AnUndoChecksThatTheOldFileStandsAtTheName) {
     EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
     EXPECT_EQ(r.why, "the old a.dax missing");
     EXPECT_EQ(t.read("a.dax"), "new a");
+}
+
+// A file one change put in place has its print known to the next change without a read; one
+// rewritten since, even in place at its size, is read anew.
+TEST(FileGroupChange, TheOldFilesPrintIsOfWhatStandsAtTheName) {
+    TeamFolder t;
+    t.write("a.dax", "old a");
+    const auto printOf = [&](const QByteArray& stands, const QByteArray& next) {
+        EXPECT_EQ(t.read("a.dax"), stands);
+        FileGroupChange change(t.path());
+        EXPECT_TRUE(change.stage(t.file("a.dax"), next));
+        EXPECT_TRUE(change.apply());
+        std::pair<qint64, quint32> print{-2, 0};
+        for (const ChangeLine& l : recordLines(t.path()))
+            if (l.name == "a.dax") print = {l.oldSize, l.oldChecksum};
+        change.finish();
+        EXPECT_EQ(print, std::make_pair(qint64(stands.size()), io::checksumOf(stands))) << stands.toStdString();
+    };
+    printOf("old a", "new a");
+    printOf("new a", "3rd a");  // known from the change before
+    {
+        // The same file, rewritten in place at its size once the clock has moved on from its
+        // last change, as a write after it would be.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(t.file("a.dax")).constData(), &st), 0);
+        for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && now.tv_sec == st.st_ctim.tv_sec &&
+                             now.tv_nsec == st.st_ctim.tv_nsec;)
+            ::sched_yield();
+        QFile same(t.file("a.dax"));
+        ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+        ASSERT_EQ(same.write("4th a"), 5);
+    }
+    printOf("4th a", "5th a");
 }
 
 // The old file the record holds the print of is told by its bytes, or a link by its text.
