@@ -151,13 +151,16 @@ private:
         return abandoned_;
     }
 
-    // The bar's place as the copy tells it, drawn once per turn of the event loop however
-    // many files went by meanwhile.
+    // The bar's place as the copy tells it, sent on only when the bar would grow by a pixel, and
+    // drawn once per turn of the event loop however many files went by meanwhile: a call per
+    // file would keep the window thread waking for nothing.
     void tell(int row, double part) {
         const std::lock_guard told(barMutex_);
         barRow_ = row;
         barPart_ = part;
-        if (barPosted_) return;
+        const int width = dialog_.barWidth(row, part);
+        if (barPosted_ || width <= barSent_) return;
+        barSent_ = width;
         barPosted_ = true;
         post([this] {
             int at = 0;
@@ -184,6 +187,7 @@ private:
     int barRow_ = 0;
     double barPart_ = 0;
     bool barPosted_ = false;
+    int barSent_ = -1;
     std::thread thread_;
 };
 
@@ -449,8 +453,12 @@ void TeamCopyDialog::startRun(QPushButton* start, int entries) {
     l11->resize(0, l11->height());
 }
 
+int TeamCopyDialog::barWidth(int entries, double part) const {
+    return qRound(barFull_ * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
+}
+
 void TeamCopyDialog::showBar(int entries, double part) {
-    const int width = qRound(barFull_ * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
+    const int width = barWidth(entries, part);
     if (width <= l11->width()) return;
     l11->resize(width, l11->height());
 }

@@ -120,6 +120,9 @@ private:
     void listFolders();
     void selectPlace(int row);
 
+    // The bar's width in pixels for that; what it reads stays as it is while a run goes on, so
+    // the copy's thread may ask it.
+    int barWidth(int entries, double part) const;
     // A close asked for while a copy runs: said, and done when the run ends.
     void closeAfterRun();
 
