@@ -3,18 +3,26 @@
 // least: `cp -a` of the same folder and one sync of the file system it went to. Each benchmark's
 // counter vs_copy_sync is its time as a multiple of that copy's, timed in the same rounds. A copy
 // over a folder is done once the new folder is in place and the old one removed: both are timed.
+// A backup through the Backup dialog of the running program copies off the window thread: the
+// main window's event loop keeps answering throughout, and the copy is no slower for it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "shell/backup_dialog.h"
+#include "shell/backup_logic.h"
 #include "team_session.h"
 #include "teamdata/team_copy.h"
 
@@ -166,6 +174,70 @@ void BM_RestoreOverTheTeam(benchmark::State& st) {
         [&] { return restoreTeamFiles(t.out + "/Tigers", t.program + "/Tigers"); }, Against::EarlierCopy);
 }
 
+// The longest the main window's event loop may leave a timer waiting during a backup.
+constexpr double kWorstGapSeconds = 0.1;
+
+// The largest team backed up through the Backup dialog of the program with its main window
+// shown, onto a folder of its own (emptied first, untimed), from the click on Backup until the
+// dialog has closed. A timer on the window thread pinged every 10 ms all along gives the worst
+// gap the event loop left (worst_gap_ms); over 100 ms fails. Each round the same backup also runs
+// on this thread, as the dialog ran it before (vs_on_thread), and `cp -a` with a sync
+// (vs_copy_sync).
+void BM_BackupThroughTheDialog(benchmark::State& st) {
+    bench::Session session;
+    App& app = session.app();
+    const QString source = session.folder(QStringLiteral("Tigers"));
+    bench::writeTeam(source, bench::kLargestSchedule);
+    LargestTeam& t = team();
+    const QString stick = t.out + "/Dialog";
+    QDir().mkpath(stick);
+    storeLastCopyFolder(app.teamsIni(), stick);
+    double worstGap = 0, ours = 0, onThread = 0, theirs = 0;
+    for (auto _ : st) {
+        removeFolder(stick + "/Tigers");
+        syncFileSystemOf(t.dir.path());
+        app.windows.show(win::Backup);
+        bench::Session::settle();
+        auto& dialog = app.windows.reach<BackupDialog>(win::Backup);
+        dialog.Command4_Click();
+
+        QElapsedTimer sincePing;
+        double worst = 0;
+        QTimer ping;
+        ping.setInterval(10);
+        QObject::connect(&ping, &QTimer::timeout, [&] {
+            worst = std::max(worst, sincePing.nsecsElapsed() / 1e9);
+            sincePing.restart();
+        });
+        QEventLoop untilClosed;
+        QObject::connect(&dialog, &TeamCopyDialog::runEnded, &untilClosed, &QEventLoop::quit);
+        ping.start();
+        sincePing.start();
+        const double took = timed([&] {
+            dialog.Command1_Click();
+            untilClosed.exec();
+        });
+        ping.stop();
+        worst = std::max(worst, sincePing.nsecsElapsed() / 1e9);
+        bench::Session::settle();
+        if (!QFileInfo::exists(stick + "/Tigers/" + TeamFile::TeamInfo)) st.SkipWithError("the backup failed");
+        worstGap = std::max(worstGap, worst);
+        ours += took;
+        st.SetIterationTime(took);
+
+        removeFolder(stick + "/Tigers");
+        syncFileSystemOf(t.dir.path());
+        onThread += timed([&] { backupTeamFiles(QDir::cleanPath(source), stick + "/Tigers"); });
+        theirs += copyAndSync(t, t.out + "/Plain");
+        removeFolder(t.out + "/Plain");
+    }
+    removeFolder(stick);
+    st.counters["worst_gap_ms"] = 1000 * worstGap;
+    st.counters["vs_on_thread"] = ours / onThread;
+    st.counters["vs_copy_sync"] = ours / theirs;
+    if (worstGap > kWorstGapSeconds) st.SkipWithError("the event loop waited over 100 ms during the backup");
+}
+
 }  // namespace
 
 BENCHMARK(BM_CopyAndSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -173,4 +245,4 @@ BENCHMARK(BM_BackupLargestTeam)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_BackupOverTheEarlierBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportLargestTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RestoreOverTheTeam)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_BackupThroughTheDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <memory>
 
 #include "platform/places.h"
 #include "shell/app.h"
@@ -80,48 +81,56 @@ void BackupDialog::Command1_Click() {
     const int count = filelist->count();
     startRun(Command1, count);
     const QString program = QDir::cleanPath(app.folders.program);
-    QStringList ownFolder, linked, failedTeams;
+    const QString base = backupBase(currentFolder(), LocalTeamNames);
+    // What the run ends with, gathered on the window thread as each team's copy ends.
+    struct Outcome {
+        QStringList ownFolder, linked, failedTeams;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::vector<TeamCopyStep> steps;
     for (int row = 0; row < count; ++row) {
-        showBar(row);
-        QListWidgetItem* item = filelist->item(row);
+        const QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected()) continue;
-        filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
         const QString team = item->text();
-        showStatus(QStringLiteral("  Copying  ") + team);
-        const QString base = backupBase(currentFolder(), LocalTeamNames);
         BackupDestination = base;
         const QString source = subfolder(program, team);
         const QString destination = subfolder(base, team);
         // Copying a folder onto itself could only damage it.
         if (sameFolder(source, destination)) {
-            ownFolder << team;
+            outcome->ownFolder << team;
             continue;
         }
-        const TeamCopyResult copied = backupTeamFiles(source, destination, barThrough(row));
-        if (copied == TeamCopy::LinkedFolder) linked << destination;
-        // One team that cannot be copied keeps none of the others from their backup.
-        if (copied == TeamCopy::Failed) failedTeams << failedCopyLine(team, copied);
+        steps.push_back({row, QStringLiteral("  Copying  ") + team,
+                         [source, destination](const CopyProgress& progress) {
+                             return backupTeamFiles(source, destination, progress);
+                         },
+                         [outcome, team, destination](const TeamCopyResult& copied) {
+                             if (copied == TeamCopy::LinkedFolder) outcome->linked << destination;
+                             // One team that cannot be copied keeps none of the others from their backup.
+                             if (copied == TeamCopy::Failed) outcome->failedTeams << failedCopyLine(team, copied);
+                         }});
     }
-    showBar(count);
-    MessageService& messages = app.platform.messages();
-    const bool failed = !failedTeams.isEmpty();
-    if (failed) {
-        messages.beep();
-        messages.message(
-            QStringLiteral("Disk Full - Please insert a blank formatted disk into Drive A: and try again.."),
-            QStringLiteral("Disk Full "), MsgButtons::OK, MsgIcon::Question);
-        messages.message(notBackedUpNotice(failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    }
-    if (!ownFolder.isEmpty())
-        messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!linked.isEmpty())
-        messages.message(linkedFolderNotice(linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    endRun(!failed);
+    runCopies(std::move(steps), [this, count, outcome] {
+        showBar(count);
+        MessageService& messages = app.platform.messages();
+        if (!outcome->failedTeams.isEmpty()) {
+            messages.beep();
+            messages.message(
+                QStringLiteral("Disk Full - Please insert a blank formatted disk into Drive A: and try again.."),
+                QStringLiteral("Disk Full "), MsgButtons::OK, MsgIcon::Question);
+            messages.message(notBackedUpNotice(outcome->failedTeams), QString(), MsgButtons::OK,
+                             MsgIcon::Exclamation);
+        }
+        if (!outcome->ownFolder.isEmpty())
+            messages.message(selfCopyNotice(outcome->ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (!outcome->linked.isEmpty())
+            messages.message(linkedFolderNotice(outcome->linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        endRun();
+    });
 }
 
-void BackupDialog::Form_Unload() {
-    if (BackupDestination.isEmpty()) BackupDestination = currentFolder();
-    ReportWrite(app, storeLastCopyFolder(app.teamsIni(), BackupDestination), lastFolderNotStored(BackupDestination));
+QString BackupDialog::folderToRemember() const {
+    return BackupDestination.isEmpty() ? currentFolder() : BackupDestination;
 }
 
 }  // namespace kv

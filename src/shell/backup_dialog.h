@@ -11,11 +11,14 @@ public:
     explicit BackupDialog(App& app);
 
     void Form_Load() override;
-    void Form_Unload() override;
 
     void ListLocalTeams();
     void Command1_Click();  // Backup
     void Dir2_Click(int row);
+
+protected:
+    // Where the last backup went; the folder shown when none ran.
+    QString folderToRemember() const override;
 
 private:
     QPushButton* Command1 = nullptr;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <memory>
 
 #include "platform/places.h"
 #include "shell/app.h"
@@ -94,70 +95,78 @@ void RestoreDialog::Command2_Click() {
     if (messages.askBeforeDeleting(QStringLiteral("Are you sure you want to restore from ") + from,
                                    QStringLiteral("Korvane Restore Utility"), MsgButtons::YesNo,
                                    MsgIcon::Critical) != MsgResult::Yes) {
-        endRun(false);
+        endRun();
         return;
     }
     const int count = filelist->count();
     startRun(Command2, count);
     if (count == 0) {
-        unloadSelf();
+        endRun();
         messages.beep();
         messages.message(QStringLiteral("No Data Found.."), QStringLiteral("Registration "), MsgButtons::OK,
                          MsgIcon::Question);
         a.state.TeamSelectRequired = 1;
-        focusMainWindow(a);
         return;
     }
 
     const QString program = QDir::cleanPath(a.folders.program);
-    QStringList badNames, ownFolder, linked, unfinished, leftOut, failedTeams;
+    // What the run ends with, gathered on the window thread as each team's copy ends.
+    struct Outcome {
+        QStringList badNames, ownFolder, linked, unfinished, leftOut, failedTeams;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::vector<TeamCopyStep> steps;
     for (int row = 0; row < count; ++row) {
-        showBar(row);
-        filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
         const QListWidgetItem* item = filelist->item(row);
         if (!item->isSelected()) continue;
         const QString name = trimBlanks(item->text());
-        showStatus(QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text());
         // A folder written elsewhere may carry a name no team could have; it is not brought in.
         if (!item->data(kPlainNameRole).toBool()) {
-            badNames << name;
+            outcome->badNames << name;
             continue;
         }
         const QString source = subfolder(from, name);
         const QString destination = subfolder(program, name);
         // Copying a folder onto itself could only damage it.
         if (sameFolder(source, destination)) {
-            ownFolder << name;
+            outcome->ownFolder << name;
             continue;
         }
-        const TeamCopyResult copied = restoreTeamFiles(source, destination, &leftOut, barThrough(row));
-        if (copied == TeamCopy::LinkedFolder) linked << destination;
-        if (copied == TeamCopy::UnfinishedChange) unfinished << source;
-        if (copied == TeamCopy::Failed) {
-            messages.message(QStringLiteral("Operation Failed"), QString(), MsgButtons::OK, MsgIcon::None);
-            failedTeams << failedCopyLine(name, copied);
-        }
+        auto leftOut = std::make_shared<QStringList>();
+        steps.push_back({row, QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text(),
+                         [source, destination, leftOut](const CopyProgress& progress) {
+                             return restoreTeamFiles(source, destination, leftOut.get(), progress);
+                         },
+                         [&messages, outcome, name, source, destination, leftOut](const TeamCopyResult& copied) {
+                             outcome->leftOut << *leftOut;
+                             if (copied == TeamCopy::LinkedFolder) outcome->linked << destination;
+                             if (copied == TeamCopy::UnfinishedChange) outcome->unfinished << source;
+                             if (copied == TeamCopy::Failed) {
+                                 messages.message(QStringLiteral("Operation Failed"), QString(), MsgButtons::OK,
+                                                  MsgIcon::None);
+                                 outcome->failedTeams << failedCopyLine(name, copied);
+                             }
+                         }});
     }
-    showBar(count);
-    if (!badNames.isEmpty())
-        messages.message(folderNameNotice(badNames), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!ownFolder.isEmpty())
-        messages.message(selfCopyNotice(ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!linked.isEmpty())
-        messages.message(linkedFolderNotice(linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!unfinished.isEmpty())
-        messages.message(unfinishedChangeNotice(unfinished), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!leftOut.isEmpty()) messages.message(leftOutNotice(leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    if (!failedTeams.isEmpty())
-        messages.message(notRestoredNotice(failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
-    endRun(false);
-    a.state.TeamSelectRequired = 1;
-    focusMainWindow(a);
-}
-
-void RestoreDialog::Form_Unload() {
-    const QString folder = currentFolder();
-    ReportWrite(app, storeLastCopyFolder(app.teamsIni(), folder), lastFolderNotStored(folder));
+    runCopies(std::move(steps), [this, &a, &messages, count, outcome] {
+        showBar(count);
+        const Outcome& o = *outcome;
+        if (!o.badNames.isEmpty())
+            messages.message(folderNameNotice(o.badNames), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (!o.ownFolder.isEmpty())
+            messages.message(selfCopyNotice(o.ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (!o.linked.isEmpty())
+            messages.message(linkedFolderNotice(o.linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (!o.unfinished.isEmpty())
+            messages.message(unfinishedChangeNotice(o.unfinished), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (!o.leftOut.isEmpty())
+            messages.message(leftOutNotice(o.leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (!o.failedTeams.isEmpty())
+            messages.message(notRestoredNotice(o.failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        endRun();
+        // The team open may be one brought in: the next manager command asks for a team.
+        a.state.TeamSelectRequired = 1;
+    });
 }
 
 }  // namespace kv

@@ -13,7 +13,6 @@ public:
     explicit RestoreDialog(App& app);
 
     void Form_Load() override;
-    void Form_Unload() override;
 
     void ListSourceTeams();
     void Command2_Click();  // Restore/Import

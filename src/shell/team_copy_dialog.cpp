@@ -1,7 +1,10 @@
 #include "shell/team_copy_dialog.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,12 +13,183 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "shell/app.h"
 #include "shell/backup_logic.h"
 #include "shell/main_window.h"
 
 namespace kv {
+
+// The file work of a run on a thread of its own, and the dialog modal meanwhile. What the copy
+// tells the window (a team started, the bar moved, a team's result) goes to the window thread
+// as queued calls on the dialog; those the dialog does not live to run are dropped with it.
+class TeamCopyDialog::Run : public QObject {
+public:
+    Run(TeamCopyDialog& dialog, std::vector<TeamCopyStep> steps, std::function<void()> finished)
+        : dialog_(dialog), steps_(std::move(steps)), finished_(std::move(finished)) {
+        qApp->installEventFilter(this);
+        thread_ = std::thread([this] { work(); });
+    }
+    // The team being copied ends its copy first (a copy cannot stop halfway); no other starts.
+    ~Run() override {
+        {
+            const std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        answered_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    bool ended() const { return ended_; }
+
+protected:
+    // What a modal dialog lets through: input and closing only for the dialog, what opens from
+    // it (a list box's list) and the boxes the run shows; another window of the program that is
+    // made active hands that on to the dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (ended_) return false;
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && outside(watched))
+                    QMetaObject::invokeMethod(
+                        &dialog_,
+                        [d = &dialog_] {
+                            d->raise();
+                            d->activateWindow();
+                        },
+                        Qt::QueuedConnection);
+                return false;
+            case QEvent::Close:
+                if (!watched->isWidgetType() || !outside(watched)) return false;
+                event->ignore();
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+                if (!outside(watched)) return false;
+                // Taken: a shortcut overridden, so none fires.
+                event->accept();
+                return true;
+            default: return false;
+        }
+    }
+
+private:
+    // Whether the object belongs to a window the run blocks.
+    bool outside(QObject* object) const {
+        // A shortcut or a menu command belongs to the widget it sits on.
+        while (object && !object->isWidgetType()) object = object->parent();
+        if (!object) return false;
+        QWidget* top = static_cast<QWidget*>(object)->window();
+        if (top->isModal()) return false;
+        for (QWidget* w = top; w; w = w->parentWidget())
+            if (w == &dialog_) return false;
+        return true;
+    }
+
+    void work() {
+        for (TeamCopyStep& step : steps_) {
+            if (abandonedNow()) break;
+            post([this, row = step.row, status = step.status] {
+                dialog_.showBar(row);
+                dialog_.filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+                dialog_.showStatus(status);
+            });
+            const TeamCopyResult result = step.copy([this, row = step.row](int done, int total) {
+                tell(row, total > 0 ? static_cast<double>(done) / total : 1.0);
+            });
+            if (!step.done) continue;
+            if (!await([&step, result] { step.done(result); })) break;
+        }
+        post([this] { end(); });
+    }
+
+    void end() {
+        thread_.join();
+        ended_ = true;
+        qApp->removeEventFilter(this);
+        finished_();
+        emit dialog_.runEnded();
+    }
+
+    void post(std::function<void()> call) { QMetaObject::invokeMethod(&dialog_, std::move(call), Qt::QueuedConnection); }
+
+    // The call on the window thread, waited for; false when the dialog went first.
+    bool await(std::function<void()> call) {
+        std::unique_lock lock(mutex_);
+        answer_ = false;
+        lock.unlock();
+        post([this, call = std::move(call)] {
+            call();
+            {
+                const std::lock_guard done(mutex_);
+                answer_ = true;
+            }
+            answered_.notify_all();
+        });
+        lock.lock();
+        answered_.wait(lock, [this] { return answer_ || abandoned_; });
+        return answer_;
+    }
+
+    bool abandonedNow() {
+        const std::lock_guard lock(mutex_);
+        return abandoned_;
+    }
+
+    // The bar's place as the copy tells it, sent on only when the bar would grow by a pixel, and
+    // drawn once per turn of the event loop however many files went by meanwhile: a call per
+    // file would keep the window thread waking for nothing.
+    void tell(int row, double part) {
+        const std::lock_guard told(barMutex_);
+        barRow_ = row;
+        barPart_ = part;
+        const int width = dialog_.barWidth(row, part);
+        if (barPosted_ || width <= barSent_) return;
+        barSent_ = width;
+        barPosted_ = true;
+        post([this] {
+            int at = 0;
+            double through = 0;
+            {
+                const std::lock_guard taken(barMutex_);
+                at = barRow_;
+                through = barPart_;
+                barPosted_ = false;
+            }
+            dialog_.showBar(at, through);
+        });
+    }
+
+    TeamCopyDialog& dialog_;
+    std::vector<TeamCopyStep> steps_;
+    std::function<void()> finished_;
+    bool ended_ = false;  // window thread only
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool answer_ = false;
+    bool abandoned_ = false;
+    std::mutex barMutex_;
+    int barRow_ = 0;
+    double barPart_ = 0;
+    bool barPosted_ = false;
+    int barSent_ = -1;
+    std::thread thread_;
+};
 
 namespace {
 
@@ -46,12 +220,8 @@ QRect fromTwips(const QRect& twips) {
     return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
 }
 
-void focusMainWindow(App& app) {
-    if (Window* main = app.windows.loaded(win::Main)) main->activateWindow();
-}
-
 TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folderListName, const TeamCopyLayout& layout)
-    : Window(a, name) {
+    : Window(a, name), before_(QApplication::activeWindow()) {
     setCloseRule(CloseRule::CloseForOtherWindow);
     setFixedSize(px(layout.client.width()), px(layout.client.height()));
 
@@ -110,7 +280,54 @@ void TeamCopyDialog::Command4_Click() { filelist->selectAll(); }
 
 void TeamCopyDialog::Command5_Click() { filelist->clearSelection(); }
 
-void TeamCopyDialog::Command3_Click() { unloadSelf(); }
+TeamCopyDialog::~TeamCopyDialog() = default;
+
+void TeamCopyDialog::Command3_Click() {
+    if (running_) {
+        closeAfterRun();
+        return;
+    }
+    unloadSelf();
+}
+
+bool TeamCopyDialog::copying() const { return run_ && !run_->ended(); }
+
+void TeamCopyDialog::closeAfterRun() {
+    app.platform.messages().beep();
+    const QString note = QStringLiteral(" - closes when the copy ends");
+    if (!windowTitle().endsWith(note)) setWindowTitle(windowTitle() + note);
+}
+
+void TeamCopyDialog::closeEvent(QCloseEvent* event) {
+    if (!running_) {
+        Window::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    closeAfterRun();
+}
+
+void TeamCopyDialog::Form_Deactivate() {
+    // Modal while it runs: another window made active hands that back.
+    if (!running_) Window::Form_Deactivate();
+}
+
+void TeamCopyDialog::Form_Unload() {
+    if (copying()) {
+        QEventLoop wait;
+        connect(this, &TeamCopyDialog::runEnded, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    const bool active = QApplication::activeWindow() == this;
+    const QString folder = folderToRemember();
+    ReportWrite(app, storeLastCopyFolder(app.teamsIni(), folder), lastFolderNotStored(folder));
+    if (!active) return;
+    // Closing the active window would leave the program with none, and no control with the
+    // focus.
+    QWidget* back = before_ && before_->isVisible() && before_ != this ? before_.data() : nullptr;
+    if (!back) back = app.windows.loaded(win::Main);
+    if (back) back->activateWindow();
+}
 
 void TeamCopyDialog::startAtLastFolder() {
     app.state.HelpContextId = HelpTopic::BackupRestore;
@@ -222,35 +439,40 @@ void TeamCopyDialog::showBusy() {
 
 void TeamCopyDialog::startRun(QPushButton* start, int entries) {
     showBusy();
+    running_ = true;
     l12->show();
     l11->show();
     start->hide();
     Command3->hide();
+    // What the run copies was taken from these as it started.
+    for (QWidget* w : {static_cast<QWidget*>(filelist), static_cast<QWidget*>(Command4),
+                       static_cast<QWidget*>(Command5), static_cast<QWidget*>(Drive1),
+                       static_cast<QWidget*>(folderList)})
+        w->setEnabled(false);
     entries_ = std::max(entries, 1);
     l11->resize(0, l11->height());
 }
 
+int TeamCopyDialog::barWidth(int entries, double part) const {
+    return qRound(barFull_ * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
+}
+
 void TeamCopyDialog::showBar(int entries, double part) {
-    const int width = qRound(barFull_ * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
-    if (width == l11->width()) return;
+    const int width = barWidth(entries, part);
+    if (width <= l11->width()) return;
     l11->resize(width, l11->height());
-    l11->repaint();
 }
 
-void TeamCopyDialog::showStatus(const QString& text) {
-    l13->setText(text);
-    l13->repaint();
+void TeamCopyDialog::showStatus(const QString& text) { l13->setText(text); }
+
+void TeamCopyDialog::runCopies(std::vector<TeamCopyStep> steps, std::function<void()> finished) {
+    run_ = std::make_unique<Run>(*this, std::move(steps), std::move(finished));
 }
 
-CopyProgress TeamCopyDialog::barThrough(int row) {
-    return [this, row](int done, int total) { showBar(row, total > 0 ? static_cast<double>(done) / total : 1.0); };
-}
-
-void TeamCopyDialog::endRun(bool focusMain) {
+void TeamCopyDialog::endRun() {
     busy_.reset();
-    App& a = app;
+    running_ = false;
     unloadSelf();
-    if (focusMain) focusMainWindow(a);
 }
 
 }  // namespace kv

@@ -3,9 +3,13 @@
 // place list and the folder list, the status line and the progress bar, the folder they remember
 // between runs, and how a run starts and ends.
 #include <QList>
+#include <QPointer>
 #include <QRect>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/places.h"
 #include "shell/busy_pointer.h"
@@ -29,17 +33,40 @@ struct TeamCopyLayout {
 // Pixels for twips.
 QRect fromTwips(const QRect& twips);
 
+// One team of a run. The copy runs off the window thread, so it touches no window and nothing
+// the windows share: what it needs is gathered before the run. `done` runs on the window thread
+// with its result, and the next team waits for it (a box it shows halts the run).
+struct TeamCopyStep {
+    int row = 0;     // the team's row in the list
+    QString status;  // the status line while it is copied
+    std::function<TeamCopyResult(const CopyProgress&)> copy;
+    std::function<void(const TeamCopyResult&)> done;
+};
+
 class TeamCopyDialog : public Window {
     Q_OBJECT
 public:
+    // A run still going waits for its copy here: the program's end comes this way.
+    ~TeamCopyDialog() override;
+
     void Command4_Click();  // Select All
     void Command5_Click();  // Deselect All
-    void Command3_Click();  // Exit
+    void Command3_Click();  // Exit; while a copy runs, the dialog closes when it ends
+    // Waits for a run's copy, with the windows answering; remembers the folder; and where the
+    // dialog was the active window, gives the focus back to the window active before it opened.
+    void Form_Unload() final;
+    void Form_Deactivate() override;
     // A place is chosen in the place list, by the user or the program.
     void Drive1_Change(int row);
 
     // The folder the folder list shows.
     const QString& currentFolder() const { return folder_; }
+    // Whether a run's copies are still going on.
+    bool copying() const;
+
+signals:
+    // A run's copies are over and its end has been said.
+    void runEnded();
 
 protected:
     TeamCopyDialog(App& app, const QString& name, const QString& folderListName, const TeamCopyLayout& layout);
@@ -52,24 +79,28 @@ protected:
     void openFolderRow(int row);
     // Runs whenever the folder list moves to another folder.
     virtual void folderChanged() {}
+    // The folder the next run starts in.
+    virtual QString folderToRemember() const { return folder_; }
 
     // The hourglass until the run ends.
     void showBusy();
-    // A run starts: the hourglass, the empty bar shown, the start and Exit buttons hidden. The
-    // bar grows by an equal share for each of this many entries.
+    // A run starts: the hourglass, the empty bar shown, the start and Exit buttons hidden, the
+    // lists and their buttons held still. The bar grows by an equal share for each of this many
+    // entries.
     void startRun(QPushButton* start, int entries);
-    // The bar with `entries` done and the part (0 to 1) of the next, drawn at once: a team's copy
-    // runs without the event loop.
+    // The bar with `entries` done and the part (0 to 1) of the next; within a run it only grows.
     void showBar(int entries, double part = 0);
-    // The status line, drawn at once.
     void showStatus(const QString& text);
-    // Moves the bar through entry `row` as its copy goes on.
-    CopyProgress barThrough(int row);
-    // The run is over: the pointer back, the dialog unloaded. The main window gets the focus
-    // when asked.
-    void endRun(bool focusMain);
+    // Copies the teams in turn on a thread of their own, the bar moving through each team's
+    // row and the status line saying its status, then runs `finished` on the window thread.
+    // Meanwhile the dialog is modal: the other windows repaint but take no input, and it cannot
+    // be closed (it closes when the run ends).
+    void runCopies(std::vector<TeamCopyStep> steps, std::function<void()> finished);
+    // The run is over: the pointer back, the dialog unloaded.
+    void endRun();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     QLineEdit* l13 = nullptr;
     QLabel* l12 = nullptr;
@@ -89,14 +120,21 @@ private:
     void listFolders();
     void selectPlace(int row);
 
+    // The bar's width in pixels for that; what it reads stays as it is while a run goes on, so
+    // the copy's thread may ask it.
+    int barWidth(int entries, double part) const;
+    // A close asked for while a copy runs: said, and done when the run ends.
+    void closeAfterRun();
+
+    class Run;
     QList<Place> places_;
     QString folder_;
     int entries_ = 1;
     int barFull_ = 0;
+    bool running_ = false;
     std::optional<BusyPointer> busy_;
+    QPointer<QWidget> before_;  // the window active as the dialog opened
+    std::unique_ptr<Run> run_;
 };
-
-// The main window gets the focus.
-void focusMainWindow(App& app);
 
 }  // namespace kv

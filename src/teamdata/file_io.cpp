@@ -12,22 +12,44 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace kv {
 namespace {
 
-FileFault& fileFault() {
-    static FileFault fault;
+// A seam set by one thread while a copy runs on another: each step asks the function that was
+// set when it began, and one set anew never goes while a step still runs it.
+template <class F>
+class Seam {
+public:
+    void set(F f) {
+        auto next = f ? std::make_shared<const F>(std::move(f)) : nullptr;
+        const std::lock_guard lock(mutex_);
+        current_.swap(next);
+    }
+    std::shared_ptr<const F> get() const {
+        const std::lock_guard lock(mutex_);
+        return current_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const F> current_;
+};
+
+Seam<FileFault>& fileFault() {
+    static Seam<FileFault> fault;
     return fault;
 }
 
 }  // namespace
 
-void setFileFault(FileFault fault) { fileFault() = std::move(fault); }
+void setFileFault(FileFault fault) { fileFault().set(std::move(fault)); }
 
 int fileFaultAt(FileStep step, const QString& path) {
-    const FileFault& fault = fileFault();
-    return fault ? fault(step, path) : 0;
+    const std::shared_ptr<const FileFault> fault = fileFault().get();
+    return fault ? (*fault)(step, path) : 0;
 }
 
 mode_t processUmask() {
@@ -302,7 +324,7 @@ void Descriptor::reset(int fd) {
 }
 
 Ownership claim(int fd) {
-    int error = fileFault() ? fileFaultAt(FileStep::Lock, pathOf(fd)) : 0;
+    int error = fileFault().get() ? fileFaultAt(FileStep::Lock, pathOf(fd)) : 0;
     while (!error) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Ownership::Ours;
         if (errno != EINTR) error = errno;

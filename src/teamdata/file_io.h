@@ -56,7 +56,9 @@ enum class FileStep {
 
 // The one place tests reach into the file operations: before each step the fault, when set, is
 // asked with the step and the path the caller gave; a non-zero answer is an errno value with
-// which the step then fails, without being done. An empty function removes the fault.
+// which the step then fails, without being done. An empty function removes the fault. The fault
+// is asked on whatever thread runs the step (a copy runs off the window thread) and may be set
+// while a step runs there: that step keeps the fault it began with.
 using FileFault = std::function<int(FileStep step, const QString& path)>;
 void setFileFault(FileFault fault);
 

@@ -3,10 +3,15 @@
 // folder and restores from the program folder by mistake, and loses nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include "shell/backup_logic.h"
+#include "support/held_copy.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
@@ -75,7 +80,171 @@ void chooseTeam(Journey& s, const QString& team) {
     s.ui("frmTeam").fireTimer("Timer1");
 }
 
+// Counts the paints of one window's widgets.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// The window is the active one and takes the keys: Alt+T opens the Teams menu of the main window
+// (which shows no control while no manager is open), and no control of another window has the
+// focus.
+::testing::AssertionResult takesTheKeys(QWidget* window) {
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+        return ::testing::AssertionFailure() << "the active window is "
+                                             << (QApplication::activeWindow()
+                                                     ? QApplication::activeWindow()->objectName().toStdString()
+                                                     : std::string("none"));
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() != window)
+        return ::testing::AssertionFailure() << "the focus is on " << focus->objectName().toStdString();
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(at, Qt::Key_T, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu->title().remove('&') != "Teams")
+        return ::testing::AssertionFailure() << "Alt+T opened no Teams menu";
+    menu->close();
+    return ::testing::AssertionSuccess();
+}
+
+// A control of the dialog has the focus.
+bool focusedIn(const QWidget* dialog) {
+    return QApplication::activeWindow() == dialog && QApplication::focusWidget() &&
+           QApplication::focusWidget()->window() == dialog;
+}
+
+// The two teams of a coach, the Tigers open, and a stick.
+struct TwoTeams {
+    Journey s;
+    QString stick = s.outsideFolder() + "stick";
+    TwoTeams() {
+        QDir().mkpath(stick);
+        s.platform.setPlaces({{"Home", QDir::cleanPath(s.outsideFolder())}, {"STICK", stick}});
+        writeTeam(s, "Tigers", "Valley League", {player("Ann", "Adams", 1), player("Sam", "Young", 2)});
+        writeTeam(s, "Bears", "Hill League", {player("Bo", "Brown", 1)});
+        EXPECT_TRUE(writeIniKey("TEAMS", "TEAMNAME", "\\Tigers\\", s.programFolder() + "Teams.ini"));
+        s.start();
+    }
+    // The dialog opened from the main window's menu, as the active window.
+    QWidget& open(const QString& command, WindowDriver& dialog) {
+        QWidget& main = s.ui().window();
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        s.ui().menu(command);
+        EXPECT_TRUE(dialog.isOpen());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog.window()));
+        return main;
+    }
+};
+
 }  // namespace
+
+// While a backup copies, the main window repaints and the event loop runs, but the dialog is
+// modal: a click on the main window's menus opens nothing, the main window does not close, and
+// Escape, closing the dialog or making another window active leave it open until the copy ends.
+// Then the focus is back in the main window, and the stick holds both teams.
+TEST(BackupJourney, TheWindowsAnswerWhileACopyRunsAndTheFocusComesBackAfter) {
+    TwoTeams t;
+    Journey& s = t.s;
+    WindowDriver backup = s.ui("copydat"), restore = s.ui("restore");
+    QWidget& main = t.open("Teams/Backup", backup);
+    ASSERT_TRUE(focusedIn(&backup.window()));
+    backup.pickRow("Drive1", 1);
+    backup.click("Command4");
+
+    test::HeldCopy held(s.platform, "/admin.dax");
+    backup.click("Command1");
+    ASSERT_TRUE(held.waitHeld());
+    EXPECT_EQ(backup.text("l13"), "  Copying  Bears");
+
+    Paints paints(&main);
+    main.update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+
+    auto* bar = main.findChild<QMenuBar*>("menuBar");
+    ASSERT_NE(bar, nullptr);
+    QAction* teamsMenu = bar->actions().at(1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(teamsMenu).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QTest::keyClick(&backup.window(), Qt::Key_Escape);
+    EXPECT_FALSE(backup.window().close());
+    EXPECT_TRUE(backup.window().windowTitle().endsWith("closes when the copy ends"));
+    EXPECT_EQ(s.platform.beeps(), 2);
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &backup.window(); }, 5000));
+    EXPECT_TRUE(backup.isOpen());
+
+    held.release();
+    ASSERT_TRUE(held.waitHeld());
+    EXPECT_EQ(backup.text("l13"), "  Copying  Tigers");
+    // Should the main window close, the program's end waits for the copy in an event loop of its
+    // own: the copy is let go from there, and the test goes on to fail.
+    QMetaObject::invokeMethod(qApp, [&held] { held.releaseAll(); }, Qt::QueuedConnection);
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(s.quits, 0);
+    backup.waitClosed();
+    EXPECT_TRUE(takesTheKeys(&main));
+    EXPECT_EQ(teamFiles(t.stick), teamFiles(s.programFolder()));
+    EXPECT_TRUE(s.platform.shownMessages().empty());
+
+    // ---- Import/Restore of the open team from the stick: the focus comes back too ----
+    const auto backedUp = teamFiles(t.stick);
+    ASSERT_TRUE(writeFile(s.programFolder() + "Tigers/admin.dax", "changed since"));
+    t.open("mnuit", restore);
+    ASSERT_TRUE(focusedIn(&restore.window()));
+    restore.pickRow("filelist", "Tigers");
+    s.platform.expectMessage(MsgResult::Yes).withText("Are you sure you want to restore from " + t.stick);
+    restore.click("Command2");
+    restore.waitClosed();
+    s.platform.verify();
+    EXPECT_TRUE(takesTheKeys(&main));
+    EXPECT_EQ(teamFiles(s.programFolder()), backedUp);
+    EXPECT_EQ(s.state().TeamSelectRequired, 1);
+
+    // ---- and after Exit ----
+    t.open("Teams/Backup", backup);
+    backup.click("Command3");
+    EXPECT_FALSE(backup.isOpen());
+    EXPECT_TRUE(takesTheKeys(&main));
+}
+
+// The program's end while a backup copies waits for the copy: the backup on the stick is whole,
+// and nothing of the copy is left beside it.
+TEST(BackupJourney, TheProgramsEndWaitsForARunningCopy) {
+    TwoTeams t;
+    Journey& s = t.s;
+    WindowDriver backup = s.ui("copydat");
+    t.open("Teams/Backup", backup);
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    test::HeldCopy held(s.platform, "/admin.dax");
+    backup.click("Command1");
+    ASSERT_TRUE(held.waitHeld());
+    // Let go only once the end has begun: from the event loop it waits in.
+    QMetaObject::invokeMethod(qApp, [&held] { held.releaseAll(); }, Qt::QueuedConnection);
+    s.app->windows.unload(win::Main);
+    EXPECT_EQ(s.quits, 1);
+    EXPECT_FALSE(backup.isOpen());
+    EXPECT_EQ(held.holds(), 1);
+    EXPECT_EQ(test::entriesOf(t.stick), "Tigers");
+    const auto all = teamFiles(s.programFolder());
+    std::map<QString, QByteArray> tigers;
+    for (const auto& [name, bytes] : all)
+        if (name.startsWith("Tigers/")) tigers[name] = bytes;
+    EXPECT_EQ(teamFiles(t.stick), tigers);
+}
 
 TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
     Journey s;
@@ -96,6 +265,7 @@ TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
     backup.pickRow("Drive1", 1);
     backup.click("Command4");
     backup.click("Command1");
+    backup.waitClosed();
     EXPECT_FALSE(backup.isOpen());
     EXPECT_TRUE(s.platform.shownMessages().empty());
     const auto backedUp = teamFiles(stick);
@@ -130,6 +300,7 @@ TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
     restore.pickRow("filelist", "Tigers");
     s.platform.expectMessage(MsgResult::Yes).withText("Are you sure you want to restore from " + stick);
     restore.click("Command2");
+    restore.waitClosed();
     s.platform.verify();
     EXPECT_FALSE(restore.isOpen());
     EXPECT_EQ(s.state().TeamSelectRequired, 1);
@@ -151,6 +322,7 @@ TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
     backup.click("Command4");
     s.platform.expectMessage(MsgResult::OK).withText(selfCopyNotice({"Bears", "Tigers"}));
     backup.click("Command1");
+    backup.waitClosed();
     s.platform.verify();
     EXPECT_EQ(teamFiles(s.programFolder()), before);
 
@@ -161,6 +333,7 @@ TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
         .withText("Are you sure you want to restore from " + QDir::cleanPath(s.programFolder()));
     s.platform.expectMessage(MsgResult::OK).withText(selfCopyNotice({"Bears", "Tigers"}));
     restore.click("Command2");
+    restore.waitClosed();
     s.platform.verify();
     EXPECT_EQ(teamFiles(s.programFolder()), before);
 
@@ -198,6 +371,7 @@ TEST(BackupJourney, AFullDiskOrALinkOnTheStickLosesNothing) {
         .withText("These teams were not brought in; each is as it was:\n\nTigers: Cannot write " +
                   s.programFolder() + "Tigers/teammem.dax: No space left on device");
     restore.click("Command2");
+    restore.waitClosed();
     s.platform.verify();
     EXPECT_EQ(teamFiles(s.programFolder()), before);
     chooseTeam(s, "Tigers");
@@ -213,6 +387,7 @@ TEST(BackupJourney, AFullDiskOrALinkOnTheStickLosesNothing) {
     backup.pickRow("filelist", "Tigers");
     s.platform.expectMessage(MsgResult::OK).withText(linkedFolderNotice({stick + "/Tigers"}));
     backup.click("Command1");
+    backup.waitClosed();
     s.platform.verify();
     EXPECT_EQ(teamFiles(s.programFolder()), beforeBackup);
 }
@@ -245,6 +420,7 @@ TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
     s.platform.expectMessage(MsgResult::OK)
         .withText("These teams were not backed up whole:\n\nTigers: 5.dax: it is a link that leads nowhere");
     backup.click("Command1");
+    backup.waitClosed();
     s.platform.verify();
     EXPECT_EQ(test::entriesOf(stick), "Tigers");
     EXPECT_EQ(test::entriesOf(stick + "/Tigers"), "admin.dax letter.txt");
@@ -255,6 +431,7 @@ TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
     backup.pickRow("Drive1", 1);
     backup.pickRow("filelist", "Tigers");
     backup.click("Command1");
+    backup.waitClosed();
     EXPECT_EQ(s.platform.shownMessages().size(), 2u);  // only the two before
     EXPECT_EQ(test::entriesOf(stick), "Tigers");
     EXPECT_EQ(readFile(stick + "/Tigers/admin.dax"), readFile(s.programFolder() + "Tigers/admin.dax"));

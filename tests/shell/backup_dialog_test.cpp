@@ -17,6 +17,7 @@
 #include "shell/backup_logic.h"
 #include "shell/main_window.h"
 #include "shell/team_copy_dialog.h"
+#include "support/held_copy.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
 #include "support/team_folder.h"
@@ -189,16 +190,21 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
         int current;
         bool buttonsHidden;
         bool busy;
+        bool listsStill;
     };
     std::vector<Seen> seen;
-    c.f.platform.beforeFileCopy([&](const QString& from) {
-        if (!from.endsWith("/admin.dax")) return;
+    const int full = ui.find("l11")->width();
+    test::HeldCopy held(c.f.platform, "/admin.dax");
+    ui.click("Command1");
+    for (int team = 0; team < 2 && held.waitHeld(); ++team) {
         seen.push_back({ui.find("l11")->width(), ui.text("l13"), ui.find<QListWidget>("filelist")->currentRow(),
                         ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden(),
-                        ui.find("l11")->window()->cursor().shape() == Qt::WaitCursor});
-    });
-    const int full = ui.find("l11")->width();
-    ui.click("Command1");
+                        ui.find("l11")->window()->cursor().shape() == Qt::WaitCursor,
+                        !ui.find("filelist")->isEnabled() && !ui.find("Dir2")->isEnabled() &&
+                            !ui.find("Drive1")->isEnabled() && !ui.find("Command4")->isEnabled()});
+        held.release();
+    }
+    ui.waitClosed();
 
     // The bar stands at the teams passed and grows through each team's files: Tigers's first
     // file starts at two thirds.
@@ -211,6 +217,7 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
     EXPECT_EQ(seen[1].current, 2);
     EXPECT_TRUE(seen[0].buttonsHidden);
     EXPECT_TRUE(seen[0].busy && seen[1].busy);
+    EXPECT_TRUE(seen[0].listsStill);
 
     EXPECT_EQ(filesIn(c.stick), (Files{{"Backups/Cubs/admin.dax", "cubs"},
                                        {"Backups/Tigers/admin.dax", "tigers admin"},
@@ -230,6 +237,7 @@ TEST(BackupDialog, AFolderNamedAfterAListedTeamStandsForTheFolderAboveIt) {
     WindowDriver ui = c.open("copydat");
     Copying::tick(ui, {"Bears", "Tigers"});
     ui.click("Command1");
+    ui.waitClosed();
     EXPECT_EQ(filesIn(c.stick), (Files{{"Backups/Bears/admin.dax", "bears"}, {"Backups/Tigers/admin.dax", "tigers"}}));
     EXPECT_EQ(c.last(), c.stick + "/Backups");
 }
@@ -249,7 +257,10 @@ TEST(BackupDialog, TheFolderIsStoredHoweverTheDialogCloses) {
     const auto programEnds = [](Copying& c, WindowDriver&) { UnloadOtherForms(*c.f.app, QString()); };
     const Case cases[] = {
         {"Exit", "copydat", exitButton},
-        {"Backup with no team ticked", "copydat", [](Copying&, WindowDriver& ui) { ui.click("Command1"); }},
+        {"Backup with no team ticked", "copydat", [](Copying&, WindowDriver& ui) {
+                                                       ui.click("Command1");
+                                                       ui.waitClosed();
+                                                   }},
         {"another window of the program becomes active", "copydat", otherWindow},
         {"the program ends", "copydat", programEnds},
         {"Exit", "restore", exitButton},
@@ -296,6 +307,7 @@ TEST(BackupDialog, WithNoTeamsBackupClosesAtOnce) {
     WindowDriver ui = c.open("copydat");
     EXPECT_TRUE(ui.rows("filelist").isEmpty());
     ui.click("Command1");
+    ui.waitClosed();
     EXPECT_FALSE(c.isOpen("copydat"));
     EXPECT_EQ(c.last(), c.home);
 }
@@ -312,6 +324,7 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     WindowDriver ui = c.open("copydat");
     Copying::tick(ui, {"Tigers"});
     ui.click("Command1");
+    ui.waitClosed();
     EXPECT_EQ(c.f.platform.beeps(), 0);
     EXPECT_TRUE(c.f.platform.shownMessages().empty());
     EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
@@ -344,6 +357,7 @@ TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillC
         .withText("These teams were not backed up whole:\n\nBears: Cannot write " + c.stick +
                   "/Backups/Bears/schedule.dax: No space left on device");
     ui.click("Command1");
+    ui.waitClosed();
     c.f.platform.verify();
     EXPECT_EQ(c.f.platform.beeps(), 1);
     EXPECT_FALSE(c.isOpen("copydat"));
@@ -380,6 +394,7 @@ TEST(BackupDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
             .withText(selfCopyNotice({"Bears", "Tigers"}))
             .withButtons(MsgButtons::OK);
         ui.click("Command1");
+        ui.waitClosed();
         c.f.platform.verify();
         EXPECT_EQ(filesIn(c.program), before);
         EXPECT_FALSE(c.isOpen("copydat"));
@@ -561,6 +576,7 @@ TEST(RestoreDialog, NoClosesTheDialogAndCopiesNothing) {
     ui.click("Command4");
     c.expectQuestion(MsgResult::No, c.backup);
     ui.click("Command2");
+    ui.waitClosed();
     c.f.platform.verify();
     EXPECT_FALSE(c.isOpen("restore"));
     EXPECT_EQ(filesIn(c.program), before);
@@ -576,12 +592,15 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     Copying::tick(ui, {"Tigers", "Bears"});
 
     std::vector<std::pair<int, QString>> seen;  // the bar and the status line as each team is copied
-    c.f.platform.beforeFileCopy([&](const QString& from) {
-        if (from.endsWith("/admin.dax")) seen.emplace_back(ui.find("l11")->width(), ui.text("l13"));
-    });
     const int full = ui.find("l11")->width();
     c.expectQuestion(MsgResult::Yes, c.backup);
+    test::HeldCopy held(c.f.platform, "/admin.dax");
     ui.click("Command2");
+    for (int team = 0; team < 2 && held.waitHeld(); ++team) {
+        seen.emplace_back(ui.find("l11")->width(), ui.text("l13"));
+        held.release();
+    }
+    ui.waitClosed();
     c.f.platform.verify();
 
     ASSERT_EQ(seen.size(), 2u);
@@ -607,6 +626,7 @@ TEST(RestoreDialog, NothingTickedOrNothingListed) {
         WindowDriver ui = c.open("restore");
         c.expectQuestion(MsgResult::Yes, c.backup);
         ui.click("Command2");
+        ui.waitClosed();
         EXPECT_EQ(filesIn(c.program), before);
         EXPECT_FALSE(c.isOpen("restore"));
         EXPECT_EQ(c.state().TeamSelectRequired, 1);
@@ -627,6 +647,7 @@ TEST(RestoreDialog, NothingTickedOrNothingListed) {
             .withIcon(MsgIcon::Question)
             .onShow([&] { closedFirst = !c.isOpen("restore"); });
         ui.click("Command2");
+        ui.waitClosed();
         c.f.platform.verify();
         EXPECT_TRUE(closedFirst);
         EXPECT_EQ(c.f.platform.beeps(), 1);
@@ -649,6 +670,7 @@ TEST(RestoreDialog, AFailedTeamSaysOperationFailedAndWhyKeepsItsOldFilesAndTheOt
                   "/Cubs/admin.dax: Permission denied")
         .withIcon(MsgIcon::Exclamation);
     ui.click("Command2");
+    ui.waitClosed();
     c.f.platform.verify();
     const Files after = filesIn(c.program);
     EXPECT_EQ(after.at("Cubs/admin.dax"), "cubs admin v1");
@@ -670,6 +692,7 @@ TEST(RestoreDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
         c.expectQuestion(MsgResult::Yes, c.f.outsideFolder() + from);
         c.f.platform.expectMessage(MsgResult::OK).withText(selfCopyNotice({"Cubs", "Tigers"}));
         ui.click("Command2");
+        ui.waitClosed();
         c.f.platform.verify();
         EXPECT_EQ(filesIn(c.program), before);
         EXPECT_EQ(c.state().TeamSelectRequired, 1);
@@ -686,6 +709,7 @@ TEST(RestoreDialog, FoldersNamedAsNoTeamCouldBeAreLeftOutAndNamedOnce) {
     c.expectQuestion(MsgResult::Yes, c.backup);
     c.f.platform.expectMessage(MsgResult::OK).withText(folderNameNotice({"Lions", QString("Cubs") + QChar(1)}));
     ui.click("Command2");
+    ui.waitClosed();
     c.f.platform.verify();
     const Files after = filesIn(c.program);
     EXPECT_EQ(after.count("Lions/admin.dax"), 0u);

@@ -1,7 +1,9 @@
 #include "support/scripted_platform.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <utility>
 
 #include "platform/qt_print_surface.h"
@@ -11,6 +13,13 @@ namespace kv::test {
 namespace {
 
 std::string s(const QString& text) { return "\"" + text.toStdString() + "\""; }
+
+// A box or a beep comes from the window thread only: a copy's worker that showed one would
+// touch the windows from beside the event loop.
+void expectWindowThread(const char* what, const QString& text = {}) {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        ADD_FAILURE() << what << " off the window thread" << (text.isEmpty() ? std::string() : ": " + s(text));
+}
 
 const char* kindName(FileDialogKind kind) {
     switch (kind) {
@@ -30,9 +39,11 @@ struct ScriptedParts {
         explicit Messages(ScriptedPlatform& p) : p_(p) {}
         MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
                           int defaultButton) override {
+            expectWindowThread("A message box", text);
             return p_.showMessage(text, title, buttons, icon, defaultButton);
         }
         void beep() override {
+            expectWindowThread("A beep");
             ++p_.beeps_;
             p_.log_ << QStringLiteral("beep");
         }

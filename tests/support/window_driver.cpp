@@ -69,6 +69,11 @@ bool WindowDriver::isOpen() const {
     return a && a->windows.isLoaded(window_);
 }
 
+void WindowDriver::waitClosed(Where where) const {
+    if (!QTest::qWaitFor([this] { return !isOpen(); }, 60000)) fail(QStringLiteral("the window did not close"), where);
+    flush();
+}
+
 Window& WindowDriver::window(Where where) const {
     Window* w = app(where).windows.loaded(window_);
     if (!w) fail(QStringLiteral("the window is not open"), where);

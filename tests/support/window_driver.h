@@ -44,6 +44,10 @@ public:
     const QString& name() const { return window_; }
 
     bool isOpen() const;
+    // Runs the event loop until the window has closed, as a window that closes when its work
+    // off the window thread ends (a backup's copy) does; fails when it is still open after a
+    // minute.
+    void waitClosed(Where where = Where::current()) const;
     // The loaded window.
     Window& window(Where where = Where::current()) const;
 
