@@ -520,8 +520,10 @@ void BM_GameFilterApplyWithAYear(benchmark::State& state) {
         const int year = t.ScheduleEntries((t.ScheduleCount + 1) / 2).dateOf(ScheduleEntry::GameDate).year();
         auto* box = f->findChild<QLineEdit*>(QStringLiteral("txtyear"));
         box->setText(QString::number(year));
+        // The window system hands the focus on in its own time: wait for it, as a user would.
+        if (!QTest::qWaitFor([&] { return box->hasFocus(); }, 5000))
+            state.SkipWithError("the year box does not have the focus");
         bench::Session::settle();
-        if (!box->hasFocus()) state.SkipWithError("the year box does not have the focus");
         auto* apply = f->findChild<QWidget*>(QStringLiteral("cmdApply"));
         const double took = watch.secondsToPaint(
             [&] {
