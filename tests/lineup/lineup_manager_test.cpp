@@ -154,7 +154,7 @@ TEST_F(LineupWindowTest, TheSwitchSwapsTheViewsAndShowsUnsavedPositionsInTheGrid
     ui.click("Command5");
     EXPECT_FALSE(ui.find("f1")->isVisibleTo(&m));
     EXPECT_EQ(ui.text("Label3"), "Batting Order");
-    EXPECT_EQ(ui.text("Command5"), "Fielding");
+    EXPECT_EQ(ui.text("Command5"), "F&ielding");
 
     writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {{12, "Ca"}})});
     pick(QStringLiteral("Hawks at Tigers"));
