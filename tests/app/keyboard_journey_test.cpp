@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -774,20 +775,23 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
         window->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
         ShortcutCatcher catcher;
+        int visited = 0;
         for (QWidget* stop : tabStops(window)) {
             stop->setFocus(Qt::TabFocusReason);
             QWidget* at = QApplication::focusWidget();
             if (!at || !window->isAncestorOf(at)) continue;  // it hands the focus on at once
+            ++visited;
             SCOPED_TRACE(describe(at).toStdString());
             const QString held = heldValue(at);
             for (char letter = 'a'; letter <= 'z'; ++letter) {
                 catcher.caught.clear();
                 pressHeld(Qt::AltModifier, letter);
                 const QList<QWidget*> owners = keys.value(QChar::fromLatin1(letter));
-                if (!owners.isEmpty() && owners.front()->isEnabled()) {
+                const auto owner = std::find_if(owners.begin(), owners.end(), [](QWidget* c) { return c->isEnabled(); });
+                if (owner != owners.end()) {
                     EXPECT_EQ(catcher.caught.size(), 1u) << "Alt+" << letter;
                     if (!catcher.caught.empty()) {
-                        EXPECT_EQ(catcher.caught.front().to, owners.front()) << "Alt+" << letter;
+                        EXPECT_EQ(catcher.caught.front().to, *owner) << "Alt+" << letter;
                     }
                 }
                 EXPECT_EQ(heldValue(at), held) << "Alt+" << letter;
@@ -799,8 +803,10 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
                 ASSERT_EQ(QApplication::focusWidget(), at) << "Ctrl+" << letter;
             }
         }
+        EXPECT_GT(visited, 1);
         EXPECT_EQ(state().DataChanged, changed);
         EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
+        state().DataChanged = 0;  // adding a player counts as a change from the start
         backToTheMainScreen(*this);
     }
 }
@@ -818,7 +824,7 @@ TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
     schedule.fireTimer(QStringLiteral("Timer1"));
     ASSERT_EQ(focusName(), "lstSchedule");
     ASSERT_TRUE(tabTo("ctim"));
-    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6:00 PM"));
     for (const char letter : {'q', 'z', 'k'}) {
         pressHeld(Qt::AltModifier, letter);
@@ -912,6 +918,9 @@ TEST_F(KeyboardJourney, TheLineupManagersAltSSavesTheFieldPositions) {
     }
     const QString file = GameLineupFile(programFolder() + QStringLiteral("Tigers/"), 1);
     ASSERT_FALSE(QFileInfo::exists(file));
+    expect(Question{QStringLiteral("Would you like Fielding Positions for innings 2 through 6 to be the same as inning 1 ?"),
+                    QStringLiteral("Korvane...Save Game"), MsgButtons::YesNo, MsgIcon::Question},
+           MsgResult::No);
     pressHeld(Qt::AltModifier, 's');
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(file); }));
     EXPECT_EQ(focusName(), "lbl1_0");

@@ -63,14 +63,16 @@ inline QStringList buttonsWithoutALetter(const QWidget* window) {
     return missing;
 }
 
-// The Alt letters of a window that more than one control has, or a control and a menu of the
-// main window (`menus`, empty for a window of its own): "Alt+S: Command1, Command6".
+// The Alt letters of a window that more than one enabled control has, or one and a menu of the
+// main window (`menus`, empty for a window of its own): "Alt+S: Command1, Command6". A disabled
+// control's letter is off (a Save disabled under the one shown over it).
 inline QStringList sharedAltLetters(const QWidget* window, const QMap<QChar, QStringList>& menus = {}) {
     QStringList shared;
     const QMap<QChar, QList<QWidget*>> keys = altControls(window);
     for (auto k = keys.cbegin(); k != keys.cend(); ++k) {
         QStringList sharing = menus.value(k.key());
-        for (const QWidget* c : k.value()) sharing << c->objectName();
+        for (const QWidget* c : k.value())
+            if (c->isEnabled()) sharing << c->objectName();
         if (sharing.size() > 1)
             shared << QStringLiteral("Alt+%1: %2").arg(QString(k.key()).toUpper(), sharing.join(QStringLiteral(", ")));
     }
