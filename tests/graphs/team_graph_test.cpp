@@ -387,7 +387,7 @@ TEST_F(TeamGraphTest, PrintGraphPrintsTheChartBelowTheTitle) {
     ui().click("cmdPrint");
     EXPECT_EQ(state().GraphPrintOpen, 1);
     test::WindowDriver dialog(*app, win::SaveGraph);
-    EXPECT_EQ(dialog.text("cmdPrint"), "Print");
+    EXPECT_EQ(dialog.text("cmdPrint"), "&Print");
     EXPECT_TRUE(dialog.find<QRadioButton>("Option1_0")->isChecked());
     platform.expectPrintDialog();
     dialog.click("cmdPrint");

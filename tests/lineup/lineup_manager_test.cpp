@@ -150,7 +150,7 @@ TEST_F(LineupWindowTest, TheSwitchSwapsTheViewsAndShowsUnsavedPositionsInTheGrid
     EXPECT_TRUE(ui.find("f1")->isVisibleTo(&m));
     EXPECT_FALSE(ui.find("T1_1")->isVisibleTo(&m));
     EXPECT_EQ(ui.text("Label3"), "Fielding Positions");
-    EXPECT_EQ(ui.text("Command5"), "Batting");
+    EXPECT_EQ(ui.text("Command5"), "Batt&ing");
     ui.click("Command5");
     EXPECT_FALSE(ui.find("f1")->isVisibleTo(&m));
     EXPECT_EQ(ui.text("Label3"), "Batting Order");
