@@ -14,8 +14,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -733,7 +733,8 @@ QString heldValue(const QWidget* w) {
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return spin->text();
     if (const auto* combo = qobject_cast<const QComboBox*>(w))
         return QStringLiteral("%1 %2").arg(combo->currentIndex()).arg(combo->currentText());
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) return QString::number(view->currentIndex().row());
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+        return QString::number(view->currentIndex().row());
     return {};
 }
 
@@ -742,8 +743,8 @@ QString heldValue(const QWidget* w) {
 // keys reach them.
 QStringList commandsWithoutALetter(const QWidget* window) {
     QStringList missing = buttonsWithoutALetter(window);
-    const QString row = window->objectName() == QLatin1String("frmFilter") ? QStringLiteral("Command1_")
-                                                                            : QStringLiteral("c1_");
+    const QString row =
+        window->objectName() == QLatin1String("frmFilter") ? QStringLiteral("Command1_") : QStringLiteral("c1_");
     missing.removeIf([&](const QString& button) { return button.startsWith(row); });
     return missing;
 }
@@ -787,7 +788,8 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
                 catcher.caught.clear();
                 pressHeld(Qt::AltModifier, letter);
                 const QList<QWidget*> owners = keys.value(QChar::fromLatin1(letter));
-                const auto owner = std::find_if(owners.begin(), owners.end(), [](QWidget* c) { return c->isEnabled(); });
+                const auto owner =
+                    std::find_if(owners.begin(), owners.end(), [](QWidget* c) { return c->isEnabled(); });
                 if (owner != owners.end()) {
                     EXPECT_EQ(catcher.caught.size(), 1u) << "Alt+" << letter;
                     if (!catcher.caught.empty()) {
@@ -904,7 +906,7 @@ TEST_F(KeyboardJourney, TheLineupManagersAltSSavesTheFieldPositions) {
     WindowDriver lineup = ui(QStringLiteral("frmLineup"));
     lineup.fireTimer(QStringLiteral("Timer1"));
     ASSERT_EQ(focusName(), "Combo1");
-    press(Qt::Key_Down);  // the first game
+    press(Qt::Key_Down);         // the first game
     ASSERT_TRUE(tabTo("l1_2"));  // Bob
     press(Qt::Key_Space);
     press(Qt::Key_Tab);
@@ -918,7 +920,8 @@ TEST_F(KeyboardJourney, TheLineupManagersAltSSavesTheFieldPositions) {
     }
     const QString file = GameLineupFile(programFolder() + QStringLiteral("Tigers/"), 1);
     ASSERT_FALSE(QFileInfo::exists(file));
-    expect(Question{QStringLiteral("Would you like Fielding Positions for innings 2 through 6 to be the same as inning 1 ?"),
+    expect(Question{QStringLiteral(
+                        "Would you like Fielding Positions for innings 2 through 6 to be the same as inning 1 ?"),
                     QStringLiteral("Korvane...Save Game"), MsgButtons::YesNo, MsgIcon::Question},
            MsgResult::No);
     pressHeld(Qt::AltModifier, 's');

@@ -55,8 +55,8 @@ inline QStringList buttonsWithoutALetter(const QWidget* window) {
         if (l->isVisible() && l->buddy() && !altLetter(l->text()).isNull()) lent << l->buddy();
     QStringList missing;
     for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        const bool command = qobject_cast<const QPushButton*>(b) ||
-                             (qobject_cast<const QToolButton*>(b) && !b->text().isEmpty());
+        const bool command =
+            qobject_cast<const QPushButton*>(b) || (qobject_cast<const QToolButton*>(b) && !b->text().isEmpty());
         if (command && b->isVisible() && altLetter(b->text()).isNull() && !lent.contains(b))
             missing << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
     }
