@@ -66,14 +66,14 @@ PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
     auto* bottom = new QHBoxLayout;
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
     auto* frame2Layout = new QHBoxLayout(Frame2);
-    Command4 = named(new QPushButton(QStringLiteral("Bars"), Frame2), QStringLiteral("Command4"));
-    Command5 = named(new QPushButton(QStringLiteral("Line"), Frame2), QStringLiteral("Command5"));
+    Command4 = named(new QPushButton(QStringLiteral("B&ars"), Frame2), QStringLiteral("Command4"));
+    Command5 = named(new QPushButton(QStringLiteral("&Line"), Frame2), QStringLiteral("Command5"));
     frame2Layout->addWidget(Command4);
     frame2Layout->addWidget(Command5);
-    Command1 = named(new QPushButton(QStringLiteral("Team Graphs"), this), QStringLiteral("Command1"));
+    Command1 = named(new QPushButton(QStringLiteral("Team &Graphs"), this), QStringLiteral("Command1"));
     Frame3 = named(new QGroupBox(this), QStringLiteral("Frame3"));
     auto* frame3Layout = new QHBoxLayout(Frame3);
-    Command2 = named(new QPushButton(QStringLiteral("Save Graph"), Frame3), QStringLiteral("Command2"));
+    Command2 = named(new QPushButton(QStringLiteral("&Save Graph"), Frame3), QStringLiteral("Command2"));
     frame3Layout->addWidget(Command2);
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
@@ -173,7 +173,7 @@ void PlayerGraphs::Form_Load() {
     else
         c1_Click(s.GraphStatIndex);
     if (StatsScreen* screen = stats()) Command3->setText(screen->viewCaption());
-    Command3->setAccessibleName(Command3->text());
+    Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
 }
 
 void PlayerGraphs::selectOption(int index) {
@@ -265,7 +265,7 @@ void PlayerGraphs::Command3_Click() {
     applyCaption();
     c1_Click(!fielding(app) || s.GraphSwitchPending == 1 ? s.GraphStatIndex : qint16(2));
     Command3->setText(screen->viewCaption());
-    Command3->setAccessibleName(Command3->text());
+    Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
 }
 
 void PlayerGraphs::Command4_Click() {

@@ -59,8 +59,8 @@ PrintGraphDialog::PrintGraphDialog(App& a) : Window(a, win::SaveGraph) {
     for (QRadioButton* o : Option1) o->setAccessibleName(o->text());
     layout->addWidget(Frame1);
     auto* buttons = new QHBoxLayout;
-    cmdPrint = named(new QPushButton(QStringLiteral("Print"), this), QStringLiteral("cmdPrint"));
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
+    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("cmdCancel"));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
     cmdPrint->setAccessibleName(QStringLiteral("Print"));
     cmdPrint->setDefault(true);

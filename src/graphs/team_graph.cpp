@@ -46,16 +46,16 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     cb1 = named(new QComboBox(this), QStringLiteral("cb1"));
     cb1->setAccessibleName(QStringLiteral("Game"));
     gameItems_ = useLazyItems(cb1, 24, kGameListNameWidth);  // its texts are cut to that width
-    Command1 = named(new QPushButton(QStringLiteral("Most to Least"), this), QStringLiteral("Command1"));
+    Command1 = named(new QPushButton(QStringLiteral("&Most to Least"), this), QStringLiteral("Command1"));
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
     auto* frame2Layout = new QHBoxLayout(Frame2);
-    Command4 = named(new QPushButton(QStringLiteral("Filter"), Frame2), QStringLiteral("Command4"));
+    Command4 = named(new QPushButton(QStringLiteral("F&ilter"), Frame2), QStringLiteral("Command4"));
     frame2Layout->addWidget(Command4);
-    Command2 = named(new QPushButton(QStringLiteral("Player Graphs"), this), QStringLiteral("Command2"));
-    Command5 = named(new QPushButton(QStringLiteral("Save Graph"), this), QStringLiteral("Command5"));
+    Command2 = named(new QPushButton(QStringLiteral("Pla&yer Graphs"), this), QStringLiteral("Command2"));
+    Command5 = named(new QPushButton(QStringLiteral("&Save Graph"), this), QStringLiteral("Command5"));
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
-    cmdCancel = named(new QPushButton(QStringLiteral("Exit"), this), QStringLiteral("cmdCancel"));
+    cmdCancel = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdCancel"));
     bottom->addWidget(cb1, 1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{Command1, Command3, Frame2, Command2, Command5, cmdPrint, cmdCancel})
@@ -144,7 +144,7 @@ void TeamStatGraph::Form_Load() {
         c1_Click(s.GraphStatIndex);
     }
     Command3->setText(screen->viewCaption());
-    Command3->setAccessibleName(Command3->text());
+    Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
 }
 
 void TeamStatGraph::Form_Unload() {
@@ -213,7 +213,7 @@ void TeamStatGraph::Command1_Click() {
 }
 
 void TeamStatGraph::showOrder(bool mostToLeast) {
-    Command1->setText(mostToLeast ? QStringLiteral("Alphabetical") : QStringLiteral("Most to Least"));
+    Command1->setText(mostToLeast ? QStringLiteral("&Alphabetical") : QStringLiteral("&Most to Least"));
     grfDif->chart().BarOrderStyle = mostToLeast ? BarOrder::LargestFirst : BarOrder::AsGiven;
     app.state.GraphSortMostToLeast = mostToLeast ? TeamGraphOrder::MostToLeast : TeamGraphOrder::Roster;
 }
@@ -241,7 +241,7 @@ void TeamStatGraph::Command3_Click() {
     applyCaption();
     c1_Click(!fielding(app) || s.GraphSwitchPending == 1 ? s.GraphStatIndex : qint16(2));
     Command3->setText(screen->viewCaption());
-    Command3->setAccessibleName(Command3->text());
+    Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
 }
 
 void TeamStatGraph::Command4_Click() {

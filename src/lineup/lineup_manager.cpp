@@ -22,11 +22,8 @@ namespace kv {
 
 namespace {
 
-QPushButton* button(const QString& name, const QString& caption) {
-    auto* b = named(new QPushButton(caption), name);
-    b->setAccessibleName(caption);
-    return b;
-}
+// A screen reader reads a button by its caption as it stands, the Alt letter's mark aside.
+QPushButton* button(const QString& name, const QString& caption) { return named(new QPushButton(caption), name); }
 
 QLabel* caption(const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text);
@@ -58,20 +55,20 @@ LineupManager::LineupManager(App& a)
 
     boardWidget = new LineupBoardWidget(*controller_, this);
 
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Save Field Positions"));
-    Command6 = button(QStringLiteral("Command6"), QStringLiteral("Save Batting Order"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Delete Innings"));
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("View Summary"));
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Fielding"));
-    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print"));
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Help"));
-    cmdcopy = button(QStringLiteral("cmdcopy"), QStringLiteral("Copy Lineup From Previous Game"));
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Save Field Positions"));
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("Save &Batting Order"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Delete Innings"));
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("&View Summary"));
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("F&ielding"));
+    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("He&lp"));
+    cmdcopy = button(QStringLiteral("cmdcopy"), QStringLiteral("&Copy Lineup From Previous Game"));
     Combo2 = named(new QComboBox, QStringLiteral("Combo2"));
     Combo2->setAccessibleName(QStringLiteral("Copy from"));
     copyItems_ = useLazyItems(Combo2, 30, kLongestGameText);
     Ldate = named(new QLabel, QStringLiteral("Ldate"));
     Ldate->setAccessibleName(QStringLiteral("Date of the game copied from"));
-    Cgamcopy = button(QStringLiteral("Cgamcopy"), QStringLiteral("Copy Lineup"));
+    Cgamcopy = button(QStringLiteral("Cgamcopy"), QStringLiteral("C&opy Lineup"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption(QStringLiteral("&Game:"), Combo1));
@@ -233,13 +230,13 @@ void LineupManager::Command4_Click() {
 void LineupManager::Command5_Click() {
     if (board_.gridShown()) {
         board_.setHeading(kSlotsHeading, QStringLiteral("Batting Order"));
-        Command5->setText(QStringLiteral("Fielding"));
+        Command5->setText(QStringLiteral("F&ielding"));
         board_.setGridShown(false);
         return;
     }
     board_.setGridShown(true);
     board_.setHeading(kSlotsHeading, QStringLiteral("Fielding Positions"));
-    Command5->setText(QStringLiteral("Batting"));
+    Command5->setText(QStringLiteral("Batt&ing"));
     if (!controller_->gameLoaded()) return;
     controller_->RefreshInningGrid();
     // Unsaved positions of the inning shown appear in its column.

@@ -108,12 +108,12 @@ LineupSummaryWindow::LineupSummaryWindow(App& a) : Window(a, win::LineupSummary)
     const auto button = [this](const QString& name, const QString& text, int left, int width) {
         auto* b = named(new QPushButton(text, this), name);
         b->setGeometry(px(left), px(6780), px(width), px(375));
-        b->setAccessibleName(text);
+        b->setAccessibleName(QString(text).remove(u'&'));
         return b;
     };
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Print Batting Order"), 3540, 1785);
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Print Lineup"), 5430, 1095);
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Close"), 6750, 1095);
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Print &Batting Order"), 3540, 1785);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Print Lineup"), 5430, 1095);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Close"), 6750, 1095);
 
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(kBlinkMs);

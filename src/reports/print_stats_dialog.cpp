@@ -29,10 +29,10 @@ PrintStatsDialog::PrintStatsDialog(App& a) : Window(a, win::StatsPrint) {
     }
     Option1[2]->setText(QStringLiteral("Print Stats Definitions"));
     Option1[2]->setAccessibleName(Option1[2]->text());
-    Command1 = named(new QPushButton(QStringLiteral("Print"), this), QStringLiteral("Command1"));
+    Command1 = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("Command1"));
     Command1->setGeometry(fromTwips(840, 1590, 1245, 345));
     Command1->setAccessibleName(QStringLiteral("Print"));
-    Command2 = named(new QPushButton(QStringLiteral("Exit"), this), QStringLiteral("Command2"));
+    Command2 = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("Command2"));
     Command2->setGeometry(fromTwips(2490, 1590, 1245, 345));
     Command2->setAccessibleName(QStringLiteral("Exit"));
 

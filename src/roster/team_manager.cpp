@@ -214,7 +214,10 @@ void TeamManager::buildControls() {
     form->addWidget(Textcity, r, 1, 1, 4);
     ++r;
     form->addWidget(cmdcal, r, 0);
-    form->addWidget(caption(QStringLiteral("Birthdate:")), r, 1);
+    // The birthdate button's caption has no letter: the Birthdate caption lends it one.
+    QLabel* birthCaption = caption(QStringLiteral("&Birthdate:"));
+    birthCaption->setBuddy(cmdcal);
+    form->addWidget(birthCaption, r, 1);
     form->addWidget(Lblbirth, r, 2);
     form->addWidget(caption(QStringLiteral("Age")), r, 3);
     form->addWidget(lblage, r, 4);

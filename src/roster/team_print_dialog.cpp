@@ -23,8 +23,8 @@ TeamPrintDialog::TeamPrintDialog(App& a) : Window(a, win::Print) {
     Option1[0] = named(new QRadioButton(QStringLiteral("Print Team Contact List Only")), QStringLiteral("Option1"), 0);
     Option1[1] = named(new QRadioButton(QStringLiteral("Print All Player Information")), QStringLiteral("Option1"), 1);
     for (QRadioButton* o : Option1) options->addWidget(o);
-    cmdPrint = named(new QPushButton(QStringLiteral("Print")), QStringLiteral("cmdPrint"));
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel")), QStringLiteral("cmdCancel"));
+    cmdPrint = named(new QPushButton(QStringLiteral("&Print")), QStringLiteral("cmdPrint"));
+    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

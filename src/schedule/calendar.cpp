@@ -161,18 +161,18 @@ void CalendarWindow::buildControls() {
     hscrDate->installEventFilter(this);
     connect(hscrDate, &QScrollBar::valueChanged, this, [this] { hscrDate_Change(); });
 
-    cmdtoday = new QPushButton(QStringLiteral("Today"), this);
+    cmdtoday = new QPushButton(QStringLiteral("T&oday"), this);
     cmdtoday->setObjectName(QStringLiteral("cmdtoday"));
     cmdtoday->setGeometry(px(30), px(2370), px(1095), px(255) + 2);
     connect(cmdtoday, &QPushButton::clicked, this, [this] { cmdtoday_Click(); });
 
-    Command3d1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command3d1 = new QPushButton(QStringLiteral("&Cancel"), this);
     Command3d1->setObjectName(QStringLiteral("Command3d1"));
     Command3d1->setGeometry(px(1110), px(2370), px(1005), px(255) + 2);
     connect(Command3d1, &QPushButton::clicked, this, [this] { Command3d1_Click(); });
     closeOnEscape(Command3d1);
 
-    cmdPrint = new QPushButton(QStringLiteral("Print Schedule"), this);
+    cmdPrint = new QPushButton(QStringLiteral("&Print Schedule"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint->setGeometry(px(450), px(2760), px(1275), px(255) + 2);
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });

@@ -112,12 +112,12 @@ ScheduleManager::ScheduleManager(App& a)
     }
     gstate[0]->hide();
 
-    Cmdadd = named(new QPushButton(QStringLiteral("Add New")), QStringLiteral("Cmdadd"));
+    Cmdadd = named(new QPushButton(QStringLiteral("&Add New")), QStringLiteral("Cmdadd"));
     ccancel = named(new QPushButton(QStringLiteral("&Cancel Add New")), QStringLiteral("ccancel"));
     ccancel->hide();
-    Command1 = named(new QPushButton(QStringLiteral("Save")), QStringLiteral("Command1"));
+    Command1 = named(new QPushButton(QStringLiteral("&Save")), QStringLiteral("Command1"));
     Command1->hide();
-    Command7 = named(new QPushButton(QStringLiteral("Save")), QStringLiteral("Command7"));
+    Command7 = named(new QPushButton(QStringLiteral("&Save")), QStringLiteral("Command7"));
     Command4 = named(new QPushButton(QStringLiteral("&Delete Selection")), QStringLiteral("Command4"));
     Command2 = named(new QPushButton(QStringLiteral("&View Calendar")), QStringLiteral("Command2"));
     cmdPrint = named(new QPushButton(QStringLiteral("&Print")), QStringLiteral("cmdPrint"));
@@ -156,7 +156,10 @@ ScheduleManager::ScheduleManager(App& a)
     dateRow->addWidget(Command5);
     dateRow->addWidget(lclick);
     dateRow->addStretch();
-    editor->addWidget(new QLabel(QStringLiteral("Date")), 0, 0);
+    // The date button's caption has no letter: the Date caption lends it one.
+    auto* dateCaption = new QLabel(QStringLiteral("Dat&e"));
+    dateCaption->setBuddy(Command5);
+    editor->addWidget(dateCaption, 0, 0);
     editor->addLayout(dateRow, 0, 1);
     editor->addWidget(captionFor(ctim, QStringLiteral("Time")), 0, 2);
     editor->addWidget(ctim, 0, 3);

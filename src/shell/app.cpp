@@ -1,13 +1,18 @@
 #include "shell/app.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
+#include "shell/held_key_text.h"
 #include "shell/window.h"
 #include "teamdata/recordfile.h"
 
 namespace kv {
 
-App::App(Platform& p, AppFolders f) : platform(p), windows(*this), folders(std::move(f)) {}
+App::App(Platform& p, AppFolders f)
+    : platform(p), windows(*this), folders(std::move(f)), heldKeyText_(std::make_unique<HeldKeyText>()) {
+    if (QCoreApplication* qapp = QCoreApplication::instance()) qapp->installEventFilter(heldKeyText_.get());
+}
 
 App::~App() = default;
 

@@ -2,6 +2,7 @@
 // What every window reaches: the shared state, the platform services, the window registry
 // and the program's folders. One App for the process (tests make their own).
 #include <QString>
+#include <memory>
 
 #include "platform/platform.h"
 #include "shell/names.h"
@@ -11,6 +12,7 @@
 namespace kv {
 
 struct WriteResult;
+class HeldKeyText;
 
 struct AppFolders {
     QString program;  // team folders and Teams.ini; ends with "/"
@@ -38,6 +40,10 @@ public:
     QString settingsIni() const { return folders.config + text::SettingsFile; }
 
     MessageService& messages() { return platform.messages(); }
+
+private:
+    // No box of any window takes a letter typed with Alt or Ctrl.
+    std::unique_ptr<HeldKeyText> heldKeyText_;
 };
 
 // The unsaved-changes question of the managers. Beeps first when asked to; DataChanged is 0

@@ -34,7 +34,7 @@ const TeamCopyLayout kLayout{
 BackupDialog::BackupDialog(App& a) : TeamCopyDialog(a, win::Backup, QStringLiteral("Dir2"), kLayout) {
     setWindowTitle(QStringLiteral("Backup Data"));
 
-    Command1 = named(new QPushButton(QStringLiteral("Backup"), this), QStringLiteral("Command1"));
+    Command1 = named(new QPushButton(QStringLiteral("&Backup"), this), QStringLiteral("Command1"));
     Command1->setGeometry(fromTwips(QRect(3840, 750, 1425, 345)));
     Command1->setAccessibleName(QStringLiteral("Backup"));
     Label2 = named(new QLabel(QStringLiteral("Select Destination then click Backup"), this), QStringLiteral("Label2"));

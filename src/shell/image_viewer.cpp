@@ -31,8 +31,8 @@ ImageViewer::ImageViewer(App& a) : Window(a, win::ImageViewer) {
     Image1->move(0, 0);
     Image1->resize(0, 0);
 
-    Command2 = named(new QPushButton(QStringLiteral("Select Graph"), this), QStringLiteral("Command2"));
-    Command1 = named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("Command1"));
+    Command2 = named(new QPushButton(QStringLiteral("&Select Graph"), this), QStringLiteral("Command2"));
+    Command1 = named(new QPushButton(QStringLiteral("&Ok"), this), QStringLiteral("Command1"));
     Command1->setDefault(true);
     for (QPushButton* b : {Command2, Command1}) b->resize(b->sizeHint().expandedTo(QSize(96, 0)));
     setTabOrder(Command2, Command1);

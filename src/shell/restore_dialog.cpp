@@ -38,7 +38,7 @@ constexpr int kPlainNameRole = Qt::UserRole;
 RestoreDialog::RestoreDialog(App& a) : TeamCopyDialog(a, win::Restore, QStringLiteral("Dir1"), kLayout) {
     setWindowTitle(QStringLiteral("Restore/Import Teams"));
 
-    Command2 = named(new QPushButton(QStringLiteral("Restore/Import"), this), QStringLiteral("Command2"));
+    Command2 = named(new QPushButton(QStringLiteral("&Restore/Import"), this), QStringLiteral("Command2"));
     Command2->setGeometry(fromTwips(QRect(3060, 870, 1815, 345)));
     Command2->setAccessibleName(QStringLiteral("Restore/Import"));
     Label2 = named(new QLabel(QStringLiteral("Select Folder to Restore/Import from"), this), QStringLiteral("Label2"));

@@ -249,8 +249,8 @@ TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folde
     l11->hide();
     barFull_ = l11->width();
 
-    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("Select All"), layout.selectAll);
-    Command5 = button(this, QStringLiteral("Command5"), QStringLiteral("Deselect All"), layout.deselectAll);
+    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("&Select All"), layout.selectAll);
+    Command5 = button(this, QStringLiteral("Command5"), QStringLiteral("&Deselect All"), layout.deselectAll);
 
     filelist = named(new QListWidget(this), QStringLiteral("filelist"));
     filelist->setGeometry(fromTwips(layout.teams));

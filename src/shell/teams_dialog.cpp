@@ -48,9 +48,9 @@ TeamsDialog::TeamsDialog(App& a) : Window(a, win::Teams) {
     holdToStoredText(Text1, static_cast<qsizetype>(TeamInfoRecord::TeamName.width));
     Text1->setGeometry(10, 10, 180, 26);
     Text1->hide();
-    Command4 = button(this, "Command4", QStringLiteral("Apply"), QRect(200, 10, 90, 26));
-    Command3 = button(this, "Command3", QStringLiteral("Delete"), QRect(200, 10, 90, 26));
-    Command1 = button(this, "Command1", QStringLiteral("Add"), QRect(200, 10, 90, 26));
+    Command4 = button(this, "Command4", QStringLiteral("&Apply"), QRect(200, 10, 90, 26));
+    Command3 = button(this, "Command3", QStringLiteral("&Delete"), QRect(200, 10, 90, 26));
+    Command1 = button(this, "Command1", QStringLiteral("&Add"), QRect(200, 10, 90, 26));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -136,7 +136,7 @@ bool TeamsDialog::teamPicked(const QString& then) {
 }
 
 void TeamsDialog::Command4_Click() {
-    if (!teamPicked(Command4->text())) return;
+    if (!teamPicked(QString(Command4->text()).remove(u'&'))) return;
     QListWidgetItem* item = filelist->currentItem();
     TeamState& s = app.state;
     const QString name = trimBlanks(item->text());
@@ -194,7 +194,7 @@ void TeamsDialog::Command1_Click() {
 
 void TeamsDialog::Command3_Click() {
     // Nothing is removed before a team has been picked in the list.
-    if (!teamPicked(Command3->text())) return;
+    if (!teamPicked(QString(Command3->text()).remove(u'&'))) return;
     QListWidgetItem* item = filelist->currentItem();
     const QString name = item->text();
     MessageService& msg = app.platform.messages();

@@ -13,7 +13,10 @@ void WrapButton::paintEvent(QPaintEvent*) {
     option.text.clear();
     p.drawControl(QStyle::CE_PushButton, option);
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    p.drawItemText(room, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(), caption,
+    // The caption's & mark underlines its Alt letter, as on every other button.
+    const int mnemonic =
+        style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
+    p.drawItemText(room, Qt::AlignCenter | Qt::TextWordWrap | mnemonic, option.palette, isEnabled(), caption,
                    QPalette::ButtonText);
 }
 

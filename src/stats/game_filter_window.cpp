@@ -88,10 +88,10 @@ GameFilterWindow::GameFilterWindow(App& a) : Window(a, win::GameFilter), logic_(
         connect(b, &QPushButton::clicked, this, [this, k] { Command1_Click(k); });
     }
 
-    cmdAllrounds = button(QStringLiteral("cmdAllrounds"), QStringLiteral("All Games/Reset"));
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Regular Games"));
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Playoff Games"));
-    cmdtournamen = button(QStringLiteral("cmdtournamen"), QStringLiteral("Tournament Games"));
+    cmdAllrounds = button(QStringLiteral("cmdAllrounds"), QStringLiteral("All Games/Re&set"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Re&gular Games"));
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("P&layoff Games"));
+    cmdtournamen = button(QStringLiteral("cmdtournamen"), QStringLiteral("To&urnament Games"));
     auto* types = new QHBoxLayout;
     for (QPushButton* b : {cmdAllrounds, Command3, Command4, cmdtournamen}) types->addWidget(b);
 
@@ -103,7 +103,7 @@ GameFilterWindow::GameFilterWindow(App& a) : Window(a, win::GameFilter), logic_(
     pnlall = named(new QLineEdit, QStringLiteral("pnlall"));
     pnlall->setReadOnly(true);
     pnlall->setAccessibleName(QStringLiteral("Opponent"));
-    Command3d1 = button(QStringLiteral("Command3d1"), QStringLiteral("All Teams"));
+    Command3d1 = button(QStringLiteral("Command3d1"), QStringLiteral("All T&eams"));
     Label1 = named(new QLabel(QStringLiteral("# of Games")), QStringLiteral("Label1"));
     pnltotround = named(new QLineEdit, QStringLiteral("pnltotround"));
     pnltotround->setReadOnly(true);

@@ -41,8 +41,8 @@ const QString kBattingHeader = QStringLiteral(
     "oba");
 const QString kFieldingHeader = QStringLiteral("FIELDING po    asi   err   chs   flda ");
 const QString kPitchingHeader = QStringLiteral("  ip    hits   bb    so    er    era    W     L      S  PITCHING");
-const QString kGameNotes = QStringLiteral("Game Notes");
-const QString kHideNotes = QStringLiteral("Hide Notes");
+const QString kGameNotes = QStringLiteral("Game &Notes");
+const QString kHideNotes = QStringLiteral("Hide &Notes");
 constexpr double kNameHeight = 255;   // Lplayer(0)
 constexpr double kNamesLeft = 3600;   // right of the Filter button
 constexpr double kNamesRight = 6885;  // just left of the line score
@@ -102,7 +102,7 @@ StatsManager::StatsManager(App& a)
     cboGame->hide();  // the Window menu command shows it
     tclick = named(new ComboHint(QStringLiteral(" Click Arrow to select game ---->"), cboGame, this), ctl::GamePrompt);
     tclick->setAccessibleName(QStringLiteral("Select a game"));
-    Command6 = named(new QPushButton(QStringLiteral("Filter"), this), QStringLiteral("Command6"));
+    Command6 = named(new QPushButton(QStringLiteral("F&ilter"), this), QStringLiteral("Command6"));
     place(Command6, 2880, 180, 615, 285);
 
     auto whiteOnBlue = [this](const QString& name, double l, double t, double w, double h, bool centred) {
@@ -157,13 +157,13 @@ StatsManager::StatsManager(App& a)
         b->setEnabled(false);
         return b;
     };
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Fielding Stats"), 1380);
-    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Help"), 2070);
-    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print"), 2760);
-    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Team Graphs"), 3450);
-    cpgraph = button(QStringLiteral("cpgraph"), QStringLiteral("Player Graphs"), 4140);
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Save"), 4830);
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Save"), 4830);
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Fi&elding Stats"), 1380);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("He&lp"), 2070);
+    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), 2760);
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Team &Graphs"), 3450);
+    cpgraph = button(QStringLiteral("cpgraph"), QStringLiteral("Pla&yer Graphs"), 4140);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("&Save"), 4830);
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("&Save"), 4830);
     Command1->hide();
     Command4->hide();
     cmdGNotes = button(QStringLiteral("cmdGNotes"), kGameNotes, 5520);
@@ -180,7 +180,7 @@ StatsManager::StatsManager(App& a)
     holdToStoredText(txtGNotes, kNotesWidth);
     place(txtGNotes, 960, 4200, 9135, 1215);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtGNotes->setAccessibleName(kGameNotes);
+    txtGNotes->setAccessibleName(QStringLiteral("Game Notes"));
     txtGNotes->installEventFilter(this);
     txtGNotes->viewport()->installEventFilter(this);
     txtGNotes->hide();
@@ -371,7 +371,7 @@ void StatsManager::cboGame_Click() {
 
 void StatsManager::setView(bool fielding) {
     TeamState& s = app.state;
-    Command3->setText(fielding ? QStringLiteral("Batting Stats") : QStringLiteral("Fielding Stats"));
+    Command3->setText(fielding ? QStringLiteral("&Batting Stats") : QStringLiteral("Fi&elding Stats"));
     s.GraphStatIndex = fielding ? 2 : 0;
     s.ManagerState = fielding ? ManagerView::Fielding : ManagerView::Batting;
     gridView_->showView();

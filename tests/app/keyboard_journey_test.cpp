@@ -12,20 +12,24 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
+#include "support/alt_keys.h"
 #include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
@@ -326,9 +330,8 @@ struct Round {
     std::function<void(Journey&)> open;
 };
 
-}  // namespace
-
-TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
+// Every window as a user reaches it, in each state it shows.
+std::vector<Round> everyWindow() {
     auto menu = [](const char* path) { return [path](Journey& j) { j.ui().menu(QString::fromLatin1(path)); }; };
     auto manager = [](const char* path, const char* name, std::function<void(WindowDriver&)> then = {}) {
         return [path, name, then](Journey& j) {
@@ -352,7 +355,7 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
     });
     const auto lineup =
         manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) { w.pickRow(QStringLiteral("Combo1"), 1); });
-    const Round rounds[] = {
+    return {
         {"frmTeam", "a player shown", team},
         {"frmTeam", "adding a player", from(team, "frmTeam", "Command2")},
         {"email2", "", from(team, "frmTeam", "Command8")},
@@ -378,7 +381,20 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         {"restore", "", menu("mnuit")},
         {"Osmerk", "", menu("Help/About Korvanes")},
     };
-    for (const Round& round : rounds) {
+}
+
+// Back to the main screen from a round: nothing to save, so nothing is asked.
+void backToTheMainScreen(Journey& j) {
+    j.ui().menu(QStringLiteral("Window/Main Screen"));
+    for (const QString& name : j.app->windows.loadedNames())
+        if (name != QLatin1String("MDIForm1")) j.app->windows.unload(name);
+    WindowDriver::flush();
+}
+
+}  // namespace
+
+TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
+    for (const Round& round : everyWindow()) {
         SCOPED_TRACE(std::string(round.window) + " " + round.what);
         round.open(*this);
         // As the window stands open: opening the Team Manager writes the team's details anew.
@@ -397,11 +413,7 @@ TEST_F(KeyboardJourney, TabAndShiftTabGoRoundEveryWindowAndChangeNothing) {
         EXPECT_EQ(state().DataChanged, changed);
         EXPECT_EQ(boxesChangedByAClick(&w.window(), state()).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
-        // Back to the main screen: nothing to save, so nothing is asked.
-        ui().menu(QStringLiteral("Window/Main Screen"));
-        for (const QString& name : app->windows.loadedNames())
-            if (name != QLatin1String("MDIForm1")) app->windows.unload(name);
-        WindowDriver::flush();
+        backToTheMainScreen(*this);
     }
 }
 
@@ -720,6 +732,233 @@ TEST_F(KeyboardJourney, ALineupIsMadeWithTheKeyboardAlongTheBoard) {
     EXPECT_EQ(lineup.find(QStringLiteral("T1_1"))->accessibleName(), "Batting slot 1: Ann  Lee");
     ASSERT_TRUE(tabTo("Command2"));  // the commands come after the board
     EXPECT_EQ(state().DataChanged, 1);
+}
+
+}  // namespace kv::test
+
+namespace kv::test {
+
+namespace {
+
+// A letter pressed with Alt or Ctrl, down and up in the control that has the focus, as a real
+// keyboard on X11 gives it: the event carries the letter's text, a control character with Ctrl.
+void pressHeld(Qt::KeyboardModifiers modifiers, char letter) {
+    const auto key = static_cast<Qt::Key>(QChar::fromLatin1(letter).toUpper().unicode());
+    const char typed = modifiers.testFlag(Qt::ControlModifier) ? static_cast<char>(letter & 0x1f) : letter;
+    const QString text(QChar::fromLatin1(typed));
+    QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, text, modifiers);
+}
+
+// What a control holds that a typed key could change: a box's text, a list's picked row.
+QString heldValue(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
+    if (const auto* page = qobject_cast<const QPlainTextEdit*>(w)) return page->toPlainText();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) return text->toPlainText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return spin->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return QStringLiteral("%1 %2").arg(combo->currentIndex()).arg(combo->currentText());
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+        return QString::number(view->currentIndex().row());
+    return {};
+}
+
+// The buttons without a letter of their own, but those of a row of picks whose captions are too
+// short to give each a letter apart ("1b", "2b", "3b"; "Jan", "Jun", "Jul"): Tab and the arrow
+// keys reach them.
+QStringList commandsWithoutALetter(const QWidget* window) {
+    QStringList missing = buttonsWithoutALetter(window);
+    const QString row =
+        window->objectName() == QLatin1String("frmFilter") ? QStringLiteral("Command1_") : QStringLiteral("c1_");
+    missing.removeIf([&](const QString& button) { return button.startsWith(row); });
+    return missing;
+}
+
+}  // namespace
+
+// In every window each button has an Alt letter, no two controls share one, and a window inside
+// the main one shares none with its menus. From every control that takes the focus, each letter
+// goes to its control alone; Alt with any other letter, and Ctrl with a letter that edits
+// nothing, types nothing, moves neither the focus nor a list, and changes no file.
+TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
+    const QMap<QChar, QStringList> menus = menuBarLetters(ui().window().findChild<QMenuBar*>());
+    ASSERT_FALSE(menus.isEmpty());
+    for (const Round& round : everyWindow()) {
+        SCOPED_TRACE(std::string(round.window) + " " + round.what);
+        round.open(*this);
+        const QMap<QString, QByteArray> before = filesUnder(outsideFolder());
+        WindowDriver w = ui(QString::fromLatin1(round.window));
+        ASSERT_TRUE(w.isOpen());
+        QWidget* window = &w.window();
+        const bool insideMain = !window->isWindow();
+        EXPECT_EQ(commandsWithoutALetter(window).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(sharedAltLetters(window, insideMain ? menus : QMap<QChar, QStringList>{})
+                      .join(QStringLiteral("; "))
+                      .toStdString(),
+                  "");
+        const QMap<QChar, QList<QWidget*>> keys = altControls(window);
+        const qint16 changed = state().DataChanged;
+        window->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+        ShortcutCatcher catcher;
+        int visited = 0;
+        for (QWidget* stop : tabStops(window)) {
+            stop->setFocus(Qt::TabFocusReason);
+            QWidget* at = QApplication::focusWidget();
+            if (!at || !window->isAncestorOf(at)) continue;  // it hands the focus on at once
+            ++visited;
+            SCOPED_TRACE(describe(at).toStdString());
+            const QString held = heldValue(at);
+            for (char letter = 'a'; letter <= 'z'; ++letter) {
+                catcher.caught.clear();
+                pressHeld(Qt::AltModifier, letter);
+                const QList<QWidget*> owners = keys.value(QChar::fromLatin1(letter));
+                const auto owner =
+                    std::find_if(owners.begin(), owners.end(), [](QWidget* c) { return c->isEnabled(); });
+                if (owner != owners.end()) {
+                    EXPECT_EQ(catcher.caught.size(), 1u) << "Alt+" << letter;
+                    if (!catcher.caught.empty()) {
+                        EXPECT_EQ(catcher.caught.front().to, *owner) << "Alt+" << letter;
+                    }
+                }
+                EXPECT_EQ(heldValue(at), held) << "Alt+" << letter;
+                ASSERT_EQ(QApplication::focusWidget(), at) << "Alt+" << letter;
+            }
+            for (const char letter : {'s', 'q', 'g', 'j'}) {
+                pressHeld(Qt::ControlModifier, letter);
+                EXPECT_EQ(heldValue(at), held) << "Ctrl+" << letter;
+                ASSERT_EQ(QApplication::focusWidget(), at) << "Ctrl+" << letter;
+            }
+        }
+        EXPECT_GT(visited, 1);
+        EXPECT_EQ(state().DataChanged, changed);
+        EXPECT_EQ(changedFiles(before, filesUnder(outsideFolder())), "");
+        state().DataChanged = 0;  // adding a player counts as a change from the start
+        backToTheMainScreen(*this);
+    }
+}
+
+// The Schedule Manager from the keyboard: Alt and a letter that is no button's types nothing into
+// the Time box; Alt+S saves the time typed, Alt+A adds, Alt+E opens the calendar for the date,
+// Alt+C cancels the adding.
+TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
+    const QString file = programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule;
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Schedule Manager"));
+    WindowDriver schedule = ui(QStringLiteral("frmSchedule"));
+    schedule.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "lstSchedule");
+    ASSERT_TRUE(tabTo("ctim"));
+    press(Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6:00 PM"));
+    for (const char letter : {'q', 'z', 'k'}) {
+        pressHeld(Qt::AltModifier, letter);
+        EXPECT_EQ(schedule.text(QStringLiteral("ctim")), "6:00 PM") << letter;
+        EXPECT_EQ(focusName(), "ctim");
+    }
+    pressHeld(Qt::ControlModifier, 's');
+    EXPECT_EQ(schedule.text(QStringLiteral("ctim")), "6:00 PM");
+
+    pressHeld(Qt::AltModifier, 's');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().DataChanged == 0; }));
+    EXPECT_EQ(focusName(), "ctim");
+    const QByteArray stored = readFile(file);
+    ASSERT_EQ(stored.size(), 2 * ScheduleEntry::Length);
+    ScheduleEntry hawks;
+    std::copy(stored.begin(), stored.begin() + ScheduleEntry::Length, hawks.bytes.begin());
+    EXPECT_EQ(hawks.get(ScheduleEntry::Opponent).trimmed(), "Hawks");
+    EXPECT_EQ(hawks.get(ScheduleEntry::GameTime).trimmed(), "6:00 PM");
+
+    pressHeld(Qt::AltModifier, 'a');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return schedule.find(QStringLiteral("ccancel"))->isVisible(); }));
+    EXPECT_EQ(focusName(), "Command5");
+    pressHeld(Qt::AltModifier, 'e');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->windows.isLoaded(win::Calendar); }));
+    app->windows.unload(win::Calendar);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    schedule.find(QStringLiteral("Command5"))->setFocus();
+    pressHeld(Qt::AltModifier, 'c');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return schedule.find(QStringLiteral("Cmdadd"))->isVisible(); }));
+    EXPECT_EQ(state().ScheduleCount, 2);
+    EXPECT_EQ(readFile(file), stored);
+}
+
+// A grid cell of the Stats Manager keeps the figure typed when Alt and a letter follow it, and
+// Alt+S saves the figure.
+TEST_F(KeyboardJourney, AStatsCellTakesNoLetterTypedWithAltAndAltSSavesIt) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Stats Manager"));
+    WindowDriver stats = ui(QStringLiteral("frmBatStats"));
+    stats.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "cboGame");
+    press(Qt::Key_End);  // the last game: Owls
+    ASSERT_TRUE(tabUntil(isGridCell));
+    ASSERT_EQ(focusName(), "T3_1");  // Ann's strike-outs
+    typeOver(QStringLiteral("2"));
+    for (const char letter : {'q', 'z', 'k'}) {
+        pressHeld(Qt::AltModifier, letter);
+        EXPECT_EQ(stats.text(QStringLiteral("T3_1")), "2") << letter;
+        EXPECT_EQ(focusName(), "T3_1");
+    }
+    pressHeld(Qt::ControlModifier, 's');
+    EXPECT_EQ(stats.text(QStringLiteral("T3_1")), "2");
+
+    pressHeld(Qt::AltModifier, 's');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().GameStatsCount == 1; }));
+    EXPECT_EQ(focusName(), "T3_1");
+    EXPECT_EQ(stats.text(QStringLiteral("T3_1")), "2");
+    EXPECT_EQ(state().DataChanged, 0);
+    const QByteArray file = readFile(programFolder() + QStringLiteral("Tigers/") + TeamFile::Stats);
+    ASSERT_EQ(file.size(), GameStatsRecord::Length);
+    GameStatsRecord r;
+    std::copy(file.begin(), file.end(), r.bytes.begin());
+    EXPECT_EQ(r.get(GameStatsRecord::GameId), 2);
+    EXPECT_EQ(r.get(GameStatsRecord::StrikeOuts, 1), 2);
+}
+
+// The Lineup Manager from the keyboard: a pitcher put in place, Alt and a letter that is no
+// button's changes nothing, Alt+S saves the field positions.
+TEST_F(KeyboardJourney, TheLineupManagersAltSSavesTheFieldPositions) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Lineup Manager"));
+    WindowDriver lineup = ui(QStringLiteral("frmLineup"));
+    lineup.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "Combo1");
+    press(Qt::Key_Down);         // the first game
+    ASSERT_TRUE(tabTo("l1_2"));  // Bob
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "lbl1_0");
+    press(Qt::Key_Return);
+    ASSERT_EQ(lineup.text(QStringLiteral("lbl1_0")), "Bob  Roy");
+    for (const char letter : {'q', 'z', 'k'}) {
+        pressHeld(Qt::AltModifier, letter);
+        EXPECT_EQ(lineup.text(QStringLiteral("lbl1_0")), "Bob  Roy") << letter;
+        EXPECT_EQ(focusName(), "lbl1_0");
+    }
+    const QString file = GameLineupFile(programFolder() + QStringLiteral("Tigers/"), 1);
+    ASSERT_FALSE(QFileInfo::exists(file));
+    expect(Question{QStringLiteral(
+                        "Would you like Fielding Positions for innings 2 through 6 to be the same as inning 1 ?"),
+                    QStringLiteral("Korvane...Save Game"), MsgButtons::YesNo, MsgIcon::Question},
+           MsgResult::No);
+    pressHeld(Qt::AltModifier, 's');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(file); }));
+    EXPECT_EQ(focusName(), "lbl1_0");
+    EXPECT_EQ(state().DataChanged, 0);
+    const QByteArray bytes = readFile(file);
+    ASSERT_GE(bytes.size(), LineupInningRecord::Length);
+    LineupInningRecord first;
+    std::copy(bytes.begin(), bytes.begin() + LineupInningRecord::Length, first.bytes.begin());
+    EXPECT_EQ(first.get(LineupInningRecord::GameId), 1);
+    EXPECT_TRUE(bytes.left(LineupInningRecord::BenchNames.off).contains("Bob  Roy"));  // among the positions
 }
 
 }  // namespace kv::test

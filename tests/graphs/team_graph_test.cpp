@@ -126,7 +126,7 @@ TEST_F(TeamGraphTest, FieldingViewStartsOnPutOutsAndHandOverKeepsTheStat) {
 TEST_F(TeamGraphTest, OrderToggleIsKeptAcrossOpenings) {
     OpenTeamGraph(*app);
     ui().click("Command1");
-    EXPECT_EQ(ui().text("Command1"), QStringLiteral("Alphabetical"));
+    EXPECT_EQ(ui().text("Command1"), QStringLiteral("&Alphabetical"));
     EXPECT_EQ(graph()->chart().chart().BarOrderStyle, BarOrder::LargestFirst);
     EXPECT_EQ(state().GraphSortMostToLeast, 1);
     ui().click("c1_2");
@@ -134,11 +134,11 @@ TEST_F(TeamGraphTest, OrderToggleIsKeptAcrossOpenings) {
     test::WindowDriver::flush();
     EXPECT_EQ(graph(), nullptr);
     OpenTeamGraph(*app);
-    EXPECT_EQ(ui().text("Command1"), QStringLiteral("Alphabetical"));
+    EXPECT_EQ(ui().text("Command1"), QStringLiteral("&Alphabetical"));
     EXPECT_EQ(graph()->chart().chart().BarOrderStyle, BarOrder::LargestFirst);
     EXPECT_EQ(title(), QStringLiteral("BATTING AVERAGE"));  // a new window starts on stat 0
     ui().click("Command1");
-    EXPECT_EQ(ui().text("Command1"), QStringLiteral("Most to Least"));
+    EXPECT_EQ(ui().text("Command1"), QStringLiteral("&Most to Least"));
     EXPECT_EQ(state().GraphSortMostToLeast, 0);
 }
 
@@ -387,7 +387,7 @@ TEST_F(TeamGraphTest, PrintGraphPrintsTheChartBelowTheTitle) {
     ui().click("cmdPrint");
     EXPECT_EQ(state().GraphPrintOpen, 1);
     test::WindowDriver dialog(*app, win::SaveGraph);
-    EXPECT_EQ(dialog.text("cmdPrint"), "Print");
+    EXPECT_EQ(dialog.text("cmdPrint"), "&Print");
     EXPECT_TRUE(dialog.find<QRadioButton>("Option1_0")->isChecked());
     platform.expectPrintDialog();
     dialog.click("cmdPrint");

@@ -150,11 +150,11 @@ TEST_F(LineupWindowTest, TheSwitchSwapsTheViewsAndShowsUnsavedPositionsInTheGrid
     EXPECT_TRUE(ui.find("f1")->isVisibleTo(&m));
     EXPECT_FALSE(ui.find("T1_1")->isVisibleTo(&m));
     EXPECT_EQ(ui.text("Label3"), "Fielding Positions");
-    EXPECT_EQ(ui.text("Command5"), "Batting");
+    EXPECT_EQ(ui.text("Command5"), "Batt&ing");
     ui.click("Command5");
     EXPECT_FALSE(ui.find("f1")->isVisibleTo(&m));
     EXPECT_EQ(ui.text("Label3"), "Batting Order");
-    EXPECT_EQ(ui.text("Command5"), "Fielding");
+    EXPECT_EQ(ui.text("Command5"), "F&ielding");
 
     writeLineup(7, {storedInning(1, {{11, "Pi"}}), storedInning(2, {{12, "Ca"}})});
     pick(QStringLiteral("Hawks at Tigers"));

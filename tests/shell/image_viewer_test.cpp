@@ -59,8 +59,8 @@ TEST_F(GraphImage, ShowsAPictureAtItsOwnSizeCentredAndClippedWhenWider) {
     EXPECT_EQ(w.windowTitle(), "Graph Image");
     EXPECT_EQ(image()->pos(), QPoint(0, 0));
     EXPECT_TRUE(image()->pixmap().isNull());
-    EXPECT_EQ(f.ui("frmimage").text("Command2"), "Select Graph");
-    EXPECT_EQ(f.ui("frmimage").text("Command1"), "Ok");
+    EXPECT_EQ(f.ui("frmimage").text("Command2"), "&Select Graph");
+    EXPECT_EQ(f.ui("frmimage").text("Command1"), "&Ok");
     EXPECT_FALSE(w.isVisible());
     const QSize design = w.size();
 

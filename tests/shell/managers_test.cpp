@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcutEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 using namespace kv;
 using kv::test::AppFixture;
 using kv::test::MainStandIn;
+using kv::test::ShortcutCatcher;
 
 namespace {
 
@@ -69,23 +69,6 @@ Window* openManager(AppFixture& f, const char* item, const QString& name) {
     QCoreApplication::processEvents();
     return manager;
 }
-
-// Notes where the shortcut events go and holds them back, so an Alt key is followed without
-// running what it runs.
-struct ShortcutCatcher : QObject {
-    struct Caught {
-        QObject* to;
-        bool ambiguous;
-    };
-    std::vector<Caught> caught;
-    ShortcutCatcher() { qApp->installEventFilter(this); }
-    ~ShortcutCatcher() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Shortcut) return false;
-        caught.push_back({o, static_cast<QShortcutEvent*>(e)->isAmbiguous()});
-        return true;
-    }
-};
 
 // Notes every window shown on its own (not inside another).
 struct WindowShowCatcher : QObject {
@@ -246,8 +229,8 @@ TEST(Managers, OpenWithTheKeyboardInThem) {
 }
 
 // Every Alt key of a manager is its own: no two controls share a letter, nor does one share a
-// menu's letter of the main window (both would take turns, neither running). From every control
-// that takes the focus, each letter goes to its control alone.
+// menu's letter of the main window (both would take turns, neither running), and every button
+// has one. From every control that takes the focus, each letter goes to its control alone.
 TEST(Managers, EachAltKeyReachesItsOwnControlFromEveryControl) {
     AppFixture f;
     Window* main = showMainWithATeam(f);
@@ -261,12 +244,8 @@ TEST(Managers, EachAltKeyReachesItsOwnControlFromEveryControl) {
         Window* manager = openManager(f, m.item, m.window);
         ASSERT_NE(manager, nullptr);
         const QMap<QChar, QList<QWidget*>> keys = test::altControls(manager);
-        for (auto k = keys.cbegin(); k != keys.cend(); ++k) {
-            QStringList sharing = menus.value(k.key());
-            for (QWidget* c : k.value()) sharing << c->objectName();
-            EXPECT_EQ(sharing.size(), 1) << "Alt+" << QString(k.key()).toStdString() << " is shared by "
-                                         << sharing.join(", ").toStdString();
-        }
+        EXPECT_EQ(test::sharedAltLetters(manager, menus).join("; ").toStdString(), "");
+        EXPECT_EQ(test::buttonsWithoutALetter(manager).join("; ").toStdString(), "");
 
         for (QWidget* at : manager->findChildren<QWidget*>()) {
             // A box's own edit line hands the focus to its box, which has its turn.

@@ -302,7 +302,7 @@ TEST(StatsManager, TheViewSwitchGoesBothWaysAndReloadsTheGame) {
     m.ui().click("Command1");
     auto* era = m.ui().find("T12_1");
     m.w().switchView();  // as the graphs' Lc3 does
-    EXPECT_EQ(m.w().viewCaption(), "Batting Stats");
+    EXPECT_EQ(m.w().viewCaption(), "&Batting Stats");
     EXPECT_EQ(m.s().ManagerState, ManagerView::Fielding);
     EXPECT_EQ(m.s().GraphStatIndex, 2);
     EXPECT_TRUE(m.ui().find("t13_1")->isHidden());
@@ -314,7 +314,7 @@ TEST(StatsManager, TheViewSwitchGoesBothWaysAndReloadsTheGame) {
     EXPECT_EQ(m.cell("T8", 1), "");
 
     m.ui().find<TriggerLabel>("Lc3")->bump();
-    EXPECT_EQ(m.w().viewCaption(), "Fielding Stats");
+    EXPECT_EQ(m.w().viewCaption(), "Fi&elding Stats");
     EXPECT_EQ(m.w().windowTitle(), "Game Stats - Offensive");
     EXPECT_EQ(m.s().GraphStatIndex, 0);
     EXPECT_EQ(era->width(), 27);  // 400 twips
@@ -328,7 +328,7 @@ TEST(StatsManager, NotesToggleAndDoubleClickHide) {
     Manager m;
     m.open().selectGame(1);
     m.ui().click("cmdGNotes");
-    EXPECT_EQ(m.ui().text("cmdGNotes"), "Hide Notes");
+    EXPECT_EQ(m.ui().text("cmdGNotes"), "Hide &Notes");
     EXPECT_TRUE(m.shown("lblGNotes"));
     m.ui().type("txtGNotes", QString(650, u'x'));
     EXPECT_EQ(m.w().notes().size(), 600);
@@ -337,7 +337,7 @@ TEST(StatsManager, NotesToggleAndDoubleClickHide) {
     EXPECT_EQ(notice->text(), "Only 600 characters fit here: 1 more was left out.");
     m.ui().doubleClick("txtGNotes");
     EXPECT_FALSE(m.shown("txtGNotes"));
-    EXPECT_EQ(m.ui().text("cmdGNotes"), "Game Notes");
+    EXPECT_EQ(m.ui().text("cmdGNotes"), "Game &Notes");
 }
 
 // Notes keep their stored line breaks: CR LF is two characters in the box's text, so the printout
