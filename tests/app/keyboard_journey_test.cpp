@@ -947,7 +947,8 @@ TEST_F(KeyboardJourney, TheLineupManagersAltSSavesTheFieldPositions) {
     ASSERT_FALSE(QFileInfo::exists(file));
     expect(Question{QStringLiteral(
                         "Would you like Fielding Positions for innings 2 through 6 to be the same as inning 1 ?"),
-                    QStringLiteral("Korvane...Save Game"), MsgButtons::YesNo, MsgIcon::Question},
+                    QStringLiteral("Korvane...Save Game"), MsgButtons::YesNo, MsgIcon::Question,
+                    MsgResult::No},  // its Yes writes over the later innings
            MsgResult::No);
     pressHeld(Qt::AltModifier, 's');
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(file); }));
