@@ -35,6 +35,7 @@
 #include "shell/names.h"
 #include "shell/trigger_label.h"
 #include "shown_window.h"
+#include "teamdata/atomic_write.h"
 #include "teamdata/dates.h"
 #include "teamdata/oledate.h"
 #include "teamdata/recordfile.h"
@@ -124,6 +125,17 @@ double syncedWriteSeconds(const LargeTeam& t, std::initializer_list<QByteArrayVi
     int k = 0;
     for (QByteArrayView bytes : files)
         writeFileAtomic(t.app->state.TeamFolder + QStringLiteral("probe%1.dax").arg(k++), bytes);
+    return secondsSince(start);
+}
+
+// A read of the files and their checksums, as a change reads an old file it does not know.
+double readPrintsSeconds(std::initializer_list<QString> paths) {
+    const auto start = Clock::now();
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        benchmark::DoNotOptimize(kv::io::checksumOf(f.readAll()));
+    }
     return secondsSince(start);
 }
 
@@ -263,8 +275,15 @@ void BM_DeleteGameWithStats(benchmark::State& st) {
         writeRecordsExact(s.teamFile(TeamFile::Stats), std::span<const GameStatsRecord>(records));
         LoadTeamData(s, QDateTime::currentDateTime());
     }
+    // Beyond the synced writes of its files, a change that cannot split the team does at the
+    // least: the checksums of the new files, a folder sync that puts the new and kept names on
+    // the disk before its record, the record written, synced and renamed in, a folder sync once
+    // the files are in place (as two tear-proof writes of a small file), and the first time, a
+    // read of the old files for the prints an undo tells them by (its later changes know them).
+    const double prints = readPrintsSeconds({s.teamFile(TeamFile::Stats), s.teamFile(TeamFile::Schedule)});
     double total = 0, floor = 0;
     for (auto _ : st) {
+        floor += 2 * kv::bench::tearProofSeconds(s.TeamFolder + QStringLiteral("record.dax"), "a record", {});
         const auto start = Clock::now();
         const WriteResult deleted = DeleteScheduleEntry(s, s.ScheduleCount / 2);
         benchmark::DoNotOptimize(ScheduleListing::over(s.ScheduleEntries.items(), s.ScheduleCount));
@@ -273,9 +292,15 @@ void BM_DeleteGameWithStats(benchmark::State& st) {
         st.SetIterationTime(took);
         total += took;
         floor += syncedWriteSeconds(t, {recordBytes(s.gameStatsRecords()), recordBytes(s.scheduleRecords())});
+        // The record holds each new file's checksum, by which a recovery tells it whole.
+        const auto summed = Clock::now();
+        benchmark::DoNotOptimize(kv::io::checksumOf(recordBytes(s.gameStatsRecords())));
+        benchmark::DoNotOptimize(kv::io::checksumOf(recordBytes(s.scheduleRecords())));
+        floor += secondsSince(summed);
     }
-    reportBudget(st, total, kFrameSeconds + floor / static_cast<double>(st.iterations()));
+    reportBudget(st, total, kFrameSeconds + (prints + floor) / static_cast<double>(st.iterations()));
     // The schedule without its stats file again, for what runs after.
+    QFile::remove(s.TeamFolder + QStringLiteral("record.dax"));
     QFile::remove(s.teamFile(TeamFile::Stats));
     QFile::remove(s.TeamFolder + QStringLiteral("probe0.dax"));
     t.restoreSchedule();

@@ -159,15 +159,19 @@ std::map<std::pair<dev_t, ino_t>, KnownPrint>& knownPrints() {
 }
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-void rememberPrint(const QString& path, qint64 size, quint32 checksum) {
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != size) return;
-    // A write in place within the clock tick of our rename would leave the times as they are;
-    // every writer of team files renames a new file in, which a new inode tells.
+void remember(const struct stat& st, qint64 size, quint32 checksum) {
     const std::lock_guard lock(knownMutex);
     auto& known = knownPrints();
     if (known.size() >= 64) known.clear();  // a team has a handful of files a change rewrites
     known[{st.st_dev, st.st_ino}] = {size, st.st_mtim, st.st_ctim, checksum};
+}
+
+// A write in place within the clock tick of our rename would leave the times as they are;
+// every writer of team files renames a new file in, which a new inode tells.
+void rememberPrint(const QString& path, qint64 size, quint32 checksum) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size)
+        remember(st, size, checksum);
 }
 
 // The print of the plain file with this status, where a change of ours put it there as it is.
@@ -183,6 +187,23 @@ bool knownPrint(const struct stat& st, ChangeLine& l) {
     l.oldSize = it->second.size;
     l.oldChecksum = it->second.checksum;
     return true;
+}
+
+// Reads the print of the plain file at the path while its pages are still cached (the write of
+// its new copy lets them go), so the change that replaces it knows it. A file that cannot be read
+// whole and unchanged is left: the change reads its kept name then.
+void learnPrint(const QString& path) {
+    struct stat st {};
+    ChangeLine known;
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || knownPrint(st, known)) return;
+    int error = 0;
+    struct stat opened {}, after {};
+    const Descriptor fd(openRegular(native(path), error, opened, Follow::No));
+    if (fd.get() < 0) return;
+    const std::optional<Written> read = contentOf(fd.get(), opened.st_size, error);
+    if (read && ::fstat(fd.get(), &after) == 0 && after.st_ino == opened.st_ino && after.st_size == read->size &&
+        sameTime(after.st_mtim, opened.st_mtim) && sameTime(after.st_ctim, opened.st_ctim))
+        remember(after, read->size, read->checksum);
 }
 
 // Whether the line's old file stands at the path (a link as the link). nullopt, error set, when
@@ -430,6 +451,7 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
     ChangeLine line;
     line.name = nameOf(target);
     if (!isChangeFileName(line.name) || names_.contains(line.name)) return add(path, line);  // refused, with the reason
+    learnPrint(target);
     QString temp;
     Written written;
     if (WriteResult staged = stageTemp(path, target, links, fill, temp, &written, SyncNow::Later); !staged)
