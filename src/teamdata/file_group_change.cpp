@@ -633,12 +633,27 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     int error = 0;
     const Kind change = kindOf(changeRecord, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), changeRecord, error));
-    const Kind undo = kindOf(undoRecord, error);
+    Kind undo = kindOf(undoRecord, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
     if (change == Kind::Missing && undo == Kind::Missing) return {};
     const QString damaged = QStringLiteral("its record is not one this program wrote");
-    // The program renames one into the other: both at once it never leaves.
-    if (change != Kind::Missing && undo != Kind::Missing) return unusable(folder, rule, damaged);
+    if (change != Kind::Missing && undo != Kind::Missing) {
+        // Where a rename is two writes (FAT) a cut in the program's rename of one record into the
+        // other can leave both, the same text. Every such rename begins with each new file in place
+        // and synced and no old file put back yet, so the change record holds: the undo name goes
+        // first, synced, so that no later cut leaves it alone. Two records that differ are no
+        // program's.
+        const std::optional<QByteArray> changeText = readRecord(changeRecord, error);
+        if (error) return failed(failure(QStringLiteral("Cannot read"), changeRecord, error));
+        const std::optional<QByteArray> undoText = readRecord(undoRecord, error);
+        if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
+        if (!changeText || !undoText || *changeText != *undoText || !parseRecord(*changeText))
+            return unusable(folder, rule, damaged);
+        Play play{folder, nullptr, {}};
+        if (!play.remove(FileStep::Remove, QString(), undoRecord, undoRecord) || !play.sync(QString(), undoRecord))
+            return failed(play.result);
+        undo = Kind::Missing;
+    }
     const bool undoing = undo != Kind::Missing;
     const QString record = undoing ? undoRecord : changeRecord;
 

@@ -597,22 +597,27 @@ int removeNewFolderLeftovers(const QString& parent) {
     // A folder a stop kept whole is the only whole one of its name.
     putWholeFoldersInPlace(parent, fd.get(), leftoversIn(parent, fd.get()));
     const std::vector<Leftover> found = leftoversIn(parent, fd.get());
-    std::set<QString> building;  // places a new folder still stands beside
-    for (const Leftover& l : found)
-        if (l.folder && (l.mark == QLatin1String("new") || l.mark == QLatin1String("whole"))) building.insert(l.place);
+    // Places a new folder still stands beside, once this cleanup is through with them: the
+    // `-old-` folders go after the others, and one stays while its copy may not have finished.
+    std::set<QString> building;
     int removed = 0;
-    for (const Leftover& l : found) {
-        if (!l.folder) continue;
-        if (keepsWhole(l) && isFree(l.place)) continue;  // it could not be put in place: it stays whole
-        // The copy that set it aside may not have finished.
-        if (l.mark == QLatin1String("old") && building.count(l.place)) continue;
-        const Descriptor held(openUnowned(fd.get(), l.name.constData(), O_RDONLY | O_DIRECTORY));
-        if (held.get() < 0) continue;  // a live copy's, or a file system that cannot tell
-        if (mayHaveSecondName(fd.get(), held.get(), l, found)) continue;  // the disk needs a check
-        QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
-        if (keepsWhole(l) && (at = markGone(at, l.place)).isEmpty()) continue;
-        if (removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) ++removed;
-    }
+    for (const bool old : {false, true})
+        for (const Leftover& l : found) {
+            if (!l.folder || (l.mark == QLatin1String("old")) != old) continue;
+            const bool stays = [&] {
+                if (keepsWhole(l) && isFree(l.place)) return true;  // it could not be put in place: it stays whole
+                if (old && building.count(l.place)) return true;
+                const Descriptor held(openUnowned(fd.get(), l.name.constData(), O_RDONLY | O_DIRECTORY));
+                if (held.get() < 0) return true;  // a live copy's, or a file system that cannot tell
+                if (mayHaveSecondName(fd.get(), held.get(), l, found)) return true;  // the disk needs a check
+                QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
+                if (keepsWhole(l) && (at = markGone(at, l.place)).isEmpty()) return true;
+                if (!removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) return true;
+                ++removed;
+                return false;
+            }();
+            if (stays && !old) building.insert(l.place);
+        }
     return removed;
 }
 

@@ -419,8 +419,9 @@ TEST(FileGroupChange, APowerCutWithoutLinksInTheChangeOrItsRecoveryLeavesTheFile
 }
 
 TEST(FileGroupChange, APowerCutOnFatInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
-    GTEST_SKIP() << "missing: a cut in a FAT rename of the record can leave both records, which the load "
-                    "sets aside, and a file's name taken away before its new one is written";
+    GTEST_SKIP() << "missing: a cut in a FAT rename can leave a kept old file, a new one or the record under "
+                    "neither name: the put-back, the recovery's roll forward and the record's rename need a "
+                    "second name that stays until the record is gone";
     cutEachChange(test::Disk::Fat);
 }
 

@@ -1268,14 +1268,10 @@ void cutEachCopy(test::Disk kind) {
 TEST(TeamCopyPowerCut, EveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) { cutEachCopy(test::Disk::Ext4); }
 
 TEST(TeamCopyPowerCut, OnFatEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
-    GTEST_SKIP() << "missing: a cut in the FAT rename that sets the earlier backup aside can leave neither "
-                    "name, and the next cleanup then removes the whole new folder as a stopped copy's";
     cutEachCopy(test::Disk::Fat);
 }
 
 TEST(TeamCopyPowerCut, OnFuseEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
-    GTEST_SKIP() << "missing: syncfs reaches no FUSE server, and a copy there does not yet sync each file "
-                    "and folder before it puts the new folder in place";
     cutEachCopy(test::Disk::Fuse);
 }
 
@@ -1407,12 +1403,11 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
          {{whole, fresh}},
          ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Cc22Dd Tigers",
          "old"},
-        {"a set-aside folder beside a new one still standing waits for the next cleanup",
+        {"a set-aside folder goes once the stopped copy's new one beside it went",
          {{"Tigers", "new"}, {old, "old"}, {fresh, "another"}},
          {},
-         ".Tigers.korvane-old-Aa11Bb Tigers",
-         "new",
-         "Tigers"},
+         "Tigers",
+         "new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
