@@ -194,6 +194,37 @@ TEST(FileGroupChange, AFailurePutsBackWhatWasReplacedAndTakesAwayWhatWasNew) {
     EXPECT_EQ(t.read("a.dax"), "new a");
 }
 
+// A rename of one record into the other that a cut left under both names (a rename on FAT is two
+// writes) began with every new file in place: the change is finished. Two records that differ are
+// no program's, and are set aside.
+TEST(FileGroupChange, BothRecordsOfOneChangeFinishItAndTwoThatDifferAreSetAside) {
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same record" : "two records");
+        TeamFolder t;
+        t.write("a.dax", "old a");
+        t.write("gone.dax", "old gone");
+        {
+            FileGroupChange change(t.path());
+            ASSERT_TRUE(change.stage(t.file("a.dax"), "new a"));
+            ASSERT_TRUE(change.stageRemoval(t.file("gone.dax")));
+            ASSERT_TRUE(change.apply());
+            const StepFailure failing(FileStep::Replace, t.file(".korvane.undo"), EIO);
+            ASSERT_FALSE(change.restore());  // the change stands, its record with it
+        }
+        QByteArray record = t.read(".korvane.change");
+        if (!same) record.replace("a.dax", "b.dax");
+        t.write(".korvane.undo", record);
+        const ChangeRecovery r = finishInterruptedChange(t.path());
+        if (same) {
+            EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::Finished) << r.why.toStdString();
+            EXPECT_EQ(t.entries(), QStringList{"a.dax"});
+        } else {
+            EXPECT_EQ(r.outcome, ChangeRecovery::Outcome::SetAside);
+        }
+        EXPECT_EQ(t.read("a.dax"), "new a");
+    }
+}
+
 // An undo that cannot begin (its record cannot be renamed to say so) leaves the change standing,
 // as it says, and the next load finishes it.
 TEST(FileGroupChange, AnUndoThatCannotBeginLeavesTheChangeStanding) {
