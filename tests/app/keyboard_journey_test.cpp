@@ -750,6 +750,18 @@ void pressHeld(Qt::KeyboardModifiers modifiers, char letter) {
     QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, text, modifiers);
 }
 
+// What a letter no control has, pressed with Alt, and Ctrl+S (no shortcut here) do to the control
+// with the focus: nothing, and the focus stays.
+void expectHeldLettersChangeNothing(const WindowDriver& w, const QString& name, const QString& shown) {
+    for (const char letter : {'q', 'z', 'k'}) {
+        pressHeld(Qt::AltModifier, letter);
+        EXPECT_EQ(w.text(name), shown) << letter;
+        EXPECT_EQ(focusName(), name.toStdString());
+    }
+    pressHeld(Qt::ControlModifier, 's');
+    EXPECT_EQ(w.text(name), shown);
+}
+
 // What a control holds that a typed key could change: a box's text, a list's picked row.
 QString heldValue(const QWidget* w) {
     if (const auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
@@ -853,13 +865,7 @@ TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
     ASSERT_TRUE(tabTo("ctim"));
     press(Qt::Key_A, Qt::KeyboardModifiers(Qt::ControlModifier));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6:00 PM"));
-    for (const char letter : {'q', 'z', 'k'}) {
-        pressHeld(Qt::AltModifier, letter);
-        EXPECT_EQ(schedule.text(QStringLiteral("ctim")), "6:00 PM") << letter;
-        EXPECT_EQ(focusName(), "ctim");
-    }
-    pressHeld(Qt::ControlModifier, 's');
-    EXPECT_EQ(schedule.text(QStringLiteral("ctim")), "6:00 PM");
+    expectHeldLettersChangeNothing(schedule, QStringLiteral("ctim"), QStringLiteral("6:00 PM"));
 
     pressHeld(Qt::AltModifier, 's');
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().DataChanged == 0; }));
@@ -900,13 +906,7 @@ TEST_F(KeyboardJourney, AStatsCellTakesNoLetterTypedWithAltAndAltSSavesIt) {
     ASSERT_TRUE(tabUntil(isGridCell));
     ASSERT_EQ(focusName(), "T3_1");  // Ann's strike-outs
     typeOver(QStringLiteral("2"));
-    for (const char letter : {'q', 'z', 'k'}) {
-        pressHeld(Qt::AltModifier, letter);
-        EXPECT_EQ(stats.text(QStringLiteral("T3_1")), "2") << letter;
-        EXPECT_EQ(focusName(), "T3_1");
-    }
-    pressHeld(Qt::ControlModifier, 's');
-    EXPECT_EQ(stats.text(QStringLiteral("T3_1")), "2");
+    expectHeldLettersChangeNothing(stats, QStringLiteral("T3_1"), QStringLiteral("2"));
 
     pressHeld(Qt::AltModifier, 's');
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().GameStatsCount == 1; }));
