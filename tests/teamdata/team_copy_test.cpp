@@ -391,14 +391,13 @@ TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
          TeamCopy::Failed,
          "Input/output"},
         {"its mark is not recorded", noExchange, {{FileStep::SyncFolder, 1}}, TeamCopy::Failed, "Input/output"},
-        {"setting it aside is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Failed, "Input/output"},
         {"the new one cannot be renamed in", noExchange, {{FileStep::Replace, 2}}, TeamCopy::Failed, "Input/output"},
         {"nor the earlier one put back",
          noExchange,
          {{FileStep::Replace, 2}, {FileStep::Restore, 1}},
          TeamCopy::Failed,
          "the next copy there puts it back"},
-        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 3}}, TeamCopy::Done, ""},
+        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Done, ""},
         {"the earlier one cannot be removed", noExchange, {{FileStep::RemoveTree, 1}}, TeamCopy::Done, ""},
     };
     for (const Case& c : cases) {
