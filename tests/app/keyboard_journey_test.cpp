@@ -858,6 +858,9 @@ TEST_F(KeyboardJourney, AMonthAndAStatArePickedByTheirLetters) {
     WindowDriver stats = ui(QStringLiteral("frmBatStats"));
     stats.fireTimer(QStringLiteral("Timer1"));
     stats.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
+    stats.type(QStringLiteral("T3_1"), QStringLiteral("1"));  // a game with figures gives May its button
+    stats.click(QStringLiteral("Command1"));
+    ASSERT_EQ(state().GameStatsCount, 1);
 
     stats.click(QStringLiteral("Command6"));
     WindowDriver filter = ui(QStringLiteral("frmFilter"));
@@ -866,9 +869,9 @@ TEST_F(KeyboardJourney, AMonthAndAStatArePickedByTheirLetters) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&filter.window()));
     filter.find(QStringLiteral("Command2"))->setFocus();
     ASSERT_TRUE(filter.find(QStringLiteral("Command1_4"))->isEnabled());
-    pressHeld(Qt::AltModifier, 'm');
-    EXPECT_EQ(filter.text(QStringLiteral("pnlfrom")), "May. 01, 2026");
-    EXPECT_EQ(focusName(), "Command2");
+    pressHeld(Qt::AltModifier, 'm');  // the button clicks a moment later, as a click shows itself
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filter.text(QStringLiteral("pnlfrom")) == "May. 01, 2026"; }));
+    EXPECT_EQ(focusName(), "cmdApply");  // a month picked, Apply is next
     filter.click(QStringLiteral("Command2"));
 
     stats.click(QStringLiteral("Command5"));
@@ -879,7 +882,7 @@ TEST_F(KeyboardJourney, AMonthAndAStatArePickedByTheirLetters) {
     ui(QStringLiteral("frmGDif")).find(QStringLiteral("cmdCancel"))->setFocus();
     ASSERT_NE(graph->chart().chart().ChartTitle, "RUNS SCORED");
     pressHeld(Qt::AltModifier, 'u');
-    EXPECT_EQ(graph->chart().chart().ChartTitle, "RUNS SCORED");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph->chart().chart().ChartTitle == "RUNS SCORED"; }));
     EXPECT_EQ(focusName(), "cmdCancel");
 }
 
