@@ -67,16 +67,16 @@ PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
     auto* frame2Layout = new QHBoxLayout(Frame2);
     Command4 = named(new QPushButton(QStringLiteral("B&ars"), Frame2), QStringLiteral("Command4"));
-    Command5 = named(new QPushButton(QStringLiteral("&Line"), Frame2), QStringLiteral("Command5"));
+    Command5 = named(new QPushButton(QStringLiteral("Lin&e"), Frame2), QStringLiteral("Command5"));
     frame2Layout->addWidget(Command4);
     frame2Layout->addWidget(Command5);
-    Command1 = named(new QPushButton(QStringLiteral("Team &Graphs"), this), QStringLiteral("Command1"));
+    Command1 = named(new QPushButton(QStringLiteral("Tea&m Graphs"), this), QStringLiteral("Command1"));
     Frame3 = named(new QGroupBox(this), QStringLiteral("Frame3"));
     auto* frame3Layout = new QHBoxLayout(Frame3);
-    Command2 = named(new QPushButton(QStringLiteral("&Save Graph"), Frame3), QStringLiteral("Command2"));
+    Command2 = named(new QPushButton(QStringLiteral("Save &Graph"), Frame3), QStringLiteral("Command2"));
     frame3Layout->addWidget(Command2);
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
+    cmdPrint = named(new QPushButton(QStringLiteral("Pri&nt"), this), QStringLiteral("cmdPrint"));
     cmdCancel = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdCancel"));
     for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Command1, Frame3, Command3, cmdPrint, cmdCancel})
         bottom->addWidget(w);

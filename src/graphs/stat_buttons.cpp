@@ -11,15 +11,18 @@ namespace {
 // The stat buttons from left to right; c1(13) is never shown.
 constexpr std::array<int, 19> kButtonRow{19, 0, 1, 2, 3, 4, 5, 6, 18, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
 
+// Each caption's letter is its own in both graph windows, beside their other buttons' letters.
+// The short captions hold too few letters for all: ab, bo, sb and oba in the batting view and
+// asi, bb, er and era in the fielding view go without, and are reached by Tab.
 struct StatCaption {
     const char* batting;   // nullptr: hidden
     const char* fielding;  // nullptr: hidden
 };
 constexpr std::array<StatCaption, 20> kCatalogue{{
-    {"Bavg", nullptr}, {"ab", nullptr}, {"hit", "po"},   {"so", "asi"},      {"oo", "err"},
-    {"sac", "chs"},    {"bb", "flda"},  {"bo", nullptr}, {"1b", "Ip"},       {"2b", "hits"},
-    {"3b", "bb"},      {"hr", "so"},    {"sb", "er"},    {nullptr, nullptr}, {"runs", "era"},
-    {"rbi", "W"},      {"slg", "L"},    {"oba", "S"},    {"hp", nullptr},    {"pa", nullptr},
+    {"Ba&vg", nullptr}, {"ab", nullptr},  {"hi&t", "&po"},   {"&so", "asi"},     {"&oo", "e&rr"},
+    {"sa&c", "&chs"},   {"&bb", "fl&da"}, {"bo", nullptr},   {"&1b", "&Ip"},     {"&2b", "&hits"},
+    {"&3b", "bb"},      {"h&r", "s&o"},   {"sb", "er"},      {nullptr, nullptr}, {"r&uns", "era"},
+    {"rb&i", "&W"},     {"s&lg", "&L"},   {"oba", "&S"},     {"&hp", nullptr},   {"&pa", nullptr},
 }};
 
 }  // namespace
@@ -30,7 +33,7 @@ void StatButtons::create(QWidget* parent, QHBoxLayout* row) {
         c1[static_cast<std::size_t>(i)] = named(new QPushButton(parent), QStringLiteral("c1"), i);
         c1[static_cast<std::size_t>(i)]->setMinimumWidth(36);
     }
-    c1[19]->setText(QStringLiteral("PA"));
+    c1[19]->setText(QStringLiteral("&PA"));
     c1[13]->hide();
     for (int i : kButtonRow) row->addWidget(c1[static_cast<std::size_t>(i)]);
 }

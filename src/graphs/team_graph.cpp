@@ -50,11 +50,11 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
     auto* frame2Layout = new QHBoxLayout(Frame2);
-    Command4 = named(new QPushButton(QStringLiteral("F&ilter"), Frame2), QStringLiteral("Command4"));
+    Command4 = named(new QPushButton(QStringLiteral("&Filter"), Frame2), QStringLiteral("Command4"));
     frame2Layout->addWidget(Command4);
     Command2 = named(new QPushButton(QStringLiteral("Pla&yer Graphs"), this), QStringLiteral("Command2"));
-    Command5 = named(new QPushButton(QStringLiteral("&Save Graph"), this), QStringLiteral("Command5"));
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
+    Command5 = named(new QPushButton(QStringLiteral("Save &Graph"), this), QStringLiteral("Command5"));
+    cmdPrint = named(new QPushButton(QStringLiteral("Pri&nt"), this), QStringLiteral("cmdPrint"));
     cmdCancel = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdCancel"));
     bottom->addWidget(cb1, 1);
     for (QWidget* w :

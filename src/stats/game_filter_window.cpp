@@ -16,8 +16,10 @@ namespace kv {
 
 namespace {
 
-const std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// The window's buttons hold 19 letters among 22 of them: the months of the season take them, and
+// Jan, Mar and Oct, whose letters the others need, are reached by Tab and the arrow keys.
+const std::array<const char*, 12> kMonths{"Jan", "Fe&b", "Mar", "Ap&r", "&May", "Ju&n",
+                                          "&Jul", "A&ug", "Se&p", "Oct", "No&v", "&Dec"};
 
 QPushButton* button(const QString& name, const QString& caption) {
     auto* b = named(new QPushButton(caption), name);
@@ -81,7 +83,7 @@ GameFilterWindow::GameFilterWindow(App& a) : Window(a, win::GameFilter), logic_(
     for (int k = 0; k < 12; ++k) {
         const QString caption = QString::fromLatin1(kMonths[static_cast<std::size_t>(k)]);
         auto* b = named(new QPushButton(caption), QStringLiteral("Command1"), k);
-        b->setAccessibleName(caption);
+        b->setAccessibleName(QString(caption).remove(u'&'));
         b->setEnabled(false);
         Command1[static_cast<std::size_t>(k)] = b;
         months->addWidget(b, k / 6, k % 6);
@@ -91,7 +93,7 @@ GameFilterWindow::GameFilterWindow(App& a) : Window(a, win::GameFilter), logic_(
     cmdAllrounds = button(QStringLiteral("cmdAllrounds"), QStringLiteral("All Games/Re&set"));
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("Re&gular Games"));
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("P&layoff Games"));
-    cmdtournamen = button(QStringLiteral("cmdtournamen"), QStringLiteral("To&urnament Games"));
+    cmdtournamen = button(QStringLiteral("cmdtournamen"), QStringLiteral("T&ournament Games"));
     auto* types = new QHBoxLayout;
     for (QPushButton* b : {cmdAllrounds, Command3, Command4, cmdtournamen}) types->addWidget(b);
 

@@ -157,7 +157,7 @@ StatsManager::StatsManager(App& a)
         b->setEnabled(false);
         return b;
     };
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Fi&elding Stats"), 1380);
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Fiel&ding Stats"), 1380);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("He&lp"), 2070);
     cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), 2760);
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("Team &Graphs"), 3450);
@@ -371,7 +371,7 @@ void StatsManager::cboGame_Click() {
 
 void StatsManager::setView(bool fielding) {
     TeamState& s = app.state;
-    Command3->setText(fielding ? QStringLiteral("&Batting Stats") : QStringLiteral("Fi&elding Stats"));
+    Command3->setText(fielding ? QStringLiteral("&Batting Stats") : QStringLiteral("Fiel&ding Stats"));
     s.GraphStatIndex = fielding ? 2 : 0;
     s.ManagerState = fielding ? ManagerView::Fielding : ManagerView::Batting;
     gridView_->showView();

@@ -26,6 +26,8 @@
 #include <cctype>
 #include <functional>
 
+#include "graphs/chart_widget.h"
+#include "graphs/team_graph.h"
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
 #include "shell/trigger_label.h"
@@ -353,6 +355,7 @@ std::vector<Round> everyWindow() {
         w.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
         w.click(QStringLiteral("cmdGNotes"));  // the game notes box shows
     });
+    const auto fieldingStats = from(stats, "frmBatStats", "Command3");
     const auto lineup =
         manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) { w.pickRow(QStringLiteral("Combo1"), 1); });
     return {
@@ -369,6 +372,8 @@ std::vector<Round> everyWindow() {
         {"statprint", "", from(stats, "frmBatStats", "cmdPrint")},
         {"frmGDif", "", from(stats, "frmBatStats", "Command5")},
         {"playergraph", "", from(stats, "frmBatStats", "cpgraph")},
+        {"frmGDif", "fielding and pitching", from(fieldingStats, "frmBatStats", "Command5")},
+        {"playergraph", "fielding and pitching", from(fieldingStats, "frmBatStats", "cpgraph")},
         {"frmLineup", "batting order", lineup},
         {"frmLineup", "the innings grid", from(lineup, "frmLineup", "Command5")},
         {"frmLSummary", "", from(lineup, "frmLineup", "Command4")},
@@ -775,14 +780,19 @@ QString heldValue(const QWidget* w) {
     return {};
 }
 
-// The buttons without a letter of their own, but those of a row of picks whose captions are too
-// short to give each a letter apart ("1b", "2b", "3b"; "Jan", "Jun", "Jul"): Tab and the arrow
-// keys reach them.
+// The buttons without a letter of their own, but the picks whose letters the rest of their window
+// holds: the window's captions have fewer letters than it has buttons ("1b", "2b"; "Jan", "Jun").
 QStringList commandsWithoutALetter(const QWidget* window) {
+    static const QStringList kTooFewLetters{
+        QStringLiteral("Command1_0 \"Jan\""), QStringLiteral("Command1_2 \"Mar\""),
+        QStringLiteral("Command1_9 \"Oct\""), QStringLiteral("c1_1 \"ab\""),
+        QStringLiteral("c1_7 \"bo\""),        QStringLiteral("c1_12 \"sb\""),
+        QStringLiteral("c1_17 \"oba\""),      QStringLiteral("c1_3 \"asi\""),
+        QStringLiteral("c1_10 \"bb\""),       QStringLiteral("c1_12 \"er\""),
+        QStringLiteral("c1_14 \"era\""),
+    };
     QStringList missing = buttonsWithoutALetter(window);
-    const QString row =
-        window->objectName() == QLatin1String("frmFilter") ? QStringLiteral("Command1_") : QStringLiteral("c1_");
-    missing.removeIf([&](const QString& button) { return button.startsWith(row); });
+    missing.removeIf([](const QString& button) { return kTooFewLetters.contains(button); });
     return missing;
 }
 
@@ -848,6 +858,44 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
         state().DataChanged = 0;  // adding a player counts as a change from the start
         backToTheMainScreen(*this);
     }
+}
+
+// A month and a stat are picked by their letters from whatever control has the focus: Alt+M shows
+// May in the Game Filter's dates, Alt+U draws the runs scored in the team graph.
+TEST_F(KeyboardJourney, AMonthAndAStatArePickedByTheirLetters) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Stats Manager"));
+    WindowDriver stats = ui(QStringLiteral("frmBatStats"));
+    stats.fireTimer(QStringLiteral("Timer1"));
+    stats.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
+    stats.type(QStringLiteral("T3_1"), QStringLiteral("1"));  // a game with figures gives May its button
+    stats.click(QStringLiteral("Command1"));
+    ASSERT_EQ(state().GameStatsCount, 1);
+
+    stats.click(QStringLiteral("Command6"));
+    WindowDriver filter = ui(QStringLiteral("frmFilter"));
+    ASSERT_TRUE(filter.isOpen());
+    filter.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&filter.window()));
+    filter.find(QStringLiteral("Command2"))->setFocus();
+    ASSERT_TRUE(filter.find(QStringLiteral("Command1_4"))->isEnabled());
+    pressHeld(Qt::AltModifier, 'm');  // the button clicks a moment later, as a click shows itself
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filter.text(QStringLiteral("pnlfrom")) == "May. 01, 2026"; }));
+    EXPECT_EQ(focusName(), "cmdApply");  // a month picked, Apply is next
+    filter.click(QStringLiteral("Command2"));
+
+    stats.click(QStringLiteral("Command5"));
+    auto* graph = dynamic_cast<TeamStatGraph*>(app->windows.loaded(win::TeamGraph));
+    ASSERT_NE(graph, nullptr);
+    graph->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph));
+    ui(QStringLiteral("frmGDif")).find(QStringLiteral("cmdCancel"))->setFocus();
+    ASSERT_NE(graph->chart().chart().ChartTitle, "RUNS SCORED");
+    pressHeld(Qt::AltModifier, 'u');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph->chart().chart().ChartTitle == "RUNS SCORED"; }));
+    EXPECT_EQ(focusName(), "cmdCancel");
 }
 
 // The Schedule Manager from the keyboard: Alt and a letter that is no button's types nothing into

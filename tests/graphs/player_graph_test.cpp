@@ -97,7 +97,7 @@ TEST_F(PlayerGraphTest, OpensOnTheFirstPlayerAndTheStatLastShown) {
     EXPECT_EQ(graph()->drawings(), 1);
     EXPECT_EQ(graph()->chart().repaints(), 1);
     EXPECT_EQ(ui().text("Command3"), "Fielding Stats");
-    EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "pa");
+    EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "&pa");
     EXPECT_EQ(state().GraphPrintFromPlayer, 0);
 }
 
@@ -224,7 +224,7 @@ TEST_F(PlayerGraphTest, ViewSwitchGoesToTheGameFilterAndDrawsTheViewsFirstStat) 
     EXPECT_EQ(ui().text("Command3"), "Batting Stats");
     ui().click("Command3");
     EXPECT_EQ(chart().ChartTitle, "BATTING AVERAGE - Ann/Able");
-    EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "pa");
+    EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "&pa");
 }
 
 TEST_F(PlayerGraphTest, ToTheTeamGraphAndBackKeepsPlayerAndStat) {

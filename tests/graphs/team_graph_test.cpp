@@ -76,7 +76,7 @@ TEST_F(TeamGraphTest, OpensOnTheShownGameAtBattingAverage) {
     EXPECT_EQ(c.FooterText, QStringLiteral("Team Average = 400"));
     EXPECT_EQ(ui().rows("cb1"), (QStringList{"Game Filter", "Hawks at Owls", "Owls at Hawks"}));
     EXPECT_EQ(ui().text("Command3"), QStringLiteral("Fielding Stats"));
-    EXPECT_EQ(button(19)->text(), QStringLiteral("pa"));
+    EXPECT_EQ(button(19)->text(), QStringLiteral("&pa"));
     EXPECT_FALSE(button(13)->isVisible());
     EXPECT_EQ(state().TeamGraphLoaded, 1);
     EXPECT_EQ(state().TeamGraphKeepOpen, 1);
@@ -169,14 +169,14 @@ TEST_F(TeamGraphTest, ViewSwitchBothWays) {
     ui().click("Command3");
     EXPECT_EQ(title(), QStringLiteral("BATTING AVERAGE"));
     EXPECT_TRUE(button(0)->isVisible());
-    EXPECT_EQ(button(19)->text(), QStringLiteral("pa"));
+    EXPECT_EQ(button(19)->text(), QStringLiteral("&pa"));
     EXPECT_TRUE(stats->selected.empty());
 
     // Loaded in the fielding view, c1(19) keeps its design caption.
     state().ManagerState = ManagerView::Fielding;
     OpenTeamGraph(*app);
     ui().click("Command3");
-    EXPECT_EQ(button(19)->text(), QStringLiteral("PA"));
+    EXPECT_EQ(button(19)->text(), QStringLiteral("&PA"));
     EXPECT_TRUE(button(19)->isVisible());
 }
 

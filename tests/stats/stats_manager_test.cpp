@@ -314,7 +314,7 @@ TEST(StatsManager, TheViewSwitchGoesBothWaysAndReloadsTheGame) {
     EXPECT_EQ(m.cell("T8", 1), "");
 
     m.ui().find<TriggerLabel>("Lc3")->bump();
-    EXPECT_EQ(m.w().viewCaption(), "Fi&elding Stats");
+    EXPECT_EQ(m.w().viewCaption(), "Fiel&ding Stats");
     EXPECT_EQ(m.w().windowTitle(), "Game Stats - Offensive");
     EXPECT_EQ(m.s().GraphStatIndex, 0);
     EXPECT_EQ(era->width(), 27);  // 400 twips
