@@ -141,8 +141,10 @@ void PlayerGraphs::Form_Load() {
         top += kOptionHeight + kOptionGap;
         option->setGeometry(0, top / kTwipsPerPixel, kOptionWidth / kTwipsPerPixel, kOptionHeight / kTwipsPerPixel);
         id->setText(QString::number(s.Roster(k).get(PlayerRecord::PlayerId)));
-        option->setText(trimBlanks(s.rosterDisplayName(k)));
-        option->setAccessibleName(option->text());
+        // A name's "&" is a letter of the name, never the mark of an Alt key.
+        const QString name = trimBlanks(s.rosterDisplayName(k));
+        option->setText(QString(name).replace(u'&', QStringLiteral("&&")));
+        option->setAccessibleName(name);
         option->show();
         o1.push_back(option);
         l1.push_back(id);
@@ -211,7 +213,7 @@ void PlayerGraphs::c1_Click(qint16 index) {
     CurrentStat = index;
     QString caption;
     if (SelectedPlayer >= 1 && SelectedPlayer < static_cast<int>(o1.size()))
-        caption = o1[static_cast<std::size_t>(SelectedPlayer)]->text();
+        caption = o1[static_cast<std::size_t>(SelectedPlayer)]->accessibleName();
     DrawPlayerStat(index,
                    {s.scheduleRecords(), s.gameStatsRecords(), s.effectiveInnings(), s.ManagerState,
                     SelectedPlayerNumber, caption},

@@ -269,6 +269,12 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0)
             return fail(failure(QStringLiteral("Cannot write"), path, error));
         if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
+        // Where the rename may land as separate writes, the copy's own name is on the disk first:
+        // a cut that takes the old name away alone leaves the whole copy for the load to put in place.
+        if (renameIsSeveralWrites(folderOf(temp))) {
+            if ((error = fileFaultAt(FileStep::SyncFolder, path)) == 0) error = syncFolder(folderOf(temp));
+            if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
+        }
     }
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;

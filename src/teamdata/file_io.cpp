@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -288,6 +289,14 @@ int openCopySource(const QString& from, WriteResult* failed) {
     const int in = error ? -1 : openRegularForReading(native(from), error, st);
     if (in < 0) *failed = unopened(QStringLiteral("Cannot read"), from, error);
     return in;
+}
+
+bool renameIsSeveralWrites(const QString& folder) {
+    constexpr long kFat = 0x4d44, kExFat = 0x2011BAB0, kFuse = 0x65735546;  // statfs's f_type
+    struct statfs fs {};
+    if (::statfs(native(folder).constData(), &fs) != 0) return true;  // unknown: the safe answer
+    const long type = static_cast<long>(fs.f_type);
+    return type == kFat || type == kExFat || type == kFuse;
 }
 
 int syncFolder(const QString& folder) {

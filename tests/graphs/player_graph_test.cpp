@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+#include <QRadioButton>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -99,6 +102,22 @@ TEST_F(PlayerGraphTest, OpensOnTheFirstPlayerAndTheStatLastShown) {
     EXPECT_EQ(ui().text("Command3"), "Fielding Stats");
     EXPECT_EQ(ui().find<QPushButton>("c1_19")->text(), "&pa");
     EXPECT_EQ(state().GraphPrintFromPlayer, 0);
+}
+
+// A player's name with an "&" shows the letter, underlines none and takes no Alt key from the
+// window's buttons; the chart names the player as the roster does.
+TEST_F(PlayerGraphTest, AnAmpersandInANameIsALetterOfTheName) {
+    roster({"Bo&Jo Smith", "Hal &Ames"});
+    open();
+    ASSERT_NE(graph(), nullptr);
+    for (const char* option : {"o1_1", "o1_2"}) {
+        const auto* button = ui().find<QRadioButton>(option);
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+        EXPECT_TRUE(button->accessibleName().contains(u'&'));
+    }
+    EXPECT_TRUE(chart().ChartTitle.endsWith(ui().find<QRadioButton>("o1_1")->accessibleName()))
+        << chart().ChartTitle.toStdString();
+    EXPECT_TRUE(chart().ChartTitle.contains("Bo&Jo")) << chart().ChartTitle.toStdString();
 }
 
 namespace {

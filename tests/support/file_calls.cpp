@@ -294,7 +294,10 @@ int madeFolder(int dir, const char* path, const std::function<int()>& make) {
 
 template <typename Stat>
 int fileSystem(int result, struct statfs* out, Stat where) {
-    if (result == 0 && otherDisk.load() && onDisk(Disk::Fuse, where())) out->f_type = kFuseMagic;
+    if (result == 0 && otherDisk.load()) {
+        if (onDisk(Disk::Fuse, where())) out->f_type = kFuseMagic;
+        if (onDisk(Disk::Fat, where())) out->f_type = 0x4d44;  // MSDOS_SUPER_MAGIC
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "support/team_folder.h"
 #include "teamdata/atomic_write.h"
 #include "teamdata/file_io.h"
+#include "teamdata/recordfile.h"
 
 using namespace kv;
 using kv::test::TeamFolder;
@@ -62,6 +63,28 @@ TEST(FileCallRecorder, TellsTheCallsOfASaveAsTheyWereMade) {
     EXPECT_EQ(seen[4].to, "notes.txt");
     EXPECT_EQ(seen[5].path, "");
     EXPECT_EQ(seen[6].path, seen[3].to);
+}
+
+// Where a rename may land as separate writes (FAT, exFAT, FUSE), a save puts the name of its
+// whole copy on the disk before the rename: a cut that takes the old name away alone leaves the
+// copy for the load to put in place. Elsewhere the rename carries it.
+TEST(FileCallRecorder, ASaveOnFatSyncsTheCopysNameBeforeTheRename) {
+    for (const test::Disk disk : {test::Disk::Ext4, test::Disk::Fat, test::Disk::Fuse}) {
+        SCOPED_TRACE(test::nameOf(disk));
+        TeamFolder t;
+        t.write("stats.dax", "old");
+        test::setDiskUnder(t.path(), disk);
+        const std::vector<Seen> seen =
+            callsOf(t.path(), [&] { ASSERT_TRUE(writeRecordFile(t.file("stats.dax"), QByteArray("new"))); });
+        test::setDiskUnder(t.path(), test::Disk::Ext4);
+        std::vector<FileCall> calls;
+        for (const Seen& s : seen)
+            if (s.call == FileCall::SyncFile || s.call == FileCall::SyncFolder || s.call == FileCall::Rename)
+                calls.push_back(s.call);
+        std::vector<FileCall> expected{FileCall::SyncFile, FileCall::Rename, FileCall::SyncFolder};
+        if (disk != test::Disk::Ext4) expected.insert(expected.begin() + 1, FileCall::SyncFolder);
+        EXPECT_EQ(calls, expected);
+    }
 }
 
 // A disk kind holds for its folder alone: FAT refuses links and the exchange of two names, and a

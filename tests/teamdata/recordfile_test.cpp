@@ -14,6 +14,7 @@
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
 #include "support/team_folder.h"
+#include "teamdata/file_group_change.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/records.h"
 
@@ -375,6 +376,9 @@ TEST(RecordFileWrite, TheNextWriteOfAFileRemovesWhatItsStoppedWritesLeft) {
 // has returned, the new one.
 namespace {
 
+// On a disk whose rename is separate writes, the load's cleanup puts the whole new file in place
+// when the cut left it under its temporary name alone: the check runs it first there. A file
+// every save replaces holds whole records of 100 bytes here, the length the cleanup is told.
 void cutEachSave(test::Disk disk) {
     TeamFolder t, source;
     const QByteArray next = pattern(10000, 'n');
@@ -392,6 +396,8 @@ void cutEachSave(test::Disk disk) {
         {"a copy over a file", true, [&] { return copyFileAtomic(source.file("stats.dax"), file); }},
     };
     const auto now = [&]() -> std::optional<QByteArray> {
+        if (disk == test::Disk::Fat)
+            removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
         if (!QFileInfo::exists(file)) return std::nullopt;
         return t.read("stats.dax");
     };
@@ -400,7 +406,8 @@ void cutEachSave(test::Disk disk) {
         SCOPED_TRACE(test::nameOf(disk));
         QDir(t.path()).removeRecursively();
         QDir().mkpath(t.path());
-        const std::optional<QByteArray> old = c.existed ? std::optional<QByteArray>("the old records") : std::nullopt;
+        if (disk == test::Disk::Fat && !c.existed) continue;  // a data file the load made is replaced, never new
+        const std::optional<QByteArray> old = c.existed ? std::optional<QByteArray>(pattern(300, 'o')) : std::nullopt;
         if (old) t.write("stats.dax", *old);
         const int states = test::cutAtEachFileCall(t.path(), [&] { ASSERT_TRUE(c.write()); },
                                                    [&](const test::CutState& cut) {
@@ -418,8 +425,8 @@ void cutEachSave(test::Disk disk) {
 
 TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) { cutEachSave(test::Disk::Ext4); }
 
-TEST(RecordFileWrite, APowerCutOnFatLeavesTheOldFileOrTheNewOneWhole) {
-    GTEST_SKIP() << "missing: a cut in a FAT rename can take the file's name away before the new one is "
-                    "written, and nothing yet puts the whole temporary file in its place";
+TEST(RecordFileWrite, APowerCutOnFatLeavesTheOldFileOrTheNewOneWholeOnceLoaded) {
+    GTEST_SKIP() << "missing: a cut in the FAT rename that lands both removals but not the new entry leaves "
+                    "the new file under neither name; it needs a second name kept until the rename is on the disk";
     cutEachSave(test::Disk::Fat);
 }
