@@ -30,24 +30,22 @@ QString linkTarget(const QString& link) {
 // A new temporary file beside `target`, open for writing. -1 with error set when it cannot be made.
 // It is ours while it is open: no other copy's cleanup of leftovers takes it (holdMade).
 int createTemp(const QString& target, QString& temp, int& error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd = -1;
+    error = untilFreeName([&] {
         QByteArray pattern = tempPattern(target);
         // Close-on-exec, as every descriptor of ours: a program started meanwhile would hold the
         // lock on as long as it runs.
-        const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-            return -1;
-        }
+        fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+        if (fd < 0) return errno;
         if (!holdMade(fd, AT_FDCWD, pattern.constData())) {
             ::close(fd);
-            continue;
+            fd = -1;
+            return EEXIST;  // another copy's cleanup took it: a new one
         }
         temp = QFile::decodeName(pattern);
-        return fd;
-    }
-    error = EEXIST;
-    return -1;
+        return 0;
+    });
+    return error ? -1 : fd;
 }
 
 // The file is about to be replaced: its cached pages are let go before the new copy is written,
@@ -296,15 +294,13 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
 // links on the file system, the second name gets a copy with the old file's permissions.
 bool keepOld(const QString& target, QString& kept, int& error) {
     const QByteArray from = native(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const int linkError = untilFreeName([&] {
         const QString name = tempNameOf(target);
-        if (::link(from.constData(), native(name).constData()) == 0) {
-            kept = name;
-            return true;
-        }
-        if (errno != EEXIST) break;
-    }
-    const int linkError = errno;
+        if (::link(from.constData(), native(name).constData()) != 0) return errno;
+        kept = name;
+        return 0;
+    });
+    if (linkError == 0) return true;
     struct stat st {};
     const int in = openRegular(from, error, st, Follow::No);
     if (in < 0) {

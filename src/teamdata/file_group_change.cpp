@@ -339,10 +339,7 @@ ChangeRecovery unusable(const QString& folder, UnusableRecord rule, const QStrin
         int error = 0;
         if (kindOf(path, error) == Kind::Missing) continue;
         if (!error) error = fileFaultAt(FileStep::Replace, path);
-        for (int attempt = 0; !error && attempt < 100; ++attempt) {
-            error = renameNoReplace(path, path + kAsideMark + randomSuffix());
-            if (error != EEXIST) break;
-        }
+        if (!error) error = untilFreeName([&] { return renameNoReplace(path, path + kAsideMark + randomSuffix()); });
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
     int error = fileFaultAt(FileStep::SyncFolder, folder);

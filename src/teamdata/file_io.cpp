@@ -321,6 +321,12 @@ QString randomSuffix() {
     return s;
 }
 
+int untilFreeName(const std::function<int()>& attempt) {
+    int error = EEXIST;
+    for (int tries = 0; tries < 100 && error == EEXIST; ++tries) error = attempt();
+    return error;
+}
+
 int unwritable(const QString& path, const struct stat& st) {
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
     if (const int fault = fileFaultAt(FileStep::Status, path)) return fault;

@@ -173,6 +173,9 @@ bool renameIsSeveralWrites(const QString& folder);
 int removeName(const QString& path);
 // Six letters or digits, for a name of our own beside a file.
 QString randomSuffix();
+// Runs `attempt` until it answers anything but EEXIST (its fresh random name was taken), up to
+// 100 times: 0 or the last errno. Every marked name of ours is found so.
+int untilFreeName(const std::function<int()>& attempt);
 // Why the file or folder may not be replaced: 0 when it may, EACCES when someone marked it
 // read-only (it is not replaced behind their back), else the system's own reason (EROFS, EIO),
 // asked through the seam as a status read (FileStep::Status).

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <set>
@@ -229,13 +230,11 @@ bool keepsWhole(const Leftover& l) { return l.mark == QLatin1String("old") || l.
 // Renames `from` to a free hidden name of ours for `place` with the mark (a random one, up to 100
 // tries), the step asked of the seam before each try. 0 or the errno; `to` gets the name.
 int renameToMarked(const QString& from, const QString& place, const QString& mark, FileStep step, QString& to) {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    return untilFreeName([&] {
         to = hiddenName(place, mark, randomSuffix());
-        error = fileFaultAt(step, place);
-        if (!error) error = renameNoReplace(from, to);
-    }
-    return error;
+        const int error = fileFaultAt(step, place);
+        return error ? error : renameNoReplace(from, to);
+    });
 }
 
 // Renames a folder kept whole for `place` to a name never put back, and syncs that: a folder half
@@ -308,29 +307,29 @@ WriteResult replaceable(const QString& folder) {
 
 NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(std::move(destination)))) {
     int error = fileFaultAt(FileStep::MakeFolder, destination_);
-    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+    bool first = true;
+    if (!error) error = untilFreeName([&] {
+        if (!std::exchange(first, false))
+            if (const int fault = fileFaultAt(FileStep::MakeFolder, destination_)) return fault;
         QByteArray pattern = native(hiddenName(destination_, kNewMark, QStringLiteral("XXXXXX")));
-        if (attempt > 0 && (error = fileFaultAt(FileStep::MakeFolder, destination_)) != 0) break;
-        if (!::mkdtemp(pattern.data())) {
-            error = errno;
-            break;
-        }
+        if (!::mkdtemp(pattern.data())) return errno;
         const int fd = openFolderAt(AT_FDCWD, pattern.constData());
         if (fd < 0) {
-            error = errno;
+            const int opened = errno;
             ::rmdir(pattern.constData());
-            break;
+            return opened;
         }
         // Another copy's cleanup took it between its making and the lock: that one goes.
         if (!holdMade(fd, AT_FDCWD, pattern.constData())) {
             ::close(fd);
-            continue;
+            return EEXIST;
         }
         folder_.reset(fd);
         staging_ = QFile::decodeName(pattern);
-        return;
-    }
-    error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error ? error : EEXIST));
+        return 0;
+    });
+    if (!error) return;
+    error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error));
 }
 
 NewFolder::~NewFolder() { discard(); }
