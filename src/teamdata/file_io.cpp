@@ -291,12 +291,22 @@ int openCopySource(const QString& from, WriteResult* failed) {
     return in;
 }
 
-bool renameIsSeveralWrites(const QString& folder) {
-    constexpr long kFat = 0x4d44, kExFat = 0x2011BAB0, kFuse = 0x65735546;  // statfs's f_type
+namespace {
+constexpr long kFat = 0x4d44, kExFat = 0x2011BAB0, kFuse = 0x65735546;  // statfs's f_type
+
+// The folder's file system type; nullopt where statfs cannot tell.
+std::optional<long> fileSystemOf(const QString& folder) {
     struct statfs fs {};
-    if (::statfs(native(folder).constData(), &fs) != 0) return true;  // unknown: the safe answer
-    const long type = static_cast<long>(fs.f_type);
-    return type == kFat || type == kExFat || type == kFuse;
+    if (::statfs(native(folder).constData(), &fs) != 0) return std::nullopt;
+    return static_cast<long>(fs.f_type);
+}
+}  // namespace
+
+bool onFuse(const QString& folder) { return fileSystemOf(folder) == kFuse; }
+
+bool renameIsSeveralWrites(const QString& folder) {
+    const std::optional<long> type = fileSystemOf(folder);
+    return !type || *type == kFat || *type == kExFat || *type == kFuse;  // unknown: the safe answer
 }
 
 int syncFolder(const QString& folder) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -29,7 +28,6 @@ const QString kWholeMark = QStringLiteral(".korvane-whole-");  // synced whole: 
 const QString kOldMark = QStringLiteral(".korvane-old-");      // set aside whole: put back while its place is empty
 const QString kGoneMark = QStringLiteral(".korvane-gone-");    // on its way to removal: never put back
 
-constexpr long kFuseMagic = 0x65735546;  // statfs's f_type of a FUSE file system
 
 QString hiddenName(const QString& destination, const QString& mark, const QString& suffix) {
     return folderOf(destination) + QStringLiteral("/.") + nameOf(destination) + mark + suffix;
@@ -293,10 +291,6 @@ void putWholeFoldersInPlace(const QString& parent, int fd, const std::vector<Lef
 
 }  // namespace
 
-bool onFuse(const QString& folder) {
-    struct statfs fs {};
-    return ::statfs(native(folder).constData(), &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
-}
 
 WriteResult replaceable(const QString& folder) {
     struct stat st {};

@@ -69,9 +69,6 @@ private:
     std::map<QByteArray, std::pair<mode_t, off_t>> made_;
 };
 
-// Whether the folder lies on a FUSE file system (statfs says so), where syncfs reaches no server
-// and every file and folder is synced by itself.
-bool onFuse(const QString& folder);
 
 // Whether a copy may put a new folder in place of `folder`: not when the user made it read-only,
 // as a read-only file is not replaced behind their back.
