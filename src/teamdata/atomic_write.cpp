@@ -114,16 +114,49 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     Descriptor held;  // the temporary file's lock, until it is renamed into place
     if (WriteResult staged = stageTemp(path, target, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
         return staged;
-    // A second name for the old file, so that a rename the disk could not record is taken back.
     const bool existed = kindOf(target, error) != Kind::Missing;
     QString kept;
-    const QString keptName = tempNameOf(target);
-    if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
+    // Where a rename may land as separate writes, a cut inside a rename over the file can take the
+    // old name away before the new entry is written: the old file is set aside under a name of its
+    // own first (synced), and the new one renamed to the then free name. At every moment one of
+    // them stands whole, under the file's name or a marked one the load puts in place.
+    const bool setAside = existed && renameIsSeveralWrites(folderOf(target));
+    Descriptor oldLock;  // held, so no other copy's cleanup takes the old file while it stands aside
+    if (setAside) {
+        oldLock.reset(::open(native(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (oldLock.get() >= 0) (void)claim(oldLock.get());
+        error = fileFaultAt(FileStep::KeepOld, path);
+        if (!error) error = untilFreeName([&] {
+            const QString name = setAsideNameOf(target);
+            const int e = renameNoReplace(target, name);
+            if (e == 0) kept = name;
+            return e;
+        });
+        if (!error && (error = fileFaultAt(FileStep::SyncFolder, path)) == 0) error = syncFolder(folderOf(target));
+        if (error) {
+            if (!kept.isEmpty() && renameNoReplace(kept, target) == 0) syncFolder(folderOf(target));
+            removeName(temp);
+            return failure(QStringLiteral("Cannot replace"), path, error);
+        }
+    } else {
+        // A second name for the old file, so that a rename the disk could not record is taken back.
+        const QString keptName = tempNameOf(target);
+        if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
+    }
     error = fileFaultAt(FileStep::Replace, path);
-    if (!error && ::rename(native(temp).constData(), native(target).constData()) != 0) error = errno;
+    if (!error) {
+        if (setAside)
+            error = renameNoReplace(temp, target);
+        else if (::rename(native(temp).constData(), native(target).constData()) != 0)
+            error = errno;
+    }
     if (error) {
         removeName(temp);
-        if (!kept.isEmpty()) removeName(kept);
+        if (setAside) {
+            if (renameNoReplace(kept, target) == 0) syncFolder(folderOf(target));
+        } else if (!kept.isEmpty()) {
+            removeName(kept);
+        }
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
     if (WriteResult synced = syncFolderFor(folderOf(target), path); !synced) {
@@ -345,7 +378,7 @@ bool isWriteLeftoverName(const QString& fileName) { return isTempName(fileName);
 
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString&)>& keep) {
     // Filtered by name first: a team folder holds a file for every game.
-    const QDir dir(folder, QStringLiteral("*.korvane~*.tmp"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
+    const QDir dir(folder, kMarkedNames, QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QString& name : dir.entryList()) {
         if (!isWriteLeftoverName(name) || (keep && keep(name))) continue;

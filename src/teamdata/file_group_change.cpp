@@ -61,6 +61,53 @@ struct Play {
         if (!error) error = syncFolder(folder);
         return !error || fail(words, path, error);
     }
+    // Gives the record at `from` the name `to` and syncs the folder. Where a rename may be separate
+    // writes a cut in it could leave neither name: the record is written anew under `to`, then
+    // `from` goes, so a cut leaves one of them or both (both: the change record holds). A failure
+    // before `from` goes takes `to` away again where it can (NotDone), else says Both; Unsynced:
+    // `to` alone stands but the last sync failed.
+    enum class Switch { Done, NotDone, Both, Unsynced };
+    Switch switchRecord(const QString& words, const QString& from, const QString& to, QByteArrayView text) {
+        if (!renameIsSeveralWrites(folder)) {
+            if (!rename(FileStep::Replace, words, from, to, to)) return Switch::NotDone;
+            return sync(words, to) ? Switch::Done : Switch::Unsynced;
+        }
+        QString temp;
+        if (WriteResult staged = stageTemp(to, to, LinkRule::ReplaceLink, bytesFiller(to, {text}), temp); !staged) {
+            fail(words, to, staged.code ? staged.code : EIO);
+            return Switch::NotDone;
+        }
+        int error = fileFaultAt(FileStep::Replace, to);
+        if (!error) error = renameNoReplace(temp, to);
+        if (error) {
+            removeName(temp);
+            fail(words, to, error);
+            return Switch::NotDone;
+        }
+        if (sync(words, to) && remove(FileStep::Remove, words, from, from))
+            return sync(words, from) ? Switch::Done : Switch::Unsynced;
+        return removeName(to) == 0 && syncFolder(folder) == 0 ? Switch::NotDone : Switch::Both;
+    }
+    // Puts the kept old file back under its name. Where a rename may be separate writes a cut in a
+    // rename over the name could leave neither: a copy of the kept file goes in, and the kept one
+    // stays until the record is gone (a kept link is renamed: such disks hold none).
+    bool putBack(const QString& kept, Kind keptKind, const QString& name, const QString& path) {
+        const QString words = QStringLiteral("Cannot put back");
+        if (keptKind != Kind::File || !renameIsSeveralWrites(folder))
+            return rename(FileStep::Restore, words, kept, name, path);
+        QString copy;
+        int error = fileFaultAt(FileStep::Restore, path);
+        if (!error) {
+            const WriteResult staged =
+                stageTemp(name, name, LinkRule::ReplaceLink, copyFiller(name, kept), copy);
+            if (!staged) error = staged.code ? staged.code : EIO;
+        }
+        if (!error && ::rename(native(copy).constData(), native(name).constData()) != 0) {
+            error = errno;
+            removeName(copy);
+        }
+        return !error || fail(words, path, error);
+    }
     Kind kind(const QString& name, const QString& path) {
         int error = 0;
         const Kind k = kindOf(name, error);
@@ -264,6 +311,13 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
 // marked file beside a missing name is always the new bytes of a save whose rename was cut short,
 // and the load puts it in place (removeTeamLeftovers).
 bool finishForward(Play& play, const std::vector<ChangeLine>& lines, const QString& record) {
+    // An undo record beside it (a switch of records cut short) goes first: alone it would undo.
+    const QString undo = inFolder(play.folder, kUndoRecord);
+    if (play.kind(undo, undo) != Kind::Missing &&
+        !(play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), undo, undo) &&
+          play.sync(QStringLiteral("Cannot finish"), undo)))
+        return false;
+    if (!play.ok()) return false;
     bool removals = false;
     for (const ChangeLine& l : lines) {
         if (!l.removal || l.kept.isEmpty()) continue;
@@ -290,7 +344,7 @@ bool playBack(Play& play, const std::vector<ChangeLine>& lines, const QString& u
             const Kind k = play.kind(kept, path);
             if (!play.ok()) continue;
             if (k != Kind::Missing) {
-                play.rename(FileStep::Restore, QStringLiteral("Cannot put back"), kept, name, path);
+                play.putBack(kept, k, name, path);
                 continue;
             }
             // Put back before a stop; it must be the old file, not the new one with the old gone.
@@ -562,13 +616,16 @@ WriteResult FileGroupChange::apply() {
     // next load puts the old files back, whatever a failure left undone (a disk gone away).
     Play play{folder_, &paths_, {}};
     const QString record = inFolder(folder_, kChangeRecord), undo = inFolder(folder_, kUndoRecord);
-    if (playForward(play, lines_, 0, lines_.size()) &&
-        play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), undo, record, record)) {
-        state_ = State::Applied;
-        if (play.sync(QStringLiteral("Cannot replace"), record)) {
-            for (const ChangeLine& l : lines_)
-                if (!l.removal) rememberPrint(inFolder(folder_, l.name), l.size, l.checksum);
-            return {};
+    if (playForward(play, lines_, 0, lines_.size())) {
+        switch (play.switchRecord(QStringLiteral("Cannot replace"), undo, record, recordText(lines_))) {
+            case Play::Switch::Done:
+                state_ = State::Applied;
+                for (const ChangeLine& l : lines_)
+                    if (!l.removal) rememberPrint(inFolder(folder_, l.name), l.size, l.checksum);
+                return {};
+            case Play::Switch::Both: state_ = State::Stands; return {};  // the change record holds
+            case Play::Switch::Unsynced: state_ = State::Applied; break;
+            case Play::Switch::NotDone: break;
         }
     }
     WriteResult result = play.result;
@@ -586,12 +643,12 @@ WriteResult FileGroupChange::restore() {
     if (state_ == State::Applied) {
         // From here a stop means: put the old files back. A record that cannot be renamed still
         // says the change stands, and the next load finishes it: so it does.
-        if (!play.rename(FileStep::Replace, QStringLiteral("Cannot put back"), record, undo, undo)) {
-            state_ = State::Stands;
-            return play.result;
-        }
-        state_ = State::Undoing;
-        if (!play.sync(QStringLiteral("Cannot put back"), undo)) return play.result;
+        const Play::Switch switched =
+            play.switchRecord(QStringLiteral("Cannot put back"), record, undo, recordText(lines_));
+        // A record not switched still says the change stands, and the next load finishes it: so
+        // it does.
+        state_ = switched == Play::Switch::Done || switched == Play::Switch::Unsynced ? State::Undoing : State::Stands;
+        if (switched != Play::Switch::Done) return play.result;
     }
     if (playBack(play, lines_, undo)) state_ = State::Done;
     return play.result;
@@ -635,11 +692,11 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (change == Kind::Missing && undo == Kind::Missing) return {};
     const QString damaged = QStringLiteral("its record is not one this program wrote");
     if (change != Kind::Missing && undo != Kind::Missing) {
-        // Where a rename is two writes (FAT) a cut in the program's rename of one record into the
-        // other can leave both, the same text. Every such rename begins with each new file in place
-        // and synced and no old file put back yet, so the change record holds: the undo name goes
-        // first, synced, so that no later cut leaves it alone. Two records that differ are no
-        // program's.
+        // Where a rename may be separate writes the program switches records by writing the other
+        // anew before the first goes (switchRecord): a cut between leaves both, the same text.
+        // Every switch begins with each new file in place and synced and no old file put back yet,
+        // so the change record holds: the undo name goes first, synced, so that no later cut leaves
+        // it alone. Two records that differ are no program's.
         const std::optional<QByteArray> changeText = readRecord(changeRecord, error);
         if (error) return failed(failure(QStringLiteral("Cannot read"), changeRecord, error));
         const std::optional<QByteArray> undoText = readRecord(undoRecord, error);
@@ -699,8 +756,8 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (!oldMissing.isEmpty()) return unusable(folder, rule, missingText(newMissing, oldMissing));
     // A new file is lost or cut short: the old files come back. The record says so first, so that
     // a stop while they are being put back goes on putting them back.
-    if (!play.rename(FileStep::Replace, QString(), changeRecord, undoRecord, undoRecord) ||
-        !play.sync(QString(), folder) || !playBack(play, lines, undoRecord))
+    if (play.switchRecord(QString(), changeRecord, undoRecord, *text) != Play::Switch::Done ||
+        !playBack(play, lines, undoRecord))
         return failed(play.result);
     return {ChangeRecovery::Outcome::Undone, {}};
 }
@@ -742,20 +799,43 @@ Judged putInPlace(const QString& folder, const QString& name, const QStringList&
         return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
                                                     : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
     };
-    const Copy* newest = nullptr;
-    bool tie = false;
-    for (const Copy& c : copies) {
-        if (recordLength <= 0 || c.st.st_size % recordLength != 0) continue;
-        if (newest && !newer(c.st, newest->st) && !newer(newest->st, c.st)) tie = true;
-        if (!newest || newer(c.st, newest->st)) {
-            newest = &c;
-            tie = false;
+    // The newest whole copy of new bytes; else the newest old file a save set aside (its new copy
+    // was lost with the rename).
+    const auto newestOf = [&](bool setAside) -> const Copy* {
+        const Copy* newest = nullptr;
+        bool tie = false;
+        for (const Copy& c : copies) {
+            if (isSetAsideName(c.name) != setAside || c.st.st_size % recordLength != 0) continue;
+            if (newest && !newer(c.st, newest->st) && !newer(newest->st, c.st)) tie = true;
+            if (!newest || newer(c.st, newest->st)) {
+                newest = &c;
+                tie = false;
+            }
         }
-    }
-    if (!newest || tie) return Judged::Kept;
-    const QString target = inFolder(folder, name);
+        return tie ? nullptr : newest;
+    };
+    if (recordLength <= 0) return Judged::Kept;
+    const bool anyNew = std::any_of(copies.begin(), copies.end(), [&](const Copy& c) {
+        return !isSetAsideName(c.name) && c.st.st_size % recordLength == 0;
+    });
+    const Copy* newest = newestOf(!anyNew);
+    if (!newest) return Judged::Kept;
+    const QString target = inFolder(folder, name), from = inFolder(folder, newest->name);
     int error = fileFaultAt(FileStep::Replace, target);
-    if (!error) error = renameNoReplace(inFolder(folder, newest->name), target);
+    if (!error && renameIsSeveralWrites(folder)) {
+        // A rename there may lose both names to a cut: a copy of it goes in, and it stays until
+        // the next cleanup. The copy is named as no data file's, so that while it is written no
+        // cleanup takes it for a save's copy.
+        QString temp;
+        Descriptor held;
+        if (!stageTemp(target, inFolder(folder, QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
+                       copyFiller(target, from), temp, nullptr, SyncNow::Yes, &held))
+            return Judged::Kept;
+        error = renameNoReplace(temp, target);
+        if (error) removeName(temp);
+    } else if (!error) {
+        error = renameNoReplace(from, target);
+    }
     if (error) return Judged::Kept;
     // Should the sync fail, a cut may undo the rename, and the next load puts it in place again.
     if (fileFaultAt(FileStep::SyncFolder, target) == 0) syncFolder(folder);
@@ -788,7 +868,7 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
     };
     // The copies of each data file that no record names, by the file.
     std::map<QString, QStringList> copiesOf;
-    const QDir copies(folder, QStringLiteral("*.korvane~*.tmp"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
+    const QDir copies(folder, kMarkedNames, QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : copies.entryList())
         if (const QString file = dataFileOf(name); !file.isEmpty() && !named.contains(name)) copiesOf[file] << name;
 

@@ -145,8 +145,9 @@ struct TeamLeftovers {
 // A marked copy whose data file is missing is never taken away. The name of a file every save
 // replaces (`recordLength` gives its record length; 0 for any other file) can only be missing
 // once its save's rename has begun, and that begins only after the copy was synced whole: the
-// newest copy holding whole records is put in place (the older ones stay until the next
-// cleanup). Any other missing file (one a save may have been making anew, its copy perhaps cut
+// newest copy holding whole records is put in place, else the newest old file such a save set
+// aside ("<name>.korvane~XXXXXX.old"); the others stay until the next cleanup. Where a rename may
+// be separate writes a copy of it goes in, so that a cut in that rename loses nothing. Any other missing file (one a save may have been making anew, its copy perhaps cut
 // short), one whose copies are all cut short or tie for newest, one a record may name, or where
 // copies cannot be locked, keeps every copy and is listed in `missing`. Copies a live copy of the
 // program holds are its write in progress and stay, unlisted.

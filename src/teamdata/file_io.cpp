@@ -188,6 +188,7 @@ std::optional<std::vector<Entry>> entriesIn(const QString& folder, QString* erro
 namespace {
 const QString kTempMark = QStringLiteral(".korvane~");
 const QString kTempEnd = QStringLiteral(".tmp");
+const QString kSetAsideEnd = QStringLiteral(".old");
 constexpr int kSuffixLength = 6;
 
 bool isSuffix(QStringView letters) {
@@ -202,11 +203,16 @@ QByteArray tempPattern(const QString& target) { return native(target + kTempMark
 
 QString tempNameOf(const QString& target) { return target + kTempMark + randomSuffix() + kTempEnd; }
 
+QString setAsideNameOf(const QString& target) { return target + kTempMark + randomSuffix() + kSetAsideEnd; }
+
 bool isTempName(const QString& name) {
     const qsizetype mark = name.lastIndexOf(kTempMark);
     return mark > 0 && name.size() == mark + kTempMark.size() + kSuffixLength + kTempEnd.size() &&
-           name.endsWith(kTempEnd) && isSuffix(QStringView(name).sliced(mark + kTempMark.size(), kSuffixLength));
+           (name.endsWith(kTempEnd) || name.endsWith(kSetAsideEnd)) &&
+           isSuffix(QStringView(name).sliced(mark + kTempMark.size(), kSuffixLength));
 }
+
+bool isSetAsideName(const QString& name) { return isTempName(name) && name.endsWith(kSetAsideEnd); }
 
 bool isTempOf(const QString& name, const QString& target) {
     return name.size() == target.size() + kTempMark.size() + kSuffixLength + kTempEnd.size() &&

@@ -142,12 +142,18 @@ std::optional<std::vector<Entry>> entriesIn(const QString& folder, QString* erro
 
 // The program's own temporary names beside a file carry a mark no one would choose:
 // "<name>.korvane~XXXXXX.tmp". Every temporary or kept file the writer makes is named so, and
-// the cleanups remove only names that carry it.
+// the cleanups remove only names that carry it. An old file a save set aside before renaming its
+// new copy in (where a rename may be separate writes) ends in ".old" instead, so that a load
+// finding the file missing tells the old bytes from the new.
 QByteArray tempPattern(const QString& target);  // for mkstemps, the 4 letters ".tmp" after the X's
 QString tempNameOf(const QString& target);      // with six random letters
+QString setAsideNameOf(const QString& target);  // the same, ending ".old"
 bool isTempOf(const QString& name, const QString& target);
-// Whether `name` carries the mark, whatever file it stands beside.
+// Whether `name` carries the mark, whatever file it stands beside; and whether it is a set-aside one.
 bool isTempName(const QString& name);
+bool isSetAsideName(const QString& name);
+// The QDir name filter of every marked name.
+inline const QString kMarkedNames = QStringLiteral("*.korvane~*.tmp;*.korvane~*.old");
 // The unmarked shape ("<name>.XXXXXX.tmp") that format 2 change records name: accepted in such a
 // record only, never removed by a cleanup (a person may choose such a name).
 bool isOldTempOf(const QString& name, const QString& target);

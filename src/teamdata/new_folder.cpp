@@ -526,12 +526,14 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const st
     QString aside;
     if ((error = renameToMarked(destination_, destination_, kOldMark, FileStep::KeepOld, aside)) != 0)
         return failure(QStringLiteral("Cannot replace"), destination_, error);
-    // The set-aside needs no sync of its own: the one after the rename in makes both durable, and
-    // either order of the two leaves the earlier folder or the new one, each kept whole.
-    WriteResult result;
-    error = fileFaultAt(FileStep::Replace, destination_);
-    if (!error) error = renameNoReplace(staging_, destination_);
-    if (error) result = failure(QStringLiteral("Cannot replace"), destination_, error);
+    // The set-aside is on the disk before the rename in: the removals of both old names landing
+    // without either new entry would leave neither folder.
+    WriteResult result = syncFolderFor(folderOf(destination_), destination_);
+    if (result) {
+        error = fileFaultAt(FileStep::Replace, destination_);
+        if (!error) error = renameNoReplace(staging_, destination_);
+        if (error) result = failure(QStringLiteral("Cannot replace"), destination_, error);
+    }
     const QString where = QDir::toNativeSeparators(destination_), wholeAt = QDir::toNativeSeparators(staging_),
                   asideAt = QDir::toNativeSeparators(aside);
     if (!result) {

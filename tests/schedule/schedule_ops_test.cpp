@@ -407,8 +407,6 @@ void cutEachDelete(test::Disk disk) {
 TEST(ScheduleDelete, APowerCutAtAnyMomentLeavesTheGameWhollyThereOrWhollyGone) { cutEachDelete(test::Disk::Ext4); }
 
 TEST(ScheduleDelete, APowerCutOnFatLeavesTheGameWhollyThereOrWhollyGone) {
-    GTEST_SKIP() << "missing: a cut in the FAT rename of .korvane.undo to .korvane.change can leave neither "
-                    "name, and the load then puts back the kept lineup file of the deleted game";
     cutEachDelete(test::Disk::Fat);
 }
 

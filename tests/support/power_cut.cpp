@@ -21,6 +21,10 @@ namespace kv::test {
 
 namespace {
 
+// Up to this many unsynced writes of names, every combination of them is a state a cut may leave;
+// past it (a copy of many files), each alone and all but each.
+constexpr std::size_t kEverySubsetUpTo = 6;
+
 // One call of the run, its paths relative to the root.
 struct Call {
     FileCall call;
@@ -330,7 +334,19 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                                    : QStringLiteral("cut after %1 of %2").arg(textOf(k - 1, calls[k - 1])).arg(n);
         const std::vector<Write> pending = model.pendingWrites();
         std::vector<std::pair<QString, std::set<Write>>> choices{{QStringLiteral("no unsynced name"), {}}};
-        if (!pending.empty()) {
+        if (!pending.empty() && pending.size() <= kEverySubsetUpTo) {
+            // Few enough for every subset: writes of different calls land in any combination.
+            for (std::size_t mask = 1; mask < (std::size_t(1) << pending.size()); ++mask) {
+                std::set<Write> kept;
+                QStringList texts;
+                for (std::size_t i = 0; i < pending.size(); ++i)
+                    if (mask & (std::size_t(1) << i)) {
+                        kept.insert(pending[i]);
+                        texts << textOfWrite(pending[i]);
+                    }
+                choices.push_back({QStringLiteral("only the names of ") + texts.join(QStringLiteral(", ")), kept});
+            }
+        } else if (!pending.empty()) {
             choices.push_back({QStringLiteral("every unsynced name"), {pending.begin(), pending.end()}});
             for (const Write& p : pending) {
                 std::set<Write> allBut(pending.begin(), pending.end());

@@ -66,8 +66,8 @@ TEST(FileCallRecorder, TellsTheCallsOfASaveAsTheyWereMade) {
 }
 
 // Where a rename may land as separate writes (FAT, exFAT, FUSE), a save puts the name of its
-// whole copy on the disk before the rename: a cut that takes the old name away alone leaves the
-// copy for the load to put in place. Elsewhere the rename carries it.
+// whole copy on the disk, then the old file's set-aside name, before the rename: a cut that takes
+// names away alone leaves a whole copy for the load to put in place. Elsewhere the rename carries it.
 TEST(FileCallRecorder, ASaveOnFatSyncsTheCopysNameBeforeTheRename) {
     for (const test::Disk disk : {test::Disk::Ext4, test::Disk::Fat, test::Disk::Fuse}) {
         SCOPED_TRACE(test::nameOf(disk));
@@ -81,8 +81,10 @@ TEST(FileCallRecorder, ASaveOnFatSyncsTheCopysNameBeforeTheRename) {
         for (const Seen& s : seen)
             if (s.call == FileCall::SyncFile || s.call == FileCall::SyncFolder || s.call == FileCall::Rename)
                 calls.push_back(s.call);
+        // There the old file is also set aside under a name of its own, synced, before the rename.
         std::vector<FileCall> expected{FileCall::SyncFile, FileCall::Rename, FileCall::SyncFolder};
-        if (disk != test::Disk::Ext4) expected.insert(expected.begin() + 1, FileCall::SyncFolder);
+        if (disk != test::Disk::Ext4)
+            expected.insert(expected.begin() + 1, {FileCall::SyncFolder, FileCall::Rename, FileCall::SyncFolder});
         EXPECT_EQ(calls, expected);
     }
 }

@@ -450,9 +450,6 @@ TEST(FileGroupChange, APowerCutWithoutLinksInTheChangeOrItsRecoveryLeavesTheFile
 }
 
 TEST(FileGroupChange, APowerCutOnFatInTheChangeOrItsRecoveryLeavesTheFilesWhole) {
-    GTEST_SKIP() << "missing: a cut in a FAT rename can leave a kept old file, a new one or the record under "
-                    "neither name: the put-back, the recovery's roll forward and the record's rename need a "
-                    "second name that stays until the record is gone";
     cutEachChange(test::Disk::Fat);
 }
 

@@ -426,7 +426,43 @@ void cutEachSave(test::Disk disk) {
 TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) { cutEachSave(test::Disk::Ext4); }
 
 TEST(RecordFileWrite, APowerCutOnFatLeavesTheOldFileOrTheNewOneWholeOnceLoaded) {
-    GTEST_SKIP() << "missing: a cut in the FAT rename that lands both removals but not the new entry leaves "
-                    "the new file under neither name; it needs a second name kept until the rename is on the disk";
     cutEachSave(test::Disk::Fat);
+}
+
+// The load that puts a stopped save's copy in place of its missing file on such a disk may itself
+// be cut: its rename could lose both names, so a copy of the copy goes in and the copy stays.
+// Whatever the cut leaves, the next load ends with the file whole, the new bytes before the old.
+TEST(RecordFileWrite, APowerCutOnFatWhileTheLoadPutsACopyInPlaceLosesNothing) {
+    TeamFolder t;
+    const QByteArray next = pattern(1000, 'n'), old = pattern(500, 'o');
+    const auto load = [&] {
+        return removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> copies;
+        QByteArray placed;
+    };
+    const Case cases[] = {
+        {"the new copy", {{"stats.dax.korvane~Ab12Cd.tmp", next}}, next},
+        {"the old file set aside", {{"stats.dax.korvane~Ab12Cd.old", old}}, old},
+        {"the new copy before the old file",
+         {{"stats.dax.korvane~Ab12Cd.tmp", next}, {"stats.dax.korvane~Zz99Yy.old", old}},
+         next},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(t.path()).removeRecursively();
+        QDir().mkpath(t.path());
+        for (const auto& [name, bytes] : c.copies) t.write(name, bytes);
+        const int states = test::cutAtEachFileCall(
+            t.path(), [&] { EXPECT_EQ(load().putInPlace, QStringList{"stats.dax"}); },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                EXPECT_TRUE(load().missing.empty());
+                EXPECT_EQ(t.read("stats.dax"), c.placed);
+            },
+            test::Disk::Fat);
+        EXPECT_GT(states, 3);
+    }
 }

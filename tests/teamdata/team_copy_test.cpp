@@ -397,7 +397,12 @@ TEST(BackupCopy, AFailingStepOfTheReplaceLeavesWhatTheCopySays) {
          {{FileStep::Replace, 2}, {FileStep::Restore, 1}},
          TeamCopy::Failed,
          "the next copy there puts it back"},
-        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 2}}, TeamCopy::Done, ""},
+        {"the earlier one set aside is not recorded",
+         noExchange,
+         {{FileStep::SyncFolder, 2}},
+         TeamCopy::Failed,
+         "Input/output"},
+        {"the new one in place is not recorded", noExchange, {{FileStep::SyncFolder, 3}}, TeamCopy::Done, ""},
         {"the earlier one cannot be removed", noExchange, {{FileStep::RemoveTree, 1}}, TeamCopy::Done, ""},
     };
     for (const Case& c : cases) {
