@@ -132,7 +132,7 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
             if (e == 0) kept = name;
             return e;
         });
-        if (!error && (error = fileFaultAt(FileStep::SyncFolder, path)) == 0) error = syncFolder(folderOf(target));
+        if (!error) error = syncFolderFor(folderOf(target), path).code;
         if (error) {
             if (!kept.isEmpty() && renameNoReplace(kept, target) == 0) syncFolder(folderOf(target));
             removeName(temp);
@@ -302,10 +302,9 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
         // Where the rename may land as separate writes, the copy's own name is on the disk first:
         // a cut that takes the old name away alone leaves the whole copy for the load to put in place.
-        if (renameIsSeveralWrites(folderOf(temp))) {
-            if ((error = fileFaultAt(FileStep::SyncFolder, path)) == 0) error = syncFolder(folderOf(temp));
-            if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
-        }
+        if (renameIsSeveralWrites(folderOf(temp)))
+            if (WriteResult synced = syncFolderFor(folderOf(temp), path, QStringLiteral("Cannot write")); !synced)
+                return fail(synced);
     }
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;

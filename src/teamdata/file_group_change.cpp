@@ -57,9 +57,8 @@ struct Play {
         return !error || fail(words, path, error);
     }
     bool sync(const QString& words, const QString& path) {
-        int error = fileFaultAt(FileStep::SyncFolder, path);
-        if (!error) error = syncFolder(folder);
-        return !error || fail(words, path, error);
+        const WriteResult synced = syncFolderFor(folder, path);
+        return synced || fail(words, path, synced.code);
     }
     // Gives the record at `from` the name `to` and syncs the folder. Where a rename may be separate
     // writes a cut in it could leave neither name: the record is written anew under `to`, then
@@ -303,7 +302,7 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
             const QString path = inFolder(play.folder, spare);
             if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) removed = true;
         }
-    if (removed && fileFaultAt(FileStep::SyncFolder, play.folder) == 0) syncFolder(play.folder);
+    if (removed) (void)syncFolderFor(play.folder, play.folder);
 }
 
 // The change stands: the record goes first, so that from then on nothing depends on the old side.
@@ -396,9 +395,8 @@ ChangeRecovery unusable(const QString& folder, UnusableRecord rule, const QStrin
         if (!error) error = untilFreeName([&] { return renameNoReplace(path, path + kAsideMark + randomSuffix()); });
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
-    int error = fileFaultAt(FileStep::SyncFolder, folder);
-    if (!error) error = syncFolder(folder);
-    if (error) return failed(failure(QStringLiteral("Cannot set aside the record in"), folder, error));
+    if (WriteResult synced = syncFolderFor(folder, folder, QStringLiteral("Cannot set aside the record in")); !synced)
+        return failed(synced);
     return {ChangeRecovery::Outcome::SetAside, why};
 }
 
@@ -838,7 +836,7 @@ Judged putInPlace(const QString& folder, const QString& name, const QStringList&
     }
     if (error) return Judged::Kept;
     // Should the sync fail, a cut may undo the rename, and the next load puts it in place again.
-    if (fileFaultAt(FileStep::SyncFolder, target) == 0) syncFolder(folder);
+    (void)syncFolderFor(folder, target);
     return Judged::PutInPlace;
 }
 

@@ -77,10 +77,10 @@ QString pathOf(int fd) {
 }
 }  // namespace
 
-WriteResult syncFolderFor(const QString& folder, const QString& path) {
+WriteResult syncFolderFor(const QString& folder, const QString& path, const QString& what) {
     int error = fileFaultAt(FileStep::SyncFolder, path);
     if (!error) error = io::syncFolder(folder);
-    return error ? io::failure(QStringLiteral("Cannot replace"), path, error) : WriteResult{};
+    return error ? io::failure(what, path, error) : WriteResult{};
 }
 
 namespace io {

@@ -96,9 +96,11 @@ using FileCallWatch =
 // An empty function removes the watch. Tests only: the program has none.
 void watchFileCalls(FileCallWatch watch);
 
-// Flushes a folder's entries to the disk after a rename in it (FileStep::SyncFolder); a failure is
-// reported as that of the write to `path`.
-WriteResult syncFolderFor(const QString& folder, const QString& path);
+// Flushes a folder's entries to the disk after a change of its names, through the seam
+// (FileStep::SyncFolder, asked with `path`): the one spelling of that step. A failure is reported
+// as `what` of `path`, with the errno in `code`.
+WriteResult syncFolderFor(const QString& folder, const QString& path,
+                          const QString& what = QStringLiteral("Cannot replace"));
 
 // The pieces the three file units share.
 namespace io {

@@ -75,9 +75,8 @@ WriteResult makeFolders(const QString& folder) {
         if (WriteResult made = makeFolders(above); !made) return made;
     if (::mkdir(native(folder).constData(), 0777) == 0) {
         if (onFuse(above)) {
-            int error = fileFaultAt(FileStep::SyncFolder, folder);
-            if (!error) error = syncFolder(above);
-            if (error) return failure(QStringLiteral("Cannot write"), folder, error);
+            if (WriteResult synced = syncFolderFor(above, folder, QStringLiteral("Cannot write")); !synced)
+                return synced;
         }
     } else if (errno != EEXIST) {
         return failure(QStringLiteral("Cannot write"), folder, errno);
