@@ -315,14 +315,59 @@ bool renameIsSeveralWrites(const QString& folder) {
     return !type || *type == kFat || *type == kExFat || *type == kFuse;  // unknown: the safe answer
 }
 
+namespace {
+int syncOpenFolder(int fd) {
+    if (::fsync(fd) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
+    return 0;
+}
+}  // namespace
+
 int syncFolder(const QString& folder) {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL)  // EINVAL: a folder that cannot be synced
-        error = errno;
-    ::close(fd);
-    return error;
+    const Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() < 0 ? errno : syncOpenFolder(fd.get());
+}
+
+Folder::Folder(QString path)
+    : path_(std::move(path)), fd_(::open(native(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_.get() < 0) error_ = errno;
+}
+
+QString Folder::pathOf(const QString& name) const {
+    return path_ == QLatin1String("/") ? path_ + name : path_ + QLatin1Char('/') + name;
+}
+
+int Folder::renameNoReplace(const QString& from, const QString& to) const {
+    const QByteArray a = native(from), b = native(to);
+    if (::renameat2(fd(), a.constData(), fd(), b.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse to replace: the name was free a moment ago.
+    if (!isFree(to)) return EEXIST;
+    return ::renameat(fd(), a.constData(), fd(), b.constData()) == 0 ? 0 : errno;
+}
+
+int Folder::exchange(const QString& a, const QString& b) const {
+    return ::renameat2(fd(), native(a).constData(), fd(), native(b).constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+WriteResult Folder::sync(const QString& path, const QString& what) const {
+    int error = fileFaultAt(FileStep::SyncFolder, path);
+    if (!error) error = syncOpenFolder(fd());
+    return error ? failure(what, path, error) : WriteResult{};
+}
+
+Folder::Standing Folder::standing(const QString& name, int other) const {
+    if (fileFaultAt(FileStep::Status, pathOf(name)) != 0) return Standing::Unknown;
+    struct stat named {};
+    struct stat opened {};
+    if (::fstatat(fd(), native(name).constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Standing::Nothing : Standing::Unknown;
+    if (::fstat(other, &opened) != 0) return Standing::Unknown;
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? Standing::This : Standing::Other;
+}
+
+bool Folder::isFree(const QString& name) const {
+    struct stat st {};
+    return ::fstatat(fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 int removeName(const QString& path) {

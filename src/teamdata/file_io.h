@@ -207,6 +207,35 @@ private:
     int fd_ = -1;
 };
 
+// A folder open once: the names in it are renamed, exchanged, read and removed through that
+// opening, so no step resolves its path again (renamed or replaced meanwhile, it is still the
+// folder the first step saw). Its path is for messages and the seam only.
+class Folder {
+public:
+    explicit Folder(QString path);  // through links: the user may reach a folder by one
+    bool isOpen() const { return fd_.get() >= 0; }
+    int openError() const { return error_; }
+    int fd() const { return fd_.get(); }
+    const QString& path() const { return path_; }
+    QString pathOf(const QString& name) const;
+    // 0 or the errno: a rename that replaces nothing at `to` (EEXIST when something is there),
+    // and the exchange of two names in one step (EINVAL where the file system cannot).
+    int renameNoReplace(const QString& from, const QString& to) const;
+    int exchange(const QString& a, const QString& b) const;
+    // Its names flushed to the disk, through the seam as syncFolderFor.
+    WriteResult sync(const QString& path, const QString& what = QStringLiteral("Cannot replace")) const;
+    // What stands at the name: the file or folder open as `fd`, something else, nothing, or what
+    // cannot be told (its status read fails: a disk gone away). Read through the seam (Status).
+    enum class Standing { This, Other, Nothing, Unknown };
+    Standing standing(const QString& name, int fd) const;
+    bool isFree(const QString& name) const;
+
+private:
+    QString path_;
+    Descriptor fd_;
+    int error_ = 0;
+};
+
 // A marked name of ours (a temporary file, a hidden folder) belongs to the live copy of the
 // program that made it: the maker holds an exclusive lock (flock) on it from its making, which the
 // system lets go when that copy ends, however it ends. A cleanup takes only what it can lock

@@ -29,10 +29,6 @@ const QString kOldMark = QStringLiteral(".korvane-old-");      // set aside whol
 const QString kGoneMark = QStringLiteral(".korvane-gone-");    // on its way to removal: never put back
 
 
-QString hiddenName(const QString& destination, const QString& mark, const QString& suffix) {
-    return folderOf(destination) + QStringLiteral("/.") + nameOf(destination) + mark + suffix;
-}
-
 int openFolderAt(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -154,22 +150,11 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
     return error;
 }
 
-bool isFree(const QString& path) {
-    struct stat st {};
-    return ::lstat(native(path).constData(), &st) != 0 && errno == ENOENT;
-}
+using Standing = Folder::Standing;
 
-// What stands at a path: the folder open as `fd`, something else, nothing, or what cannot be
-// told (its status read fails: a disk that went away).
-enum class Standing { This, Other, Nothing, Unknown };
-
-Standing standingAt(const QString& path, int fd) {
-    if (fileFaultAt(FileStep::Status, path) != 0) return Standing::Unknown;
-    struct stat named {};
-    struct stat opened {};
-    if (::lstat(native(path).constData(), &named) != 0) return errno == ENOENT ? Standing::Nothing : Standing::Unknown;
-    if (::fstat(fd, &opened) != 0) return Standing::Unknown;
-    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? Standing::This : Standing::Other;
+// The hidden name of ours for the place `place` (a name in its folder) with the mark.
+QString hiddenName(const QString& place, const QString& mark, const QString& suffix) {
+    return QLatin1Char('.') + place + mark + suffix;
 }
 
 // Syncs each file and folder below the folder open as `fd` (`path`), and the folder itself, by
@@ -197,27 +182,28 @@ int syncEach(int fd, const QString& path) {
     return 0;
 }
 
-// A hidden name of ours in a parent: its name, the place it belongs to, its mark and whether it
-// is a folder.
+// A hidden name of ours in a folder: its name, the place it belongs to (a name in that folder),
+// its mark and whether it is a folder.
 struct Leftover {
-    QByteArray name;
-    QString place;  // the path of the folder it was made for
-    QString mark;   // new, whole, old or gone
+    QString name;
+    QString place;
+    QString mark;  // new, whole, old or gone
     bool folder = false;
 };
 
-std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
+std::vector<Leftover> leftoversIn(const Folder& parent) {
     static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-[A-Za-z0-9]{6}$)"));
     std::vector<Leftover> found;
     int error = 0;
-    const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
+    const std::optional<std::vector<QByteArray>> names = namesIn(parent.fd(), ".", error);
     if (!names) return found;
     for (const QByteArray& name : *names) {
         const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
         if (!m.hasMatch()) continue;
         struct stat st {};
-        const bool folder = ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        found.push_back({name, parent + QLatin1Char('/') + m.captured(1), m.captured(2), folder});
+        const bool folder =
+            ::fstatat(parent.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        found.push_back({QFile::decodeName(name), m.captured(1), m.captured(2), folder});
     }
     return found;
 }
@@ -225,24 +211,31 @@ std::vector<Leftover> leftoversIn(const QString& parent, int fd) {
 // Whether a folder of this mark holds a whole folder for its place: one put there when it is empty.
 bool keepsWhole(const Leftover& l) { return l.mark == QLatin1String("old") || l.mark == QLatin1String("whole"); }
 
-// Renames `from` to a free hidden name of ours for `place` with the mark (a random one, up to 100
-// tries), the step asked of the seam before each try. 0 or the errno; `to` gets the name.
-int renameToMarked(const QString& from, const QString& place, const QString& mark, FileStep step, QString& to) {
+// Renames `from` to a free hidden name of ours for `place` with the mark, the step asked of the
+// seam (with the place's path) before each try. 0 or the errno; `to` gets the name.
+int renameToMarked(const Folder& parent, const QString& from, const QString& place, const QString& mark,
+                   FileStep step, QString& to) {
     return untilFreeName([&] {
         to = hiddenName(place, mark, randomSuffix());
-        const int error = fileFaultAt(step, place);
-        return error ? error : renameNoReplace(from, to);
+        const int error = fileFaultAt(step, parent.pathOf(place));
+        return error ? error : parent.renameNoReplace(from, to);
     });
 }
 
 // Renames a folder kept whole for `place` to a name never put back, and syncs that: a folder half
-// removed must not come back as a whole one. Its new path, or empty when it stays as it was.
-QString markGone(const QString& at, const QString& place) {
+// removed must not come back as a whole one. Its new name, or empty when it stays as it was.
+QString markGone(const Folder& parent, const QString& name, const QString& place) {
     const QString gone = hiddenName(place, kGoneMark, randomSuffix());
-    if (fileFaultAt(FileStep::RemoveTree, at) != 0 || renameNoReplace(at, gone) != 0 ||
-        !syncFolderFor(folderOf(place), gone))
+    if (fileFaultAt(FileStep::RemoveTree, parent.pathOf(name)) != 0 || parent.renameNoReplace(name, gone) != 0 ||
+        !parent.sync(parent.pathOf(gone)))
         return {};
     return gone;
+}
+
+// Removes the folder `name` of `parent`, open as `fd`, with all it holds, while that name still
+// names it. True when it is gone.
+bool removeTree(const Folder& parent, const QString& name, int fd, const std::function<void()>& each) {
+    return removeTreeAt(parent.fd(), native(name).constData(), fd, parent.pathOf(name), each);
 }
 
 // Whether the leftover open as `held` may be another name of the folder at its place or of
@@ -250,18 +243,19 @@ QString markGone(const QString& at, const QString& place) {
 // removing what it holds through one empties the other. Inode numbers do not tell there (two
 // entries of one folder get two), so a probe file made in it is looked for under those names.
 // Where that cannot be told, it may be.
-bool mayHaveSecondName(int parent, int held, const Leftover& l, const std::vector<Leftover>& found) {
+bool mayHaveSecondName(const Folder& parent, int held, const Leftover& l, const std::vector<Leftover>& found) {
     const QByteArray probe = native(tempNameOf(QStringLiteral(".probe")));
     const Descriptor made(
         ::openat(held, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (made.get() < 0) return true;
-    std::vector<QByteArray> others{native(nameOf(l.place))};
+    QStringList others{l.place};
     for (const Leftover& other : found)
-        if (other.place == l.place && other.name != l.name) others.push_back(other.name);
+        if (other.place == l.place && other.name != l.name) others << other.name;
     bool second = false;
-    for (const QByteArray& other : others) {
+    for (const QString& other : others) {
         struct stat st {};
-        if (::fstatat(parent, (other + '/' + probe).constData(), &st, 0) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        if (::fstatat(parent.fd(), (native(other) + '/' + probe).constData(), &st, 0) == 0 ||
+            (errno != ENOENT && errno != ENOTDIR))
             second = true;
     }
     ::unlinkat(held, probe.constData(), 0);
@@ -272,21 +266,19 @@ bool mayHaveSecondName(int parent, int held, const Leftover& l, const std::vecto
 // tell (where locks fail, nothing marked is moved, as nothing marked is removed). True when it
 // went back. The rename needs no sync of its own: lost to a cut, the folder is still kept whole
 // and goes in at the next cleanup, and a copy that later relies on its place syncs that folder.
-bool putInPlace(const QString& parent, int fd, const Leftover& l) {
-    if (!l.folder || !keepsWhole(l) || !isFree(l.place)) return false;
-    const Descriptor held(openFolderAt(fd, l.name.constData()));
+bool putInPlace(const Folder& parent, const Leftover& l) {
+    if (!l.folder || !keepsWhole(l) || !parent.isFree(l.place)) return false;
+    const Descriptor held(openFolderAt(parent.fd(), native(l.name).constData()));
     if (held.get() < 0 || claim(held.get()) != Ownership::Ours) return false;
-    const QString from = parent + QLatin1Char('/') + QFile::decodeName(l.name);
-    if (fileFaultAt(FileStep::Restore, l.place) != 0 || renameNoReplace(from, l.place) != 0) return false;
-    return true;
+    return fileFaultAt(FileStep::Restore, parent.pathOf(l.place)) == 0 && parent.renameNoReplace(l.name, l.place) == 0;
 }
 
 // A new folder synced whole goes in before a folder set aside: the copy that left them had
 // finished the new one.
-void putWholeFoldersInPlace(const QString& parent, int fd, const std::vector<Leftover>& found) {
+void putWholeFoldersInPlace(const Folder& parent, const std::vector<Leftover>& found) {
     for (const char* mark : {"whole", "old"})
         for (const Leftover& l : found)
-            if (l.mark == QLatin1String(mark)) putInPlace(parent, fd, l);
+            if (l.mark == QLatin1String(mark)) putInPlace(parent, l);
 }
 
 }  // namespace
@@ -299,27 +291,32 @@ WriteResult replaceable(const QString& folder) {
     return refused ? failure(QStringLiteral("Cannot replace"), folder, refused) : WriteResult{};
 }
 
-NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(std::move(destination)))) {
+NewFolder::NewFolder(QString destination)
+    : destination_(plainFolder(absolute(std::move(destination)))),
+      parent_(folderOf(destination_)),
+      name_(nameOf(destination_)) {
     int error = fileFaultAt(FileStep::MakeFolder, destination_);
+    if (!error && !parent_.isOpen()) error = parent_.openError();
     bool first = true;
     if (!error) error = untilFreeName([&] {
         if (!std::exchange(first, false))
             if (const int fault = fileFaultAt(FileStep::MakeFolder, destination_)) return fault;
-        QByteArray pattern = native(hiddenName(destination_, kNewMark, QStringLiteral("XXXXXX")));
-        if (!::mkdtemp(pattern.data())) return errno;
-        const int fd = openFolderAt(AT_FDCWD, pattern.constData());
+        const QString name = hiddenName(name_, kNewMark, randomSuffix());
+        const QByteArray made = native(name);
+        if (::mkdirat(parent_.fd(), made.constData(), 0700) != 0) return errno;
+        const int fd = openFolderAt(parent_.fd(), made.constData());
         if (fd < 0) {
             const int opened = errno;
-            ::rmdir(pattern.constData());
+            ::unlinkat(parent_.fd(), made.constData(), AT_REMOVEDIR);
             return opened;
         }
         // Another copy's cleanup took it between its making and the lock: that one goes.
-        if (!holdMade(fd, AT_FDCWD, pattern.constData())) {
+        if (!holdMade(fd, parent_.fd(), made.constData())) {
             ::close(fd);
             return EEXIST;
         }
         folder_.reset(fd);
-        staging_ = QFile::decodeName(pattern);
+        hidden_ = name;
         return 0;
     });
     if (!error) return;
@@ -328,19 +325,23 @@ NewFolder::NewFolder(QString destination) : destination_(plainFolder(absolute(st
 
 NewFolder::~NewFolder() { discard(); }
 
+QString NewFolder::path() const { return hidden_.isEmpty() ? QString() : parent_.pathOf(hidden_); }
+
+QString NewFolder::where(const QString& name) const { return QDir::toNativeSeparators(parent_.pathOf(name)); }
+
 // Removes the folder not put in place; one marked whole is first renamed to a name never put in
 // place. True when it is gone.
 bool NewFolder::discard() {
-    if (staging_.isEmpty()) return true;
-    const QString at = whole_ ? markGone(staging_, destination_) : staging_;
+    if (hidden_.isEmpty()) return true;
+    const QString at = whole_ ? markGone(parent_, hidden_, name_) : hidden_;
     if (at.isEmpty()) return false;
-    staging_.clear();
-    return removeTreeAt(AT_FDCWD, native(at).constData(), folder_.get(), at, {});
+    hidden_.clear();
+    return removeTree(parent_, at, folder_.get(), {});
 }
 
 WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
     const QString path = destination_ + QLatin1Char('/') + name;
-    if (staging_.isEmpty()) return {false, error_};
+    if (hidden_.isEmpty()) return {false, error_};
     WriteResult unread;
     const int in = openCopySource(from, &unread);
     if (in < 0) return unread;
@@ -367,7 +368,7 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
 
 WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
     const QString path = destination_ + QLatin1Char('/') + name;
-    if (staging_.isEmpty()) return {false, error_};
+    if (hidden_.isEmpty()) return {false, error_};
     const QByteArray entry = native(name);
     const Descriptor from(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), entry.constData(), path);
@@ -383,8 +384,8 @@ WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
 // server, so there every file and folder is synced by itself.
 WriteResult NewFolder::syncAll() {
     int error = fileFaultAt(FileStep::SyncAll, destination_);
-    if (!error && onFuse(folderOf(destination_))) {
-        error = syncEach(folder_.get(), staging_);
+    if (!error && onFuse(parent_.path())) {
+        error = syncEach(folder_.get(), path());
     } else if (!error) {
         if (::syncfs(folder_.get()) != 0) error = errno;
     }
@@ -421,56 +422,84 @@ WriteResult NewFolder::checkMade() const {
     return {};
 }
 
-// A failure after which what stands at the place cannot be told (the disk no longer answers):
-// said so, with where the folders lie. Nothing is removed: whichever lies under the hidden name
-// goes at the next copy there.
-WriteResult NewFolder::cannotTell(WriteResult failed, const QString& where) {
+// What every way of putting the folder in place does first: everything written synced, the
+// folder given its permissions, and what it holds checked. `what` names a failure.
+WriteResult NewFolder::ready(mode_t mode, const QString& what) {
+    if (WriteResult synced = syncAll(); !synced) return synced;
+    int error = fileFaultAt(FileStep::SetMode, destination_);
+    if (!error && ::fchmod(folder_.get(), mode) != 0) error = errno;
+    if (!error) error = fileFaultAt(FileStep::Replace, destination_);
+    if (error) return failure(what, destination_, error);
+    return checkMade();
+}
+
+// The one rule of what a copy says once a step at its place failed: what stands there. The new
+// folder at the place: done (nullopt). What stood there before standing there again (the earlier
+// folder; where there was none, the new one back under its hidden name): the failure. The earlier
+// folder whole under the name it was set aside as: the failure, the new folder gone, and where
+// the earlier one lies. Anything else cannot be told: said so, with `where` the folders lie, and
+// nothing is removed (whichever lies under a hidden name goes at the next copy there).
+std::optional<WriteResult> NewFolder::settle(WriteResult failed, const Before& before) {
+    const Standing fresh = parent_.standing(name_, folder_.get());
+    if (fresh == Standing::This) return std::nullopt;
+    if (before.fd < 0) {
+        if ((fresh == Standing::Nothing || fresh == Standing::Other) && before.newBack) return failed;
+    } else {
+        const Standing earlier = parent_.standing(name_, before.fd);
+        if (earlier == Standing::This) return failed;
+        if (earlier != Standing::Unknown && !before.aside.isEmpty() &&
+            parent_.standing(before.aside, before.fd) == Standing::This) {
+            // The new folder goes, so that no cleanup puts it in place of the earlier one; should
+            // it stay, the message says so.
+            const QString wholeAt = where(hidden_), asideAt = where(before.aside);
+            if (discard()) {
+                failed.error += QStringLiteral("; the earlier folder lies whole in %1").arg(asideAt);
+                if (before.lockable) failed.error += QStringLiteral(", and the next copy there puts it back");
+            } else {
+                failed.error +=
+                    QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2").arg(wholeAt, asideAt);
+                if (before.lockable) failed.error += QStringLiteral(", and the next copy there puts the new one in place");
+            }
+            return failed;
+        }
+    }
     failed.ok = false;
-    failed.error += QStringLiteral("; whether the new folder is in place cannot be told: %1").arg(where);
-    staging_.clear();
+    failed.error += QStringLiteral("; whether the new folder is in place cannot be told: %1").arg(before.where);
+    hidden_.clear();
     folder_.reset();
     return failed;
 }
 
-WriteResult NewFolder::place() {
-    if (staging_.isEmpty()) return {false, error_};
-    if (WriteResult synced = syncAll(); !synced) return synced;
-    // A folder made as any other: the hidden one is private until now.
-    int error = fileFaultAt(FileStep::SetMode, destination_);
-    if (!error && ::fchmod(folder_.get(), 0777 & ~processUmask()) != 0) error = errno;
-    if (!error) error = fileFaultAt(FileStep::Replace, destination_);
-    if (error) return failure(QStringLiteral("Cannot write"), destination_, error);
-    if (WriteResult whole = checkMade(); !whole) return whole;
-    if ((error = renameNoReplace(staging_, destination_)) != 0)
-        return failure(QStringLiteral("Cannot write"), destination_, error);
-    if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) {
-        // Taken back, so that the failure said is what stands; where it cannot be, the folder is in
-        // place and the copy done.
-        int back = fileFaultAt(FileStep::Restore, destination_);
-        if (!back) back = renameNoReplace(destination_, staging_);
-        switch (standingAt(destination_, folder_.get())) {
-            case Standing::This: break;
-            case Standing::Nothing:
-            case Standing::Other:
-                if (!back) return synced;
-                [[fallthrough]];
-            case Standing::Unknown:
-                return cannotTell(synced,
-                                  QStringLiteral("it lies in %1 or in %2")
-                                      .arg(QDir::toNativeSeparators(destination_), QDir::toNativeSeparators(staging_)));
-        }
-    }
-    staging_.clear();
+void NewFolder::placed() {
+    hidden_.clear();
+    whole_ = false;
     folder_.reset();
+}
+
+WriteResult NewFolder::place() {
+    if (hidden_.isEmpty()) return {false, error_};
+    // A folder made as any other: the hidden one is private until now.
+    if (WriteResult isReady = ready(0777 & ~processUmask(), QStringLiteral("Cannot write")); !isReady) return isReady;
+    if (const int error = parent_.renameNoReplace(hidden_, name_))
+        return failure(QStringLiteral("Cannot write"), destination_, error);
+    if (WriteResult synced = parent_.sync(destination_); !synced) {
+        // Taken back, so that the failure said is what stands.
+        int back = fileFaultAt(FileStep::Restore, destination_);
+        if (!back) back = parent_.renameNoReplace(name_, hidden_);
+        if (std::optional<WriteResult> said =
+                settle(synced, {-1, {}, back == 0, false,
+                                QStringLiteral("it lies in %1 or in %2").arg(where(name_), where(hidden_))}))
+            return *said;
+    }
+    placed();
     return {};
 }
 
 WriteResult NewFolder::replace(const std::function<void()>& removed) {
-    if (staging_.isEmpty()) return {false, error_};
-    const QByteArray from = native(staging_), to = native(destination_);
+    if (hidden_.isEmpty()) return {false, error_};
     // The folder there, open and locked while it is replaced: no other copy puts it back or
     // takes it meanwhile, and a removal knows it by this descriptor.
-    Descriptor old(openFolderAt(AT_FDCWD, to.constData()));
+    Descriptor old(openFolderAt(parent_.fd(), native(name_).constData()));
     struct stat st {};
     if (old.get() < 0 || ::fstat(old.get(), &st) != 0)
         return failure(QStringLiteral("Cannot replace"), destination_, errno == ELOOP ? ENOTDIR : errno);
@@ -478,35 +507,24 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         return failure(QStringLiteral("Cannot replace"), destination_, refused);
     const Ownership held = claim(old.get());
     if (held == Ownership::Others) return failure(QStringLiteral("Cannot replace"), destination_, EBUSY);
-    if (WriteResult synced = syncAll(); !synced) return synced;
-    int error = fileFaultAt(FileStep::SetMode, destination_);
-    if (!error && ::fchmod(folder_.get(), st.st_mode & 07777) != 0) error = errno;
-    if (!error) error = fileFaultAt(FileStep::Replace, destination_);
-    if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
-    if (WriteResult whole = checkMade(); !whole) return whole;
-    error = fileFaultAt(FileStep::Exchange, destination_);
-    if (!error && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
-        error = errno;
+    if (WriteResult isReady = ready(st.st_mode & 07777, QStringLiteral("Cannot replace")); !isReady) return isReady;
+    int error = fileFaultAt(FileStep::Exchange, destination_);
+    if (!error) error = parent_.exchange(hidden_, name_);
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
         return replaceByRenames(old, held == Ownership::Ours, removed);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
     // The old folder now lies under the hidden name.
-    if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) {
+    if (WriteResult synced = parent_.sync(destination_); !synced) {
         // Exchanged back and checked: the failure is said only while the old folder stands.
-        int back = fileFaultAt(FileStep::Restore, destination_);
-        if (!back && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
-            back = errno;
-        const Standing oldAt = standingAt(destination_, old.get());
-        if (oldAt == Standing::This) return synced;
-        if (oldAt == Standing::Unknown || standingAt(destination_, folder_.get()) != Standing::This)
-            return cannotTell(synced,
-                              QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
-                                  .arg(QDir::toNativeSeparators(destination_), QDir::toNativeSeparators(staging_)));
-        // The new folder stands: done.
+        if (fileFaultAt(FileStep::Restore, destination_) == 0) (void)parent_.exchange(hidden_, name_);
+        if (std::optional<WriteResult> said = settle(
+                synced, {old.get(), {}, false, false,
+                         QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
+                             .arg(where(name_), where(hidden_))}))
+            return *said;
     }
-    const QString replaced = staging_;
-    staging_.clear();
-    folder_.reset();
+    const QString replaced = hidden_;
+    placed();
     removeReplaced(old, replaced, false, removed);
     return {};
 }
@@ -514,61 +532,48 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
 // Without an exchange: the new folder marked synced whole, the old one set aside, then the new one
 // renamed in. A rename on FAT is two writes, and a cut between them can leave neither name: the
 // mark keeps the new folder from going as a stopped copy's, and the cleanup puts it in place. Should
-// the rename in fail, the old one is put back and checked; once the new one stands the copy is done.
+// the rename in fail, the old one is put back; once the new one stands the copy is done.
 WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const std::function<void()>& removed) {
     QString whole;
-    int error = renameToMarked(staging_, destination_, kWholeMark, FileStep::MarkWhole, whole);
+    int error = renameToMarked(parent_, hidden_, name_, kWholeMark, FileStep::MarkWhole, whole);
     if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
-    staging_ = whole;
+    hidden_ = whole;
     whole_ = true;
     // Until the mark is on the disk the old folder stays where it is.
-    if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_); !synced) return synced;
+    if (WriteResult synced = parent_.sync(destination_); !synced) return synced;
     QString aside;
-    if ((error = renameToMarked(destination_, destination_, kOldMark, FileStep::KeepOld, aside)) != 0)
+    if ((error = renameToMarked(parent_, name_, name_, kOldMark, FileStep::KeepOld, aside)) != 0)
         return failure(QStringLiteral("Cannot replace"), destination_, error);
     // The set-aside is on the disk before the rename in: the removals of both old names landing
     // without either new entry would leave neither folder.
-    WriteResult result = syncFolderFor(folderOf(destination_), destination_);
+    WriteResult result = parent_.sync(destination_);
+    bool renamedIn = false;
     if (result) {
         error = fileFaultAt(FileStep::Replace, destination_);
-        if (!error) error = renameNoReplace(staging_, destination_);
+        if (!error) error = parent_.renameNoReplace(hidden_, name_);
+        renamedIn = !error;
         if (error) result = failure(QStringLiteral("Cannot replace"), destination_, error);
+        // Should the rename not reach the disk, a stop leaves the two folders kept whole, and the
+        // cleanup puts one in place.
+        else if (WriteResult synced = parent_.sync(destination_); !synced)
+            result = synced;
     }
-    const QString where = QDir::toNativeSeparators(destination_), wholeAt = QDir::toNativeSeparators(staging_),
-                  asideAt = QDir::toNativeSeparators(aside);
     if (!result) {
-        int back = fileFaultAt(FileStep::Restore, destination_);
-        if (!back) back = renameNoReplace(aside, destination_);
-        const Standing oldAt = standingAt(destination_, old.get());
-        if (oldAt == Standing::This) {
-            (void)syncFolderFor(folderOf(destination_), destination_);
-            return result;
-        }
-        if (oldAt == Standing::Unknown || standingAt(aside, old.get()) != Standing::This)
-            return cannotTell(result, QStringLiteral("the earlier folder lies in %1 or in %2, the new one in %3")
-                                          .arg(where, asideAt, wholeAt));
-        // The earlier folder lies set aside whole. The new one goes, so that no cleanup puts it in
-        // place of the earlier one; should it stay, the message says so.
-        if (discard()) {
-            result.error += QStringLiteral("; the earlier folder lies whole in %1").arg(asideAt);
-            if (lockable) result.error += QStringLiteral(", and the next copy there puts it back");
+        QString text;
+        if (renamedIn) {
+            text = QStringLiteral("it lies in %1 or in %2, and the earlier folder in %3")
+                       .arg(where(name_), where(hidden_), where(aside));
         } else {
-            result.error +=
-                QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2").arg(wholeAt, asideAt);
-            if (lockable) result.error += QStringLiteral(", and the next copy there puts the new one in place");
+            // The earlier folder is put back.
+            int back = fileFaultAt(FileStep::Restore, destination_);
+            if (!back) back = parent_.renameNoReplace(aside, name_);
+            if (!back) (void)parent_.sync(destination_);
+            text = QStringLiteral("the earlier folder lies in %1 or in %2, the new one in %3")
+                       .arg(where(name_), where(aside), where(hidden_));
         }
-        return result;
+        if (std::optional<WriteResult> said = settle(result, {old.get(), aside, false, lockable, text})) return *said;
     }
-    // The new folder stands: the copy is done. Should the rename not reach the disk, a stop leaves
-    // the two folders kept whole, and the cleanup puts one in place.
-    if (WriteResult synced = syncFolderFor(folderOf(destination_), destination_);
-        !synced && standingAt(destination_, folder_.get()) != Standing::This)
-        return cannotTell(
-            synced,
-            QStringLiteral("it lies in %1 or in %2, and the earlier folder in %3").arg(where, wholeAt, asideAt));
-    staging_.clear();
-    whole_ = false;
-    folder_.reset();
+    placed();
     removeReplaced(old, aside, true, removed);
     return {};
 }
@@ -577,21 +582,21 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const st
 // What a stop or a failure leaves carries our mark and goes at the next copy there or start.
 void NewFolder::removeReplaced(Descriptor& old, QString at, bool setAside, const std::function<void()>& removed) {
     if (fileFaultAt(FileStep::RemoveTree, destination_) != 0) return;
-    if (setAside && (at = markGone(at, destination_)).isEmpty()) return;
-    removeTreeAt(AT_FDCWD, native(at).constData(), old.get(), at, removed);
+    if (setAside && (at = markGone(parent_, at, name_)).isEmpty()) return;
+    removeTree(parent_, at, old.get(), removed);
 }
 
 void putBackSetAsideFolders(const QString& parent) {
-    const Descriptor fd(::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) putWholeFoldersInPlace(parent, fd.get(), leftoversIn(parent, fd.get()));
+    const Folder folder(parent);
+    if (folder.isOpen()) putWholeFoldersInPlace(folder, leftoversIn(folder));
 }
 
-int removeNewFolderLeftovers(const QString& parent) {
-    const Descriptor fd(::open(native(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return 0;
+int removeNewFolderLeftovers(const QString& parentPath) {
+    const Folder parent(parentPath);
+    if (!parent.isOpen()) return 0;
     // A folder a stop kept whole is the only whole one of its name.
-    putWholeFoldersInPlace(parent, fd.get(), leftoversIn(parent, fd.get()));
-    const std::vector<Leftover> found = leftoversIn(parent, fd.get());
+    putWholeFoldersInPlace(parent, leftoversIn(parent));
+    const std::vector<Leftover> found = leftoversIn(parent);
     // Places a new folder still stands beside, once this cleanup is through with them: the
     // `-old-` folders go after the others, and one stays while its copy may not have finished.
     std::set<QString> building;
@@ -600,14 +605,14 @@ int removeNewFolderLeftovers(const QString& parent) {
         for (const Leftover& l : found) {
             if (!l.folder || (l.mark == QLatin1String("old")) != old) continue;
             const bool stays = [&] {
-                if (keepsWhole(l) && isFree(l.place)) return true;  // it could not be put in place: it stays whole
+                if (keepsWhole(l) && parent.isFree(l.place)) return true;  // it could not be put in place: it stays whole
                 if (old && building.count(l.place)) return true;
-                const Descriptor held(openUnowned(fd.get(), l.name.constData(), O_RDONLY | O_DIRECTORY));
+                const Descriptor held(openUnowned(parent.fd(), native(l.name).constData(), O_RDONLY | O_DIRECTORY));
                 if (held.get() < 0) return true;  // a live copy's, or a file system that cannot tell
-                if (mayHaveSecondName(fd.get(), held.get(), l, found)) return true;  // the disk needs a check
-                QString at = parent + QLatin1Char('/') + QFile::decodeName(l.name);
-                if (keepsWhole(l) && (at = markGone(at, l.place)).isEmpty()) return true;
-                if (!removeTreeAt(fd.get(), native(nameOf(at)).constData(), held.get(), at, {})) return true;
+                if (mayHaveSecondName(parent, held.get(), l, found)) return true;  // the disk needs a check
+                QString at = l.name;
+                if (keepsWhole(l) && (at = markGone(parent, at, l.place)).isEmpty()) return true;
+                if (!removeTree(parent, at, held.get(), {})) return true;
                 ++removed;
                 return false;
             }();

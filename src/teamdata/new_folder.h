@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "teamdata/file_io.h"
@@ -29,7 +30,7 @@ public:
     NewFolder& operator=(const NewFolder&) = delete;
 
     // Empty when the hidden folder could not be made (error() says why).
-    QString path() const { return staging_; }
+    QString path() const;
     QString error() const { return error_; }
     QString destination() const { return destination_; }
 
@@ -56,15 +57,33 @@ public:
     WriteResult replace(const std::function<void()>& removed = {});
 
 private:
+    // What stood at the place before, for settle(): the earlier folder open as `fd` (-1: none),
+    // the name it was set aside as (empty: none); whether the new folder was taken back under its
+    // hidden name; whether the next copy can put a folder back (locks work); and where the folders
+    // may lie, for a message that cannot tell.
+    struct Before {
+        int fd = -1;
+        QString aside;
+        bool newBack = false;
+        bool lockable = false;
+        QString where;
+    };
     WriteResult syncAll();
     WriteResult checkMade() const;
+    WriteResult ready(mode_t mode, const QString& what);
+    std::optional<WriteResult> settle(WriteResult failed, const Before& before);
+    void placed();
+    QString where(const QString& name) const;
     WriteResult replaceByRenames(io::Descriptor& old, bool lockable, const std::function<void()>& removed);
-    WriteResult cannotTell(WriteResult failed, const QString& where);
     void removeReplaced(io::Descriptor& old, QString at, bool setAside, const std::function<void()>& removed);
     bool discard();
-    QString destination_, staging_, error_;
+    QString destination_;  // the place, for messages and the seam
+    io::Folder parent_;    // the folder it is put in, open from the start: every step at the place goes through it
+    QString name_;         // the place's name there
+    QString hidden_;       // the hidden folder's name there; empty when there is none
+    QString error_;
     io::Descriptor folder_;  // the hidden folder, open (and locked) from its making: its sync reports every write
-    bool whole_ = false;     // staging_ carries the mark of a folder synced whole
+    bool whole_ = false;     // hidden_ carries the mark of a folder synced whole
     // What was written into it, by name: the kind (S_IFMT) and, for a file or a link, the size.
     std::map<QByteArray, std::pair<mode_t, off_t>> made_;
 };
