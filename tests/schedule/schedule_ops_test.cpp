@@ -410,5 +410,7 @@ TEST(ScheduleDelete, APowerCutOnFatLeavesTheGameWhollyThereOrWhollyGone) {
     cutEachDelete(test::Disk::Fat);
 }
 
+TEST(ScheduleDelete, APowerCutOnFuseLeavesTheGameWhollyThereOrWhollyGone) { cutEachDelete(test::Disk::Fuse); }
+
 }  // namespace
 }  // namespace kv

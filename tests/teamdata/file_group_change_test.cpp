@@ -453,6 +453,8 @@ TEST(FileGroupChange, APowerCutOnFatInTheChangeOrItsRecoveryLeavesTheFilesWhole)
     cutEachChange(test::Disk::Fat);
 }
 
+TEST(FileGroupChange, APowerCutOnFuseInTheChangeOrItsRecoveryLeavesTheFilesWhole) { cutEachChange(test::Disk::Fuse); }
+
 // A new file lost or cut short since the stop: the old files come back whole. With an old one
 // lost too, nothing is done and the files are named: a.dax's here, or gone.dax's, which a change
 // being finished takes away before its record.

@@ -396,7 +396,7 @@ void cutEachSave(test::Disk disk) {
         {"a copy over a file", true, [&] { return copyFileAtomic(source.file("stats.dax"), file); }},
     };
     const auto now = [&]() -> std::optional<QByteArray> {
-        if (disk == test::Disk::Fat)
+        if (disk != test::Disk::Ext4)
             removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
         if (!QFileInfo::exists(file)) return std::nullopt;
         return t.read("stats.dax");
@@ -406,7 +406,7 @@ void cutEachSave(test::Disk disk) {
         SCOPED_TRACE(test::nameOf(disk));
         QDir(t.path()).removeRecursively();
         QDir().mkpath(t.path());
-        if (disk == test::Disk::Fat && !c.existed) continue;  // a data file the load made is replaced, never new
+        if (disk != test::Disk::Ext4 && !c.existed) continue;  // a data file the load made is replaced, never new
         const std::optional<QByteArray> old = c.existed ? std::optional<QByteArray>(pattern(300, 'o')) : std::nullopt;
         if (old) t.write("stats.dax", *old);
         const int states = test::cutAtEachFileCall(t.path(), [&] { ASSERT_TRUE(c.write()); },
@@ -428,6 +428,9 @@ TEST(RecordFileWrite, APowerCutAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) { cu
 TEST(RecordFileWrite, APowerCutOnFatLeavesTheOldFileOrTheNewOneWholeOnceLoaded) {
     cutEachSave(test::Disk::Fat);
 }
+
+// FUSE (exfat-fuse, ntfs-3g, sshfs) may be such a disk: the save sets the old file aside there too.
+TEST(RecordFileWrite, APowerCutOnFuseLeavesTheOldFileOrTheNewOneWholeOnceLoaded) { cutEachSave(test::Disk::Fuse); }
 
 // The load that puts a stopped save's copy in place of its missing file on such a disk may itself
 // be cut: its rename could lose both names, so a copy of the copy goes in and the copy stays.
