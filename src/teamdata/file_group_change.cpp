@@ -392,7 +392,23 @@ ChangeRecovery unusable(const QString& folder, UnusableRecord rule, const QStrin
         int error = 0;
         if (kindOf(path, error) == Kind::Missing) continue;
         if (!error) error = fileFaultAt(FileStep::Replace, path);
-        if (!error) error = untilFreeName([&] { return renameNoReplace(path, path + kAsideMark + randomSuffix()); });
+        // Where a rename may lose both names to a cut, a record of a size ours has is written anew
+        // under its aside name before it goes (one that is no such file is renamed: it holds
+        // nothing the program would act on).
+        std::optional<QByteArray> text;
+        if (!error && renameIsSeveralWrites(folder) && (text = readRecord(path, error)) && !error) {
+            QString aside;
+            error = untilFreeName([&] {
+                aside = path + kAsideMark + randomSuffix();
+                int status = 0;
+                return kindOf(aside, status) == Kind::Missing ? status : EEXIST;
+            });
+            Play play{folder, nullptr, {}};
+            if (!error && play.switchRecord(QString(), path, aside, *text) == Play::Switch::NotDone)
+                return failed(play.result);
+        } else if (!error) {
+            error = untilFreeName([&] { return renameNoReplace(path, path + kAsideMark + randomSuffix()); });
+        }
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
     if (WriteResult synced = syncFolderFor(folder, folder, QStringLiteral("Cannot set aside the record in")); !synced)

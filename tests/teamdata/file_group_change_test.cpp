@@ -707,6 +707,37 @@ TEST(FileGroupChange, AFailingStatusReadAtAnyCallOfTheLoadLeavesNoSplitTeam) {
     EXPECT_GT(refused, 20);
 }
 
+// Where a rename may lose both names, a record set aside is never under neither: a cut at any
+// call of the load leaves it under its name or its aside name, whole, and the next load ends
+// with it set aside.
+TEST(FileGroupChange, ARecordSetAsideWhereARenameIsSeveralWritesIsNeverLostToACut) {
+    for (const test::Disk disk : {test::Disk::Fat, test::Disk::Fuse}) {
+        SCOPED_TRACE(test::nameOf(disk));
+        ScratchFolder home;
+        const QString team = home.path() + "Tigers";
+        const QByteArray damaged = "korvane change 2\nRE .. - ...abcdef.tmp - -\n";
+        layOut(team);
+        test::writeFile(team + "/.korvane.change", damaged);
+        const Files before = dataFiles(team);
+        const int states = test::cutAtEachFileCall(
+            team, [&] { EXPECT_EQ(finishInterruptedChange(team).outcome, ChangeRecovery::Outcome::SetAside); },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                QStringList records;
+                for (const auto& [name, bytes] : allFiles(team))
+                    if (isChangeRecordName(name) && bytes == damaged) records << name;
+                EXPECT_FALSE(records.isEmpty());
+                const ChangeRecovery next = finishInterruptedChange(team);
+                EXPECT_TRUE(next.outcome == ChangeRecovery::Outcome::SetAside ||
+                            next.outcome == ChangeRecovery::Outcome::Nothing);
+                EXPECT_EQ(dataFiles(team), before);
+                EXPECT_FALSE(hasUnfinishedChange(team));
+            },
+            disk);
+        EXPECT_GT(states, 3);
+    }
+}
+
 // A record set aside keeps what it names, at this load and the next: "the files are as they
 // were left" stays true.
 TEST(FileGroupChange, ARecordSetAsideKeepsWhatItNames) {
