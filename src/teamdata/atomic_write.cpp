@@ -322,40 +322,50 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
 }
 
 // Under the second name the old file stays when the new file is renamed over it. A link gets a
-// second name as a link (link(2) does not follow it): the link is the old file. Without hard
-// links on the file system, the second name gets a copy with the old file's permissions.
-bool keepOld(const QString& target, QString& kept, int& error) {
-    const QByteArray from = native(target);
+// second name as a link (linkat does not follow it): the link is the old file. Without hard links
+// on the file system, the second name gets a copy with the old file's permissions.
+bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) {
+    const QByteArray from = native(name);
     const int linkError = untilFreeName([&] {
-        const QString name = tempNameOf(target);
-        if (::link(from.constData(), native(name).constData()) != 0) return errno;
-        kept = name;
+        const QString second = tempNameOf(name);
+        if (::linkat(dir.fd(), from.constData(), dir.fd(), native(second).constData(), 0) != 0) return errno;
+        kept = second;
         return 0;
     });
     if (linkError == 0) return true;
     struct stat st {};
-    const int in = openRegular(from, error, st, Follow::No);
-    if (in < 0) {
+    const Descriptor in(::openat(dir.fd(), from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = linkError;  // no regular file of its own (a link, a device): nothing to copy
         return false;
     }
     QString copy;
-    const int out = createTemp(target, copy, error);
-    bool ok = out >= 0;
-    if (ok) {
-        ok = bool(copyRest(in, out, target, target, nullptr));
-        if (!ok) error = EIO;
-        if (ok && (::fchmod(out, st.st_mode & 07777) != 0 || ::fsync(out) != 0)) {
-            error = errno;
-            ok = false;
+    Descriptor out;
+    error = untilFreeName([&] {
+        copy = tempNameOf(name);
+        const QByteArray made = native(copy);
+        const int fd =
+            ::openat(dir.fd(), made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return errno;
+        if (!holdMade(fd, dir.fd(), made.constData())) {
+            ::close(fd);
+            return EEXIST;  // another copy's cleanup took it: a new one
         }
-        ::close(out);
-        if (ok)
-            kept = copy;
-        else
-            removeName(copy);
+        out.reset(fd);
+        return 0;
+    });
+    if (error) return false;
+    bool ok = bool(copyRest(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr));
+    if (!ok) error = EIO;
+    if (ok && (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fsync(out.get()) != 0)) {
+        error = errno;
+        ok = false;
     }
-    ::close(in);
+    out.reset();
+    if (ok)
+        kept = copy;
+    else
+        dir.remove(copy);
     return ok;
 }
 

@@ -72,9 +72,9 @@ enum class SyncNow { Yes, Later };
 // file's lock stays held there (holdMade) until the caller lets it go.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
                       Written* written = nullptr, SyncNow sync = SyncNow::Yes, Descriptor* held = nullptr);
-// Gives the old file a second name beside it (a temporary name): a link keeps its own second
-// name as a link.
-bool keepOld(const QString& target, QString& kept, int& error);
+// Gives the old file `name` of the folder a second name beside it (a temporary name, given in
+// `kept`): a link keeps its own second name as a link.
+bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error);
 // Renames without replacing anything at `to` (EEXIST when something is there).
 int renameNoReplace(const QString& from, const QString& to);
 

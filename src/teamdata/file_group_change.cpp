@@ -30,15 +30,17 @@ const QString kAsideMark = QStringLiteral(".aside-");
 QString inFolder(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
 
 // The steps of playing a change forward or back, each through the fault seam, stopping at the
-// first that fails. In the change itself a failure names the caller's file with the step's own
-// words; in a recovery every failure is one of finishing the interrupted change.
+// first that fails. Every name is changed through the folder's open handle, so a change only ever
+// changes names of the folder it began in. In the change itself a failure names the caller's file
+// with the step's own words; in a recovery every failure is one of finishing the interrupted change.
 struct Play {
-    QString folder;
+    const Folder& dir;
     const std::vector<QString>* paths = nullptr;  // the caller's names of the lines' files, or none
     WriteResult result;
 
     bool ok() const { return result.ok; }
-    QString pathOf(std::size_t i, const ChangeLine& l) const { return paths ? (*paths)[i] : inFolder(folder, l.name); }
+    QString at(const QString& name) const { return dir.pathOf(name); }
+    QString pathOf(std::size_t i, const ChangeLine& l) const { return paths ? (*paths)[i] : at(l.name); }
     bool fail(const QString& words, const QString& path, int error) {
         result.ok = false;
         if (!result.error.isEmpty()) result.error += QLatin1Char('\n');
@@ -46,70 +48,73 @@ struct Play {
             describe(paths ? words : QStringLiteral("Cannot finish the interrupted change of"), path, reason(error));
         return false;
     }
+    // The names `from`, `to` and `name` are the folder's.
     bool rename(FileStep step, const QString& words, const QString& from, const QString& to, const QString& path) {
         int error = fileFaultAt(step, path);
-        if (!error && ::rename(native(from).constData(), native(to).constData()) != 0) error = errno;
+        if (!error) error = dir.rename(from, to);
         return !error || fail(words, path, error);
     }
     bool remove(FileStep step, const QString& words, const QString& name, const QString& path) {
         int error = fileFaultAt(step, path);
-        if (!error) error = removeName(name);
+        if (!error) error = dir.remove(name);
         return !error || fail(words, path, error);
     }
     bool sync(const QString& words, const QString& path) {
-        const WriteResult synced = syncFolderFor(folder, path);
+        const WriteResult synced = dir.sync(path);
         return synced || fail(words, path, synced.code);
     }
-    // Gives the record at `from` the name `to` and syncs the folder. Where a rename may be separate
+    // A synced new file beside `name` with these bytes (empty `from`) or those of the folder's file
+    // `from`; its name, or empty with the failure's errno.
+    QString stage(const QString& name, QByteArrayView text, const QString& from, int& error) {
+        QString temp;
+        const Filler fill = from.isEmpty() ? bytesFiller(at(name), {text}) : copyFiller(at(name), at(from));
+        const WriteResult staged = stageTemp(at(name), at(name), LinkRule::ReplaceLink, fill, temp);
+        error = staged ? 0 : staged.code ? staged.code : EIO;
+        return staged ? nameOf(temp) : QString();
+    }
+    // Gives the record `from` the name `to` and syncs the folder. Where a rename may be separate
     // writes a cut in it could leave neither name: the record is written anew under `to`, then
     // `from` goes, so a cut leaves one of them or both (both: the change record holds). A failure
     // before `from` goes takes `to` away again where it can (NotDone), else says Both; Unsynced:
     // `to` alone stands but the last sync failed.
     enum class Switch { Done, NotDone, Both, Unsynced };
     Switch switchRecord(const QString& words, const QString& from, const QString& to, QByteArrayView text) {
-        if (!renameIsSeveralWrites(folder)) {
-            if (!rename(FileStep::Replace, words, from, to, to)) return Switch::NotDone;
-            return sync(words, to) ? Switch::Done : Switch::Unsynced;
+        if (!renameIsSeveralWrites(dir.path())) {
+            if (!rename(FileStep::Replace, words, from, to, at(to))) return Switch::NotDone;
+            return sync(words, at(to)) ? Switch::Done : Switch::Unsynced;
         }
-        QString temp;
-        if (WriteResult staged = stageTemp(to, to, LinkRule::ReplaceLink, bytesFiller(to, {text}), temp); !staged) {
-            fail(words, to, staged.code ? staged.code : EIO);
-            return Switch::NotDone;
-        }
-        int error = fileFaultAt(FileStep::Replace, to);
-        if (!error) error = renameNoReplace(temp, to);
+        int error = 0;
+        const QString temp = stage(to, text, {}, error);
+        if (!error) error = fileFaultAt(FileStep::Replace, at(to));
+        if (!error) error = dir.renameNoReplace(temp, to);
         if (error) {
-            removeName(temp);
-            fail(words, to, error);
+            if (!temp.isEmpty()) dir.remove(temp);
+            fail(words, at(to), error);
             return Switch::NotDone;
         }
-        if (sync(words, to) && remove(FileStep::Remove, words, from, from))
-            return sync(words, from) ? Switch::Done : Switch::Unsynced;
-        return removeName(to) == 0 && syncFolder(folder) == 0 ? Switch::NotDone : Switch::Both;
+        if (sync(words, at(to)) && remove(FileStep::Remove, words, from, at(from)))
+            return sync(words, at(from)) ? Switch::Done : Switch::Unsynced;
+        // What stands is what is said: `from` alone once `to` is gone (a cut before that sync may
+        // still leave both, which the next load finishes as the change).
+        if (dir.remove(to) != 0) return Switch::Both;
+        (void)dir.sync(dir.path());
+        return Switch::NotDone;
     }
     // Puts the kept old file back under its name. Where a rename may be separate writes a cut in a
     // rename over the name could leave neither: a copy of the kept file goes in, and the kept one
     // stays until the record is gone (a kept link is renamed: such disks hold none).
     bool putBack(const QString& kept, Kind keptKind, const QString& name, const QString& path) {
         const QString words = QStringLiteral("Cannot put back");
-        if (keptKind != Kind::File || !renameIsSeveralWrites(folder))
+        if (keptKind != Kind::File || !renameIsSeveralWrites(dir.path()))
             return rename(FileStep::Restore, words, kept, name, path);
-        QString copy;
         int error = fileFaultAt(FileStep::Restore, path);
-        if (!error) {
-            const WriteResult staged =
-                stageTemp(name, name, LinkRule::ReplaceLink, copyFiller(name, kept), copy);
-            if (!staged) error = staged.code ? staged.code : EIO;
-        }
-        if (!error && ::rename(native(copy).constData(), native(name).constData()) != 0) {
-            error = errno;
-            removeName(copy);
-        }
+        const QString copy = error ? QString() : stage(name, {}, kept, error);
+        if (!error && (error = dir.rename(copy, name)) != 0) dir.remove(copy);
         return !error || fail(words, path, error);
     }
     Kind kind(const QString& name, const QString& path) {
         int error = 0;
-        const Kind k = kindOf(name, error);
+        const Kind k = dir.kind(name, error);
         if (error) fail(QStringLiteral("Cannot read"), path, error);
         return k;
     }
@@ -214,9 +219,10 @@ void remember(const struct stat& st, qint64 size, quint32 checksum) {
 
 // A write in place within the clock tick of our rename would leave the times as they are;
 // every writer of team files renames a new file in, which a new inode tells.
-void rememberPrint(const QString& path, qint64 size, quint32 checksum) {
+void rememberPrint(const Folder& dir, const QString& name, qint64 size, quint32 checksum) {
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size)
+    if (::fstatat(dir.fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size == size)
         remember(st, size, checksum);
 }
 
@@ -269,27 +275,26 @@ std::optional<bool> holdsOld(const QString& path, const ChangeLine& l, int& erro
 bool playForward(Play& play, const std::vector<ChangeLine>& lines, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to && play.ok(); ++i) {
         const ChangeLine& l = lines[i];
-        const QString path = play.pathOf(i, l), name = inFolder(play.folder, l.name);
+        const QString path = play.pathOf(i, l);
         if (l.removal) {
-            if (l.existed) play.remove(FileStep::Remove, QStringLiteral("Cannot delete"), name, path);
+            if (l.existed) play.remove(FileStep::Remove, QStringLiteral("Cannot delete"), l.name, path);
             continue;
         }
-        const QString temp = inFolder(play.folder, l.temp);
-        const Kind k = play.kind(temp, path);
+        const Kind k = play.kind(l.temp, path);
         if (!play.ok()) break;
         if (k == Kind::Missing) {
             // Put in place before a stop; it must be the new file, whole.
             int error = 0;
-            const std::optional<bool> whole = holds(name, l.size, l.checksum, error);
+            const std::optional<bool> whole = holds(play.at(l.name), l.size, l.checksum, error);
             if (!whole)
                 play.fail(QStringLiteral("Cannot read"), path, error);
             else if (!*whole)
                 play.fail(QStringLiteral("Cannot replace"), path, ENOENT);
             continue;
         }
-        play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), temp, name, path);
+        play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), l.temp, l.name, path);
     }
-    return play.ok() && play.sync(QStringLiteral("Cannot replace"), play.paths ? play.paths->front() : play.folder);
+    return play.ok() && play.sync(QStringLiteral("Cannot replace"), play.paths ? play.paths->front() : play.dir.path());
 }
 
 // The kept old files and the new files not put in place, once no record names them: a stop
@@ -299,69 +304,66 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
     for (const ChangeLine& l : lines)
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
-            const QString path = inFolder(play.folder, spare);
-            if (fileFaultAt(FileStep::Remove, path) == 0 && ::unlink(native(path).constData()) == 0) removed = true;
+            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0 &&
+                ::unlinkat(play.dir.fd(), native(spare).constData(), 0) == 0)
+                removed = true;
         }
-    if (removed) (void)syncFolderFor(play.folder, play.folder);
+    if (removed) (void)play.dir.sync(play.dir.path());
 }
 
 // The change stands: the record goes first, so that from then on nothing depends on the old side.
 // Only the old files of removed names go before it (and are synced gone): with no record left, a
 // marked file beside a missing name is always the new bytes of a save whose rename was cut short,
 // and the load puts it in place (removeTeamLeftovers).
-bool finishForward(Play& play, const std::vector<ChangeLine>& lines, const QString& record) {
+bool finishForward(Play& play, const std::vector<ChangeLine>& lines) {
+    const QString words = QStringLiteral("Cannot finish"), record = play.at(kChangeRecord), undo = play.at(kUndoRecord);
     // An undo record beside it (a switch of records cut short) goes first: alone it would undo.
-    const QString undo = inFolder(play.folder, kUndoRecord);
-    if (play.kind(undo, undo) != Kind::Missing &&
-        !(play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), undo, undo) &&
-          play.sync(QStringLiteral("Cannot finish"), undo)))
+    if (play.kind(kUndoRecord, undo) != Kind::Missing &&
+        !(play.remove(FileStep::Remove, words, kUndoRecord, undo) && play.sync(words, undo)))
         return false;
     if (!play.ok()) return false;
     bool removals = false;
     for (const ChangeLine& l : lines) {
         if (!l.removal || l.kept.isEmpty()) continue;
-        const QString kept = inFolder(play.folder, l.kept);
-        if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), kept, kept)) return false;
+        if (!play.remove(FileStep::Remove, words, l.kept, play.at(l.kept))) return false;
         removals = true;
     }
-    if (removals && !play.sync(QStringLiteral("Cannot finish"), record)) return false;
-    if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), record, record)) return false;
-    if (!play.sync(QStringLiteral("Cannot finish"), record)) return false;
+    if (removals && !play.sync(words, record)) return false;
+    if (!play.remove(FileStep::Remove, words, kChangeRecord, record)) return false;
+    if (!play.sync(words, record)) return false;
     dropSpares(play, lines);
     return true;
 }
 
 // Puts every old file back under its name (a kept link is put back as the link; one already
 // back has no kept name left), takes away the files that were new, then the undo record and what
-// is spare. `undoRecord` is empty when no record was written yet.
-bool playBack(Play& play, const std::vector<ChangeLine>& lines, const QString& undoRecord) {
+// is spare.
+bool playBack(Play& play, const std::vector<ChangeLine>& lines) {
     for (std::size_t i = lines.size(); i-- > 0;) {
         const ChangeLine& l = lines[i];
-        const QString path = play.pathOf(i, l), name = inFolder(play.folder, l.name);
+        const QString path = play.pathOf(i, l);
         if (l.existed) {
-            const QString kept = inFolder(play.folder, l.kept);
-            const Kind k = play.kind(kept, path);
+            const Kind k = play.kind(l.kept, path);
             if (!play.ok()) continue;
             if (k != Kind::Missing) {
-                play.putBack(kept, k, name, path);
+                play.putBack(l.kept, k, l.name, path);
                 continue;
             }
             // Put back before a stop; it must be the old file, not the new one with the old gone.
             int error = 0;
-            const std::optional<bool> back = holdsOld(name, l, error);
+            const std::optional<bool> back = holdsOld(play.at(l.name), l, error);
             if (!back)
                 play.fail(QStringLiteral("Cannot read"), path, error);
             else if (!*back)
                 play.fail(QStringLiteral("Cannot put back"), path, ENOENT);
         } else if (!l.removal) {
-            play.remove(FileStep::Restore, QStringLiteral("Cannot put back"), name, path);
+            play.remove(FileStep::Restore, QStringLiteral("Cannot put back"), l.name, path);
         }
     }
-    if (!play.ok() || !play.sync(QStringLiteral("Cannot put back"), play.folder)) return false;
-    if (!undoRecord.isEmpty()) {
-        if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), undoRecord, undoRecord)) return false;
-        if (!play.sync(QStringLiteral("Cannot finish"), undoRecord)) return false;
-    }
+    if (!play.ok() || !play.sync(QStringLiteral("Cannot put back"), play.dir.path())) return false;
+    const QString undo = play.at(kUndoRecord);
+    if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), kUndoRecord, undo)) return false;
+    if (!play.sync(QStringLiteral("Cannot finish"), undo)) return false;
     dropSpares(play, lines);
     return true;
 }
@@ -385,33 +387,33 @@ std::optional<QByteArray> readRecord(const QString& path, int& error) {
     return text;
 }
 
-ChangeRecovery unusable(const QString& folder, UnusableRecord rule, const QString& why) {
+ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& why) {
     if (rule == UnusableRecord::Leave) return {ChangeRecovery::Outcome::Damaged, why};
     for (const QString& record : {kChangeRecord, kUndoRecord}) {
-        const QString path = inFolder(folder, record);
+        const QString path = dir.pathOf(record);
         int error = 0;
-        if (kindOf(path, error) == Kind::Missing) continue;
+        if (dir.kind(record, error) == Kind::Missing) continue;
         if (!error) error = fileFaultAt(FileStep::Replace, path);
         // Where a rename may lose both names to a cut, a record of a size ours has is written anew
         // under its aside name before it goes (one that is no such file is renamed: it holds
         // nothing the program would act on).
         std::optional<QByteArray> text;
-        if (!error && renameIsSeveralWrites(folder) && (text = readRecord(path, error)) && !error) {
+        if (!error && renameIsSeveralWrites(dir.path()) && (text = readRecord(path, error)) && !error) {
             QString aside;
             error = untilFreeName([&] {
-                aside = path + kAsideMark + randomSuffix();
+                aside = record + kAsideMark + randomSuffix();
                 int status = 0;
-                return kindOf(aside, status) == Kind::Missing ? status : EEXIST;
+                return dir.kind(aside, status) == Kind::Missing ? status : EEXIST;
             });
-            Play play{folder, nullptr, {}};
-            if (!error && play.switchRecord(QString(), path, aside, *text) == Play::Switch::NotDone)
+            Play play{dir, nullptr, {}};
+            if (!error && play.switchRecord(QString(), record, aside, *text) == Play::Switch::NotDone)
                 return failed(play.result);
         } else if (!error) {
-            error = untilFreeName([&] { return renameNoReplace(path, path + kAsideMark + randomSuffix()); });
+            error = untilFreeName([&] { return dir.renameNoReplace(record, record + kAsideMark + randomSuffix()); });
         }
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
-    if (WriteResult synced = syncFolderFor(folder, folder, QStringLiteral("Cannot set aside the record in")); !synced)
+    if (WriteResult synced = dir.sync(dir.path(), QStringLiteral("Cannot set aside the record in")); !synced)
         return failed(synced);
     return {ChangeRecovery::Outcome::SetAside, why};
 }
@@ -436,7 +438,7 @@ std::optional<Found> look(Play& play, const std::vector<ChangeLine>& lines) {
     for (const ChangeLine& l : lines) {
         const auto at = [&](const QString& name, bool linkToo) {
             if (name.isEmpty()) return Kind::Missing;
-            const Kind k = play.kind(inFolder(play.folder, name), inFolder(play.folder, name));
+            const Kind k = play.kind(name, play.at(name));
             const bool fits = k == Kind::Missing || k == Kind::File || (linkToo && k == Kind::Link);
             if (play.ok() && !fits && found.strange.isEmpty()) found.strange = name;
             return k;
@@ -451,7 +453,7 @@ std::optional<Found> look(Play& play, const std::vector<ChangeLine>& lines) {
 
 }  // namespace
 
-FileGroupChange::FileGroupChange(QString folder) : folder_(plainFolder(absolute(std::move(folder)))) {}
+FileGroupChange::FileGroupChange(QString folder) : folder_(plainFolder(absolute(std::move(folder)))), dir_(folder_) {}
 
 FileGroupChange::~FileGroupChange() {
     if (state_ == State::Applied) restore();  // a failure leaves its record for the next load
@@ -461,7 +463,7 @@ FileGroupChange::~FileGroupChange() {
 void FileGroupChange::dropUnapplied() {
     for (ChangeLine& l : lines_) {
         for (QString* spare : {&l.temp, &l.kept}) {
-            if (!spare->isEmpty()) removeName(inFolder(folder_, *spare));
+            if (!spare->isEmpty()) dir_.isOpen() ? dir_.remove(*spare) : removeName(inFolder(folder_, *spare));
             spare->clear();
         }
     }
@@ -553,9 +555,10 @@ WriteResult FileGroupChange::syncStaged() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].removal) continue;
         int error = fileFaultAt(FileStep::SyncTemp, paths_[i]);
-        struct stat st {};
-        const Descriptor fd(error ? -1 : openRegular(native(inFolder(folder_, lines_[i].temp)), error, st, Follow::No));
-        if (fd.get() < 0) return unopened(QStringLiteral("Cannot write"), paths_[i], error);
+        const Descriptor fd(error ? -1
+                                  : ::openat(dir_.fd(), native(lines_[i].temp).constData(),
+                                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() < 0) return failure(QStringLiteral("Cannot write"), paths_[i], error ? error : errno);
         if (::fsync(fd.get()) != 0) return failure(QStringLiteral("Cannot write"), paths_[i], errno);
     }
     return {};
@@ -572,14 +575,14 @@ WriteResult FileGroupChange::writeRecord() {
         !w)
         return w;
     int error = fileFaultAt(FileStep::Replace, record);
-    if (!error) error = renameNoReplace(temp, record);
+    if (!error) error = dir_.renameNoReplace(nameOf(temp), kUndoRecord);
     if (error) {
         removeName(temp);
         return failure(QStringLiteral("Cannot write"), record, error);
     }
-    if (WriteResult synced = syncFolderFor(folder_, record); !synced) {
-        removeName(record);
-        syncFolder(folder_);
+    if (WriteResult synced = dir_.sync(record); !synced) {
+        dir_.remove(kUndoRecord);
+        (void)dir_.sync(folder_);
         return synced;
     }
     return {};
@@ -587,6 +590,10 @@ WriteResult FileGroupChange::writeRecord() {
 
 WriteResult FileGroupChange::apply() {
     if (state_ != State::Staged || lines_.empty()) return {};
+    if (!dir_.isOpen()) {
+        dropUnapplied();
+        return failure(QStringLiteral("Cannot change the files of"), folder_, dir_.openError());
+    }
     // A change a stop left is finished (or undone) first, by the next load: starting another
     // would mix their files and could take its record away.
     if (WriteResult free = requireNoUnfinishedChange(folder_); !free) return free;
@@ -603,39 +610,38 @@ WriteResult FileGroupChange::apply() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         ChangeLine& l = lines_[i];
         const QString what = l.removal ? QStringLiteral("Cannot delete") : QStringLiteral("Cannot replace");
-        const QString target = inFolder(folder_, l.name);
         int error = 0;
-        l.existed = kindOf(target, error) != Kind::Missing;
+        l.existed = dir_.kind(l.name, error) != Kind::Missing;
         if (!error && l.existed) error = fileFaultAt(FileStep::KeepOld, paths_[i]);
         // Its status before a second name changes it: a file one of our changes put there as it
         // is has its print known.
         struct stat before {};
-        const bool known = !error && l.existed && ::lstat(native(target).constData(), &before) == 0 &&
+        const bool known = !error && l.existed &&
+                           ::fstatat(dir_.fd(), native(l.name).constData(), &before, AT_SYMLINK_NOFOLLOW) == 0 &&
                            knownPrint(before, l);
         QString kept;
-        if (!error && l.existed) keepOld(target, kept, error);
-        l.kept = nameOf(kept);
+        if (!error && l.existed) keepOld(dir_, l.name, kept, error);
+        l.kept = kept;
         // What the old file holds goes into the record: an undo resumed after its kept name went
         // tells the old file from the new one at the name.
-        if (!error && l.existed && !known) printOld(kept, paths_[i], l, error);
+        if (!error && l.existed && !known) printOld(dir_.pathOf(kept), paths_[i], l, error);
         if (error) return undoStaging(failure(what, paths_[i], error));
     }
     // The names of the new and kept files are on the disk before the record that names them: a
     // folder's names reach it in any order until it is synced.
-    if (WriteResult synced = syncFolderFor(folder_, paths_.front()); !synced) return undoStaging(synced);
+    if (WriteResult synced = dir_.sync(paths_.front()); !synced) return undoStaging(synced);
     if (WriteResult recorded = writeRecord(); !recorded) return undoStaging(recorded);
     state_ = State::Undoing;
 
     // Only with every new file in place does the record say the change stands: until then the
     // next load puts the old files back, whatever a failure left undone (a disk gone away).
-    Play play{folder_, &paths_, {}};
-    const QString record = inFolder(folder_, kChangeRecord), undo = inFolder(folder_, kUndoRecord);
+    Play play{dir_, &paths_, {}};
     if (playForward(play, lines_, 0, lines_.size())) {
-        switch (play.switchRecord(QStringLiteral("Cannot replace"), undo, record, recordText(lines_))) {
+        switch (play.switchRecord(QStringLiteral("Cannot replace"), kUndoRecord, kChangeRecord, recordText(lines_))) {
             case Play::Switch::Done:
                 state_ = State::Applied;
                 for (const ChangeLine& l : lines_)
-                    if (!l.removal) rememberPrint(inFolder(folder_, l.name), l.size, l.checksum);
+                    if (!l.removal) rememberPrint(dir_, l.name, l.size, l.checksum);
                 return {};
             case Play::Switch::Both: state_ = State::Stands; return {};  // the change record holds
             case Play::Switch::Unsynced: state_ = State::Applied; break;
@@ -652,27 +658,26 @@ WriteResult FileGroupChange::apply() {
 
 WriteResult FileGroupChange::restore() {
     if (state_ != State::Applied && state_ != State::Undoing) return {};
-    Play play{folder_, &paths_, {}};
-    const QString record = inFolder(folder_, kChangeRecord), undo = inFolder(folder_, kUndoRecord);
+    Play play{dir_, &paths_, {}};
     if (state_ == State::Applied) {
         // From here a stop means: put the old files back. A record that cannot be renamed still
         // says the change stands, and the next load finishes it: so it does.
         const Play::Switch switched =
-            play.switchRecord(QStringLiteral("Cannot put back"), record, undo, recordText(lines_));
+            play.switchRecord(QStringLiteral("Cannot put back"), kChangeRecord, kUndoRecord, recordText(lines_));
         // A record not switched still says the change stands, and the next load finishes it: so
         // it does.
         state_ = switched == Play::Switch::Done || switched == Play::Switch::Unsynced ? State::Undoing : State::Stands;
         if (switched != Play::Switch::Done) return play.result;
     }
-    if (playBack(play, lines_, undo)) state_ = State::Done;
+    if (playBack(play, lines_)) state_ = State::Done;
     return play.result;
 }
 
 void FileGroupChange::finish() {
     if (state_ == State::Applied || state_ == State::Stands) {
-        Play play{folder_, &paths_, {}};
+        Play play{dir_, &paths_, {}};
         // Should the record stay, the change is still whole: the next load finishes it.
-        finishForward(play, lines_, inFolder(folder_, kChangeRecord));
+        finishForward(play, lines_);
         state_ = State::Done;
     } else if (state_ == State::Staged) {
         dropUnapplied();
@@ -697,11 +702,17 @@ WriteResult requireNoUnfinishedChange(const QString& teamFolder) {
 
 ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord rule) {
     const QString folder = plainFolder(teamFolder);
-    const QString changeRecord = inFolder(folder, kChangeRecord), undoRecord = inFolder(folder, kUndoRecord);
+    // Opened once: whatever the folder is called meanwhile, the change is finished in it alone.
+    const Folder dir(folder);
+    if (!dir.isOpen()) {
+        if (dir.openError() == ENOENT) return {};  // no folder, no change
+        return failed(failure(QStringLiteral("Cannot read"), folder, dir.openError()));
+    }
+    const QString changeRecord = dir.pathOf(kChangeRecord), undoRecord = dir.pathOf(kUndoRecord);
     int error = 0;
-    const Kind change = kindOf(changeRecord, error);
+    const Kind change = dir.kind(kChangeRecord, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), changeRecord, error));
-    Kind undo = kindOf(undoRecord, error);
+    Kind undo = dir.kind(kUndoRecord, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
     if (change == Kind::Missing && undo == Kind::Missing) return {};
     const QString damaged = QStringLiteral("its record is not one this program wrote");
@@ -716,9 +727,9 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
         const std::optional<QByteArray> undoText = readRecord(undoRecord, error);
         if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
         if (!changeText || !undoText || *changeText != *undoText || !parseRecord(*changeText))
-            return unusable(folder, rule, damaged);
-        Play play{folder, nullptr, {}};
-        if (!play.remove(FileStep::Remove, QString(), undoRecord, undoRecord) || !play.sync(QString(), undoRecord))
+            return unusable(dir, rule, damaged);
+        Play play{dir, nullptr, {}};
+        if (!play.remove(FileStep::Remove, QString(), kUndoRecord, undoRecord) || !play.sync(QString(), undoRecord))
             return failed(play.result);
         undo = Kind::Missing;
     }
@@ -728,14 +739,14 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     const std::optional<QByteArray> text = readRecord(record, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), record, error));
     const std::optional<std::vector<ChangeLine>> parsed = text ? parseRecord(*text) : std::nullopt;
-    if (!parsed || parsed->empty()) return unusable(folder, rule, damaged);
+    if (!parsed || parsed->empty()) return unusable(dir, rule, damaged);
     const std::vector<ChangeLine>& lines = *parsed;
 
-    Play play{folder, nullptr, {}};
+    Play play{dir, nullptr, {}};
     const std::optional<Found> found = look(play, lines);
     if (!found) return failed(play.result);
     if (!found->strange.isEmpty())
-        return unusable(folder, rule, QStringLiteral("it names %1, which is not a file").arg(found->strange));
+        return unusable(dir, rule, QStringLiteral("it names %1, which is not a file").arg(found->strange));
 
     // An old file is whole while its kept name is there or, once being undone, when it is back:
     // what stands at its name is the old file, not the new one with the kept name gone.
@@ -744,34 +755,34 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
         const ChangeLine& l = lines[i];
         if (!l.existed || found->kept[i] != Kind::Missing) continue;
         std::optional<bool> back = false;
-        if (undoing && found->name[i] != Kind::Missing) back = holdsOld(inFolder(folder, l.name), l, error);
-        if (!back) return failed(failure(QStringLiteral("Cannot read"), inFolder(folder, l.name), error));
+        if (undoing && found->name[i] != Kind::Missing) back = holdsOld(dir.pathOf(l.name), l, error);
+        if (!back) return failed(failure(QStringLiteral("Cannot read"), dir.pathOf(l.name), error));
         if (!*back) oldMissing << l.name;
     }
     if (undoing) {
-        if (!oldMissing.isEmpty()) return unusable(folder, rule, missingText({}, oldMissing));
-        if (!playBack(play, lines, undoRecord)) return failed(play.result);
+        if (!oldMissing.isEmpty()) return unusable(dir, rule, missingText({}, oldMissing));
+        if (!playBack(play, lines)) return failed(play.result);
         return {ChangeRecovery::Outcome::Undone, {}};
     }
     // A new file is whole beside its name or, once put in place, under it.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ChangeLine& l = lines[i];
         if (l.removal) continue;
-        const QString at = inFolder(folder, found->temp[i] == Kind::File ? l.temp : l.name);
+        const QString at = dir.pathOf(found->temp[i] == Kind::File ? l.temp : l.name);
         const std::optional<bool> whole = holds(at, l.size, l.checksum, error);
         if (!whole) return failed(failure(QStringLiteral("Cannot read"), at, error));
         if (!*whole) newMissing << l.name;
     }
     if (newMissing.isEmpty()) {
-        if (!playForward(play, lines, 0, lines.size()) || !finishForward(play, lines, changeRecord))
+        if (!playForward(play, lines, 0, lines.size()) || !finishForward(play, lines))
             return failed(play.result);
         return {ChangeRecovery::Outcome::Finished, {}};
     }
-    if (!oldMissing.isEmpty()) return unusable(folder, rule, missingText(newMissing, oldMissing));
+    if (!oldMissing.isEmpty()) return unusable(dir, rule, missingText(newMissing, oldMissing));
     // A new file is lost or cut short: the old files come back. The record says so first, so that
     // a stop while they are being put back goes on putting them back.
-    if (play.switchRecord(QString(), changeRecord, undoRecord, *text) != Play::Switch::Done ||
-        !playBack(play, lines, undoRecord))
+    if (play.switchRecord(QString(), kChangeRecord, kUndoRecord, *text) != Play::Switch::Done ||
+        !playBack(play, lines))
         return failed(play.result);
     return {ChangeRecovery::Outcome::Undone, {}};
 }

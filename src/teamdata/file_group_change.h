@@ -76,6 +76,7 @@ private:
     // the same, after an undo that could not begin.
     enum class State { Staged, Undoing, Applied, Stands, Done };
     QString folder_;
+    io::Folder dir_;  // the folder, open from the start: every name the change renames or removes, through it
     std::vector<QString> paths_;  // as the caller gave them, for messages
     std::vector<ChangeLine> lines_;
     QSet<QString> names_;

@@ -117,11 +117,11 @@ QString plainFolder(QString folder) {
 namespace {
 // kindOf, with the name the system knows the path by (a name as a listing gave it, whatever its
 // bytes).
-Kind kindAt(const QString& path, const QByteArray& name, int& error, Follow follow) {
+Kind kindAt(const QString& path, const QByteArray& name, int& error, Follow follow, int at = AT_FDCWD) {
     error = fileFaultAt(FileStep::Status, path);
     if (error) return Kind::Other;
     struct stat st {};
-    if ((follow == Follow::Yes ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+    if (::fstatat(at, name.constData(), &st, follow == Follow::Yes ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return Kind::Missing;
         error = errno;
         return Kind::Other;
@@ -343,6 +343,19 @@ int Folder::renameNoReplace(const QString& from, const QString& to) const {
     // A file system that cannot refuse to replace: the name was free a moment ago.
     if (!isFree(to)) return EEXIST;
     return ::renameat(fd(), a.constData(), fd(), b.constData()) == 0 ? 0 : errno;
+}
+
+int Folder::rename(const QString& from, const QString& to) const {
+    return ::renameat(fd(), native(from).constData(), fd(), native(to).constData()) == 0 ? 0 : errno;
+}
+
+int Folder::remove(const QString& name) const {
+    if (::unlinkat(fd(), native(name).constData(), 0) != 0) return errno == ENOENT ? 0 : errno;
+    return 0;
+}
+
+Kind Folder::kind(const QString& name, int& error) const {
+    return kindAt(pathOf(name), native(name), error, Follow::No, fd());
 }
 
 int Folder::exchange(const QString& a, const QString& b) const {

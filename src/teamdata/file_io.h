@@ -222,6 +222,12 @@ public:
     // and the exchange of two names in one step (EINVAL where the file system cannot).
     int renameNoReplace(const QString& from, const QString& to) const;
     int exchange(const QString& a, const QString& b) const;
+    // A rename that replaces what stands at `to`, and the removal of a name (a link itself; 0 when
+    // it was not there): 0 or the errno.
+    int rename(const QString& from, const QString& to) const;
+    int remove(const QString& name) const;
+    // What stands at the name (a link not followed), as kindOf.
+    Kind kind(const QString& name, int& error) const;
     // Its names flushed to the disk, through the seam as syncFolderFor.
     WriteResult sync(const QString& path, const QString& what = QStringLiteral("Cannot replace")) const;
     // What stands at the name: the file or folder open as `fd`, something else, nothing, or what

@@ -707,6 +707,41 @@ TEST(FileGroupChange, AFailingStatusReadAtAnyCallOfTheLoadLeavesNoSplitTeam) {
     EXPECT_GT(refused, 20);
 }
 
+// A change never changes a name outside the folder it began in: the team folder renamed at any
+// step of the change, another folder with the same files put at its path, the change goes on (or
+// is undone) in the renamed folder alone, and its next load ends it whole there.
+TEST(FileGroupChange, AFolderRenamedInTheMiddleKeepsTheChangeAndTheOneAtItsPathIsUntouched) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers", moved = home.path() + "Moved";
+    int tried = 0;
+    for (const FileStep step : {FileStep::KeepOld, FileStep::Replace, FileStep::Remove, FileStep::SyncFolder}) {
+        for (int call = 1; call <= 4; ++call) {
+            SCOPED_TRACE(testing::Message() << int(step) << " call " << call);
+            QDir(moved).removeRecursively();
+            layOut(team);
+            int calls = 0;
+            bool swapped = false;
+            setFileFault([&](FileStep at, const QString&) {
+                if (swapped || at != step || ++calls != call) return 0;
+                swapped = true;
+                EXPECT_TRUE(QDir().rename(team, moved));
+                layOut(team);  // another folder, the same names
+                return 0;
+            });
+            change(team);
+            setFileFault({});
+            if (!swapped) continue;
+            ++tried;
+            EXPECT_EQ(allFiles(team), kOld);
+            const ChangeRecovery r = finishInterruptedChange(moved);
+            EXPECT_TRUE(r) << r.why.toStdString();
+            EXPECT_TRUE(whole(dataFiles(moved)));
+            EXPECT_EQ(hiddenNames(moved), QStringList{});
+        }
+    }
+    EXPECT_GT(tried, 6);
+}
+
 // Where a rename may lose both names, a record set aside is never under neither: a cut at any
 // call of the load leaves it under its name or its aside name, whole, and the next load ends
 // with it set aside.
