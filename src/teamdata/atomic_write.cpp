@@ -111,70 +111,73 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     QString target, temp;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
+    // Every name goes through one opening of the folder, made before the copy: its path is never
+    // resolved again between the steps.
+    const Folder dir(folderOf(target));
     Descriptor held;  // the temporary file's lock, until it is renamed into place
     if (WriteResult staged = stageTemp(path, target, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
         return staged;
-    const bool existed = kindOf(target, error) != Kind::Missing;
+    const QString name = nameOf(target), tempName = nameOf(temp);
+    if (!dir.isOpen()) {
+        removeName(temp);
+        return failure(QStringLiteral("Cannot replace"), path, dir.openError());
+    }
+    const bool existed = dir.kind(name, error) != Kind::Missing;
     QString kept;
     // Where a rename may land as separate writes, a cut inside a rename over the file can take the
     // old name away before the new entry is written: the old file is set aside under a name of its
     // own first (synced), and the new one renamed to the then free name. At every moment one of
     // them stands whole, under the file's name or a marked one the load puts in place.
-    const bool setAside = existed && renameIsSeveralWrites(folderOf(target));
+    const bool setAside = existed && renameIsSeveralWrites(dir.path());
     Descriptor oldLock;  // held, so no other copy's cleanup takes the old file while it stands aside
     if (setAside) {
-        oldLock.reset(::open(native(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        oldLock.reset(::openat(dir.fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (oldLock.get() >= 0) (void)claim(oldLock.get());
         error = fileFaultAt(FileStep::KeepOld, path);
         if (!error) error = untilFreeName([&] {
-            const QString name = setAsideNameOf(target);
-            const int e = renameNoReplace(target, name);
-            if (e == 0) kept = name;
+            const QString aside = setAsideNameOf(name);
+            const int e = dir.renameNoReplace(name, aside);
+            if (e == 0) kept = aside;
             return e;
         });
-        if (!error) error = syncFolderFor(folderOf(target), path).code;
+        if (!error) error = dir.sync(path).code;
         if (error) {
-            if (!kept.isEmpty() && renameNoReplace(kept, target) == 0) syncFolder(folderOf(target));
-            removeName(temp);
+            if (!kept.isEmpty() && dir.renameNoReplace(kept, name) == 0) dir.flush();
+            dir.remove(tempName);
             return failure(QStringLiteral("Cannot replace"), path, error);
         }
     } else {
         // A second name for the old file, so that a rename the disk could not record is taken back.
-        const QString keptName = tempNameOf(target);
-        if (::link(native(target).constData(), native(keptName).constData()) == 0) kept = keptName;
+        const QString second = tempNameOf(name);
+        if (::linkat(dir.fd(), native(name).constData(), dir.fd(), native(second).constData(), 0) == 0) kept = second;
     }
     error = fileFaultAt(FileStep::Replace, path);
-    if (!error) {
-        if (setAside)
-            error = renameNoReplace(temp, target);
-        else if (::rename(native(temp).constData(), native(target).constData()) != 0)
-            error = errno;
-    }
+    if (!error) error = setAside ? dir.renameNoReplace(tempName, name) : dir.rename(tempName, name);
     if (error) {
-        removeName(temp);
+        dir.remove(tempName);
         if (setAside) {
-            if (renameNoReplace(kept, target) == 0) syncFolder(folderOf(target));
+            if (dir.renameNoReplace(kept, name) == 0) dir.flush();
         } else if (!kept.isEmpty()) {
-            removeName(kept);
+            dir.remove(kept);
         }
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
-    if (WriteResult synced = syncFolderFor(folderOf(target), path); !synced) {
+    if (WriteResult synced = dir.sync(path); !synced) {
         // The rename is taken back. One that cannot be (the old file without a second name, or
         // its return failing) leaves the new file standing, and what stands is what is said.
         bool takenBack = false;
         if (fileFaultAt(FileStep::Restore, path) == 0) {
             if (!kept.isEmpty())
-                takenBack = ::rename(native(kept).constData(), native(target).constData()) == 0;
+                takenBack = dir.rename(kept, name) == 0;
             else if (!existed)
-                takenBack = removeName(target) == 0;
+                takenBack = dir.remove(name) == 0;
         }
         if (takenBack) {
-            syncFolder(folderOf(target));
+            dir.flush();
             return synced;
         }
     }
-    if (!kept.isEmpty()) removeName(kept);
+    if (!kept.isEmpty()) dir.remove(kept);
     if (leftovers == Leftovers::Remove) removeLeftoversOf(target);
     return {};
 }

@@ -368,6 +368,8 @@ WriteResult Folder::sync(const QString& path, const QString& what) const {
     return error ? failure(what, path, error) : WriteResult{};
 }
 
+int Folder::flush() const { return syncOpenFolder(fd()); }
+
 Folder::Standing Folder::standing(const QString& name, int other) const {
     if (fileFaultAt(FileStep::Status, pathOf(name)) != 0) return Standing::Unknown;
     struct stat named {};

@@ -230,6 +230,8 @@ public:
     Kind kind(const QString& name, int& error) const;
     // Its names flushed to the disk, through the seam as syncFolderFor.
     WriteResult sync(const QString& path, const QString& what = QStringLiteral("Cannot replace")) const;
+    // The same sync outside the seam, for a take-back whose failure changes nothing said: 0 or the errno.
+    int flush() const;
     // What stands at the name: the file or folder open as `fd`, something else, nothing, or what
     // cannot be told (its status read fails: a disk gone away). Read through the seam (Status).
     enum class Standing { This, Other, Nothing, Unknown };

@@ -469,3 +469,54 @@ TEST(RecordFileWrite, APowerCutOnFatWhileTheLoadPutsACopyInPlaceLosesNothing) {
         EXPECT_GT(states, 3);
     }
 }
+
+// A save never changes a name outside the folder it began in: the folder renamed at any step of
+// the save and another put at its path with the same file, that one stays as it was, and the
+// renamed folder holds the old file or the new one, whole, once loaded.
+TEST(RecordFileWrite, AFolderRenamedInTheMiddleOfASaveLeavesTheOneAtItsPathAlone) {
+    const QByteArray old = pattern(300, 'o'), next = pattern(1000, 'n'), other = pattern(400, 'x');
+    for (const test::Disk disk : {test::Disk::Ext4, test::Disk::Fat}) {
+        SCOPED_TRACE(test::nameOf(disk));
+        test::Folders f;
+        const QString team = f.path("Tigers"), moved = f.path("Moved");
+        test::setDiskUnder(f.path(""), disk);
+        int tried = 0;
+        for (const FileStep step : {FileStep::KeepOld, FileStep::Replace, FileStep::SyncFolder}) {
+            for (int call = 1; call <= 3; ++call) {
+                SCOPED_TRACE(testing::Message() << int(step) << " call " << call);
+                QDir(team).removeRecursively();
+                QDir(moved).removeRecursively();
+                f.write("Tigers/stats.dax", old);
+                int calls = 0;
+                bool swapped = false;
+                // The folder at the path is looked at before every later step, not only at the end:
+                // a name taken there and put back would not show at the end.
+                const auto untouched = [&] { return test::entriesOf(team) == "stats.dax"; };
+                bool touched = false;
+                setFileFault([&](FileStep at, const QString&) {
+                    if (swapped) {
+                        touched |= !untouched();
+                        return 0;
+                    }
+                    if (at != step || ++calls != call) return 0;
+                    swapped = true;
+                    EXPECT_TRUE(QDir().rename(team, moved));
+                    f.write("Tigers/stats.dax", other);  // another folder, the same name
+                    return 0;
+                });
+                (void)writeRecordFile(team + "/stats.dax", next);
+                EXPECT_FALSE(touched);
+                setFileFault({});
+                if (!swapped) continue;
+                ++tried;
+                EXPECT_EQ(test::entriesOf(team), "stats.dax");
+                EXPECT_EQ(test::readFile(team + "/stats.dax"), other);
+                removeTeamLeftovers(moved, [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+                const QByteArray now = test::readFile(moved + "/stats.dax");
+                EXPECT_TRUE(now == old || now == next);
+            }
+        }
+        test::setDiskUnder({}, test::Disk::Ext4);
+        EXPECT_GE(tried, 2);
+    }
+}
