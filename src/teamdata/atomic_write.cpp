@@ -61,26 +61,26 @@ void dropCachedPages(const QString& file) {
 // Takes a leftover of ours away: a file, or a link itself (a kept second name of a link), never
 // what a link leads to; a folder or what could not be seen stays, and no permission changes. A
 // temporary file that another live copy's write holds stays (openUnowned).
-bool removeLeftover(const QString& path) {
+bool removeLeftover(const Folder& dir, const QString& name) {
     int error = 0;
-    const Kind kind = kindOf(path, error);
-    if (kind == Kind::Link) return removeName(path) == 0;
+    const Kind kind = dir.kind(name, error);
+    if (kind == Kind::Link) return dir.remove(name) == 0;
     if (kind != Kind::File) return false;
-    const Descriptor held(openUnowned(AT_FDCWD, native(path).constData(), O_RDONLY | O_NONBLOCK));
-    return held.get() >= 0 && removeName(path) == 0;
+    const Descriptor held(openUnowned(dir.fd(), native(name).constData(), O_RDONLY | O_NONBLOCK));
+    return held.get() >= 0 && dir.remove(name) == 0;
 }
 
-// The temporary files earlier writes of `target` left beside it (plain files with our mark only).
-void removeLeftoversOf(const QString& target) {
-    const QString folder = folderOf(target);
-    const QString name = nameOf(target);
+// The leftovers of ours in the folder whose names `wanted` takes; how many went.
+int removeLeftoversIn(const Folder& dir, const std::function<bool(const QString& name)>& wanted) {
     int error = 0;
-    const std::optional<std::vector<QByteArray>> names = namesIn(AT_FDCWD, native(folder), error);
-    if (!names) return;
+    const std::optional<std::vector<QByteArray>> names = namesIn(dir.fd(), ".", error);
+    if (!names) return 0;
+    int removed = 0;
     for (const QByteArray& entry : *names) {
-        const QString entryName = QFile::decodeName(entry);
-        if (isTempOf(entryName, name)) removeLeftover(folder + QLatin1Char('/') + entryName);
+        const QString name = QFile::decodeName(entry);
+        if (isWriteLeftoverName(name) && wanted(name)) removed += removeLeftover(dir, name);
     }
+    return removed;
 }
 
 // Copies what is left of `in` into `out`, checked; `from` and `path` name them in a failure.
@@ -178,7 +178,9 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         }
     }
     if (!kept.isEmpty()) dir.remove(kept);
-    if (leftovers == Leftovers::Remove) removeLeftoversOf(target);
+    // The temporary files earlier writes of the file left beside it.
+    if (leftovers == Leftovers::Remove)
+        removeLeftoversIn(dir, [&](const QString& entry) { return isTempOf(entry, name); });
     return {};
 }
 
@@ -389,14 +391,12 @@ int renameNoReplace(const QString& from, const QString& to) {
 bool isWriteLeftoverName(const QString& fileName) { return isTempName(fileName); }
 
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString&)>& keep) {
-    // Filtered by name first: a team folder holds a file for every game.
-    const QDir dir(folder, kMarkedNames, QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
-    int removed = 0;
-    for (const QString& name : dir.entryList()) {
-        if (!isWriteLeftoverName(name) || (keep && keep(name))) continue;
-        removed += removeLeftover(dir.filePath(name));
-    }
-    return removed;
+    const Folder dir(folder);
+    return dir.isOpen() ? removeWriteLeftovers(dir, keep) : 0;
+}
+
+int removeWriteLeftovers(const Folder& dir, const std::function<bool(const QString&)>& keep) {
+    return removeLeftoversIn(dir, [&](const QString& name) { return !keep || !keep(name); });
 }
 
 WriteResult writeFileAtomic(const QString& path, QByteArrayView content, LinkRule links) {

@@ -43,6 +43,8 @@ bool isWriteLeftoverName(const QString& fileName);
 // Removes such leftovers from a folder, but those `keep` holds on to: files and links themselves
 // only, never what a link leads to, and no permission is changed. Returns how many went.
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString& name)>& keep = {});
+// The same in a folder already open.
+int removeWriteLeftovers(const io::Folder& folder, const std::function<bool(const QString& name)>& keep = {});
 
 // The steps of the write, for the change of several files (file_group_change.cpp).
 namespace io {

@@ -805,20 +805,20 @@ enum class Judged { PutInPlace, Kept, Live };
 
 // Puts the newest copy of whole records in place of the missing file `name`, while every copy
 // is held; Kept when none may be.
-Judged putInPlace(const QString& folder, const QString& name, const QStringList& copyNames, int recordLength) {
+Judged putInPlace(const Folder& dir, const QString& name, const QStringList& copyNames, int recordLength) {
     std::vector<Copy> copies(static_cast<std::size_t>(copyNames.size()));
     for (std::size_t i = 0; i < copies.size(); ++i) {
         Copy& c = copies[i];
         c.name = copyNames[static_cast<qsizetype>(i)];
-        const QByteArray path = native(inFolder(folder, c.name));
-        c.fd.reset(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const QByteArray path = native(c.name);
+        c.fd.reset(::openat(dir.fd(), path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (c.fd.get() < 0 || ::fstat(c.fd.get(), &c.st) != 0 || !S_ISREG(c.st.st_mode)) return Judged::Kept;
         switch (claim(c.fd.get())) {
             case Ownership::Others: return Judged::Live;
             case Ownership::Unknown: return Judged::Kept;  // whose it is cannot be told
             case Ownership::Ours: break;
         }
-        if (!stillNamed(AT_FDCWD, path.constData(), c.fd.get())) return Judged::Kept;
+        if (!stillNamed(dir.fd(), path.constData(), c.fd.get())) return Judged::Kept;
     }
     const auto newer = [](const struct stat& a, const struct stat& b) {
         return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
@@ -845,39 +845,46 @@ Judged putInPlace(const QString& folder, const QString& name, const QStringList&
     });
     const Copy* newest = newestOf(!anyNew);
     if (!newest) return Judged::Kept;
-    const QString target = inFolder(folder, name), from = inFolder(folder, newest->name);
+    const QString target = dir.pathOf(name), from = dir.pathOf(newest->name);
     int error = fileFaultAt(FileStep::Replace, target);
-    if (!error && renameIsSeveralWrites(folder)) {
+    if (!error && renameIsSeveralWrites(dir.path())) {
         // A rename there may lose both names to a cut: a copy of it goes in, and it stays until
         // the next cleanup. The copy is named as no data file's, so that while it is written no
         // cleanup takes it for a save's copy.
         QString temp;
         Descriptor held;
-        if (!stageTemp(target, inFolder(folder, QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
+        if (!stageTemp(target, dir.pathOf(QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
                        copyFiller(target, from), temp, nullptr, SyncNow::Yes, &held))
             return Judged::Kept;
-        error = renameNoReplace(temp, target);
-        if (error) removeName(temp);
+        error = dir.renameNoReplace(nameOf(temp), name);
+        if (error) dir.remove(nameOf(temp));
     } else if (!error) {
-        error = renameNoReplace(from, target);
+        error = dir.renameNoReplace(newest->name, name);
     }
     if (error) return Judged::Kept;
     // Should the sync fail, a cut may undo the rename, and the next load puts it in place again.
-    (void)syncFolderFor(folder, target);
+    (void)dir.sync(target);
     return Judged::PutInPlace;
 }
 
 }  // namespace
 
 TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int(const QString&)>& recordLength) {
+    // Opened once: every name below is one of this folder, whatever it is called meanwhile.
+    const Folder dir(folder);
+    if (!dir.isOpen()) return {};
+    int listError = 0;
+    const std::optional<std::vector<QByteArray>> listed = namesIn(dir.fd(), ".", listError);
+    if (!listed) return {};
+    std::vector<QString> marked;  // our marked names, in name order
     QSet<QString> named;
     bool unread = false;
-    // Filtered by name first: a team folder holds a file for every game.
-    const QDir dir(folder, QStringLiteral(".korvane.*"), QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : dir.entryList()) {
+    for (const QByteArray& entry : *listed) {
+        const QString name = QFile::decodeName(entry);
+        if (isWriteLeftoverName(name)) marked.push_back(name);
         if (!isChangeRecordName(name)) continue;
         int error = 0;
-        const std::optional<QByteArray> text = readRecord(dir.filePath(name), error);
+        const std::optional<QByteArray> text = readRecord(dir.pathOf(name), error);
         const std::optional<std::vector<ChangeLine>> lines = text ? parseRecord(*text) : std::nullopt;
         if (!lines) {
             unread = true;
@@ -893,15 +900,15 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
     };
     // The copies of each data file that no record names, by the file.
     std::map<QString, QStringList> copiesOf;
-    const QDir copies(folder, kMarkedNames, QDir::Name, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : copies.entryList())
+    std::sort(marked.begin(), marked.end());
+    for (const QString& name : marked)
         if (const QString file = dataFileOf(name); !file.isEmpty() && !named.contains(name)) copiesOf[file] << name;
 
     TeamLeftovers result;
     QSet<QString> kept;
     for (const auto& [file, names] : copiesOf) {
         int error = 0;
-        const Kind kind = kindOf(inFolder(folder, file), error);
+        const Kind kind = dir.kind(file, error);
         if (error) {
             kept.unite(QSet<QString>(names.begin(), names.end()));  // whether it is missing is unknown
             continue;
@@ -911,13 +918,13 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
         QStringList plain;
         bool unseen = false;  // a copy whose status cannot be read stays, and nothing is put in place
         for (const QString& name : names) {
-            const bool regular = kindOf(inFolder(folder, name), error) == Kind::File;
+            const bool regular = dir.kind(name, error) == Kind::File;
             unseen |= error != 0;
             if (regular || error) plain << name;
         }
         if (plain.isEmpty()) continue;
         const int length = unread || unseen || !recordLength ? 0 : recordLength(file);
-        const Judged judged = length > 0 ? putInPlace(folder, file, plain, length) : Judged::Kept;
+        const Judged judged = length > 0 ? putInPlace(dir, file, plain, length) : Judged::Kept;
         if (judged == Judged::PutInPlace)
             result.putInPlace << file;
         else if (judged == Judged::Kept)
@@ -926,7 +933,7 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
     }
     // A record that cannot be read may name the temporary or kept file of any data file: those
     // stay, and only they. (Temporary names of other files no record holds.)
-    result.removed = removeWriteLeftovers(folder, [&](const QString& name) {
+    result.removed = removeWriteLeftovers(dir, [&](const QString& name) {
         return named.contains(name) || kept.contains(name) || (unread && !dataFileOf(name).isEmpty());
     });
     return result;

@@ -154,8 +154,6 @@ bool isTempOf(const QString& name, const QString& target);
 // Whether `name` carries the mark, whatever file it stands beside; and whether it is a set-aside one.
 bool isTempName(const QString& name);
 bool isSetAsideName(const QString& name);
-// The QDir name filter of every marked name.
-inline const QString kMarkedNames = QStringLiteral("*.korvane~*.tmp;*.korvane~*.old");
 // The unmarked shape ("<name>.XXXXXX.tmp") that format 2 change records name: accepted in such a
 // record only, never removed by a cleanup (a person may choose such a name).
 bool isOldTempOf(const QString& name, const QString& target);
