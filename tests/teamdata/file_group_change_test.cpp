@@ -105,6 +105,20 @@ void change(const QString& folder) {
     c.finish();
 }
 
+// The same change without its removal: writes alone.
+const Files kNewByWrites{{"a.dax", kNew.at("a.dax")},
+                         {"gone.dax", kOld.at("gone.dax")},
+                         {"keep.dax", kOld.at("keep.dax")},
+                         {"new.dax", kNew.at("new.dax")}};
+
+void changeByWrites(const QString& folder) {
+    FileGroupChange c(folder);
+    if (!c.stage(folder + "/a.dax", kNew.at("a.dax"))) return;
+    if (!c.stage(folder + "/new.dax", kNew.at("new.dax"))) return;
+    if (!c.apply()) return;
+    c.finish();
+}
+
 bool whole(const Files& files) { return files == kOld || files == kNew; }
 
 // Which stopped states eachStoppedState lays out.
@@ -368,76 +382,88 @@ namespace {
 void cutEachChange(test::Disk disk) {
     ScratchFolder home;
     const QString team = home.path() + "Tigers", copy = home.path() + "copy";
-    const auto expectRecovered = [](const QString& folder) {
-        const ChangeRecovery r = finishInterruptedChange(folder);
-        EXPECT_TRUE(r) << r.why.toStdString();
-        EXPECT_TRUE(whole(dataFiles(folder)));
-        EXPECT_EQ(hiddenNames(folder), QStringList{});
-    };
-    std::vector<Files> interrupted;  // the states a cut leaves that hold a record
-    struct Run {
+    // With a removal, and without one: then only the new files' renames stand between the record
+    // and the old files.
+    struct Shape {
         const char* what;
-        std::optional<FileStep> failing;  // a step that fails, on the path `on`: the change is undone
-        QString on;
+        void (*change)(const QString& folder);
+        const Files& next;
     };
-    const Run runs[] = {{"the change", std::nullopt, {}},
-                        {"the last file's replace failing", FileStep::Replace, team + "/new.dax"},
-                        {"the record's folder sync failing", FileStep::SyncFolder, team + "/.korvane.change"}};
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.what);
-        SCOPED_TRACE(test::nameOf(disk));
-        layOut(team);
-        test::cutAtEachFileCall(
-            team,
-            [&] {
-                std::optional<StepFailure> failure;
-                if (run.failing) failure.emplace(*run.failing, run.on, EIO);
-                change(team);
-            },
-            [&](const test::CutState& cut) {
-                SCOPED_TRACE(cut.what.toStdString());
-                if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
-                copyFolder(team, copy);
-                expectRecovered(copy);
-                if (cut.ended()) {
-                    EXPECT_EQ(dataFiles(copy), run.failing ? kOld : kNew);
-                }
-            }, disk);
-    }
-    // And each with a new file lost since, which the recovery answers by putting the old ones back.
-    for (std::size_t i = 0, n = interrupted.size(); i < n; ++i)
-        if (const auto record = interrupted[i].find(".korvane.change"); record != interrupted[i].end())
-            if (const auto lines = parseRecord(record->second))
-                for (const ChangeLine& l : *lines)
-                    if (l.name == "new.dax" && interrupted[i].contains(l.temp)) {
-                        interrupted.push_back(interrupted[i]);
-                        interrupted.back().erase(l.temp);
+    for (const Shape& shape : {Shape{"a write, a removal and a new file", change, kNew},
+                               Shape{"writes alone", changeByWrites, kNewByWrites}}) {
+        SCOPED_TRACE(shape.what);
+        const auto expectRecovered = [&](const QString& folder) {
+            const ChangeRecovery r = finishInterruptedChange(folder);
+            EXPECT_TRUE(r) << r.why.toStdString();
+            const Files files = dataFiles(folder);
+            EXPECT_TRUE(files == kOld || files == shape.next);
+            EXPECT_EQ(hiddenNames(folder), QStringList{});
+        };
+        std::vector<Files> interrupted;  // the states a cut leaves that hold a record
+        struct Run {
+            const char* what;
+            std::optional<FileStep> failing;  // a step that fails, on the path `on`: the change is undone
+            QString on;
+        };
+        const Run runs[] = {{"the change", std::nullopt, {}},
+                            {"the last file's replace failing", FileStep::Replace, team + "/new.dax"},
+                            {"the record's folder sync failing", FileStep::SyncFolder, team + "/.korvane.change"}};
+        for (const Run& run : runs) {
+            SCOPED_TRACE(run.what);
+            SCOPED_TRACE(test::nameOf(disk));
+            layOut(team);
+            test::cutAtEachFileCall(
+                team,
+                [&] {
+                    std::optional<StepFailure> failure;
+                    if (run.failing) failure.emplace(*run.failing, run.on, EIO);
+                    shape.change(team);
+                },
+                [&](const test::CutState& cut) {
+                    SCOPED_TRACE(cut.what.toStdString());
+                    if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
+                    copyFolder(team, copy);
+                    expectRecovered(copy);
+                    if (cut.ended()) {
+                        EXPECT_EQ(dataFiles(copy), run.failing ? kOld : shape.next);
                     }
-    EXPECT_GT(interrupted.size(), 10u);
-    const auto place = [&](const Files& files) {
-        QDir(team).removeRecursively();
-        QDir().mkpath(team);
-        for (const auto& [name, bytes] : files) test::writeFile(team + "/" + name, bytes);
-    };
-    int states = 0, undone = 0;
-    for (const Files& start : interrupted) {
-        place(start);
-        const ChangeRecovery uncut = finishInterruptedChange(team);
-        ASSERT_TRUE(uncut) << uncut.why.toStdString();
-        undone += uncut.outcome == ChangeRecovery::Outcome::Undone;
-        const Files recovered = dataFiles(team);
-        place(start);
-        states += test::cutAtEachFileCall(team, [&] { (void)finishInterruptedChange(team); },
-                                          [&](const test::CutState& cut) {
-                                              SCOPED_TRACE(cut.what.toStdString());
-                                              expectRecovered(team);
-                                              if (cut.ended()) {
-                                                  EXPECT_EQ(dataFiles(team), recovered);
-                                              }
-                                          }, disk);
+                }, disk);
+        }
+        // And each with a new file lost since, which the recovery answers by putting the old ones back.
+        for (std::size_t i = 0, n = interrupted.size(); i < n; ++i)
+            if (const auto record = interrupted[i].find(".korvane.change"); record != interrupted[i].end())
+                if (const auto lines = parseRecord(record->second))
+                    for (const ChangeLine& l : *lines)
+                        if (l.name == "new.dax" && interrupted[i].contains(l.temp)) {
+                            interrupted.push_back(interrupted[i]);
+                            interrupted.back().erase(l.temp);
+                        }
+        EXPECT_GT(interrupted.size(), 10u);
+        const auto place = [&](const Files& files) {
+            QDir(team).removeRecursively();
+            QDir().mkpath(team);
+            for (const auto& [name, bytes] : files) test::writeFile(team + "/" + name, bytes);
+        };
+        int states = 0, undone = 0;
+        for (const Files& start : interrupted) {
+            place(start);
+            const ChangeRecovery uncut = finishInterruptedChange(team);
+            ASSERT_TRUE(uncut) << uncut.why.toStdString();
+            undone += uncut.outcome == ChangeRecovery::Outcome::Undone;
+            const Files recovered = dataFiles(team);
+            place(start);
+            states += test::cutAtEachFileCall(team, [&] { (void)finishInterruptedChange(team); },
+                                              [&](const test::CutState& cut) {
+                                                  SCOPED_TRACE(cut.what.toStdString());
+                                                  expectRecovered(team);
+                                                  if (cut.ended()) {
+                                                      EXPECT_EQ(dataFiles(team), recovered);
+                                                  }
+                                              }, disk);
+        }
+        EXPECT_GT(undone, 3);
+        EXPECT_GT(states, 50);
     }
-    EXPECT_GT(undone, 3);
-    EXPECT_GT(states, 50);
 }
 
 }  // namespace
