@@ -92,11 +92,13 @@ struct Play {
             fail(words, at(to), error);
             return Switch::NotDone;
         }
+        // The first record's going is synced too: the second one's later going must never reach
+        // the disk alone.
         if (sync(words, at(to)) && remove(FileStep::Remove, words, from, at(from)))
             return sync(words, at(from)) ? Switch::Done : Switch::Unsynced;
         // What stands is what is said: `from` alone once `to` is gone (a cut before that sync may
         // still leave both, which the next load finishes as the change).
-        if (dir.remove(to) != 0) return Switch::Both;
+        if (!remove(FileStep::Remove, words, to, at(to))) return Switch::Both;
         (void)dir.sync(dir.path());
         return Switch::NotDone;
     }
@@ -300,15 +302,12 @@ bool playForward(Play& play, const std::vector<ChangeLine>& lines, std::size_t f
 // The kept old files and the new files not put in place, once no record names them: a stop
 // before they go leaves them to the load's cleanup (they carry our mark).
 void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
-    bool removed = false;
     for (const ChangeLine& l : lines)
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
-            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0 &&
-                ::unlinkat(play.dir.fd(), native(spare).constData(), 0) == 0)
-                removed = true;
+            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0)
+                ::unlinkat(play.dir.fd(), native(spare).constData(), 0);
         }
-    if (removed) (void)play.dir.sync(play.dir.path());
 }
 
 // The change stands: the record goes first, so that from then on nothing depends on the old side.
@@ -329,8 +328,8 @@ bool finishForward(Play& play, const std::vector<ChangeLine>& lines) {
         removals = true;
     }
     if (removals && !play.sync(words, record)) return false;
+    // Its going needs no sync: a record a cut brings back finishes a change that stands.
     if (!play.remove(FileStep::Remove, words, kChangeRecord, record)) return false;
-    if (!play.sync(words, record)) return false;
     dropSpares(play, lines);
     return true;
 }
@@ -361,9 +360,9 @@ bool playBack(Play& play, const std::vector<ChangeLine>& lines) {
         }
     }
     if (!play.ok() || !play.sync(QStringLiteral("Cannot put back"), play.dir.path())) return false;
-    const QString undo = play.at(kUndoRecord);
-    if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), kUndoRecord, undo)) return false;
-    if (!play.sync(QStringLiteral("Cannot finish"), undo)) return false;
+    // Its going needs no sync: a record a cut brings back finds the old files back.
+    if (!play.remove(FileStep::Remove, QStringLiteral("Cannot finish"), kUndoRecord, play.at(kUndoRecord)))
+        return false;
     dropSpares(play, lines);
     return true;
 }
@@ -413,8 +412,7 @@ ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& w
         }
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
-    if (WriteResult synced = dir.sync(dir.path(), QStringLiteral("Cannot set aside the record in")); !synced)
-        return failed(synced);
+    // No sync: a set-aside a cut takes back is made again by the next load.
     return {ChangeRecovery::Outcome::SetAside, why};
 }
 
@@ -627,9 +625,9 @@ WriteResult FileGroupChange::apply() {
         if (!error && l.existed && !known) printOld(dir_.pathOf(kept), paths_[i], l, error);
         if (error) return undoStaging(failure(what, paths_[i], error));
     }
-    // The names of the new and kept files are on the disk before the record that names them: a
-    // folder's names reach it in any order until it is synced.
-    if (WriteResult synced = dir_.sync(paths_.front()); !synced) return undoStaging(synced);
+    // The names of the new and kept files need no sync before the record: the record's own sync
+    // makes them durable before any old file is replaced, and a cut before it leaves every old
+    // file at its name, which the undo knows by its print.
     if (WriteResult recorded = writeRecord(); !recorded) return undoStaging(recorded);
     state_ = State::Undoing;
 
@@ -729,8 +727,8 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
         if (!changeText || !undoText || *changeText != *undoText || !parseRecord(*changeText))
             return unusable(dir, rule, damaged);
         Play play{dir, nullptr, {}};
-        if (!play.remove(FileStep::Remove, QString(), kUndoRecord, undoRecord) || !play.sync(QString(), undoRecord))
-            return failed(play.result);
+        // Its going needs no sync of its own: a cut that brings it back leaves both again.
+        if (!play.remove(FileStep::Remove, QString(), kUndoRecord, undoRecord)) return failed(play.result);
         undo = Kind::Missing;
     }
     const bool undoing = undo != Kind::Missing;

@@ -733,6 +733,43 @@ TEST(FileGroupChange, AFailingStatusReadAtAnyCallOfTheLoadLeavesNoSplitTeam) {
     EXPECT_GT(refused, 20);
 }
 
+// Where a switch of records fails both ways on a disk whose renames are separate writes (the
+// first record cannot go, nor the second be taken away again), both stand and so does the change:
+// apply says so, and finish() takes the undo record away, synced, before the change record, so
+// that no cut leaves the undo record alone to undo a change said done.
+TEST(FileGroupChange, AChangeStandingOnBothRecordsIsFinishedSoThatNoCutLeavesTheUndoAlone) {
+    for (const test::Disk disk : {test::Disk::Fat, test::Disk::Fuse}) {
+        SCOPED_TRACE(test::nameOf(disk));
+        ScratchFolder home;
+        const QString team = home.path() + "Tigers";
+        layOut(team);
+        test::setDiskUnder(team, disk);
+        FileGroupChange c(team);
+        // Writes alone: no removed name's going is synced before the records go.
+        ASSERT_TRUE(c.stage(team + "/a.dax", kNew.at("a.dax")));
+        ASSERT_TRUE(c.stage(team + "/new.dax", kNew.at("new.dax")));
+        setFileFault([&](FileStep step, const QString& path) {
+            return step == FileStep::Remove && (path.endsWith("/.korvane.undo") || path.endsWith("/.korvane.change"))
+                       ? EIO
+                       : 0;
+        });
+        EXPECT_TRUE(c.apply());
+        setFileFault({});
+        test::setDiskUnder({}, test::Disk::Ext4);
+        EXPECT_EQ(hiddenNames(team), (QStringList{".korvane.change", ".korvane.undo"}));
+        const int states = test::cutAtEachFileCall(
+            team, [&] { c.finish(); },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                const ChangeRecovery r = finishInterruptedChange(team);
+                EXPECT_TRUE(r) << r.why.toStdString();
+                EXPECT_EQ(dataFiles(team), kNewByWrites);
+            },
+            disk);
+        EXPECT_GT(states, 3);
+    }
+}
+
 // A change never changes a name outside the folder it began in: the team folder renamed at any
 // step of the change, another folder with the same files put at its path, the change goes on (or
 // is undone) in the renamed folder alone, and its next load ends it whole there.
