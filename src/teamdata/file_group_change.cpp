@@ -328,8 +328,10 @@ bool finishForward(Play& play, const std::vector<ChangeLine>& lines) {
         removals = true;
     }
     if (removals && !play.sync(words, record)) return false;
-    // Its going needs no sync: a record a cut brings back finishes a change that stands.
+    // Its going is synced: brought back by a cut beside the next change's record, the two would
+    // be no program's and both set aside.
     if (!play.remove(FileStep::Remove, words, kChangeRecord, record)) return false;
+    if (!play.sync(words, record)) return false;
     dropSpares(play, lines);
     return true;
 }
@@ -412,7 +414,9 @@ ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& w
         }
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
-    // No sync: a set-aside a cut takes back is made again by the next load.
+    // Synced, so that no cut brings the record back beside the next change's.
+    if (WriteResult synced = dir.sync(dir.path(), QStringLiteral("Cannot set aside the record in")); !synced)
+        return failed(synced);
     return {ChangeRecovery::Outcome::SetAside, why};
 }
 

@@ -770,6 +770,45 @@ TEST(FileGroupChange, AChangeStandingOnBothRecordsIsFinishedSoThatNoCutLeavesThe
     }
 }
 
+// A change after another one finished, or after a record the load set aside: no cut in the two
+// brings the first record back beside the second one's, where the two would be no program's and
+// the second change's record would be set aside with it.
+TEST(FileGroupChange, AChangeAfterAnotherIsNeverSetAsideWithTheFirstOnesRecord) {
+    const QByteArray damaged = "korvane change 2\nRE .. - ...abcdef.tmp - -\n";
+    for (const bool afterDamaged : {false, true}) {
+        SCOPED_TRACE(afterDamaged ? "after a record set aside" : "after a finished change");
+        ScratchFolder home;
+        const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+        layOut(team);
+        if (afterDamaged) test::writeFile(team + "/.korvane.change", damaged);
+        const int states = test::cutAtEachFileCall(
+            team,
+            [&] {
+                if (afterDamaged) {
+                    EXPECT_EQ(finishInterruptedChange(team).outcome, ChangeRecovery::Outcome::SetAside);
+                } else {
+                    change(team);
+                }
+                FileGroupChange c(team);
+                ASSERT_TRUE(c.stage(team + "/keep.dax", "kept no more"));
+                ASSERT_TRUE(c.apply());
+                c.finish();
+            },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                copyFolder(team, copy);
+                (void)finishInterruptedChange(copy);
+                for (const auto& [name, bytes] : allFiles(copy)) {
+                    if (name.contains(".aside-")) {
+                        EXPECT_EQ(bytes, damaged) << name.toStdString();
+                    }
+                }
+                EXPECT_FALSE(hasUnfinishedChange(copy));
+            });
+        EXPECT_GT(states, 20);
+    }
+}
+
 // A change never changes a name outside the folder it began in: the team folder renamed at any
 // step of the change, another folder with the same files put at its path, the change goes on (or
 // is undone) in the renamed folder alone, and its next load ends it whole there.
