@@ -273,7 +273,15 @@ QByteArray keyOf(const Layout& layout) {
     return key;
 }
 
+// While a change runs: its calls, and the count of them at each point it marked.
+std::vector<Call>* recording = nullptr;
+std::vector<int> marked;
+
 }  // namespace
+
+void markPoint() {
+    if (recording) marked.push_back(int(recording->size()));
+}
 
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                       const std::function<void(const CutState& state)>& check, Disk disk) {
@@ -317,7 +325,11 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
         }
         calls.push_back({call, from, twoPaths ? other : QString(), bytes.toByteArray()});
     });
+    marked.clear();
+    recording = &calls;
     change();
+    recording = nullptr;
+    const std::vector<int> marks = marked;
     watchFileCalls({});
 
     const auto textOfWrite = [&](const Write& w) {
@@ -378,10 +390,15 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                     }
                     layout[path] = {'f', bytes};
                 }
-                // A state the ended change leaves is checked as such, even when a cut before left it too.
-                if (!seen.insert((k == n ? "ended\n" : "cut\n") + keyOf(layout)).second) continue;
+                // A state the ended change leaves is checked as such, even when a cut before left it
+                // too, and so is one past a marked point.
+                const int passed = int(std::count_if(marks.begin(), marks.end(), [k](int m) { return m <= k; }));
+                if (!seen.insert((k == n ? "ended\n" : "cut\n") + QByteArray::number(passed) + '\n' + keyOf(layout))
+                         .second)
+                    continue;
                 layOut(given, layout);
-                check({k, n, cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d])});
+                check({k, n, passed,
+                       cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d])});
             }
         }
     }

@@ -13,6 +13,7 @@ namespace kv::test {
 struct CutState {
     int after = 0;  // the calls made before the cut
     int calls = 0;  // the calls the change made in all
+    int marks = 0;  // the points the change had marked (markPoint) before the cut
     QString what;   // the cut and what it kept, for a failure's message
     // The change had made every call: it had returned.
     bool ended() const { return after == calls; }
@@ -25,12 +26,18 @@ struct CutState {
 //
 // The disk keeps a file's data once a sync of the file (or of its file system, but on FUSE) flushed
 // it, and a name (made, renamed, linked, taken away) once a sync of its folder did; the rest may or
-// may not have reached it, in any order. So the names are tried with none of the calls not yet
-// synced, all of them, each alone and all but each; on FAT a rename is two such writes, the new
-// name and the old one's removal. A file whose data was not synced is tried as written, with its
-// bytes as last synced (none for a new file), empty and cut short.
+// may not have reached it, in any order. So the names are tried with every combination of the
+// writes not yet synced (past six of them: none, all, each alone and all but each); on FAT a rename
+// is three such writes, the replaced name's removal, the new name and the old one's removal. A
+// file whose data was not synced is tried as written, with its bytes as last synced (none for a
+// new file), empty and cut short.
 // Returns how many distinct states were checked.
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                       const std::function<void(const CutState& state)>& check, Disk disk = Disk::Ext4);
+
+// Within the change cutAtEachFileCall runs: marks the point it has reached (where it said it was
+// done), so that a check tells the cuts after it from those before (CutState::marks). A state a
+// cut can leave on both sides of a mark is checked on each.
+void markPoint();
 
 }  // namespace kv::test

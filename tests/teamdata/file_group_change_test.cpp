@@ -95,13 +95,14 @@ void layOut(const QString& folder) {
     for (const auto& [name, bytes] : kOld) test::writeFile(folder + "/" + name, bytes);
 }
 
-// Replaces one file, removes one, adds one.
+// Replaces one file, removes one, adds one; a power-cut test's mark where apply() said it was made.
 void change(const QString& folder) {
     FileGroupChange c(folder);
     if (!c.stage(folder + "/a.dax", kNew.at("a.dax"))) return;
     if (!c.stageRemoval(folder + "/gone.dax")) return;
     if (!c.stage(folder + "/new.dax", kNew.at("new.dax"))) return;
     if (!c.apply()) return;
+    test::markPoint();
     c.finish();
 }
 
@@ -116,6 +117,7 @@ void changeByWrites(const QString& folder) {
     if (!c.stage(folder + "/a.dax", kNew.at("a.dax"))) return;
     if (!c.stage(folder + "/new.dax", kNew.at("new.dax"))) return;
     if (!c.apply()) return;
+    test::markPoint();
     c.finish();
 }
 
@@ -426,6 +428,10 @@ void cutEachChange(test::Disk disk) {
                     expectRecovered(copy);
                     if (cut.ended()) {
                         EXPECT_EQ(dataFiles(copy), run.failing ? kOld : shape.next);
+                    }
+                    // Once apply() has said the change is made, it stands, whatever finish() did.
+                    if (cut.marks > 0) {
+                        EXPECT_EQ(dataFiles(copy), shape.next);
                     }
                 }, disk);
         }
