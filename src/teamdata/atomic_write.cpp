@@ -374,18 +374,6 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
     return ok;
 }
 
-int renameNoReplace(const QString& from, const QString& to) {
-    const QByteArray a = native(from), b = native(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) return errno;
-        // A file system that cannot refuse to replace: the name was free a moment ago.
-        int error = 0;
-        if (kindOf(to, error) != Kind::Missing) return error ? error : EEXIST;
-        if (::rename(a.constData(), b.constData()) != 0) return errno;
-    }
-    return 0;
-}
-
 }  // namespace io
 
 bool isWriteLeftoverName(const QString& fileName) { return isTempName(fileName); }

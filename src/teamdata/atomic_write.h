@@ -77,8 +77,6 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
 // Gives the old file `name` of the folder a second name beside it (a temporary name, given in
 // `kept`): a link keeps its own second name as a link.
 bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error);
-// Renames without replacing anything at `to` (EEXIST when something is there).
-int renameNoReplace(const QString& from, const QString& to);
 
 }  // namespace io
 }  // namespace kv
