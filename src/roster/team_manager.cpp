@@ -22,6 +22,7 @@
 #include "roster/roster_ops.h"
 #include "roster/roster_rules.h"
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/caption_label.h"
 #include "shell/notes_box.h"
 #include "teamdata/numbers.h"
@@ -135,7 +136,9 @@ void TeamManager::buildControls() {
     txtinnings = named(new QLineEdit(QStringLiteral("9")), "txtinnings");
     inningsRow->addWidget(captionFor(txtinnings, QStringLiteral("Innings/Game")));
     txtinnings->setProperty("tag", QStringLiteral("team"));
-    txtinnings->setMaxLength(1);
+    // Keys go through the innings key rule (eventFilter); a paste or a drop takes one digit of a
+    // whole number, as every figure's box does.
+    txtinnings->setValidator(new StoredTextLimit(txtinnings, 1, Letters::Digits));
     txtinnings->setAlignment(Qt::AlignCenter);
     txtinnings->setFixedWidth(32);
     inningsRow->addWidget(txtinnings);
@@ -585,6 +588,7 @@ bool TeamManager::addModeSave() {
     TeamState& s = app.state;
     TeamManagerVars& v = vars();
     catchUpCaptions();
+    settleFigures(this);  // innings still being pasted show what is stored
     s.DataChanged = 0;
     if (!saveAdmin()) {
         s.DataChanged = 1;
@@ -643,6 +647,7 @@ void TeamManager::Command6_Click() { editSave(false); }
 bool TeamManager::editSave(bool forListQuestion) {
     TeamState& s = app.state;
     catchUpCaptions();
+    settleFigures(this);  // innings still being pasted show what is stored
     if (!saveAdmin()) {
         s.DataChanged = 1;
         return false;

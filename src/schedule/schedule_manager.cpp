@@ -20,6 +20,7 @@
 #include "schedule/schedule_page.h"
 #include "schedule/schedule_printout.h"
 #include "shell/app.h"
+#include "shell/bindings.h"
 #include "shell/caption_label.h"
 #include "shell/report_viewer.h"
 #include "shell/trigger_label.h"
@@ -141,7 +142,7 @@ ScheduleManager::ScheduleManager(App& a)
     nameValueLabel(txtaway, QStringLiteral("Team"));
     txtAScore->setAccessibleName(QStringLiteral("Team score"));
     txtHScore->setAccessibleName(QStringLiteral("Opponent score"));
-    // A score is stored as a whole number: its box takes digits only, as a grid cell does.
+    // A score is stored as a whole number: its box takes what a grid cell of one takes.
     for (QLineEdit* score : {txtAScore, txtHScore})
         score->setValidator(new StoredTextLimit(score, StoredTextLimit::kAnyLength, Letters::Digits));
     nameValueLabel(Lwin, QStringLiteral("Wins"));
@@ -450,6 +451,7 @@ bool ScheduleManager::teamFolderReady() {
 }
 
 std::optional<ScheduleEntry> ScheduleManager::entryFromControls(const ScheduleEntry& base) {
+    settleFigures(this);  // a score still being typed shows what is stored
     const auto date = parseDateText(txtdate->text());
     if (!date) {
         app.messages().message(QStringLiteral("The date \"%1\" cannot be read as a date.").arg(txtdate->text()),

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QTextCursor>
@@ -15,6 +16,7 @@
 
 #include "shell/notes_box.h"
 #include "shell/window.h"
+#include "teamdata/numbers.h"
 
 namespace kv {
 namespace {
@@ -201,9 +203,10 @@ QString notAFigureMessage(const QString& letters, Letters taken) {
 }
 
 QString tooLongMessage(qsizetype width, qsizetype pastWidth) {
-    return pastWidth == 1
-               ? QStringLiteral("Only %1 characters fit here: 1 more was left out.").arg(width)
-               : QStringLiteral("Only %1 characters fit here: %2 more were left out.").arg(width).arg(pastWidth);
+    const QString fit = width == 1 ? QStringLiteral("Only 1 character fits here: ")
+                                   : QStringLiteral("Only %1 characters fit here: ").arg(width);
+    return fit + (pastWidth == 1 ? QStringLiteral("1 more was left out.")
+                                 : QStringLiteral("%1 more were left out.").arg(pastWidth));
 }
 
 QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken) {
@@ -238,7 +241,9 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
         bool takes = false;
         switch (letters) {
             case Letters::Storable: takes = isStorable(c); break;
-            case Letters::Digits: takes = c >= u'0' && c <= u'9'; break;
+            // A whole number takes its point too: left out, the digits on either side of it
+            // would join into another number (2.5 into 25).
+            case Letters::Digits:
             case Letters::Decimal:
                 takes = (c >= u'0' && c <= u'9') || (c == u'.' && !point);
                 point = point || c == u'.';
@@ -250,13 +255,41 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
             edit.letters += c;
     }
     if (width != StoredTextLimit::kAnyLength) {
-        const qsizetype room = std::max<qsizetype>(0, width - (head + tail));
-        edit.pastWidth = std::max<qsizetype>(0, edit.kept.size() - room);
-        edit.kept.chop(edit.pastWidth);
+        // Of a whole number only the digits before its point count: the point and what follows
+        // it go as the box is left. Past the width, the rest of the edit goes from there, so no
+        // digits after the cut join those before it.
+        qsizetype room = width - (head + tail);
+        qsizetype counted = edit.kept.size();
+        if (letters == Letters::Digits) {
+            const qsizetype headPoint = QStringView(after).left(head).indexOf(u'.');
+            const qsizetype keptPoint = edit.kept.indexOf(u'.');
+            const qsizetype behindPoint = QStringView(after).right(tail).indexOf(u'.');
+            if (headPoint >= 0 || (keptPoint >= 0 && keptPoint <= width - head)) {
+                counted = 0;  // all of it after the point, or its whole digits fit
+            } else {
+                // Cut before its point, what stays of the edit is whole digits and so is the
+                // text behind it up to its own point.
+                room = width - head - (behindPoint >= 0 ? behindPoint : tail);
+                if (keptPoint >= 0) counted = keptPoint + 1;  // its point is cut
+            }
+        }
+        room = std::max<qsizetype>(0, room);
+        if (counted > room) {
+            edit.pastWidth = edit.kept.size() - room;
+            edit.kept.truncate(room);
+        }
     }
     edit.text = after.left(head) + edit.kept + after.right(tail);
     edit.cursor = head + edit.kept.size();
     return edit;
+}
+
+std::optional<QString> wholeFigureText(const QString& text) {
+    if (!text.contains(u'.')) return std::nullopt;
+    bool overflow = false;
+    const qint16 whole = toInt16HalfEven(valOf(text), &overflow);
+    if (overflow) return std::nullopt;
+    return QString::number(whole);
 }
 
 StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit, Letters letters)
@@ -280,7 +313,7 @@ void StoredTextLimit::narrowTo(qsizetype limit) const {
 QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
     refusal_.clear();
     // A text the window writes (setText clears the modified mark) stands whole.
-    if (!box_->isModified()) return Acceptable;
+    if (!box_->isModified() || settling_) return Acceptable;
     const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, letters_);
     if (!edit.leftOut()) return Acceptable;
     const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_);
@@ -308,7 +341,33 @@ void StoredTextLimit::putKeptPart() const {
     box_->insert(part.kept);
 }
 
+void StoredTextLimit::settle() const {
+    if (letters_ != Letters::Digits || !box_->isModified()) return;
+    putKeptPart();
+    const std::optional<QString> whole = wholeFigureText(box_->text());
+    if (!whole || *whole == box_->text()) return;
+    settling_ = true;
+    box_->selectAll();
+    box_->insert(*whole);
+    settling_ = false;
+}
+
+void settleFigures(const QWidget* window) {
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (const auto* limit = dynamic_cast<const StoredTextLimit*>(box->validator())) limit->settle();
+}
+
 bool StoredTextLimit::eventFilter(QObject* watched, QEvent* event) {
+    // Left for another control, a whole number shows what Save stores. A menu, a context menu or
+    // another window taking the keys is no leaving: typing goes on in the box when it is back.
+    if (watched == box_ && event->type() == QEvent::FocusOut) {
+        switch (static_cast<const QFocusEvent*>(event)->reason()) {
+            case Qt::PopupFocusReason:
+            case Qt::ActiveWindowFocusReason:
+            case Qt::MenuBarFocusReason: break;
+            default: settle(); break;
+        }
+    }
     // The kept part goes in before any key, click or move of the focus the box gets next: a key
     // typed straight after a paste lands after it.
     if (keptPart_ && watched == box_) {

@@ -32,8 +32,10 @@ namespace kv {
 // of a paste stays. A text over the width, written by the window, can so be shortened but never
 // lengthened by an edit.
 // The letters a box takes: those a team file can store, or those of a figure it stores as a
-// number (digits; digits and one decimal point where the number has decimals), so that what it
-// shows is the number stored.
+// number, so that what it shows is the number stored: digits and one decimal point. A whole
+// number (Digits) takes the point too, so that "2.5" is never read as 25; only its digits before
+// the point count against the width, and once the box is left (or saved) it shows the whole
+// number stored (wholeFigureText). A number with decimals (Decimal) keeps them as typed.
 enum class Letters { Storable, Digits, Decimal };
 struct KeptEdit {
     QString text;             // the text with what it keeps
@@ -45,13 +47,19 @@ struct KeptEdit {
 };
 KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters);
 
+// What a whole number's box shows once left: the number its text reads as, rounded as Save
+// rounds it (halves to the even neighbour: "2.5" shows 2, "3.5" shows 4). Nothing for a text
+// without a decimal point, or one beyond a 16-bit field, which Save refuses with its own words.
+std::optional<QString> wholeFigureText(const QString& text);
+
 // Holds what the user types into a box that a team file stores to what the file can hold, by
 // one rule for every edit, typed, pasted or dropped (keepWhatFits): a letter its single-byte text
 // has no byte for (it would be stored as "?"), or in a box of a figure anything but the figure's
-// digits, is left out, and with a limit (the field's width) what goes past it; the rest of the
-// edit goes in, one step for Undo as any edit. An edit of which nothing can go in is refused. A
-// text the window writes (setText, setBoxText) stands whole: a stored name must not be cut just by
-// showing it. What it leaves out it says in a notice beside the box (sayRefused).
+// digits and its one decimal point, is left out, and with a limit (the field's width) what goes
+// past it; the rest of the edit goes in, one step for Undo as any edit. An edit of which nothing
+// can go in is refused. A text the window writes (setText, setBoxText) stands whole: a stored
+// name must not be cut just by showing it. What it leaves out it says in a notice beside the box
+// (sayRefused).
 class StoredTextLimit final : public QValidator {
 public:
     static constexpr qsizetype kAnyLength = -1;
@@ -64,6 +72,10 @@ public:
     void setLetters(Letters letters) { letters_ = letters; }
     Letters letters() const { return letters_; }
     State validate(QString& input, int& pos) const override;
+    // A whole number's box shows the number Save stores (wholeFigureText), as an edit of its own
+    // that one undo takes back. Runs as the focus leaves for another control and before a save;
+    // a text the window wrote stands.
+    void settle() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +98,11 @@ private:
     mutable QString refusal_;   // what an edit refused whole says
     mutable QString leftOut_;   // what an edit taken in part says, once its text is in
     mutable std::optional<KeptPart> keptPart_;
+    mutable bool settling_ = false;
 };
+
+// Every whole number's box of the window shows the number Save stores: what a save runs first.
+void settleFigures(const QWidget* window);
 
 // What a box says it left out: the letters it does not take (a team file cannot store them, or
 // they are no part of a figure), and how many characters went past the width. The parts, each

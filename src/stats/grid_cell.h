@@ -4,8 +4,9 @@
 // is at the text's start or end; Tab goes on as in any control. A key release is reported only
 // when that key, pressed in this cell, changed its text (once, not for each auto-repeat), so keys
 // that move on or change nothing (Tab, an arrow, Home, Escape, a modifier) are no edit. What the
-// user types, pastes or drops is held to the figure's digits and the typing limit by the boxes'
-// rule (StoredTextLimit), never what the program writes. A text
+// user types, pastes or drops is held to the figure's digits, its point and the typing limit by
+// the boxes' rule (StoredTextLimit), never what the program writes; a whole number shows the
+// number Save stores once the cell is left. A text
 // wider than the cell is drawn narrower and smaller; one that even the smallest readable font
 // cannot hold (a total of seven digits or more) widens the cell about its centre, over its
 // neighbours, until the text is shorter again.
@@ -27,7 +28,7 @@ public:
     // totals and averages the program writes.)
     void setTypingLimit(int characters);
     int typingLimit() const;
-    // What the figure takes: digits, or digits and a decimal point (Letters::Digits, Decimal).
+    // What the figure is: a whole number (Letters::Digits) or one with decimals (Letters::Decimal).
     void setLetters(Letters letters) { rule_->setLetters(letters); }
     Letters letters() const { return rule_->letters(); }
 

@@ -267,6 +267,7 @@ bool StatsManager::askSave() {
 
 bool StatsManager::saveShown(bool closing) {
     TeamState& s = app.state;
+    settleFigures(this);  // a figure still being typed shows what is stored
     if (app.windows.isLoaded(win::GameFilter)) app.windows.unload(win::GameFilter);
     const bool isNew = !Command1->isHidden();
     const StoreResult r =

@@ -5,15 +5,17 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "lineup/lineup_fixture.h"
 #include "shell/app.h"
@@ -22,6 +24,7 @@
 #include "support/journey.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
+#include "teamdata/numbers.h"
 #include "teamdata/text.h"
 
 namespace kv::test {
@@ -66,6 +69,7 @@ protected:
         std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), Rec::Length), r.bytes.begin());
         return r;
     }
+    GameStatsRecord game() const { return firstRecord<GameStatsRecord>(TeamFile::Stats); }
     // The line a user types into: an editable list box's edit line.
     static QLineEdit* lineOf(QWidget* box) {
         if (auto* list = qobject_cast<QComboBox*>(box)) return list->lineEdit();
@@ -332,8 +336,8 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
     ASSERT_EQ(focused(), theirs);
     selectAll();
     pasteHere(QStringLiteral("2 runs, 1.5 hits"));
-    EXPECT_EQ(theirs->text(), "215");
-    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral(" runs, . hits"), Letters::Digits));
+    EXPECT_EQ(theirs->text(), "21.5");
+    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral(" runs,  hits"), Letters::Digits));
     selectAll();
     typeHere(QStringLiteral("2"));
     schedule.click("Command7");
@@ -372,6 +376,104 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
     EXPECT_EQ(game.get(GameStatsRecord::AtBats, 1), 791);
     EXPECT_EQ(game.get(GameStatsRecord::TeamLine, 1), 3);
     EXPECT_EQ(game.get(GameStatsRecord::TeamLine, 11), 3);
+}
+
+// A figure typed or pasted with a decimal point keeps the point while it is typed, and its box
+// shows, once left, the number that Save stores: a whole number rounded with halves to the even
+// neighbour ("2.5" stores 2, "3.5" stores 4), never the digits on either side of the point joined
+// (25); innings pitched keep their decimals. In every window's boxes and cells of figures.
+TEST_F(StoredLettersJourney, AFigureWithAPointShowsAndStoresItsNumber) {
+    startTigers();
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    enum How { Typed, Pasted, MenuPasted };
+    const struct Case {
+        QString window, box;
+        How how;
+        QString input, shown;
+        std::function<double()> stored;
+    } cases[] = {
+        {win::ScheduleManager, "txtAScore", Typed, "2.5", "2",
+         [this] { return firstRecord<ScheduleEntry>(TeamFile::Schedule).get(ScheduleEntry::TeamScore); }},
+        {win::ScheduleManager, "txtHScore", Pasted, "3.5", "4",
+         [this] { return firstRecord<ScheduleEntry>(TeamFile::Schedule).get(ScheduleEntry::OpponentScore); }},
+        {win::StatsManager, "T3_1", Typed, "2.5", "2", [this] { return game().get(GameStatsRecord::StrikeOuts, 1); }},
+        {win::StatsManager, "T4_1", Typed, "3.5", "4", [this] { return game().get(GameStatsRecord::OtherOuts, 1); }},
+        {win::StatsManager, "T8_1", Pasted, "2.5", "2", [this] { return game().get(GameStatsRecord::Singles, 1); }},
+        {win::StatsManager, "T11_1", Pasted, "3.5", "4", [this] { return game().get(GameStatsRecord::HomeRuns, 1); }},
+        {win::StatsManager, "Thome_1", Typed, "3.5", "4", [this] { return game().get(GameStatsRecord::TeamLine, 1); }},
+        {win::StatsManager, "taway_2", Pasted, "2.5", "2",
+         [this] { return game().get(GameStatsRecord::OpponentLine, 2); }},
+        {win::TeamManager, "txtinnings", MenuPasted, "7.5", "8",
+         [this] { return firstRecord<TeamInfoRecord>(TeamFile::TeamInfo).get(TeamInfoRecord::InningsPerGame); }},
+    };
+    // The fielding view's figures, after the batting view's are saved.
+    const Case fielding[] = {
+        {win::StatsManager, "T2_1", Pasted, "3.5", "4", [this] { return game().get(GameStatsRecord::PutOuts, 1); }},
+        {win::StatsManager, "T11_1", Typed, "2.5", "2", [this] { return game().get(GameStatsRecord::EarnedRuns, 1); }},
+        {win::StatsManager, "T7_1", Typed, "2.5", "2.5",
+         [this] { return game().get(GameStatsRecord::InningsPitched, 1); }},
+    };
+    const auto enter = [&](const Case& c) {
+        SCOPED_TRACE((c.window + u' ' + c.box).toStdString());
+        auto* box = ui(c.window).find<QLineEdit>(c.box);
+        clickOnScreen(box);
+        ASSERT_EQ(focused(), box);
+        box->selectAll();
+        QApplication::clipboard()->setText(c.input);
+        if (c.how == Typed)
+            WindowDriver::typeKeys(box, c.input);
+        else if (c.how == Pasted)
+            QTest::keySequence(box, QKeySequence::Paste);
+        else
+            box->paste();  // what the context menu's Paste runs: the innings box's keys pick a digit
+        EXPECT_EQ(box->text(), c.input);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_NE(focused(), box);
+        EXPECT_EQ(box->text(), c.shown);
+    };
+    const auto expectStored = [&](std::span<const Case> saved) {
+        for (const Case& c : saved) {
+            SCOPED_TRACE((c.window + u' ' + c.box).toStdString());
+            EXPECT_EQ(ui(c.window).text(c.box), c.shown);
+            EXPECT_EQ(c.stored(), valOf(c.shown));
+        }
+    };
+    const auto from = [&](const QString& window) {
+        std::vector<Case> of;
+        for (const Case& c : cases)
+            if (c.window == window) of.push_back(c);
+        return of;
+    };
+
+    ui().menu("Window/Schedule Manager");
+    ui(win::ScheduleManager).pickRow("lstSchedule", 0);
+    for (const Case& c : from(win::ScheduleManager)) enter(c);
+    ui(win::ScheduleManager).click("Command7");
+    expectStored(from(win::ScheduleManager));
+
+    WindowDriver stats = ui(win::StatsManager);
+    ui().menu("Window/Stats Manager");
+    stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));
+    for (const Case& c : from(win::StatsManager)) enter(c);
+    EXPECT_EQ(stats.text("T3_2"), "2");  // the totals follow the number shown
+    EXPECT_EQ(stats.text("T1_2"), "12");
+    EXPECT_EQ(stats.text("Thome_11"), "4");
+    stats.click("Command1");
+    ASSERT_FALSE(stats.find("Command4")->isHidden());
+    expectStored(from(win::StatsManager));
+    stats.click("Command3");
+    for (const Case& c : fielding) enter(c);
+    stats.click("Command4");
+    expectStored(fielding);
+    EXPECT_EQ(game().get(GameStatsRecord::StrikeOuts, 1), 2);  // the batting view's stay
+
+    ui().menu("Window/Team Manager");
+    for (const Case& c : from(win::TeamManager)) enter(c);
+    ui(win::TeamManager).click("Command6");
+    expectStored(from(win::TeamManager));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/bindings.h"
@@ -197,7 +198,13 @@ TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
         {"digits of a paste", "", QStringLiteral("7中") + grin + QStringLiteral("8€9"), 0, 3, Letters::Digits, "789",
          QStringLiteral("中") + grin + QStringLiteral("€"), 0},
         {"digits past the width", "12", "12345", 0, 3, Letters::Digits, "123", "", 2},
-        {"a point in a whole number", "", "4.5", 0, 3, Letters::Digits, "45", ".", 0},
+        {"a point in a whole number", "", "4.5", 0, 3, Letters::Digits, "4.5", "", 0},
+        {"one point in a whole number", "2.", "2..", 0, 3, Letters::Digits, "2.", ".", 0},
+        {"a whole number's decimals take no width", "", "13.25", 0, 3, Letters::Digits, "13.25", "", 0},
+        {"a point typed at a full whole number", "123", "123.", 0, 3, Letters::Digits, "123.", "", 0},
+        {"past the width before its point the rest goes", "", "12345.6", 0, 3, Letters::Digits, "123", "", 4},
+        {"whole digits put in count with those behind them", "1.5", "991.5", 3, 2, Letters::Digits, "91.5", "", 1},
+        {"decimals take their width", "", "13.25", 0, 3, Letters::Decimal, "13.", "", 2},
         {"one point in a decimal", "", "6.2.5", 0, 5, Letters::Decimal, "6.25", ".", 0},
         {"a point beside one kept", "6.", "6.2.", 0, 5, Letters::Decimal, "6.2", ".", 0},
         {"a point typed before one kept", ".5", "..5", 2, 5, Letters::Decimal, ".5", ".", 0},
@@ -218,6 +225,71 @@ TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
               "This figure takes only digits and one decimal point: \"x\", \".\" were left out.");
     EXPECT_EQ(leftOutMessage(QStringLiteral("."), 3, 0, Letters::Digits),
               "This figure takes only digits: \".\" was left out.");
+}
+
+// A whole number's box shows, once left, the number Save stores: its text read as a number and
+// rounded with halves to the even neighbour, as the stores round.
+TEST(WholeFigureText, IsTheNumberRoundedAsSaveRoundsIt) {
+    const struct {
+        const char* text;
+        std::optional<QString> shown;
+    } cases[] = {
+        {"2.5", "2"}, {"3.5", "4"}, {"0.51", "1"},        {"2.", "2"},     {".5", "0"},    {".", "0"},
+        {"25", {}},   {"", {}},     {"32767.4", "32767"}, {"32767.5", {}}, {"007.9", "8"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholeFigureText(QString::fromLatin1(c.text)), c.shown) << c.text;
+    EXPECT_EQ(tooLongMessage(1, 2), "Only 1 character fits here: 2 more were left out.");
+}
+
+// Typed key by key, "2.5" reaches a whole number's box whole, and leaving the box for another
+// control shows 2; another window taking the keys meanwhile is no leaving, so the digits typed
+// after it follow the point. A save settles the box that still has the focus; a number with
+// decimals and a text the window wrote stand.
+TEST_F(StoredLetters, AWholeNumberShowsWhatIsStoredOnceLeft) {
+    QWidget form;
+    auto* whole = new QLineEdit(&form);
+    whole->setValidator(new StoredTextLimit(whole, 3, Letters::Digits));
+    auto* decimal = new QLineEdit(&form);
+    decimal->setValidator(new StoredTextLimit(decimal, 5, Letters::Decimal));
+    auto* written = new QLineEdit(&form);
+    written->setValidator(new StoredTextLimit(written, 3, Letters::Digits));
+    decimal->move(0, 40);
+    written->move(0, 80);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    whole->setFocus();
+    test::WindowDriver::typeKeys(whole, QStringLiteral("2."));
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_EQ(whole->text(), "2.");
+    }
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(whole->hasFocus());
+    test::WindowDriver::typeKeys(whole, QStringLiteral("5"));
+    EXPECT_EQ(whole->text(), "2.5");
+    QTest::keyClick(whole, Qt::Key_Tab);
+    ASSERT_TRUE(decimal->hasFocus());
+    EXPECT_EQ(whole->text(), "2");
+
+    test::WindowDriver::typeKeys(decimal, QStringLiteral("2.5"));
+    written->setText(QStringLiteral("2.5"));
+    whole->setFocus();
+    whole->selectAll();
+    paste(whole, QStringLiteral("3.5"));
+    EXPECT_EQ(whole->text(), "3.5");
+    settleFigures(&form);
+    EXPECT_EQ(whole->text(), "4");
+    EXPECT_TRUE(whole->hasFocus());
+    written->setFocus();
+    whole->setFocus();
+    EXPECT_EQ(decimal->text(), "2.5");
+    EXPECT_EQ(written->text(), "2.5");
 }
 
 TEST_F(StoredLetters, ANotesBoxTakesSuchLettersOutAsTheyArrive) {

@@ -291,11 +291,13 @@ TEST(StatsGridWidgets, ACellTakesOnlyWhatItsFigureStores) {
     EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("中") + emoji + QStringLiteral("€"), Letters::Digits));
     EXPECT_EQ(said(), "This figure takes only digits: \"中\", \"" + emoji + "\", \"€\" were left out.");
     pasteInto(h.cell(oo, 1), QStringLiteral("1x2.3 4"));
-    EXPECT_EQ(h.cell(oo, 1)->text(), "123");
-    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("x. "), 3, 1, Letters::Digits));
-    EXPECT_EQ(said(),
-              "This figure takes only digits: \"x\", \".\", \" \" were left out. Only 3 characters fit "
-              "here: 1 more was left out.");
+    EXPECT_EQ(h.cell(oo, 1)->text(), "12.34");  // the point stays: never 1234
+    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("x "), 3, 0, Letters::Digits));
+    EXPECT_EQ(said(), "This figure takes only digits: \"x\", \" \" were left out.");
+    pasteInto(h.cell(5, 1), QStringLiteral("12345.6"));  // sac takes 4
+    EXPECT_EQ(h.cell(5, 1)->text(), "1234");
+    EXPECT_EQ(h.cell(oo, 1)->text(), "12");  // left: the whole number it stores
+    EXPECT_EQ(said(), tooLongMessage(4, 3));
     // Nothing of it is a figure: the cell keeps what it had.
     h.typeInto(h.cell(b1, 2), "Hawks");
     EXPECT_EQ(h.cell(b1, 2)->text(), "");
@@ -310,7 +312,10 @@ TEST(StatsGridWidgets, ACellTakesOnlyWhatItsFigureStores) {
     h.typeInto(h.cell(7, 2), ".5.");
     EXPECT_EQ(h.cell(7, 2)->text(), ".5");
     pasteInto(h.cell(b1, 1), QStringLiteral("4.5"));  // hits allowed: whole
-    EXPECT_EQ(h.cell(b1, 1)->text(), "45");
+    EXPECT_EQ(h.cell(b1, 1)->text(), "4.5");
+    QTest::keyClick(h.focused(), Qt::Key_Tab);
+    EXPECT_EQ(h.cell(b1, 1)->text(), "4");
+    EXPECT_EQ(h.grid.text(b1, 1), "4");
 
     GridCell* inning = h.line("Thome", 1);
     pasteInto(inning, QStringLiteral("Hawks"));
