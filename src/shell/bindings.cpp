@@ -209,10 +209,15 @@ QString tooLongMessage(qsizetype width, qsizetype pastWidth) {
                                  : QStringLiteral("%1 more were left out.").arg(pastWidth));
 }
 
-QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken) {
+QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken,
+                       qsizetype pastFigure) {
     QStringList parts;
     if (isFigure(taken) && !letters.isEmpty())
         parts << notAFigureMessage(letters, taken);
+    if (pastFigure > 0)
+        parts << (pastFigure == 1 ? QStringLiteral("The figure ends there: 1 more character was left out.")
+                                  : QStringLiteral("The figure ends there: %1 more characters were left out.")
+                                        .arg(pastFigure));
     else if (const QString named = unstorableCharacters(letters); !named.isEmpty())
         parts << unstorableLettersMessage(named);
     if (pastWidth > 0) parts << tooLongMessage(width, pastWidth);
@@ -237,7 +242,8 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
     // A figure holds one decimal point at most: valOf would stop reading at a second one.
     bool point = QStringView(after).left(head).contains(u'.') || QStringView(after).right(tail).contains(u'.');
     edit.kept.reserve(put.size());
-    for (const QChar c : put) {
+    for (qsizetype i = 0; i < put.size(); ++i) {
+        const QChar c = put[i];
         bool takes = false;
         switch (letters) {
             case Letters::Storable: takes = isStorable(c); break;
@@ -249,10 +255,18 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
                 point = point || c == u'.';
                 break;
         }
-        if (takes)
+        if (takes) {
             edit.kept += c;
-        else
-            edit.letters += c;
+            continue;
+        }
+        edit.letters += c;
+        if (c.isHighSurrogate() && i + 1 < put.size()) edit.letters += put[++i];
+        // A figure ends at the first letter it cannot hold: the digits after it would join those
+        // before it into another number ("2 runs, 1.5 hits" is 2, "6.2.5" 6.2).
+        if (isFigure(letters) && !edit.kept.isEmpty()) {
+            edit.pastFigure = put.mid(i + 1).toUcs4().size();
+            break;
+        }
     }
     if (width != StoredTextLimit::kAnyLength) {
         // Of a whole number only the digits before its point count: the point and what follows
@@ -316,7 +330,7 @@ QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
     if (!box_->isModified() || settling_) return Acceptable;
     const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, letters_);
     if (!edit.leftOut()) return Acceptable;
-    const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_);
+    const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_, edit.pastFigure);
     // Nothing of the edit can go in: the box stays as it was.
     if (edit.kept.isEmpty()) {
         refusal_ = said;

@@ -43,7 +43,8 @@ struct KeptEdit {
     QString kept;             // what it kept of what the edit put in
     QString letters;          // the letters it left out that the box does not take
     qsizetype pastWidth = 0;  // the characters it left out past the width
-    bool leftOut() const { return !letters.isEmpty() || pastWidth > 0; }
+    qsizetype pastFigure = 0; // in a figure, the characters after the letter that ended it
+    bool leftOut() const { return !letters.isEmpty() || pastWidth > 0 || pastFigure > 0; }
 };
 KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters);
 
@@ -55,7 +56,8 @@ std::optional<QString> wholeFigureText(const QString& text);
 // Holds what the user types into a box that a team file stores to what the file can hold, by
 // one rule for every edit, typed, pasted or dropped (keepWhatFits): a letter its single-byte text
 // has no byte for (it would be stored as "?"), or in a box of a figure anything but the figure's
-// digits and its one decimal point, is left out, and with a limit (the field's width) what goes
+// digits and its one decimal point, is left out (a figure ends at the first such letter once it
+// has begun, so no digits join across it), and with a limit (the field's width) what goes
 // past it; the rest of the edit goes in, one step for Undo as any edit. An edit of which nothing
 // can go in is refused. A text the window writes (setText, setBoxText) stands whole: a stored
 // name must not be cut just by showing it. What it leaves out it says in a notice beside the box
@@ -107,7 +109,8 @@ void settleFigures(const QWidget* window);
 // What a box says it left out: the letters it does not take (a team file cannot store them, or
 // they are no part of a figure), and how many characters went past the width. The parts, each
 // alone:
-QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken = Letters::Storable);
+QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWidth, Letters taken = Letters::Storable,
+                       qsizetype pastFigure = 0);
 QString unstorableLettersMessage(const QString& letters);
 QString notAFigureMessage(const QString& letters, Letters taken);
 QString tooLongMessage(qsizetype width, qsizetype pastWidth);

@@ -336,8 +336,8 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
     ASSERT_EQ(focused(), theirs);
     selectAll();
     pasteHere(QStringLiteral("2 runs, 1.5 hits"));
-    EXPECT_EQ(theirs->text(), "21.5");
-    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral(" runs,  hits"), Letters::Digits));
+    EXPECT_EQ(theirs->text(), "2");  // the figure ends at the blank: no digits join across the words
+    EXPECT_EQ(said(), leftOutMessage(QStringLiteral(" "), 3, 0, Letters::Digits, 14));
     selectAll();
     typeHere(QStringLiteral("2"));
     schedule.click("Command7");
@@ -352,14 +352,14 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
     clickOnScreen(strikeOuts);
     ASSERT_EQ(focused(), strikeOuts);
     pasteHere(QStringLiteral("7中") + emoji + QStringLiteral("8€9"));
-    EXPECT_EQ(strikeOuts->text(), "789");
-    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("中") + emoji + QStringLiteral("€"), Letters::Digits));
+    EXPECT_EQ(strikeOuts->text(), "7");
+    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("中"), 3, 0, Letters::Digits, 4));
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_EQ(focused()->objectName(), "T4_1");
     typeHere(QStringLiteral("2x"));
     EXPECT_EQ(stats.text(arrayName(QStringLiteral("T4"), 1)), "2");
     EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("x"), Letters::Digits));
-    EXPECT_EQ(stats.text(arrayName(QStringLiteral("T1"), 1)), "791");  // at bats follow what shows
+    EXPECT_EQ(stats.text(arrayName(QStringLiteral("T1"), 1)), "9");  // at bats follow what shows
 
     QLineEdit* firstInning = stats.find<QLineEdit>(arrayName(QStringLiteral("Thome"), 1));
     clickOnScreen(firstInning);
@@ -371,9 +371,9 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
     EXPECT_EQ(stats.text(arrayName(QStringLiteral("Thome"), 11)), "3");
     stats.click("Command1");
     const GameStatsRecord game = firstRecord<GameStatsRecord>(TeamFile::Stats);
-    EXPECT_EQ(game.get(GameStatsRecord::StrikeOuts, 1), 789);
+    EXPECT_EQ(game.get(GameStatsRecord::StrikeOuts, 1), 7);
     EXPECT_EQ(game.get(GameStatsRecord::OtherOuts, 1), 2);
-    EXPECT_EQ(game.get(GameStatsRecord::AtBats, 1), 791);
+    EXPECT_EQ(game.get(GameStatsRecord::AtBats, 1), 9);
     EXPECT_EQ(game.get(GameStatsRecord::TeamLine, 1), 3);
     EXPECT_EQ(game.get(GameStatsRecord::TeamLine, 11), 3);
 }

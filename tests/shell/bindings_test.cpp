@@ -194,9 +194,16 @@ TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
         Letters letters;
         QString text, leftOut;
         qsizetype pastWidth;
+        qsizetype pastFigure = 0;  // what followed the letter that ended a figure
     } cases[] = {
-        {"digits of a paste", "", QStringLiteral("7中") + grin + QStringLiteral("8€9"), 0, 3, Letters::Digits, "789",
-         QStringLiteral("中") + grin + QStringLiteral("€"), 0},
+        {"a paste's figure ends at its first other letter", "", QStringLiteral("7中") + grin + QStringLiteral("8€9"), 0,
+         3, Letters::Digits, "7", QStringLiteral("中"), 0, 4},
+        {"letters before a figure are left out alone", "", QStringLiteral("€") + grin + QStringLiteral("42"), 0, 3,
+         Letters::Digits, "42", QStringLiteral("€") + grin, 0},
+        {"a figure ending at half a character names it whole", "", QStringLiteral("5") + grin + QStringLiteral("6"), 0,
+         3, Letters::Digits, "5", grin, 0, 1},
+        {"no digits join across a word", "", QStringLiteral("2 runs, 1.5 hits"), 0, 3, Letters::Digits, "2", " ", 0,
+         14},
         {"digits past the width", "12", "12345", 0, 3, Letters::Digits, "123", "", 2},
         {"a point in a whole number", "", "4.5", 0, 3, Letters::Digits, "4.5", "", 0},
         {"one point in a whole number", "2.", "2..", 0, 3, Letters::Digits, "2.", ".", 0},
@@ -205,7 +212,7 @@ TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
         {"past the width before its point the rest goes", "", "12345.6", 0, 3, Letters::Digits, "123", "", 4},
         {"whole digits put in count with those behind them", "1.5", "991.5", 3, 2, Letters::Digits, "91.5", "", 1},
         {"decimals take their width", "", "13.25", 0, 3, Letters::Decimal, "13.", "", 2},
-        {"one point in a decimal", "", "6.2.5", 0, 5, Letters::Decimal, "6.25", ".", 0},
+        {"one point in a decimal: the second ends it", "", "6.2.5", 0, 5, Letters::Decimal, "6.2", ".", 0, 1},
         {"a point beside one kept", "6.", "6.2.", 0, 5, Letters::Decimal, "6.2", ".", 0},
         {"a point typed before one kept", ".5", "..5", 2, 5, Letters::Decimal, ".5", ".", 0},
         {"storable letters, counted as characters", "Jo", QStringLiteral("Jo") + grin + QStringLiteral("Zoë"), 0, 4,
@@ -219,12 +226,16 @@ TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
         EXPECT_EQ(edit.text, c.text);
         EXPECT_EQ(edit.letters, c.leftOut);
         EXPECT_EQ(edit.pastWidth, c.pastWidth);
+        EXPECT_EQ(edit.pastFigure, c.pastFigure);
         EXPECT_EQ(edit.cursor, c.text.size() - c.afterCursor);
     }
     EXPECT_EQ(notAFigureMessage(QStringLiteral("x.x"), Letters::Decimal),
               "This figure takes only digits and one decimal point: \"x\", \".\" were left out.");
     EXPECT_EQ(leftOutMessage(QStringLiteral("."), 3, 0, Letters::Digits),
               "This figure takes only digits: \".\" was left out.");
+    EXPECT_EQ(leftOutMessage(QStringLiteral(" "), 3, 0, Letters::Digits, 14),
+              "This figure takes only digits: \" \" was left out. The figure ends there: 14 more characters were left "
+              "out.");
 }
 
 // A whole number's box shows, once left, the number Save stores: its text read as a number and

@@ -285,15 +285,15 @@ TEST(StatsGridWidgets, ACellTakesOnlyWhatItsFigureStores) {
         QTest::keySequence(h.focused(), QKeySequence::Paste);
     };
     const QString emoji = QStringLiteral("\U0001F600");
+    // A figure ends at the first letter it cannot hold: no digits join across it.
     pasteInto(h.cell(so, 1), QStringLiteral("7中") + emoji + QStringLiteral("8€9"));
-    EXPECT_EQ(h.cell(so, 1)->text(), "789");
-    EXPECT_EQ(h.grid.text(so, 1), "789");
-    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("中") + emoji + QStringLiteral("€"), Letters::Digits));
-    EXPECT_EQ(said(), "This figure takes only digits: \"中\", \"" + emoji + "\", \"€\" were left out.");
-    pasteInto(h.cell(oo, 1), QStringLiteral("1x2.3 4"));
-    EXPECT_EQ(h.cell(oo, 1)->text(), "12.34");  // the point stays: never 1234
-    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("x "), 3, 0, Letters::Digits));
-    EXPECT_EQ(said(), "This figure takes only digits: \"x\", \" \" were left out.");
+    EXPECT_EQ(h.cell(so, 1)->text(), "7");
+    EXPECT_EQ(h.grid.text(so, 1), "7");
+    EXPECT_EQ(said(), "This figure takes only digits: \"中\" was left out. The figure ends there: 4 more characters "
+                      "were left out.");
+    pasteInto(h.cell(oo, 1), QStringLiteral("x12.3 4"));
+    EXPECT_EQ(h.cell(oo, 1)->text(), "12.3");  // the point stays: never 123 nor 12.34
+    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("x "), 3, 0, Letters::Digits, 1));
     pasteInto(h.cell(5, 1), QStringLiteral("12345.6"));  // sac takes 4
     EXPECT_EQ(h.cell(5, 1)->text(), "1234");
     EXPECT_EQ(h.cell(oo, 1)->text(), "12");  // left: the whole number it stores
@@ -307,8 +307,8 @@ TEST(StatsGridWidgets, ACellTakesOnlyWhatItsFigureStores) {
     h.s.ManagerState = ManagerView::Fielding;
     h.gridView.showView();
     pasteInto(h.cell(7, 1), QStringLiteral("6.2.5"));  // innings pitched
-    EXPECT_EQ(h.cell(7, 1)->text(), "6.25");
-    EXPECT_EQ(said(), notAFigureMessage(QStringLiteral("."), Letters::Decimal));
+    EXPECT_EQ(h.cell(7, 1)->text(), "6.2");  // the second point ends the figure: no 6.25
+    EXPECT_EQ(said(), leftOutMessage(QStringLiteral("."), 5, 0, Letters::Decimal, 1));
     h.typeInto(h.cell(7, 2), ".5.");
     EXPECT_EQ(h.cell(7, 2)->text(), ".5");
     pasteInto(h.cell(b1, 1), QStringLiteral("4.5"));  // hits allowed: whole
