@@ -1,11 +1,11 @@
 #include "shell/email_dialog.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/opening.h"
 #include "shell/app.h"
