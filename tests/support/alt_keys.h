@@ -75,7 +75,8 @@ inline QStringList menuEntriesWithoutTheirOwnLetter(const QMenuBar* bar) {
 }
 
 // The buttons shown in a window that no Alt letter reaches: neither their caption nor a shown
-// caption label beside them (the date button ":::") has one.
+// caption label beside them (the date button ":::") has one. It sees only what is shown: check a
+// window with modes in each (the e-mail dialog for the team, the schedule and the stats).
 inline QStringList buttonsWithoutALetter(const QWidget* window) {
     QList<const QWidget*> lent;
     for (const QLabel* l : window->findChildren<QLabel*>())
