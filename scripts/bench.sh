@@ -5,6 +5,8 @@
 # window system: on the display, or with none on a virtual one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
+jobs="$(korvane_jobs)"
 bash scripts/deps.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -13,9 +15,9 @@ names=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do names+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 if [ ${#names[@]} -gt 0 ]; then
-  cmake --build build/bench -j"$(nproc)" --target "${names[@]}"
+  cmake --build build/bench -j"$jobs" --target "${names[@]}"
 else
-  cmake --build build/bench -j"$(nproc)"
+  cmake --build build/bench -j"$jobs"
   for b in build/bench/bench/bench_*; do [ -f "$b" ] && [ -x "$b" ] && names+=("$(basename "$b")"); done
 fi
 source scripts/virtual_display.sh

@@ -458,7 +458,12 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
             return std::find(boxes.begin(), boxes.end(), watched) != boxes.end();
         };
         if ((among(teamBoxes_) || among(playerBoxes_)) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            (cmdsavenew->isHidden() ? Command6 : cmdsavenew)->click();  // a disabled Save does nothing
+            // In a team box, with nothing of a new player entered, Return stores the team alone:
+            // no player was begun, so none lacks a name.
+            if (among(teamBoxes_) && !cmdsavenew->isHidden() && !newPlayerBegun())
+                saveTeamPart();
+            else
+                (cmdsavenew->isHidden() ? Command6 : cmdsavenew)->click();  // a disabled Save does nothing
             return true;
         }
     }
@@ -472,6 +477,13 @@ void TeamManager::enterEmptyRosterState() {
     Command4->setEnabled(false);  // no player to remove
     Command2->setHidden(true);
     cmdsavenew->setHidden(false);
+    storeControls(emptyPlayer_, false);
+}
+
+bool TeamManager::newPlayerBegun() const {
+    PlayerRecord shown;
+    storeControls(shown, false);
+    return !(shown == emptyPlayer_);
 }
 
 void TeamManager::selectRow(int row) {
@@ -569,6 +581,7 @@ void TeamManager::Command2_Click() {
     Command6->setEnabled(false);
     Textnamefirst->setFocus();
     lstTeam->setEnabled(false);
+    storeControls(emptyPlayer_, false);
 }
 
 void TeamManager::Command1_Click() {
@@ -584,16 +597,19 @@ void TeamManager::Command1_Click() {
 
 void TeamManager::cmdsavenew_Click() { addModeSave(); }
 
+bool TeamManager::saveTeamPart() {
+    catchUpCaptions();
+    settleFigures(this);  // innings still being pasted show what is stored
+    app.state.DataChanged = 0;
+    if (saveAdmin()) return true;
+    app.state.DataChanged = 1;
+    return false;
+}
+
 bool TeamManager::addModeSave() {
     TeamState& s = app.state;
     TeamManagerVars& v = vars();
-    catchUpCaptions();
-    settleFigures(this);  // innings still being pasted show what is stored
-    s.DataChanged = 0;
-    if (!saveAdmin()) {
-        s.DataChanged = 1;
-        return false;
-    }
+    if (!saveTeamPart()) return false;
     if (Textnamefirst->text().isEmpty() || Textnamelast->text().isEmpty()) {
         app.messages().beep();
         app.messages().message(QStringLiteral("You must enter both a first and last name to save a player."),

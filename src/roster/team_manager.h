@@ -64,6 +64,10 @@ private:
     bool saveAdmin();
     bool editSave(bool forListQuestion);
     bool addModeSave();
+    // The team's details stored by themselves, as a Save does first. False when not stored.
+    bool saveTeamPart();
+    // Whether anything of the new player was entered since the empty player was shown.
+    bool newPlayerBegun() const;
     void clearPlayerControls(bool keepCity, bool equipmentOnly);
     void clearAllBoxes();
     void showStoredTeam(bool untrimmed);
@@ -77,6 +81,7 @@ private:
     // Team details and the player shown: which control shows which stored field.
     RecordBinding<TeamInfoRecord> teamBinding_;
     RecordBinding<PlayerRecord> playerBinding_;
+    PlayerRecord emptyPlayer_;  // the new player as shown before anything was entered
     std::vector<QLineEdit*> teamBoxes_;
     QLineEdit* Textteamname = nullptr;
     QLineEdit* txtinnings = nullptr;

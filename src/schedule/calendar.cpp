@@ -239,8 +239,11 @@ void CalendarWindow::showGrid() {
         cell->setPalette(p);
         // The colours say it to the eye; a screen reader says the date and what falls on it.
         const QDate date = cellDate(k);
-        cell->setAccessibleName(date.isValid() ? QLocale(QLocale::English).toString(date, u"dddd, MMMM d, yyyy")
-                                               : QStringLiteral("No day"));
+        QString said = date.isValid() ? QLocale(QLocale::English).toString(date, u"dddd, MMMM d, yyyy")
+                                      : QStringLiteral("No day");
+        if (const QString& events = grid_.events.at(static_cast<std::size_t>(k)); !events.isEmpty())
+            said += QStringLiteral(": ") + events;
+        cell->setAccessibleName(said);
         cell->setAccessibleDescription(markWords(cellColour(k)));
     }
 }

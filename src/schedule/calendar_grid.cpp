@@ -72,6 +72,9 @@ MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule) {
         if (date.year() < shown.year) continue;
         if (date.month() < shown.month) continue;
         if (date.month() > shown.month) break;
+        QString& words = g.events.at(static_cast<std::size_t>(g.offset + date.day() - 1));
+        if (!words.isEmpty()) words += QStringLiteral(", ");
+        words += entryWords(e);
         // Scan on from the last marked cell; a later day ends the scan, so only the first
         // entry of a day gives it its colour.
         for (int c = start; c < kCells; ++c) {
@@ -87,6 +90,19 @@ MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule) {
         }
     }
     return g;
+}
+
+QString entryWords(const ScheduleEntry& entry) {
+    QString words;
+    switch (entry.get(ScheduleEntry::GameType)) {
+        case GameType::Practice: return QStringLiteral("practice");
+        case GameType::Playoff: words = QStringLiteral("playoff game"); break;
+        case GameType::Tournament: words = QStringLiteral("tournament game"); break;
+        default: words = QStringLiteral("game"); break;
+    }
+    const QString opponent = entry.shown(ScheduleEntry::Opponent);
+    if (!opponent.isEmpty()) words += QStringLiteral(" against ") + opponent;
+    return words;
 }
 
 std::optional<QDate> dateOfCell(const QString& monthCaption, const QString& dayCaption) {

@@ -65,14 +65,20 @@ struct MonthGrid {
     int length = 0;
     std::array<int, kCells> day{};  // 0 for a blank cell
     std::array<DayCellColour, kCells> colour{};
+    // What falls on each day in words, for those who cannot see the colours: "game against
+    // Hawks, practice"; empty for a day with nothing.
+    std::array<QString, kCells> events{};
 
     bool isDayCell(int cell) const { return day.at(static_cast<std::size_t>(cell)) != 0; }
 };
 
 // The grid of a month with its game and practice days marked from the schedule, which is read
 // in list order and relied on to be sorted by date: a day takes the colour of its first entry,
-// and the first entry of a later month ends the marking.
+// and the first entry of a later month ends the marking. Every entry of a day is in its words.
 MonthGrid buildMonth(YearMonth shown, std::span<const ScheduleEntry> schedule);
+
+// An entry in the words a day says it with: "practice", "game against Hawks", "playoff game".
+QString entryWords(const ScheduleEntry& entry);
 
 // The day a cell stands for, read back from the month caption ("mmmm yyyy") and the cell's
 // caption as month name, day, comma and year; nullopt when that is no date.

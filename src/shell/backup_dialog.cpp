@@ -100,7 +100,7 @@ void BackupDialog::Command1_Click() {
             outcome->ownFolder << team;
             continue;
         }
-        steps.push_back({row, QStringLiteral("  Copying  ") + team,
+        steps.push_back({row, {QStringLiteral("  Copying  ") + team, {}, {}},
                          [source, destination](const CopyProgress& progress) {
                              return backupTeamFiles(source, destination, progress);
                          },

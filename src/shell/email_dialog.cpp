@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/opening.h"
 #include "shell/app.h"
@@ -60,13 +61,14 @@ EmailDialog::EmailDialog(App& a) : Window(a, win::Email) {
 
 void EmailDialog::Form_Load() {
     const qint16 mode = app.state.EmailMode;
+    // Every mode's buttons keep an Alt letter of their own.
     if (mode == EmailTarget::Schedule) {
-        cmdPrint->setText(QStringLiteral("email Schedule"));
-        Command3->setText(QStringLiteral("Preview Schedule"));
+        cmdPrint->setText(QStringLiteral("&email Schedule"));
+        Command3->setText(QStringLiteral("&Preview Schedule"));
         Command3->show();
     } else if (mode == EmailTarget::Stats) {
-        cmdPrint->setText(QStringLiteral("email Stats"));
-        Command3->setText(QStringLiteral("Preview Stats"));
+        cmdPrint->setText(QStringLiteral("&email Stats"));
+        Command3->setText(QStringLiteral("&Preview Stats"));
         Command3->show();
     }
 
@@ -89,7 +91,20 @@ void EmailDialog::Form_Load() {
         l1 << label;
     }
     RowsLoading = false;
-    resize(width(), emailDialogHeight(rowCount()));
+    int height = emailDialogHeight(rowCount());
+    // Every name greyed says nothing by itself: the dialog says why under the names.
+    const bool anyAddress =
+        std::any_of(rows.begin(), rows.end(), [](const EmailRow& row) { return !row.address.isEmpty(); });
+    if (!anyAddress) {
+        lblNoAddress = new QLabel(QString::fromLatin1(kNoAddressText), this);
+        lblNoAddress->setObjectName(QStringLiteral("lblNoAddress"));
+        lblNoAddress->setWordWrap(true);
+        const int top = kRowTop + rowCount() * kEmailRowHeight + 4;
+        lblNoAddress->setGeometry(8, top, kRowWidth, lblNoAddress->heightForWidth(kRowWidth));
+        lblNoAddress->show();
+        height = std::max(height, lblNoAddress->geometry().bottom() + 8);
+    }
+    resize(width(), height);
 }
 
 void EmailDialog::c1_Click(int) {

@@ -15,6 +15,10 @@ namespace kv {
 class EmailDialog : public Window {
     Q_OBJECT
 public:
+    // Shown under the names when not one of them has an address to mail.
+    static constexpr const char* kNoAddressText =
+        "No one here has an e-mail address. Enter the addresses in the Team Manager.";
+
     explicit EmailDialog(App& app);
 
     void Form_Load() override;
@@ -38,6 +42,7 @@ private:
     QPushButton* Command2 = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* Command3 = nullptr;
+    QLabel* lblNoAddress = nullptr;  // only when no row has an address
     bool RowsLoading = false;
 };
 

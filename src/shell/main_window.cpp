@@ -1,6 +1,8 @@
 #include "shell/main_window.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,6 +40,42 @@ TriggerLabel* openTrigger(App& app, const QString& window, const QString& label)
     return w ? w->findChild<TriggerLabel*>(label) : nullptr;
 }
 
+// A menu bar as a screen reader meets it: the menus it shows with a caption, as a sighted user
+// sees them. A menu hidden for now, and a blank one that only keeps two menus apart, are left
+// out, so nothing is read aloud that is not there to choose.
+class MenuBarAccess : public QAccessibleWidget {
+public:
+    explicit MenuBarAccess(QMenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+
+    int childCount() const override { return static_cast<int>(shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> menus = shown();
+        if (index < 0 || index >= menus.size()) return nullptr;
+        // The item a menu names as its parent, so the tree reads the same both ways.
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(menus.at(index)->menu());
+        return menu ? menu->parent() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        return static_cast<int>(shown().indexOf(qobject_cast<QAction*>(child->object())));
+    }
+
+private:
+    QList<QAction*> shown() const {
+        QList<QAction*> menus;
+        for (QAction* item : widget()->actions())
+            if (item->isVisible() && item->menu() && !QString(item->text()).remove(u'&').trimmed().isEmpty())
+                menus << item;
+        return menus;
+    }
+};
+
+QAccessibleInterface* menuBarAccess(const QString& className, QObject* object) {
+    if (className == QLatin1String("QMenuBar"))
+        if (auto* bar = qobject_cast<QMenuBar*>(object)) return new MenuBarAccess(bar);
+    return nullptr;
+}
+
 }  // namespace
 
 QRect MainWindowOpening(const QRect& available) {
@@ -58,6 +96,8 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    static const bool menuBarsRead = (QAccessible::installFactory(&menuBarAccess), true);
+    Q_UNUSED(menuBarsRead);
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     layout->setMenuBar(menuBar_);
@@ -79,45 +119,46 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     Timer2->setInterval(900);
     connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2_Timer);
 
-    // Every menu opens by Alt and its underlined letter; the texts read as before.
+    // Every menu opens by Alt and its underlined letter, and in an open menu every entry is chosen
+    // by its own underlined letter; the texts read as before.
     QMenu* file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    addItem(file, QStringLiteral("mnupsche"), QStringLiteral("Print Schedule"), &MainWindow::mnupsche_Click);
-    addItem(file, QStringLiteral("mnupstat"), QStringLiteral("Print Stat Definitions"), &MainWindow::mnupstat_Click);
+    addItem(file, QStringLiteral("mnupsche"), QStringLiteral("&Print Schedule"), &MainWindow::mnupsche_Click);
+    addItem(file, QStringLiteral("mnupstat"), QStringLiteral("Print &Stat Definitions"), &MainWindow::mnupstat_Click);
     addItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit Korvane "), &MainWindow::mnuExit_Click);
 
     QMenu* teams = addMenu(QStringLiteral("mnut"), QStringLiteral("&Teams"));
-    addItem(teams, QStringLiteral("mnuts"), QStringLiteral("Select"), &MainWindow::mnuts_Click);
-    addItem(teams, QStringLiteral("mnuat"), QStringLiteral("Add"), &MainWindow::mnuat_Click);
-    addItem(teams, QStringLiteral("mnudt"), QStringLiteral("Delete"), &MainWindow::mnudt_Click);
-    addItem(teams, QStringLiteral("mnuit"), QStringLiteral("Import/Restore"), &MainWindow::mnuit_Click);
-    addItem(teams, QStringLiteral("mnubt"), QStringLiteral("Backup"), &MainWindow::mnubt_Click);
+    addItem(teams, QStringLiteral("mnuts"), QStringLiteral("&Select"), &MainWindow::mnuts_Click);
+    addItem(teams, QStringLiteral("mnuat"), QStringLiteral("&Add"), &MainWindow::mnuat_Click);
+    addItem(teams, QStringLiteral("mnudt"), QStringLiteral("&Delete"), &MainWindow::mnudt_Click);
+    addItem(teams, QStringLiteral("mnuit"), QStringLiteral("&Import/Restore"), &MainWindow::mnuit_Click);
+    addItem(teams, QStringLiteral("mnubt"), QStringLiteral("&Backup"), &MainWindow::mnubt_Click);
 
     QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
-    mnumain = addItem(window, ctl::MainItem, QStringLiteral("Main Screen"), &MainWindow::mnumain_Click, 405, true);
-    mnuteam = addItem(window, ctl::TeamItem, QStringLiteral("Team Manager"), &MainWindow::mnuteam_Click, 410, true);
-    mnuSchedule = addItem(window, ctl::ScheduleItem, QStringLiteral("Schedule Manager"), &MainWindow::mnuSchedule_Click,
+    mnumain = addItem(window, ctl::MainItem, QStringLiteral("&Main Screen"), &MainWindow::mnumain_Click, 405, true);
+    mnuteam = addItem(window, ctl::TeamItem, QStringLiteral("&Team Manager"), &MainWindow::mnuteam_Click, 410, true);
+    mnuSchedule = addItem(window, ctl::ScheduleItem, QStringLiteral("&Schedule Manager"), &MainWindow::mnuSchedule_Click,
                           415, true);
     mnuLineup =
-        addItem(window, ctl::LineupItem, QStringLiteral("Lineup Manager"), &MainWindow::mnuLineup_Click, 420, true);
-    mnuStats = addItem(window, ctl::StatsItem, QStringLiteral("Stats Manager"), &MainWindow::mnuStats_Click, 425, true);
+        addItem(window, ctl::LineupItem, QStringLiteral("&Lineup Manager"), &MainWindow::mnuLineup_Click, 420, true);
+    mnuStats = addItem(window, ctl::StatsItem, QStringLiteral("St&ats Manager"), &MainWindow::mnuStats_Click, 425, true);
     mnumain->setChecked(true);
 
     QMenu* help = addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    addItem(help, QStringLiteral("mnuContents"), QStringLiteral("Contents"), &MainWindow::mnuContents_Click);
-    addItem(help, QStringLiteral("mnuScreen"), QStringLiteral("This Screen"), &MainWindow::mnuScreen_Click);
-    addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About Korvanes "), &MainWindow::mnuAbout_Click);
-    addItem(help, QStringLiteral("mnuweb"), QStringLiteral("Visit our Web site"), &MainWindow::mnuweb_Click);
+    addItem(help, QStringLiteral("mnuContents"), QStringLiteral("&Contents"), &MainWindow::mnuContents_Click);
+    addItem(help, QStringLiteral("mnuScreen"), QStringLiteral("&This Screen"), &MainWindow::mnuScreen_Click);
+    addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("&About Korvanes "), &MainWindow::mnuAbout_Click);
+    addItem(help, QStringLiteral("mnuweb"), QStringLiteral("&Visit our Web site"), &MainWindow::mnuweb_Click);
 
     // Two empty menus keep the reports menu apart from the others. They hold no command, so the
-    // keyboard passes over them.
+    // keyboard passes over them, and a screen reader never meets them (MenuBarAccess).
     addMenu(QStringLiteral("mnugap1"), QStringLiteral(" "))->menuAction()->setEnabled(false);
     addMenu(QStringLiteral("mnugap"), QStringLiteral(" "))->menuAction()->setEnabled(false);
 
     mnuhtm = addMenu(ctl::HtmlMenu, QStringLiteral("HTML &Reports/Graphs"));
-    addItem(mnuhtm, QStringLiteral("mnuviewhtm"), QStringLiteral("View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
-    mnusshtm = addItem(mnuhtm, QStringLiteral("mnusshtm"), QStringLiteral("Save Schedule in HTML Format"),
+    addItem(mnuhtm, QStringLiteral("mnuviewhtm"), QStringLiteral("&View Reports/Graphs"), &MainWindow::mnuviewhtm_Click);
+    mnusshtm = addItem(mnuhtm, QStringLiteral("mnusshtm"), QStringLiteral("&Save Schedule in HTML Format"),
                        &MainWindow::mnusshtm_Click);
-    mnuemailsch = addItem(mnuhtm, QStringLiteral("mnuemailsch"), QStringLiteral("email Schedule"),
+    mnuemailsch = addItem(mnuhtm, QStringLiteral("mnuemailsch"), QStringLiteral("&email Schedule"),
                           &MainWindow::mnuemailsch_Click);
 }
 
@@ -319,7 +360,7 @@ bool MainWindow::openManager(const ManagerCommand& c) {
 }
 
 void MainWindow::mnuSchedule_Click() {
-    openManager({EmailTarget::Schedule, QStringLiteral("Save/View Schedule as htm"), QStringLiteral("email Schedule"),
+    openManager({EmailTarget::Schedule, QStringLiteral("&Save/View Schedule as htm"), QStringLiteral("&email Schedule"),
                  false,
                  QStringLiteral("You must enter a team name before making a schedule...Select Team Manager from the "
                                 "main menu.."),
@@ -335,8 +376,8 @@ void MainWindow::mnuLineup_Click() {
 
 void MainWindow::mnuStats_Click() {
     const bool opened =
-        openManager({EmailTarget::Stats, QStringLiteral("Save/View Stats  as htm"),
-                     QStringLiteral("email current stat screen data"), true,
+        openManager({EmailTarget::Stats, QStringLiteral("&Save/View Stats  as htm"),
+                     QStringLiteral("&email current stat screen data"), true,
                      QStringLiteral("You must enter a team name, at least one player name in the Team Manager and at "
                                     "least one game in the Schedule Manager before entering Stats..."),
                      mnuStats, win::StatsManager});

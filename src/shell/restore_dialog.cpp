@@ -133,7 +133,7 @@ void RestoreDialog::Command2_Click() {
             continue;
         }
         auto leftOut = std::make_shared<QStringList>();
-        steps.push_back({row, QStringLiteral("  Copying from ") + from + QLatin1Char(' ') + item->text(),
+        steps.push_back({row, {QStringLiteral("  Copying from "), from, QLatin1Char(' ') + item->text()},
                          [source, destination, leftOut](const CopyProgress& progress) {
                              return restoreTeamFiles(source, destination, leftOut.get(), progress);
                          },

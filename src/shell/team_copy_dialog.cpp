@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -225,7 +226,7 @@ TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folde
     setCloseRule(CloseRule::CloseForOtherWindow);
     setFixedSize(px(layout.client.width()), px(layout.client.height()));
 
-    l13 = named(new QLineEdit(this), QStringLiteral("l13"));
+    l13 = named(new StatusLine(this), QStringLiteral("l13"));
     l13->setGeometry(fromTwips(layout.status));
     l13->setReadOnly(true);
     l13->setFrame(false);
@@ -463,7 +464,49 @@ void TeamCopyDialog::showBar(int entries, double part) {
     l11->resize(width, l11->height());
 }
 
-void TeamCopyDialog::showStatus(const QString& text) { l13->setText(text); }
+void TeamCopyDialog::showStatus(const StatusText& text) { l13->setStatus(text); }
+
+// ---- StatusLine ----
+
+StatusLine::StatusLine(QWidget* parent) : QLineEdit(parent) {}
+
+void StatusLine::setStatus(const StatusText& status) {
+    status_ = status;
+    setText(status.whole());
+    setToolTip(status.whole());
+    update();
+}
+
+QRect StatusLine::textRect() const {
+    // The inset a line box keeps on each side of its text.
+    constexpr int kInset = 2;
+    return contentsRect().marginsRemoved(textMargins()).adjusted(kInset, 0, -kInset, 0);
+}
+
+QString StatusLine::shownText() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int room = textRect().width();
+    const QString whole = text();
+    if (metrics.horizontalAdvance(whole) <= room) return whole;
+    if (!status_.path.isEmpty() && whole == status_.whole()) {
+        const QString ends = status_.before + status_.after;
+        // Letters drawn side by side can take a pixel more than each part measured alone.
+        for (int pathRoom = room - metrics.horizontalAdvance(ends);
+             pathRoom > metrics.horizontalAdvance(QStringLiteral("/\u2026/")); pathRoom -= 2) {
+            const QString shown =
+                status_.before + metrics.elidedText(status_.path, Qt::ElideMiddle, pathRoom) + status_.after;
+            if (metrics.horizontalAdvance(shown) <= room) return shown;
+        }
+    }
+    return metrics.elidedText(whole, Qt::ElideRight, room);
+}
+
+void StatusLine::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}
 
 void TeamCopyDialog::runCopies(std::vector<TeamCopyStep> steps, std::function<void()> finished) {
     run_ = std::make_unique<Run>(*this, std::move(steps), std::move(finished));

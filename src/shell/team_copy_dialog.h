@@ -2,6 +2,7 @@
 // What the backup and restore dialogs share: the team list with Select All and Deselect All, the
 // place list and the folder list, the status line and the progress bar, the folder they remember
 // between runs, and how a run starts and ends.
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -18,7 +19,6 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -33,12 +33,39 @@ struct TeamCopyLayout {
 // Pixels for twips.
 QRect fromTwips(const QRect& twips);
 
+// A status line's words: a folder's path between the words before and after it, the part that
+// gives way when the line is too short.
+struct StatusText {
+    QString before, path, after;
+    QString whole() const { return before + path + after; }
+};
+
+// The status line of a run (`l13`): read-only, out of the tab chain. What does not fit goes from
+// the middle of the path, so the line always shows how it starts and the team it ends with
+// (beyond that, from its end). text(), the tooltip and what a screen reader reads stay whole.
+class StatusLine : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget* parent);
+    void setStatus(const StatusText& status);
+    // What the line shows: the whole text, or shortened to its width.
+    QString shownText() const;
+    // The room the text is drawn in.
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    StatusText status_;
+};
+
 // One team of a run. The copy runs off the window thread, so it touches no window and nothing
 // the windows share: what it needs is gathered before the run. `done` runs on the window thread
 // with its result, and the next team waits for it (a box it shows halts the run).
 struct TeamCopyStep {
     int row = 0;     // the team's row in the list
-    QString status;  // the status line while it is copied
+    StatusText status;  // the status line while it is copied
     std::function<TeamCopyResult(const CopyProgress&)> copy;
     std::function<void(const TeamCopyResult&)> done;
 };
@@ -90,7 +117,7 @@ protected:
     void startRun(QPushButton* start, int entries);
     // The bar with `entries` done and the part (0 to 1) of the next; within a run it only grows.
     void showBar(int entries, double part = 0);
-    void showStatus(const QString& text);
+    void showStatus(const StatusText& text);
     // Copies the teams in turn on a thread of their own, the bar moving through each team's
     // row and the status line saying its status, then runs `finished` on the window thread.
     // Meanwhile the dialog is modal: the other windows repaint but take no input, and it cannot
@@ -102,7 +129,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    QLineEdit* l13 = nullptr;
+    StatusLine* l13 = nullptr;
     QLabel* l12 = nullptr;
     QLabel* l11 = nullptr;
     QPushButton* Command4 = nullptr;

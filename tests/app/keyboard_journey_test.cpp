@@ -358,10 +358,20 @@ std::vector<Round> everyWindow() {
     const auto fieldingStats = from(stats, "frmBatStats", "Command3");
     const auto lineup =
         manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) { w.pickRow(QStringLiteral("Combo1"), 1); });
+    // The e-mail dialog as the reports menu opens it, on the page just written for the mail.
+    const auto mailed = [](std::function<void(Journey&)> first) {
+        return [first](Journey& j) {
+            first(j);
+            j.platform.expectSaveFile(j.outsideFolder() + QStringLiteral("mailed.htm"));
+            j.ui().menu(QStringLiteral("mnuemailsch"));
+        };
+    };
     return {
         {"frmTeam", "a player shown", team},
         {"frmTeam", "adding a player", from(team, "frmTeam", "Command2")},
         {"email2", "", from(team, "frmTeam", "Command8")},
+        {"email2", "mailing the schedule", mailed(schedule)},
+        {"email2", "mailing the stats", mailed(stats)},
         {"FrmPrint", "", from(team, "frmTeam", "Command3")},
         {"frmSchedule", "an entry shown", schedule},
         {"frmSchedule", "adding an entry", from(schedule, "frmSchedule", "Cmdadd")},

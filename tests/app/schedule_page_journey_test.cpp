@@ -73,8 +73,8 @@ protected:
         ui().menu("Window/Schedule Manager");
         ui("frmSchedule").fireTimer("Timer1");
         ASSERT_TRUE(htmlMenuShown());
-        ASSERT_EQ(ui().find<QAction>("mnusshtm")->text(), "Save/View Schedule as htm");
-        ASSERT_EQ(ui().find<QAction>("mnuemailsch")->text(), "email Schedule");
+        ASSERT_EQ(ui().find<QAction>("mnusshtm")->text(), "&Save/View Schedule as htm");
+        ASSERT_EQ(ui().find<QAction>("mnuemailsch")->text(), "&email Schedule");
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(SchedulePageJourney, ThePageIsSavedViewedMailedAndFoundAgain) {
     EXPECT_EQ(state().LastHtmlFile, page);
     WindowDriver email = ui("email2");
     ASSERT_TRUE(email.isOpen());
-    EXPECT_EQ(email.text("cmdPrint"), "email Schedule");
+    EXPECT_EQ(email.text("cmdPrint"), "&email Schedule");
     EXPECT_EQ(email.text("c1_2"), QString::fromUtf8("Sam  Pérez"));  // the coaches without a name or address left out
 
     // Preview opens the page and leaves the dialog; Compose hands it to the mail program.

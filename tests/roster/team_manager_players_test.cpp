@@ -348,6 +348,47 @@ TEST_F(TeamManagerTest, SaveIsAltSOrReturnInAPlayerBox) {
     close();
 }
 
+// Return in a team box while a new player is shown empty stores the team and says nothing of a
+// player: none was begun. Once anything of the player is entered, it is the Save it always was.
+TEST_F(TeamManagerTest, ReturnInATeamBoxWithNoPlayerBegunStoresTheTeamAndSaysNothingOfAPlayer) {
+    const QString warning = QStringLiteral("You must enter both a first and last name to save a player.");
+    struct Case {
+        const char* what;
+        bool addPlayer;        // Add Player first (else the team has no players yet)
+        const char* begun;     // a player box typed into first, if any
+        const char* returnIn;  // where Return is pressed
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a team without players", false, nullptr, "Textleague", false},
+        {"Return in the player's own box", false, nullptr, "Textnamelast", true},
+        {"Add Player, the city kept", true, nullptr, "Textheadcoach", false},
+        {"a player begun", true, "Textnamefirst", "Textleague", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerRecord ann = player("Ann", "Adams", 1);
+        ann.set(PlayerRecord::City, QStringLiteral("Springfield"));
+        makeTeam(QStringLiteral("Tigers"), c.addPlayer ? std::vector<PlayerRecord>{ann} : std::vector<PlayerRecord>{});
+        open();
+        if (c.addPlayer) ui.click("Command2");
+        ASSERT_TRUE(ui.find("cmdsavenew")->isVisible());
+        if (c.begun) ui.type(QLatin1String(c.begun), QStringLiteral("Cy"));
+        ui.type("Textleague", QStringLiteral("Valley League"));
+        const std::size_t said = f.platform.shownMessages().size();
+        if (c.warned) f.platform.expectMessage(MsgResult::OK).withText(warning);
+        QTest::keyClick(ui.find(QLatin1String(c.returnIn)), Qt::Key_Return);
+        f.platform.verify();
+        EXPECT_EQ(f.platform.shownMessages().size() - said, c.warned ? 1u : 0u);
+        EXPECT_TRUE(read("admin.dax").contains("Valley League"));
+        EXPECT_TRUE(ui.find("cmdsavenew")->isVisible()) << "still adding a player";
+        EXPECT_EQ(read("teammem.dax").size(), c.addPlayer ? bytesOf(ann).size() : 0);
+        EXPECT_EQ(s().DataChanged, 0);
+        close();  // nothing unsaved to ask about
+        f.platform.verify();
+    }
+}
+
 // The calendar writes the birthdate and age captions; either way of writing them counts as an edit.
 TEST_F(TeamManagerTest, BirthdateAndAgeFromTheCalendarAreStored) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});

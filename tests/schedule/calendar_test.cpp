@@ -64,10 +64,11 @@ public:
     }
 };
 
-ScheduleEntry entry(const QDate& date, qint16 type) {
+ScheduleEntry entry(const QDate& date, qint16 type, const QString& opponent = QString()) {
     ScheduleEntry e;
     e.set(ScheduleEntry::GameDate, date);
     e.set(ScheduleEntry::GameType, type);
+    e.set(ScheduleEntry::Opponent, opponent);
     return e;
 }
 
@@ -463,20 +464,36 @@ TEST_F(CalendarTest, StepsStopAtTheEndsOfTheRange) {
     EXPECT_EQ(first.focusWidget(), first.pnlday(first.grid().offset + 1));
 }
 
+// The colours say to the eye which days hold a game; a screen reader hears it in each day's name,
+// with the opponent, every entry of the day, and the mark in its description.
 TEST_F(CalendarTest, DayCellsSayTheirDateAndWhatFallsOnIt) {
-    setSchedule({entry({2001, 5, 2}, GameType::Practice), entry({2001, 5, 9}, GameType::Game)});
+    setSchedule({entry({2001, 5, 2}, GameType::Practice, QStringLiteral("Hawks")),
+                 entry({2001, 5, 9}, GameType::Game, QStringLiteral(" Hawks ")),
+                 entry({2001, 5, 12}, GameType::Game, QStringLiteral("Owls")),
+                 entry({2001, 5, 12}, GameType::Practice), entry({2001, 5, 15}, GameType::Tournament),
+                 entry({2001, 5, 16}, GameType::Playoff, QStringLiteral("Bears")),
+                 entry({2001, 6, 1}, GameType::Game, QStringLiteral("Lions"))});
     CalendarWindow& c = open(ManagerView::Schedule);
     auto said = [&](int day) {
         QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(c.pnlday(c.grid().offset + day - 1));
         return cell->text(QAccessible::Name) + " / " + cell->text(QAccessible::Description);
     };
-    EXPECT_EQ(said(2), "Wednesday, May 2, 2001 / Practice day");
-    EXPECT_EQ(said(9), "Wednesday, May 9, 2001 / Game day");
+    EXPECT_EQ(said(2), "Wednesday, May 2, 2001: practice / Practice day");
+    EXPECT_EQ(said(9), "Wednesday, May 9, 2001: game against Hawks / Game day");
+    EXPECT_EQ(said(12), "Saturday, May 12, 2001: game against Owls, practice / Game day");
+    EXPECT_EQ(said(15), "Tuesday, May 15, 2001: tournament game / Game day");
+    EXPECT_EQ(said(16), "Wednesday, May 16, 2001: playoff game against Bears / Game day");
     EXPECT_EQ(said(10), "Thursday, May 10, 2001 / ");
-    ui.click("cmdtoday");
-    EXPECT_EQ(said(15), "Tuesday, May 15, 2001 / Today");
+    EXPECT_EQ(said(31), "Thursday, May 31, 2001 / ") << "the next month's game is not this month's";
+    ui.click("cmdtoday");  // May 15 is today: the mark changes, the game stays said
+    EXPECT_EQ(said(15), "Tuesday, May 15, 2001: tournament game / Today");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(c.pnlday(0))->role(), QAccessible::Button);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&c)->text(QAccessible::Name), "Calendar");
+
+    // Another month says its own games.
+    c.findChild<QScrollBar*>("hscrDate")->setValue(c.findChild<QScrollBar*>("hscrDate")->value() + 1);
+    ASSERT_EQ(c.monthCaption(), "June 2001");
+    EXPECT_EQ(said(1), "Friday, June 1, 2001: game against Lions / Game day");
 }
 
 TEST_F(CalendarTest, ClosesWhenAnotherWindowIsActivated) {

@@ -255,8 +255,8 @@ TEST_F(SchedulePageCommand, TheMailCommandOpensTheEmailDialogForThePage) {
     Window* email = f.app->windows.loaded(win::Email);
     ASSERT_NE(email, nullptr);
     EXPECT_TRUE(email->isVisible());
-    EXPECT_EQ(email->findChild<QPushButton*>("cmdPrint")->text(), "email Schedule");
-    EXPECT_EQ(email->findChild<QPushButton*>("Command3")->text(), "Preview Schedule");
+    EXPECT_EQ(email->findChild<QPushButton*>("cmdPrint")->text(), "&email Schedule");
+    EXPECT_EQ(email->findChild<QPushButton*>("Command3")->text(), "&Preview Schedule");
     EXPECT_TRUE(f.platform.shownMessages().empty());
 }
 

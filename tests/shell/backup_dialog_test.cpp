@@ -197,7 +197,8 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
     test::HeldCopy held(c.f.platform, "/admin.dax");
     ui.click("Command1");
     for (int team = 0; team < 2 && held.waitHeld(); ++team) {
-        seen.push_back({ui.find("l11")->width(), ui.text("l13"), ui.find<QListWidget>("filelist")->currentRow(),
+        seen.push_back({ui.find("l11")->width(), ui.find<StatusLine>("l13")->shownText(),
+                        ui.find<QListWidget>("filelist")->currentRow(),
                         ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden(),
                         ui.find("l11")->window()->cursor().shape() == Qt::WaitCursor,
                         !ui.find("filelist")->isEnabled() && !ui.find("Dir2")->isEnabled() &&
@@ -616,6 +617,37 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     EXPECT_EQ(c.state().PlayerCount, 3);  // the old team stays in memory until one is chosen
     EXPECT_EQ(c.last(), c.backup);
     EXPECT_EQ(c.f.platform.shownMessages().size(), 1u);
+}
+
+// A folder path longer than the status line gives way in its middle: the line shows how it
+// starts, where the path starts and ends, and the team; its text stays whole for a screen reader.
+TEST(RestoreDialog, TheStatusLineShowsItsStartAndTheTeamWithTheLongPathShortenedInTheMiddle) {
+    Restoring c;
+    const QString deep = c.stick + "/Seasons/Spring league twenty twenty six/Copies the coach kept";
+    c.write("stick/Seasons/Spring league twenty twenty six/Copies the coach kept/Tigers/admin.dax", "t");
+    c.storeLast(deep);
+    WindowDriver ui = c.open("restore");
+    Copying::tick(ui, {"Tigers"});
+    c.expectQuestion(MsgResult::Yes, deep);
+    test::HeldCopy held(c.f.platform, "/admin.dax");
+    ui.click("Command2");
+    ASSERT_TRUE(held.waitHeld());
+    auto* line = ui.find<StatusLine>("l13");
+    const QString text = line->text();
+    const QString shown = line->shownText();
+    const bool fits = line->fontMetrics().horizontalAdvance(shown) <= line->textRect().width();
+    held.release();
+    ui.waitClosed();
+
+    const QString ellipsis = QString(QChar(0x2026));
+    EXPECT_EQ(text, "  Copying from " + deep + " Tigers");
+    EXPECT_TRUE(fits) << shown.toStdString();
+    ASSERT_EQ(shown.count(ellipsis), 1) << shown.toStdString();
+    const QString head = shown.section(ellipsis, 0, 0), tail = shown.section(ellipsis, 1);
+    EXPECT_TRUE(head.startsWith("  Copying from /")) << shown.toStdString();
+    EXPECT_TRUE(deep.startsWith(head.mid(15))) << shown.toStdString();
+    EXPECT_TRUE(tail.endsWith(" Tigers")) << shown.toStdString();
+    EXPECT_TRUE(deep.endsWith(tail.chopped(7))) << shown.toStdString();
 }
 
 TEST(RestoreDialog, NothingTickedOrNothingListed) {

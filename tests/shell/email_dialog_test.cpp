@@ -12,6 +12,7 @@
 #include "shell/email_dialog.h"
 #include "shell/email_logic.h"
 #include "support/accessibility_check.h"
+#include "support/alt_keys.h"
 #include "support/journey.h"
 
 using namespace kv;
@@ -139,8 +140,10 @@ TEST(EmailDialogRows, NamelessRowsSayWhoseAddressOrAreLeftOut) {
     }
 }
 
+// With an address among the names (none: NoAddressAtAllIsSaid), the window's height follows
+// the rows.
 TEST(EmailDialogRows, TheWindowGrowsPastSevenRows) {
-    const Person p{QStringLiteral("A"), QStringLiteral("B"), QString()};
+    const Person p{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a@b.c")};
     struct Case {
         int players;
         int height;
@@ -152,6 +155,67 @@ TEST(EmailDialogRows, TheWindowGrowsPastSevenRows) {
         EXPECT_EQ(d.rowCount(), c.players);  // no coach has a name or an address
         EXPECT_EQ(d.height(), c.height) << c.players;
         EXPECT_LE(e.row(d.rowCount())->geometry().bottom(), d.height());
+    }
+}
+
+// Each mode shows its own buttons; in each, every button has an Alt letter of its own, and the
+// letter works from a name's box.
+TEST(EmailDialogKeys, EveryModesButtonsHaveTheirOwnAltLetters) {
+    for (const qint16 mode : {EmailTarget::Team, EmailTarget::Schedule, EmailTarget::Stats}) {
+        SCOPED_TRACE(mode);
+        Email e;
+        e.coaches(QStringLiteral("Ann"), QStringLiteral("ann@club.org"));
+        EmailDialog& d = e.open(mode);
+        EXPECT_EQ(test::buttonsWithoutALetter(&d), QStringList{});
+        EXPECT_EQ(test::sharedAltLetters(&d), QStringList{});
+
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        e.row(1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);  // Select All
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.row(1)->isChecked(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        if (mode == EmailTarget::Team) {
+            EXPECT_TRUE(e.isOpen()) << "no Alt+E in the team's mode";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !e.isOpen(); }));
+        EXPECT_EQ(e.state().EmailRecipients, "ann@club.org");
+    }
+}
+
+// With not one address among the names every box is greyed; a line under them says why, and
+// goes when one name has an address.
+TEST(EmailDialogRows, NoAddressAtAllIsSaid) {
+    const QString why = QString::fromLatin1(EmailDialog::kNoAddressText);
+    const Person nobody{QStringLiteral("Sam"), QStringLiteral("Ortiz"), QString()};
+    const struct {
+        const char* what;
+        std::vector<Person> players;
+        QString headMail;
+        bool said;
+    } cases[] = {
+        {"no names at all", {}, QString(), true},
+        {"names without addresses", {nobody, nobody}, QString(), true},
+        {"past seven names", std::vector<Person>(9, nobody), QString(), true},
+        {"the coach has one", {nobody}, QStringLiteral("ann@club.org"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Email e;
+        e.coaches(QStringLiteral("Ann"), c.headMail);
+        e.players(c.players);
+        EmailDialog& d = e.open(EmailTarget::Schedule);
+        auto* label = d.findChild<QLabel*>(QStringLiteral("lblNoAddress"));
+        ASSERT_EQ(label != nullptr, c.said);
+        if (!c.said) continue;
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text(), why);
+        // Under the last name and inside the window, whole.
+        EXPECT_GT(label->y(), e.row(d.rowCount())->geometry().bottom());
+        EXPECT_LE(label->geometry().bottom(), d.height());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_EQ(test::accessibilityProblems(&d), QStringList{});
     }
 }
 
@@ -228,8 +292,8 @@ TEST(EmailDialogCompose, OtherModesSendTheLastPageAttached) {
         const char* compose;
         const char* preview;  // nullptr: Preview hidden
     };
-    const Case cases[] = {{EmailTarget::Schedule, "email Schedule", "Preview Schedule"},
-                          {EmailTarget::Stats, "email Stats", "Preview Stats"},
+    const Case cases[] = {{EmailTarget::Schedule, "&email Schedule", "&Preview Schedule"},
+                          {EmailTarget::Stats, "&email Stats", "&Preview Stats"},
                           {EmailTarget::None, "&Compose email", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.compose);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -13,11 +14,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "shell/main_window.h"
 #include "shell/trigger_label.h"
+#include "support/accessibility_check.h"
+#include "support/alt_keys.h"
 #include "support/journey.h"
 
 using namespace kv;
@@ -129,26 +133,26 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndCaptions) {
         const char* caption;
     };
     const std::vector<Item> items = {
-        {"mnuFile", "mnupsche", "Print Schedule"},
-        {"mnuFile", "mnupstat", "Print Stat Definitions"},
+        {"mnuFile", "mnupsche", "&Print Schedule"},
+        {"mnuFile", "mnupstat", "Print &Stat Definitions"},
         {"mnuFile", "mnuExit", "E&xit Korvane "},
-        {"mnut", "mnuts", "Select"},
-        {"mnut", "mnuat", "Add"},
-        {"mnut", "mnudt", "Delete"},
-        {"mnut", "mnuit", "Import/Restore"},
-        {"mnut", "mnubt", "Backup"},
-        {"mnuWindow", "mnumain", "Main Screen"},
-        {"mnuWindow", "mnuteam", "Team Manager"},
-        {"mnuWindow", "mnuSchedule", "Schedule Manager"},
-        {"mnuWindow", "mnuLineup", "Lineup Manager"},
-        {"mnuWindow", "mnuStats", "Stats Manager"},
-        {"mnuHelp", "mnuContents", "Contents"},
-        {"mnuHelp", "mnuScreen", "This Screen"},
-        {"mnuHelp", "mnuAbout", "About Korvanes "},
-        {"mnuHelp", "mnuweb", "Visit our Web site"},
-        {"mnuhtm", "mnuviewhtm", "View Reports/Graphs"},
-        {"mnuhtm", "mnusshtm", "Save Schedule in HTML Format"},
-        {"mnuhtm", "mnuemailsch", "email Schedule"},
+        {"mnut", "mnuts", "&Select"},
+        {"mnut", "mnuat", "&Add"},
+        {"mnut", "mnudt", "&Delete"},
+        {"mnut", "mnuit", "&Import/Restore"},
+        {"mnut", "mnubt", "&Backup"},
+        {"mnuWindow", "mnumain", "&Main Screen"},
+        {"mnuWindow", "mnuteam", "&Team Manager"},
+        {"mnuWindow", "mnuSchedule", "&Schedule Manager"},
+        {"mnuWindow", "mnuLineup", "&Lineup Manager"},
+        {"mnuWindow", "mnuStats", "St&ats Manager"},
+        {"mnuHelp", "mnuContents", "&Contents"},
+        {"mnuHelp", "mnuScreen", "&This Screen"},
+        {"mnuHelp", "mnuAbout", "&About Korvanes "},
+        {"mnuHelp", "mnuweb", "&Visit our Web site"},
+        {"mnuhtm", "mnuviewhtm", "&View Reports/Graphs"},
+        {"mnuhtm", "mnusshtm", "&Save Schedule in HTML Format"},
+        {"mnuhtm", "mnuemailsch", "&email Schedule"},
     };
     for (const Item& it : items) {
         auto* menu = main->findChild<QMenu*>(it.menu);
@@ -257,6 +261,85 @@ TEST_F(MainWindowTest, EveryMenuOpensByAltAndItsLetter) {
     }
 }
 
+// In every state of the menus each entry shown has a letter no other entry of its menu has.
+TEST_F(MainWindowTest, EveryMenuEntryHasALetterOfItsOwnInEveryState) {
+    useFullTeam();
+    for (const char* command : {"mnumain", "mnuteam", "mnuSchedule", "mnuLineup", "mnuStats"}) {
+        SCOPED_TRACE(command);
+        ui.menu(command);
+        EXPECT_EQ(test::menuEntriesWithoutTheirOwnLetter(main->findChild<QMenuBar*>()), QStringList{});
+        UnloadOtherForms(app(), win::Main);
+    }
+}
+
+// A letter typed in an open menu chooses its entry, as the Return key on it would.
+TEST_F(MainWindowTest, ALetterTypedInAnOpenMenuChoosesItsEntry) {
+    useFullTeam();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const struct {
+        const char* opened;  // the manager open first, if any
+        Qt::Key menu;
+        char letter;
+        std::function<bool()> chosen;
+    } cases[] = {
+        {nullptr, Qt::Key_W, 't', [&] { return isLoaded("frmTeam"); }},
+        {nullptr, Qt::Key_W, 's', [&] { return isLoaded("frmSchedule"); }},
+        {nullptr, Qt::Key_W, 'a', [&] { return isLoaded("frmBatStats"); }},
+        {nullptr, Qt::Key_H, 'c', [&] { return f.platform.helpContexts() == std::vector<int>{HelpTopic::MainScreen}; }},
+        {"mnuSchedule", Qt::Key_R, 'e', [&] { return log("frmSchedule").bumps == std::vector<QString>{"Label12"}; }},
+        {"mnuStats", Qt::Key_R, 's', [&] { return log("frmBatStats").bumps == std::vector<QString>{"Label9"}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        if (c.opened) {
+            ui.menu(c.opened);
+            if (auto* list = app().windows.loaded("frmSchedule"))
+                list->findChild<QListWidget*>("lstSchedule")->addItem("May 2");
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        }
+        ASSERT_FALSE(c.chosen());
+        QTest::keyClick(main, c.menu, Qt::AltModifier);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(open, nullptr);
+        QTest::keyClick(open, c.letter);
+        WindowDriver::flush();
+        EXPECT_TRUE(c.chosen());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        UnloadOtherForms(app(), win::Main);
+    }
+}
+
+// A screen reader finds in the menu bar the menus a user sees, each by its caption: not the two
+// blank spacers, nor the reports menu while it is hidden. Each menu sits under its own item.
+TEST_F(MainWindowTest, TheMenuBarsTreeHoldsTheMenusShownAndNoBlankItem) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    auto* bar = main->findChild<QMenuBar*>();
+    auto names = [&] {
+        QStringList shown;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface* item = face->child(i);
+            shown << item->text(QAccessible::Name);
+            EXPECT_EQ(item->role(), QAccessible::MenuItem);
+            EXPECT_EQ(face->indexOfChild(item), i);
+            EXPECT_EQ(item->parent(), face);
+            QAccessibleInterface* menu = item->child(0);
+            EXPECT_TRUE(menu && menu->parent() == item) << shown.back().toStdString();
+        }
+        return shown;
+    };
+    EXPECT_EQ(names(), (QStringList{"File", "Teams", "Window", "Help"}));
+    EXPECT_EQ(test::accessibilityProblems(main), QStringList{});
+    useFullTeam();
+    ui.menu("mnuSchedule");
+    EXPECT_EQ(names(), (QStringList{"File", "Teams", "Window", "Help", "HTML Reports/Graphs"}));
+    EXPECT_EQ(test::accessibilityProblems(main), QStringList{});
+}
+
 // ---- Window menu ----
 
 TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
@@ -284,11 +367,11 @@ TEST_F(MainWindowTest, ManagerCommandsOpenTheirWindowWhenTheTeamIsReady) {
     // The Stats Manager's game list is made visible once it is shown.
     ui.menu("mnuStats");
     EXPECT_FALSE(app().windows.loaded("frmBatStats")->findChild<QComboBox*>("cboGame")->isHidden());
-    EXPECT_EQ(item("mnusshtm")->text(), "Save/View Stats  as htm");
-    EXPECT_EQ(item("mnuemailsch")->text(), "email current stat screen data");
+    EXPECT_EQ(item("mnusshtm")->text(), "&Save/View Stats  as htm");
+    EXPECT_EQ(item("mnuemailsch")->text(), "&email current stat screen data");
     ui.menu("mnuSchedule");
-    EXPECT_EQ(item("mnusshtm")->text(), "Save/View Schedule as htm");
-    EXPECT_EQ(item("mnuemailsch")->text(), "email Schedule");
+    EXPECT_EQ(item("mnusshtm")->text(), "&Save/View Schedule as htm");
+    EXPECT_EQ(item("mnuemailsch")->text(), "&email Schedule");
 }
 
 // A refused command leaves the manager that is open as it was: its e-mail mode, its reports menu
@@ -304,7 +387,7 @@ TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedAndTheOpenManagersMenuStay
         const char* pageCommand;
     };
     for (const Case& c : {Case{"mnuteam", EmailTarget::Team, false, nullptr},
-                          Case{"mnuSchedule", EmailTarget::Schedule, true, "Save/View Schedule as htm"}}) {
+                          Case{"mnuSchedule", EmailTarget::Schedule, true, "&Save/View Schedule as htm"}}) {
         SCOPED_TRACE(c.open);
         useTeam(QStringLiteral("Tigers"), 9, {GameType::Practice, GameType::Practice});
         ui.menu(c.open);
@@ -321,7 +404,7 @@ TEST_F(MainWindowTest, StatsWithOnlyPracticesIsRefusedAndTheOpenManagersMenuStay
         EXPECT_EQ(htmlMenuShown(), c.htmlMenu);
         if (c.pageCommand) {
             EXPECT_EQ(item("mnusshtm")->text(), c.pageCommand);
-            EXPECT_EQ(item("mnuemailsch")->text(), "email Schedule");
+            EXPECT_EQ(item("mnuemailsch")->text(), "&email Schedule");
         }
         EXPECT_EQ(checkedItems(), std::vector<QString>{c.open});
         UnloadOtherForms(app(), win::Main);

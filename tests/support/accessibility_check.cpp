@@ -74,14 +74,22 @@ QString windowName(QWidget* window) {
     return name;
 }
 
-void checkMenuBar(const QMenuBar* bar, QStringList& problems) {
-    int index = 0;
-    for (const QAction* item : bar->actions()) {
-        ++index;
-        // A disabled blank item is spacing, not a command.
-        if (!item->isVisible() || item->isSeparator() || !item->isEnabled()) continue;
-        if (QString(item->text()).remove(QLatin1Char('&')).trimmed().isEmpty())
-            problems << QStringLiteral("%1: menu %2 has no caption").arg(describe(bar)).arg(index);
+// The menu bar as a screen reader reads it: every item in its tree is a menu shown, with a caption
+// (a blank spacer or a menu hidden for now is no part of it), and names the bar as its parent.
+void checkMenuBar(QMenuBar* bar, QStringList& problems) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+    if (!face) return;
+    for (int index = 0; index < face->childCount(); ++index) {
+        QAccessibleInterface* item = face->child(index);
+        const QString where = QStringLiteral("%1: item %2").arg(describe(bar)).arg(index + 1);
+        if (!item) {
+            problems << where + QStringLiteral(" is missing");
+            continue;
+        }
+        if (item->text(QAccessible::Name).trimmed().isEmpty()) problems << where + QStringLiteral(" has no caption");
+        if (item->state().invisible) problems << where + QStringLiteral(" is hidden");
+        if (face->indexOfChild(item) != index)
+            problems << where + QStringLiteral(" is not found at its place");
     }
 }
 

@@ -20,7 +20,7 @@ namespace kv::test {
 //   yet) has no name unless it was given one; the scroll bars a control shows and a list box's
 //   edit line need names too;
 // - every control a user types into, ticks, picks from or presses takes the focus by Tab;
-// - every command of a menu bar has a caption.
+// - every item of a menu bar's accessibility tree is a menu shown with a caption.
 // Windows of their own inside it (the managers in the main window's area, menus, popups) are
 // not part of it: check them on their own.
 QStringList accessibilityProblems(QWidget* window);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -47,8 +48,35 @@ inline QMap<QChar, QStringList> menuBarLetters(const QMenuBar* bar) {
     return keys;
 }
 
+// The entries of a menu bar's menus that a letter typed in the open menu does not reach alone:
+// an entry shown without a letter ("Window: Stats Manager has no letter"), or a letter two
+// entries shown in one menu share ("Window: S: Schedule Manager, Stats Manager"). Run it in each
+// state the menus are in: captions change with the manager open.
+inline QStringList menuEntriesWithoutTheirOwnLetter(const QMenuBar* bar) {
+    QStringList problems;
+    for (const QAction* item : bar->actions()) {
+        const QMenu* menu = item->menu();
+        if (!menu) continue;
+        const QString menuName = QString(item->text()).remove(u'&').trimmed();
+        QMap<QChar, QStringList> entries;
+        for (const QAction* entry : menu->actions()) {
+            if (entry->isSeparator() || !entry->isVisible()) continue;
+            const QString name = QString(entry->text()).remove(u'&').trimmed();
+            if (const QChar k = altLetter(entry->text()); !k.isNull())
+                entries[k] << name;
+            else
+                problems << QStringLiteral("%1: %2 has no letter").arg(menuName, name);
+        }
+        for (auto k = entries.cbegin(); k != entries.cend(); ++k)
+            if (k.value().size() > 1)
+                problems << QStringLiteral("%1: %2: %3").arg(menuName, QString(k.key()).toUpper(), k.value().join(QStringLiteral(", ")));
+    }
+    return problems;
+}
+
 // The buttons shown in a window that no Alt letter reaches: neither their caption nor a shown
-// caption label beside them (the date button ":::") has one.
+// caption label beside them (the date button ":::") has one. It sees only what is shown: check a
+// window with modes in each (the e-mail dialog for the team, the schedule and the stats).
 inline QStringList buttonsWithoutALetter(const QWidget* window) {
     QList<const QWidget*> lent;
     for (const QLabel* l : window->findChildren<QLabel*>())
