@@ -4,7 +4,8 @@
 // the names from here for its --wrap options (tests/CMakeLists.txt), and the recorder
 // (file_calls.cpp) declares its __real_ and __wrap_ functions from here alone, so a __wrap_
 // defined for a call missing here fails the build (-Wmissing-declarations) instead of escaping
-// the recorder unseen. One entry a line: return type, name, parameters.
+// the recorder unseen, and so does a call the --wrap options lost (its __real_ is never
+// resolved). One entry a line: return type, name, parameters.
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>

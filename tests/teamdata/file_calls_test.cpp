@@ -7,22 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <cstdint>
 #include <vector>
 
 #include "support/file_calls.h"
 #include "support/team_folder.h"
-#include "support/wrapped_calls.h"
 #include "teamdata/atomic_write.h"
 #include "teamdata/file_io.h"
 #include "teamdata/recordfile.h"
 
 using namespace kv;
 using kv::test::TeamFolder;
-
-extern "C" {
-KV_WRAPPED_CALLS(KV_DECLARE_WRAPPED)
-}
 
 namespace {
 
@@ -130,13 +124,4 @@ TEST(FileCallRecorder, ADiskKindHoldsForItsFolderAlone) {
     EXPECT_FALSE(fuse(other));
     test::setDiskUnder({}, test::Disk::Ext4);
     EXPECT_FALSE(fuse(disk));
-}
-
-// Every call of the one list is wrapped in the test programs: a name the build's --wrap options
-// left out would reach libc itself, past the recorder.
-TEST(FileCalls, EveryListedCallReachesTheRecorder) {
-#define KV_EXPECT_WRAPPED(type, name, params) \
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&::name), reinterpret_cast<std::uintptr_t>(&__wrap_##name)) << #name;
-    KV_WRAPPED_CALLS(KV_EXPECT_WRAPPED)
-#undef KV_EXPECT_WRAPPED
 }

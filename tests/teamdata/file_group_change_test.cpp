@@ -1069,7 +1069,10 @@ TEST(FileGroupChange, ARecordOfAnEarlierFormatIsSetAsideAndActsOnNothing) {
         const auto aside = std::find_if(left.begin(), left.end(), [&](const auto& f) {
             return f.first.startsWith(QString(cases[i].record) + ".aside-");
         });
-        ASSERT_NE(aside, left.end());
+        if (aside == left.end()) {
+            ADD_FAILURE() << "no record set aside";
+            continue;
+        }
         EXPECT_EQ(aside->second, records[i]);
         left.erase(aside);
         // What the load makes of a file it does not find is no part of the change.
