@@ -346,8 +346,8 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
     // link, which no copy would be.
     struct stat st {};
     int openError = fileFaultAt(FileStep::Open, dir.pathOf(name));
-    const Descriptor in(openError ? -1
-                                  : ::openat(dir.fd(), from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor in(
+        openError ? -1 : ::openat(dir.fd(), from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0 && !openError && errno != ELOOP) openError = errno;
     if (in.get() >= 0 && ::fstat(in.get(), &st) != 0) openError = errno;
     if (openError) {

@@ -73,7 +73,8 @@ TEST(FailureReasons, EachFailedStepSaysItsOwnReason) {
          save, "Input/output error", "Cannot replace"},
         {"the status read of the team folder", test::Disk::Ext4,
          [](const QString& folder, const QString&) {
-             return [=](FileStep at, const QString& path) { return at == FileStep::Status && path == folder ? EIO : 0; };
+             return
+                 [=](FileStep at, const QString& path) { return at == FileStep::Status && path == folder ? EIO : 0; };
          },
          save, "Input/output error", "Cannot write"},
         {"the opening of the old file for its copy, without links", test::Disk::Fat,
@@ -116,9 +117,8 @@ TEST(FailureReasons, ACopyWhoseSourceCannotBeSeenSaysWhy) {
         const QByteArray before = test::readFile(destination + "/stats.dax");
         TeamCopyResult r;
         {
-            const Fault fault([&](FileStep at, const QString& path) {
-                return at == FileStep::Status && path == source ? EIO : 0;
-            });
+            const Fault fault(
+                [&](FileStep at, const QString& path) { return at == FileStep::Status && path == source ? EIO : 0; });
             r = backup ? backupTeamFiles(source, destination) : restoreTeamFiles(source, destination);
         }
         EXPECT_EQ(r.outcome, TeamCopy::Failed);
