@@ -343,7 +343,13 @@ void StartupSplash::moveOldLayout() {
     const QString name = trimBlanks(s.MigrationTeamName);
     if (isPlainFolderName(name)) {
         const QString target = here + name + QLatin1Char('/');
-        QDir().mkdir(target);
+        // The folder's name is on the disk before any original goes: a power cut after a removal
+        // never takes the folder, and the copies in it, away with it. Where it cannot be made,
+        // every file stays where it is.
+        if (!makeFolder(here + name)) {
+            emptyTeamInfo(s);
+            return;
+        }
         for (int i = 0; i < filelist->count(); ++i) {
             const QString file = filelist->item(i)->text();
             // The original goes only once its copy is safely in place.

@@ -60,9 +60,12 @@ private:
     StatusText status_;
 };
 
-// One team of a run. The copy runs off the window thread, so it touches no window and nothing
-// the windows share: what it needs is gathered before the run. `done` runs on the window thread
-// with its result, and the next team waits for it (a box it shows halts the run).
+// One team of a run. The copy runs off the window thread, so it touches no window and none of the
+// state the windows hold: what it needs is gathered before the run. It does change the files of a
+// team folder, the open team's too: a backup, or a restore over a team, first finishes a change
+// a stop left pending in the team's folder, and a restore then replaces that folder (after which
+// a team is chosen again). `done` runs on the window thread with its result, and the next team
+// waits for it (a box it shows halts the run).
 struct TeamCopyStep {
     int row = 0;     // the team's row in the list
     StatusText status;  // the status line while it is copied

@@ -275,8 +275,11 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
                       Written* written, SyncNow sync, Descriptor* held) {
     struct stat st {};
-    const QString folder = folderOf(target);
-    if (::stat(native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    // A folder whose status cannot be read may well be there: its reason is said.
+    int error = 0;
+    const Kind folder = kindOf(folderOf(target), error, Follow::Yes);
+    if (error && error != ENOTDIR) return failure(QStringLiteral("Cannot write"), path, error);
+    if (folder != Kind::Folder)
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
     const bool exists = links == LinkRule::ReplaceLink ? ::lstat(native(target).constData(), &st) == 0
                                                        : ::stat(native(target).constData(), &st) == 0;
@@ -291,7 +294,7 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
 
     if (regular) dropCachedPages(target);
 
-    int error = fileFaultAt(FileStep::CreateTemp, path);
+    error = fileFaultAt(FileStep::CreateTemp, path);
     const int fd = error ? -1 : createTemp(target, temp, error);
     if (fd < 0) return failure(QStringLiteral("Cannot write"), path, error);
     const auto fail = [&](const WriteResult& why) {
@@ -338,9 +341,20 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
         return 0;
     });
     if (linkError == 0) return true;
+    // The old file opened to be copied, through the seam as any data file read (FileStep::Open). A
+    // file that cannot be opened or seen says its own reason, not the refused link's; ELOOP is a
+    // link, which no copy would be.
     struct stat st {};
-    const Descriptor in(::openat(dir.fd(), from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    int openError = fileFaultAt(FileStep::Open, dir.pathOf(name));
+    const Descriptor in(
+        openError ? -1 : ::openat(dir.fd(), from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0 && !openError && errno != ELOOP) openError = errno;
+    if (in.get() >= 0 && ::fstat(in.get(), &st) != 0) openError = errno;
+    if (openError) {
+        error = openError;
+        return false;
+    }
+    if (in.get() < 0 || !S_ISREG(st.st_mode)) {
         error = linkError;  // no regular file of its own (a link, a device): nothing to copy
         return false;
     }
@@ -360,8 +374,9 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
         return 0;
     });
     if (error) return false;
-    bool ok = bool(copyRest(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr));
-    if (!ok) error = EIO;
+    const WriteResult copied = copyRest(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
+    bool ok = copied.ok;
+    if (!ok) error = copied.code ? copied.code : EIO;  // a full disk, a refused write: the system's own reason
     if (ok && (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fsync(out.get()) != 0)) {
         error = errno;
         ok = false;

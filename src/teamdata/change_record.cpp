@@ -122,4 +122,6 @@ std::optional<std::vector<ChangeLine>> parseRecord(QByteArrayView text) {
     return lines;
 }
 
+bool isCheckedRecord(QByteArrayView text) { return text.startsWith(kHeader) && parseRecord(text); }
+
 }  // namespace kv

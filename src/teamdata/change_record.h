@@ -13,9 +13,10 @@
 // name, the new bytes' name, the old file's kept name ("-" for none; names percent-encoded);
 // then a write's size and CRC-32 in hex, and the old file's (a link's: of the text it holds).
 // The header makes a record cut short, at a line's end too, no record. Team folders stopped in
-// the middle of a change may hold a record in an older format, read too: format 3 ("korvane
-// change 3", no header count and no old file's size) and format 2 (its temporary names without
-// the mark); their changes are still finished.
+// the middle of a change may hold a record in an older format, read too, so that the files it
+// names are kept: format 3 ("korvane change 3", no header count and no old file's size) and
+// format 2 (its temporary names without the mark). No change of theirs is acted on: nothing
+// tells one cut at a line's end from a smaller change, and a format 2 name may be a user's file.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -57,5 +58,8 @@ QByteArray recordText(const std::vector<ChangeLine>& lines);
 // checksum fails). Each line names a data file of the folder and only our own temporary names of
 // it, once, so a record moves nothing else.
 std::optional<std::vector<ChangeLine>> parseRecord(QByteArrayView text);
+// Whether the text is a whole record of the current format, whose header vouches for its lines:
+// the only kind a change is finished or undone by.
+bool isCheckedRecord(QByteArrayView text);
 
 }  // namespace kv

@@ -261,10 +261,9 @@ void learnPrint(const QString& path) {
 }
 
 // Whether the line's old file stands at the path (a link as the link). nullopt, error set, when
-// it could not be read. A record that holds no print of it (the older formats) takes what stands
-// there for it.
+// it could not be read. Without a print of it (no record acted on lacks one) nothing is.
 std::optional<bool> holdsOld(const QString& path, const ChangeLine& l, int& error) {
-    if (l.oldSize < 0) return true;
+    if (l.oldSize < 0) return false;
     if (!l.oldIsLink) return holds(path, l.oldSize, l.oldChecksum, error);
     if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
     const std::optional<QByteArray> text = linkText(path, error);
@@ -718,6 +717,10 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
     if (change == Kind::Missing && undo == Kind::Missing) return {};
     const QString damaged = QStringLiteral("its record is not one this program wrote");
+    // A record of an earlier format holds no check: cut at a line's end it reads as a smaller
+    // change, and its names may be a user's files. The files stay as they are.
+    const QString unchecked =
+        QStringLiteral("its record was written by an earlier version of this program and cannot be checked");
     if (change != Kind::Missing && undo != Kind::Missing) {
         // Where a rename may be separate writes the program switches records by writing the other
         // anew before the first goes (switchRecord): a cut between leaves both, the same text.
@@ -730,6 +733,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
         if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
         if (!changeText || !undoText || *changeText != *undoText || !parseRecord(*changeText))
             return unusable(dir, rule, damaged);
+        if (!isCheckedRecord(*changeText)) return unusable(dir, rule, unchecked);
         Play play{dir, nullptr, {}};
         // Its going needs no sync of its own: a cut that brings it back leaves both again.
         if (!play.remove(FileStep::Remove, QString(), kUndoRecord, undoRecord)) return failed(play.result);
@@ -749,6 +753,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (!found) return failed(play.result);
     if (!found->strange.isEmpty())
         return unusable(dir, rule, QStringLiteral("it names %1, which is not a file").arg(found->strange));
+    if (!isCheckedRecord(*text)) return unusable(dir, rule, unchecked);
 
     // An old file is whole while its kept name is there or, once being undone, when it is back:
     // what stands at its name is the old file, not the new one with the kept name gone.

@@ -83,6 +83,17 @@ WriteResult syncFolderFor(const QString& folder, const QString& path, const QStr
     return error ? io::failure(what, path, error) : WriteResult{};
 }
 
+WriteResult makeFolder(const QString& folder) {
+    int error = fileFaultAt(FileStep::MakeFolder, folder);
+    if (!error && ::mkdir(io::native(folder).constData(), 0777) != 0) {
+        error = errno;
+        int seen = 0;
+        if (error == EEXIST && io::kindOf(folder, seen, io::Follow::Yes) == io::Kind::Folder && !seen) error = 0;
+    }
+    if (error) return io::failure(QStringLiteral("Cannot write"), folder, error);
+    return syncFolderFor(io::folderOf(io::plainFolder(folder)), folder, QStringLiteral("Cannot write"));
+}
+
 namespace io {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
@@ -340,8 +351,10 @@ int Folder::renameNoReplace(const QString& from, const QString& to) const {
     const QByteArray a = native(from), b = native(to);
     if (::renameat2(fd(), a.constData(), fd(), b.constData(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system that cannot refuse to replace: the name was free a moment ago.
-    if (!isFree(to)) return EEXIST;
+    // A file system that cannot refuse to replace: the name was free a moment ago. A status that
+    // cannot be read is said as it is, never taken for a name in use.
+    int error = 0;
+    if (kind(to, error) != Kind::Missing) return error ? error : EEXIST;
     return ::renameat(fd(), a.constData(), fd(), b.constData()) == 0 ? 0 : errno;
 }
 

@@ -102,6 +102,12 @@ void watchFileCalls(FileCallWatch watch);
 WriteResult syncFolderFor(const QString& folder, const QString& path,
                           const QString& what = QStringLiteral("Cannot replace"));
 
+// Makes the folder (0777 less the process's mask; a folder already there is taken as it is) and
+// syncs the folder that holds it, so that its name is on the disk before anything relies on it,
+// as a file moved into it whose original then goes. Through the seam, asked with `folder`:
+// FileStep::MakeFolder, then SyncFolder.
+WriteResult makeFolder(const QString& folder);
+
 // The pieces the three file units share.
 namespace io {
 
@@ -216,8 +222,10 @@ public:
     int fd() const { return fd_.get(); }
     const QString& path() const { return path_; }
     QString pathOf(const QString& name) const;
-    // 0 or the errno: a rename that replaces nothing at `to` (EEXIST when something is there),
-    // and the exchange of two names in one step (EINVAL where the file system cannot).
+    // 0 or the errno: a rename that replaces nothing at `to` (EEXIST when something is there;
+    // where the file system cannot refuse, `to` is looked at first through the seam, as kind(), and
+    // a status that cannot be read is that reason), and the exchange of two names in one step
+    // (EINVAL where the file system cannot).
     int renameNoReplace(const QString& from, const QString& to) const;
     int exchange(const QString& a, const QString& b) const;
     // A rename that replaces what stands at `to`, and the removal of a name (a link itself; 0 when

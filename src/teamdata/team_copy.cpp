@@ -39,9 +39,13 @@ QString problem(const Entry& e) { return e.name + QStringLiteral(": ") + why(e);
 
 TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why}; }
 
-bool isFolder(const QString& path) {
-    struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+// Why a copy cannot read the folder at the path: empty when it is a folder (through a link). A
+// status that cannot be read says the system's reason, never that nothing is there.
+QString unreadableFolder(const QString& path) {
+    int error = 0;
+    const Kind kind = kindOf(path, error, Follow::Yes);
+    if (!error && kind != Kind::Folder) error = kind == Kind::Missing ? ENOENT : ENOTDIR;
+    return error ? describe(QStringLiteral("Cannot read"), path, reason(error)) : QString();
 }
 
 // What stands at a copy's destination folder: nothing, a folder, or a reason it cannot be one.
@@ -198,7 +202,7 @@ std::optional<BackupFiles> backupFiles(const QString& team, QString* error) {
 }
 
 TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress) {
-    if (!isFolder(team)) return failedWith(describe(QStringLiteral("Cannot read"), team, reason(ENOENT)));
+    if (const QString why = unreadableFolder(team); !why.isEmpty()) return failedWith(why);
     // A change the program was stopped in the middle of is finished before the team is copied;
     // one that cannot be acted on is left for the team's next load to tell of.
     if (const ChangeRecovery recovered = finishInterruptedChange(team, UnusableRecord::Leave); recovered.failed())
@@ -232,7 +236,7 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
                                 const CopyProgress& progress) {
     // A backup a stop set aside there is found.
     putBackSetAsideFolders(folderOf(absolute(source)));
-    if (!isFolder(source)) return failedWith(describe(QStringLiteral("Cannot read"), source, reason(ENOENT)));
+    if (const QString why = unreadableFolder(source); !why.isEmpty()) return failedWith(why);
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
     // What an import or a restore stopped in the middle left goes first.

@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "shell/startup.h"
 #include "support/journey.h"
+#include "support/power_cut.h"
 #include "support/team_folder.h"
 #include "teamdata/ini.h"
 #include "teamdata/teamfiles.h"
@@ -368,6 +370,33 @@ TEST(OldLayout, AnOriginalGoesOnlyOnceItsCopyIsInPlace) {
     EXPECT_EQ(entriesOf(p + "Tigers"), "admin.dax teammem.dax");
     EXPECT_EQ(readFile(p + "Tigers/teammem.dax"), roster);
     EXPECT_FALSE(QFile::exists(p + "admin.dax"));
+}
+
+// A power cut at any moment of the move leaves each file whole in the program folder or in the
+// team's folder: an original goes only once its copy and the folder holding it are on the disk.
+TEST(OldLayout, APowerCutInTheMoveLeavesEachFileWholeSomewhere) {
+    for (const test::Disk disk : {test::Disk::Ext4, test::Disk::Fat}) {
+        SCOPED_TRACE(test::nameOf(disk));
+        Startup s;
+        const QString p = s.program();
+        const std::map<QString, QByteArray> files{
+            {"admin.dax", adminRecord("Tigers")}, {"schedule.dax", QByteArray(393 * 2, 's')}, {"12.dax", "lineup"}};
+        for (const auto& [name, bytes] : files) ASSERT_TRUE(writeFile(p + name, bytes));
+        const int states = test::cutAtEachFileCall(
+            p, [&] { s.splash().Timer2_Timer(); },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                for (const auto& [name, bytes] : files) {
+                    const bool moved = readFile(p + "Tigers/" + name) == bytes;
+                    EXPECT_TRUE(moved || readFile(p + name) == bytes) << str(name);
+                    if (cut.ended()) {
+                        EXPECT_TRUE(moved) << str(name);
+                    }
+                }
+            },
+            disk);
+        EXPECT_GT(states, 10);
+    }
 }
 
 TEST(OldLayout, AnExistingTeamOfTheSameNameKeepsItsFiles) {

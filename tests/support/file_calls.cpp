@@ -19,66 +19,12 @@
 #include <functional>
 #include <mutex>
 
+#include "support/wrapped_calls.h"
 #include "teamdata/file_io.h"
 
-// The calls themselves, and the recorder that stands in for them.
+// The calls themselves, and the recorder that stands in for them: declared from the one list.
 extern "C" {
-int __real_open(const char* path, int flags, ...);
-int __real_openat(int dir, const char* path, int flags, ...);
-int __real_creat(const char* path, mode_t mode);
-int __real_mkstemp(char* pattern);
-int __real_mkstemps(char* pattern, int suffix);
-int __real_mkostemp(char* pattern, int flags);
-int __real_mkostemps(char* pattern, int suffix, int flags);
-ssize_t __real_write(int fd, const void* bytes, size_t size);
-ssize_t __real_pwrite(int fd, const void* bytes, size_t size, off_t at);
-ssize_t __real_copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t size, unsigned flags);
-int __real_fsync(int fd);
-int __real_fdatasync(int fd);
-int __real_syncfs(int fd);
-int __real_rename(const char* from, const char* to);
-int __real_renameat(int fromDir, const char* from, int toDir, const char* to);
-int __real_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
-int __real_link(const char* from, const char* to);
-int __real_linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
-int __real_symlink(const char* target, const char* path);
-int __real_symlinkat(const char* target, int dir, const char* path);
-int __real_unlink(const char* path);
-int __real_unlinkat(int dir, const char* path, int flags);
-int __real_mkdir(const char* path, mode_t mode);
-int __real_mkdirat(int dir, const char* path, mode_t mode);
-char* __real_mkdtemp(char* pattern);
-int __real_rmdir(const char* path);
-int __real_statfs(const char* path, struct statfs* out);
-int __real_fstatfs(int fd, struct statfs* out);
-int __wrap_open(const char* path, int flags, ...);
-int __wrap_openat(int dir, const char* path, int flags, ...);
-int __wrap_creat(const char* path, mode_t mode);
-int __wrap_mkstemp(char* pattern);
-int __wrap_mkstemps(char* pattern, int suffix);
-int __wrap_mkostemp(char* pattern, int flags);
-int __wrap_mkostemps(char* pattern, int suffix, int flags);
-ssize_t __wrap_write(int fd, const void* bytes, size_t size);
-ssize_t __wrap_pwrite(int fd, const void* bytes, size_t size, off_t at);
-ssize_t __wrap_copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t size, unsigned flags);
-int __wrap_fsync(int fd);
-int __wrap_fdatasync(int fd);
-int __wrap_syncfs(int fd);
-int __wrap_rename(const char* from, const char* to);
-int __wrap_renameat(int fromDir, const char* from, int toDir, const char* to);
-int __wrap_renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
-int __wrap_link(const char* from, const char* to);
-int __wrap_linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
-int __wrap_symlink(const char* target, const char* path);
-int __wrap_symlinkat(const char* target, int dir, const char* path);
-int __wrap_unlink(const char* path);
-int __wrap_unlinkat(int dir, const char* path, int flags);
-int __wrap_mkdir(const char* path, mode_t mode);
-int __wrap_mkdirat(int dir, const char* path, mode_t mode);
-char* __wrap_mkdtemp(char* pattern);
-int __wrap_rmdir(const char* path);
-int __wrap_statfs(const char* path, struct statfs* out);
-int __wrap_fstatfs(int fd, struct statfs* out);
+KV_WRAPPED_CALLS(KV_DECLARE_WRAPPED)
 }
 
 namespace kv {
@@ -245,6 +191,8 @@ int synced(int fd, int result, FileCall file) {
 int renamed(int fromDir, const char* from, int toDir, const char* to, unsigned flags,
             const std::function<int()>& rename) {
     if ((flags & RENAME_EXCHANGE) && onDisk(Disk::Fat, toDir, to)) return refuse(EINVAL);
+    // A FUSE server without renames that take flags (exfat-fuse, ntfs-3g): the kernel refuses both.
+    if ((flags & (RENAME_NOREPLACE | RENAME_EXCHANGE)) && onDisk(Disk::Fuse, toDir, to)) return refuse(EINVAL);
     const Telling telling;
     if (!telling.on) return rename();
     const QString a = pathAt(fromDir, from), b = pathAt(toDir, to);

@@ -6,10 +6,9 @@
 // what the program does, not what it says it did. With no watch and no disk kind set the calls
 // pass straight through.
 //
-// Wrapped: open, openat, creat (with O_CREAT: a new file), mkstemp(s), mkostemp(s), write,
-// pwrite, copy_file_range, fsync, fdatasync, syncfs, rename, renameat, renameat2, link, linkat,
-// symlink, symlinkat, unlink, unlinkat, mkdir, mkdirat, mkdtemp, rmdir, statfs, fstatfs. Calls
-// made inside Qt or inside libc itself are not seen: the program makes its file calls itself.
+// The calls wrapped are listed once, in wrapped_calls.h (open, openat and creat count as a new
+// file with O_CREAT). Calls made inside Qt or inside libc itself are not seen: the program makes
+// its file calls itself.
 #include <QString>
 
 namespace kv::test {
@@ -22,7 +21,8 @@ enum class Disk {
            // may split either way; no exchange of two names (EINVAL), no hard or symbolic links (EPERM)
     NoLinks,  // as ext4, but with no hard or symbolic links (EPERM), as a network share may be
     Fuse,  // a FUSE file system: syncfs never reaches its server, so it flushes nothing; statfs
-           // says FUSE (f_type 0x65735546)
+           // says FUSE (f_type 0x65735546); a rename with flags (no replace, exchange) is refused
+           // (EINVAL), as by a server without them (exfat-fuse, ntfs-3g)
 };
 
 // The disk's name, for a test's trace.

@@ -1021,20 +1021,67 @@ TEST(FileGroupChange, ALinkInAChangeIsKeptAndPutBackAsTheLink) {
     EXPECT_GT(undone, 2);
 }
 
-// A change whose record is in format 2 (temporary names without the mark) is finished: a team
-// folder may hold one.
-TEST(FileGroupChange, AChangeRecordedInFormat2IsFinished) {
-    TeamFolder t;
-    t.write("a.dax", "old a");
-    t.write("a.dax.Zz99Yy.tmp", "old a");
-    t.write("a.dax.Ab12Cd.tmp", "new a");
-    t.write("gone.dax.Qq11Ww.tmp", "old gone");
-    t.write(".korvane.change", "korvane change 2\nWE a.dax a.dax.Ab12Cd.tmp a.dax.Zz99Yy.tmp 5 " +
-                                   QByteArray::number(io::checksumOf("new a"), 16) +
-                                   "\nRE gone.dax - gone.dax.Qq11Ww.tmp - -\n");
-    EXPECT_EQ(finishInterruptedChange(t.path()).outcome, ChangeRecovery::Outcome::Finished);
-    EXPECT_EQ(t.entries(), QStringList{"a.dax"});
-    EXPECT_EQ(t.read("a.dax"), "new a");
+// A record of an earlier format holds no check of its lines: one cut at a line's end reads as a
+// smaller change, and a format 2 record's names carry no mark, so they may be a user's files. No
+// such change is acted on: its record is set aside, the load says so, every file stays as it was
+// left, and the files it names stay through the cleanups after it.
+TEST(FileGroupChange, ARecordOfAnEarlierFormatIsSetAsideAndActsOnNothing) {
+    // A new file's size and checksum as a record gives them.
+    const auto print = [](const QByteArray& bytes) {
+        return QByteArray::number(bytes.size()) + ' ' + QByteArray::number(io::checksumOf(bytes), 16);
+    };
+    const struct {
+        const char* what;
+        const char* record;
+        Files files;
+    } cases[] = {
+        {"format 2, naming a user's file", ".korvane.change",
+         {{"schedule.dax", "old schedule"}, {"schedule.dax.q1w2e3.tmp", "the user's own"}}},
+        {"format 3, cut after its first line", ".korvane.change",
+         {{"stats.dax", "old stats"},
+          {"stats.dax.korvane~Ab12Cd.tmp", "new stats"},
+          {"stats.dax.korvane~Zz99Yy.tmp", "old stats"},
+          {"schedule.dax", "old schedule"}}},
+        {"format 3, being undone", ".korvane.undo",
+         {{"stats.dax", "new stats"}, {"stats.dax.korvane~Zz99Yy.tmp", "old stats"}}},
+    };
+    const QByteArray records[] = {
+        "korvane change 2\nWE schedule.dax schedule.dax.q1w2e3.tmp schedule.dax.x9y8z7.tmp " +
+            print("the user's own") + "\n",
+        // The schedule's line, the record's second, was lost to a cut.
+        "korvane change 3\nWE stats.dax stats.dax.korvane~Ab12Cd.tmp stats.dax.korvane~Zz99Yy.tmp " +
+            print("new stats") + "\n",
+        "korvane change 3\nWE stats.dax stats.dax.korvane~Ab12Cd.tmp stats.dax.korvane~Zz99Yy.tmp " +
+            print("new stats") + "\n",
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        TeamFolder t;
+        for (const auto& [name, bytes] : cases[i].files) t.write(name, bytes);
+        t.write(cases[i].record, records[i]);
+        TeamState s;
+        s.TeamFolder = t.path();
+        const TeamLoadResult loaded = LoadTeamData(s, QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
+        EXPECT_EQ(loaded.unfinishedChange.toStdString(),
+                  "its record was written by an earlier version of this program and cannot be checked");
+        EXPECT_FALSE(hasUnfinishedChange(t.path()));
+        Files left = allFiles(t.path());
+        const auto aside = std::find_if(left.begin(), left.end(), [&](const auto& f) {
+            return f.first.startsWith(QString(cases[i].record) + ".aside-");
+        });
+        if (aside == left.end()) {
+            ADD_FAILURE() << "no record set aside";
+            continue;
+        }
+        EXPECT_EQ(aside->second, records[i]);
+        left.erase(aside);
+        // What the load makes of a file it does not find is no part of the change.
+        for (const auto& [name, bytes] : allFiles(t.path()))
+            if (!cases[i].files.count(name) && !name.contains(".aside-")) left.erase(name);
+        EXPECT_EQ(left, cases[i].files);
+        removeTeamLeftovers(t.path());
+        for (const auto& [name, bytes] : cases[i].files) EXPECT_EQ(t.read(name), bytes) << name.toStdString();
+    }
 }
 
 // An undo resumed after a kept old file went, with the new file already at its name, is no undo:

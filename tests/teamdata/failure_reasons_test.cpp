@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cerrno>
+#include <functional>
+
+#include "support/file_calls.h"
+#include "support/team_folder.h"
+#include "teamdata/atomic_write.h"
+#include "teamdata/file_group_change.h"
+#include "teamdata/team_copy.h"
+
+using namespace kv;
+
+namespace {
+
+// The disk a test's folder behaves as, until the test ends.
+class DiskUnder {
+public:
+    DiskUnder(const QString& folder, test::Disk disk) { test::setDiskUnder(folder, disk); }
+    ~DiskUnder() { test::setDiskUnder({}, test::Disk::Ext4); }
+    DiskUnder(const DiskUnder&) = delete;
+    DiskUnder& operator=(const DiskUnder&) = delete;
+};
+
+class Fault {
+public:
+    explicit Fault(FileFault fault) { setFileFault(std::move(fault)); }
+    ~Fault() { setFileFault({}); }
+    Fault(const Fault&) = delete;
+    Fault& operator=(const Fault&) = delete;
+};
+
+// Fails `step` with `error` once the old file of `file` is being kept (FileStep::KeepOld asked for
+// it): the steps of its copy, not those of staging the new file.
+FileFault whileKeeping(const QString& file, FileStep step, int error) {
+    auto keeping = std::make_shared<bool>(false);
+    return [=](FileStep at, const QString& path) {
+        if (at == FileStep::KeepOld && path == file) *keeping = true;
+        return *keeping && at == step && path == file ? error : 0;
+    };
+}
+
+}  // namespace
+
+// A step that fails says the system's reason for it: a status that cannot be read is never taken
+// for a name in use or a folder that is not there, and a copy that cannot be made says why (a
+// full stick, a refused write), not the link it stands in for or a reason of its own. What was
+// there stays as it was.
+TEST(FailureReasons, EachFailedStepSaysItsOwnReason) {
+    const QByteArray old(300, 'o'), next(400, 'n');
+    struct Case {
+        const char* what;
+        test::Disk disk;
+        std::function<FileFault(const QString& folder, const QString& file)> fault;
+        std::function<QString(const QString& file)> act;  // the failure's words
+        const char* reason;
+        QString verb;
+    };
+    const auto save = [&](const QString& file) { return writeRecordFile(file, next).error; };
+    const auto gameDelete = [&](const QString& file) {
+        FileGroupChange change(io::folderOf(file));
+        if (WriteResult staged = change.stage(file, next); !staged) return staged.error;
+        return change.apply().error;
+    };
+    const Case cases[] = {
+        {"the status read of a save's set-aside name, where renames cannot refuse to replace", test::Disk::Fuse,
+         [](const QString&, const QString&) {
+             return [](FileStep at, const QString& path) {
+                 return at == FileStep::Status && io::isSetAsideName(io::nameOf(path)) ? EIO : 0;
+             };
+         },
+         save, "Input/output error", "Cannot replace"},
+        {"the status read of the team folder", test::Disk::Ext4,
+         [](const QString& folder, const QString&) {
+             return
+                 [=](FileStep at, const QString& path) { return at == FileStep::Status && path == folder ? EIO : 0; };
+         },
+         save, "Input/output error", "Cannot write"},
+        {"the opening of the old file for its copy, without links", test::Disk::Fat,
+         [](const QString&, const QString& file) { return whileKeeping(file, FileStep::Open, EIO); }, gameDelete,
+         "Input/output error", "Cannot replace"},
+        {"the copy of the old file on a full stick", test::Disk::Fat,
+         [](const QString&, const QString& file) { return whileKeeping(file, FileStep::WriteTemp, ENOSPC); },
+         gameDelete, "No space left on device", "Cannot replace"},
+        {"the copy of the old file, refused", test::Disk::Fat,
+         [](const QString&, const QString& file) { return whileKeeping(file, FileStep::WriteTemp, EACCES); },
+         gameDelete, "Permission denied", "Cannot replace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TeamFolder t;
+        const QString folder = io::plainFolder(t.path()), file = t.file("stats.dax");
+        t.write("stats.dax", old);
+        QString error;
+        {
+            const DiskUnder disk(t.path(), c.disk);
+            const Fault fault(c.fault(folder, file));
+            error = c.act(file);
+        }
+        EXPECT_EQ(error.toStdString(), (c.verb + " " + file + ": " + c.reason).toStdString());
+        EXPECT_EQ(t.read("stats.dax"), old);
+        EXPECT_EQ(test::entriesOf(t.path()), "stats.dax");
+    }
+}
+
+// A backup or a restore whose source folder's status cannot be read says so, never that the
+// folder is not there; nothing is written at the destination.
+TEST(FailureReasons, ACopyWhoseSourceCannotBeSeenSaysWhy) {
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "a backup" : "a restore");
+        test::Folders f;
+        f.write("program/Tigers/stats.dax", "s");
+        f.write("stick/Tigers/stats.dax", "b");
+        const QString source = backup ? f.path("program/Tigers") : f.path("stick/Tigers");
+        const QString destination = backup ? f.path("stick/Tigers") : f.path("program/Tigers");
+        const QByteArray before = test::readFile(destination + "/stats.dax");
+        TeamCopyResult r;
+        {
+            const Fault fault(
+                [&](FileStep at, const QString& path) { return at == FileStep::Status && path == source ? EIO : 0; });
+            r = backup ? backupTeamFiles(source, destination) : restoreTeamFiles(source, destination);
+        }
+        EXPECT_EQ(r.outcome, TeamCopy::Failed);
+        EXPECT_EQ(r.why.toStdString(), ("Cannot read " + source + ": Input/output error").toStdString());
+        EXPECT_EQ(test::readFile(destination + "/stats.dax"), before);
+        EXPECT_EQ(test::entriesOf(destination), "stats.dax");
+    }
+}
