@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -152,26 +153,40 @@ TEST_F(EscapeOnQuestions, TheSaveQuestionOfEachManagerStaysOpenAndYesStillSaves)
     }
 }
 
-// The Lineup Manager's own save question, and the question Yes leads to (whether to fill the
-// later innings, which would write over them): Escape keeps the later innings as they are.
+// The Lineup Manager's own save question, on closing and on the inning switch, and the question
+// Yes leads to (whether to fill the later innings, which would write over them): Escape leaves
+// the first open and answers the second with the No that keeps the later innings.
 TEST_F(EscapeOnQuestions, TheLineupSaveQuestionStaysOpenAndTheFillQuestionKeeps) {
-    WindowDriver lineup = openManager(*this, QStringLiteral("Window/Lineup Manager"), win::LineupManager);
-    lineup.pickRow(QStringLiteral("Combo1"), QStringLiteral("Hawks at Tigers"));
-    QTest::keyClick(lineup.find<QWidget>(QStringLiteral("l1_1")), Qt::Key_Space);
-    QTest::keyClick(lineup.find<QWidget>(QStringLiteral("lbl1_0")), Qt::Key_Space);  // Ann pitches
-    ASSERT_EQ(state().DataChanged, 1);
-    const QString question = LineupSaveQuestionText(true, false);
-    platform.expectEscape().withText(question);
-    platform.expectMessage(MsgResult::Yes).withText(question);
-    platform.expectEscape().withText(FillLaterInningsQuestionText(false, 1, 9));
-    ui().menu(QStringLiteral("Window/Main Screen"));
-    platform.verify();
-    const std::vector<ShownMessage>& boxes = platform.shownMessages();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].escapesLeftOpen, 1);
-    EXPECT_EQ(boxes[1].answer, MsgResult::No);
-    EXPECT_FALSE(lineup.isOpen());
-    EXPECT_TRUE(QFileInfo::exists(GameLineupFile(team(), 1))) << "the first inning was saved";
+    const struct {
+        const char* how;
+        std::function<void(WindowDriver&)> leave;
+    } ways[] = {
+        {"closed", [this](WindowDriver&) { ui().menu(QStringLiteral("Window/Main Screen")); }},
+        {"the next inning",
+         [](WindowDriver& lineup) { QTest::keyClick(lineup.find<QWidget>(QStringLiteral("Sinning")), Qt::Key_Up); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        QFile::remove(GameLineupFile(team(), 1));
+        WindowDriver lineup = openManager(*this, QStringLiteral("Window/Lineup Manager"), win::LineupManager);
+        lineup.pickRow(QStringLiteral("Combo1"), QStringLiteral("Hawks at Tigers"));
+        QTest::keyClick(lineup.find<QWidget>(QStringLiteral("l1_1")), Qt::Key_Space);
+        QTest::keyClick(lineup.find<QWidget>(QStringLiteral("lbl1_0")), Qt::Key_Space);  // Ann pitches
+        ASSERT_EQ(state().DataChanged, 1);
+        const QString question = LineupSaveQuestionText(true, false);
+        platform.expectEscape().withText(question);
+        platform.expectMessage(MsgResult::Yes).withText(question);
+        platform.expectEscape().withText(FillLaterInningsQuestionText(false, 1, 9));
+        const std::size_t before = platform.shownMessages().size();
+        way.leave(lineup);
+        platform.verify();
+        const std::vector<ShownMessage>& boxes = platform.shownMessages();
+        ASSERT_EQ(boxes.size(), before + 2);
+        EXPECT_EQ(boxes[before].escapesLeftOpen, 1);
+        EXPECT_EQ(boxes[before + 1].answer, MsgResult::No);
+        EXPECT_TRUE(QFileInfo::exists(GameLineupFile(team(), 1))) << "the first inning was saved";
+        closeAllButMain(*this);
+    }
 }
 
 TEST_F(EscapeOnQuestions, AQuestionBeforeADeleteTakesEscapeAsKeep) {
