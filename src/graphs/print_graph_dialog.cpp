@@ -80,6 +80,7 @@ PrintGraphDialog::PrintGraphDialog(App& a) : Window(a, win::SaveGraph) {
     }
     connect(cmdPrint, &QPushButton::clicked, this, &PrintGraphDialog::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &PrintGraphDialog::cmdCancel_Click);
+    closeOnEscape(cmdCancel);
 }
 
 Window* PrintGraphDialog::source() const {

@@ -437,6 +437,16 @@ void LineupBoardWidget::Sinning_valueChanged(int value) {
     board_.setInning(-value);
 }
 
+void LineupBoardWidget::keyPressEvent(QKeyEvent* event) {
+    // Escape from any control of the board gives a carry up: nobody is placed.
+    if (event->key() == Qt::Key_Escape && carried_ != 0) {
+        setCarried(0);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void LineupBoardWidget::setCarried(int row) {
     const int was = std::exchange(carried_, row);
     if (was != row) {
@@ -570,11 +580,14 @@ bool LineupBoardWidget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             // From the keyboard: Space on a bench row picks the player up as a press does, and
             // the row says it holds him until he is put down: Space or Enter on a position or a
-            // slot drops him there, once. Delete empties a place. A heading is never carried.
+            // slot drops him there, once. Space on the row that holds him, or Escape (keyPressEvent),
+            // lets him go unplaced. Delete empties a place. A heading is never carried.
             const int key = static_cast<QKeyEvent*>(event)->key();
             const bool put = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
             if (role == Role::Source && key == Qt::Key_Space) {
-                if (watched != Label3 && watched != Label4) {
+                if (index == carried_ && watched != Label3 && watched != Label4) {
+                    setCarried(0);
+                } else if (watched != Label3 && watched != Label4) {
                     pickUp();
                     setCarried(index);
                 }

@@ -343,8 +343,8 @@ void LineupController::RecomputeBatterJerseys() {
 bool LineupController::LineupSaveQuestion() {
     if (s_.DataChanged != 1 && BattingChanged != 1) return true;
     const MsgResult answer =
-        platform_.messages().message(LineupSaveQuestionText(s_.DataChanged == 1, BattingChanged == 1),
-                                     kSaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
+        platform_.messages().askBeforeDiscarding(LineupSaveQuestionText(s_.DataChanged == 1, BattingChanged == 1),
+                                                 kSaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
     if (answer == MsgResult::Yes) {
         if (s_.DataChanged == 1 && !Command2_Click()) return false;
         if (BattingChanged == 1 && !Command6_Click()) return false;
@@ -499,8 +499,8 @@ void LineupController::Sinning_Change() {
 
     if (s_.DataChanged == 1 || BattingChanged == 1) {
         const MsgResult answer =
-            platform_.messages().message(LineupSaveQuestionText(s_.DataChanged == 1, BattingChanged == 1),
-                                         kSaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
+            platform_.messages().askBeforeDiscarding(LineupSaveQuestionText(s_.DataChanged == 1, BattingChanged == 1),
+                                                     kSaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
         if (answer == MsgResult::Yes) {
             s_.PendingInning = static_cast<qint16>(board_.inning());
             InningSaveReentry = 1;

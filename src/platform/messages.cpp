@@ -65,6 +65,13 @@ MsgResult dismissAnswer(MsgButtons buttons) {
     return buttonAnswer(buttons, 1);
 }
 
+std::optional<MsgResult> escapeAnswer(MsgButtons buttons, NoAnswer no) {
+    if (offers(buttons, MsgResult::Cancel)) return MsgResult::Cancel;
+    if (offers(buttons, MsgResult::No)) return no == NoAnswer::Keeps ? std::optional(MsgResult::No) : std::nullopt;
+    if (buttonCount(buttons) == 1) return buttonAnswer(buttons, 1);
+    return std::nullopt;
+}
+
 int buttonPosition(MsgButtons buttons, MsgResult answer) {
     const auto& set = setOf(buttons);
     for (int i = 0; i < set.count; ++i)
@@ -116,6 +123,11 @@ MsgResult MessageService::msgBox(const QString& text, int style, const QString& 
 MsgResult MessageService::askBeforeDeleting(const QString& text, const QString& title, MsgButtons buttons,
                                             MsgIcon icon) {
     return message(text, title, buttons, icon, buttonPosition(buttons, dismissAnswer(buttons)));
+}
+
+MsgResult MessageService::askBeforeDiscarding(const QString& text, const QString& title, MsgButtons buttons,
+                                              MsgIcon icon) {
+    return message(text, title, buttons, icon, 1, NoAnswer::Discards);
 }
 
 }  // namespace kv

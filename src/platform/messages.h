@@ -2,6 +2,7 @@
 // Message boxes. Button sets, icons and answers are numbers: callers build style values from
 // them and compare answers against them.
 #include <QString>
+#include <optional>
 
 namespace kv {
 
@@ -29,6 +30,15 @@ MsgResult buttonAnswer(MsgButtons buttons, int position);  // position 1-based; 
 bool offers(MsgButtons buttons, MsgResult answer);
 // What a box answers when it is dismissed without a button: Cancel, else No, else the first button.
 MsgResult dismissAnswer(MsgButtons buttons);
+// What a question's No does to the user's work.
+enum class NoAnswer {
+    Keeps,     // No leaves things as they are (a delete not made, a page not viewed)
+    Discards,  // No throws work away (edits not saved)
+};
+// What Escape, or closing the box, answers: Cancel where the set offers it; else No where No
+// keeps; else a box of one button answers it. Nothing (the box stays open) where the only way
+// out would throw work away or do something.
+std::optional<MsgResult> escapeAnswer(MsgButtons buttons, NoAnswer no);
 // Where the answer stands in the set, 1-based; 0 when the set does not offer it.
 int buttonPosition(MsgButtons buttons, MsgResult answer);
 
@@ -41,8 +51,9 @@ public:
     virtual ~MessageService() = default;
 
     // An empty title means the box has no title of its own (the program's name is shown).
+    // Escape, or closing the box, gives escapeAnswer(buttons, no), or leaves the box open.
     virtual MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
-                              int defaultButton = 1) = 0;
+                              int defaultButton = 1, NoAnswer no = NoAnswer::Keeps) = 0;
     virtual void beep() = 0;
 
     // The short call shape: text, style value (buttons + icon + default button), title.
@@ -52,6 +63,10 @@ public:
     // replace): the answer that keeps it (Cancel, else No) is the default button, so a Return
     // meant for something else, or pressed twice, deletes nothing.
     MsgResult askBeforeDeleting(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon);
+
+    // A question whose No throws the user's work away (whether to save the changes): Yes is the
+    // default, and without a Cancel Escape does not answer it: it stays until Yes or No is chosen.
+    MsgResult askBeforeDiscarding(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon);
 };
 
 }  // namespace kv

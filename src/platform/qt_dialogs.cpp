@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,6 +43,33 @@ QString boxTitle(const QString& title) {
     const QString name = QGuiApplication::applicationDisplayName();
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
+
+// A box that Escape, or closing it, answers only when an answer keeps the user's work: without
+// one it stays open (Qt's own box would take No for Escape on Yes/No).
+class QuestionBox final : public QMessageBox {
+public:
+    QuestionBox(Icon icon, const QString& title, const QString& text, QWidget* parent, bool escapeAnswers)
+        : QMessageBox(icon, title, text, NoButton, parent), escapeAnswers_(escapeAnswers) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!escapeAnswers_ && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!escapeAnswers_) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool escapeAnswers_;
+};
 
 // The save dialog takes the typed name as one name. Qt's own dialog would read a name with
 // double quotes as a list of quoted names (`The "Ace" page.htm` gives "Ace") and add its default
@@ -89,8 +118,9 @@ private:
 }  // namespace
 
 MsgResult QtMessageService::message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
-                                    int defaultButton) {
-    QMessageBox box(qtIcon(icon), boxTitle(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+                                    int defaultButton, NoAnswer no) {
+    const std::optional<MsgResult> onEscape = escapeAnswer(buttons, no);
+    QuestionBox box(qtIcon(icon), boxTitle(title), text, QApplication::activeWindow(), onEscape.has_value());
     // Buttons in their set's order, left to right: callers count the default button that way.
     std::vector<std::pair<QAbstractButton*, MsgResult>> added;
     for (int i = 1; i <= buttonCount(buttons); ++i) {
@@ -100,15 +130,15 @@ MsgResult QtMessageService::message(const QString& text, const QString& title, M
     const auto& chosenDefault = added[static_cast<size_t>(
         defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()) ? defaultButton - 1 : 0)];
     box.setDefaultButton(qobject_cast<QPushButton*>(chosenDefault.first));
-    const MsgResult dismissed = dismissAnswer(buttons);
     for (const auto& [button, answer] : added)
-        if (answer == dismissed) box.setEscapeButton(button);
+        if (answer == onEscape) box.setEscapeButton(button);
 
     DialogState::Scope scope(dialogs_);
     box.exec();
     for (const auto& [button, answer] : added)
         if (box.clickedButton() == button) return answer;
-    return dismissed;
+    // Ended without a button (the program closing it): as Escape, else as Return.
+    return onEscape.value_or(chosenDefault.second);
 }
 
 void QtMessageService::beep() { QApplication::beep(); }

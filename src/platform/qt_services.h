@@ -13,7 +13,7 @@ class QtMessageService final : public MessageService {
 public:
     explicit QtMessageService(DialogState& dialogs) : dialogs_(dialogs) {}
     MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
-                      int defaultButton = 1) override;
+                      int defaultButton = 1, NoAnswer no = NoAnswer::Keeps) override;
     void beep() override;
 
 private:

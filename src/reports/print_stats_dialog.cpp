@@ -46,6 +46,7 @@ PrintStatsDialog::PrintStatsDialog(App& a) : Window(a, win::StatsPrint) {
 
     connect(Command1, &QPushButton::clicked, this, &PrintStatsDialog::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PrintStatsDialog::Command2_Click);
+    closeOnEscape(Command2);
 }
 
 void PrintStatsDialog::Form_Load() {

@@ -1,7 +1,7 @@
 #pragma once
 // statprint: the Print Stats dialog of the Stats Manager. Prints the current page's statistics,
 // a blank worksheet for it or the stat definitions; stays open through any number of printouts
-// and closes when another window of the program becomes active.
+// and closes by Exit (or Escape) and when another window of the program becomes active.
 #include "shell/window.h"
 
 class QGroupBox;

@@ -43,6 +43,7 @@ TeamPrintDialog::TeamPrintDialog(App& a) : Window(a, win::Print) {
 
     connect(cmdPrint, &QPushButton::clicked, this, &TeamPrintDialog::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &TeamPrintDialog::cmdCancel_Click);
+    closeOnEscape(cmdCancel);
 }
 
 void TeamPrintDialog::cmdPrint_Click() { PrintTeamSheet(); }

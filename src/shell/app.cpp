@@ -18,8 +18,9 @@ App::~App() = default;
 
 bool SaveChangesPrompt(App& app, bool beep) {
     if (beep) app.messages().beep();
-    const MsgResult r = app.messages().message(QStringLiteral("Changes have been made...Do you want to save Changes?"),
-                                               text::SaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
+    const MsgResult r =
+        app.messages().askBeforeDiscarding(QStringLiteral("Changes have been made...Do you want to save Changes?"),
+                                           text::SaveWarningTitle, MsgButtons::YesNo, MsgIcon::Question);
     app.state.DataChanged = 0;
     return r == MsgResult::Yes;
 }

@@ -1,11 +1,14 @@
 #include "shell/print_frame.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 
 #include "platform/print_service.h"
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
+#include "shell/window.h"
 #include "teamdata/dates.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/text.h"
@@ -74,6 +77,11 @@ void printCentred(PrintSurface& surface, const QString& text) {
 
 PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void(PrintSurface&)>& body) {
     const QString title = trimBlanks(job.title);
+    // However the run ends, a dialog of its own that printed settles after the print dialog.
+    const QPointer<Window> ownDialog = qobject_cast<Window*>(job.owner);
+    const auto settle = qScopeGuard([&] {
+        if (ownDialog) ownDialog->dialogEnded();
+    });
     const std::unique_ptr<PrintSurface> surface = app.platform.printing().begin(PrintRequest{title});
     if (!surface) {
         if (job.unloadsPrintWindow) app.windows.unload(win::Print);

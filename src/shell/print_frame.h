@@ -52,7 +52,8 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // nothing; any printer failure shows the failure message once and still sends what was drawn.
 // A print to file is written with SendPrintedFile; a file that cannot be written (a full disk,
 // a read-only file) is such a failure, and leaves the chosen file as it was.
-// Every way out ends the document, unloads FrmPrint and gives the owner its arrow back.
+// Every way out ends the document, unloads FrmPrint, gives the owner its arrow back and, when the
+// owner is a window of its own, settles it after the print dialog (Window::dialogEnded).
 PrintOutcome RunPrintout(App& app, const PrintJob& job, const std::function<void(PrintSurface&)>& body);
 
 // After the end of the document: a print to file's document written to its file with

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QShortcut>
 
 #include "shell/app.h"
@@ -56,6 +57,17 @@ void Window::closeOnEscape(QAbstractButton* button) {
         connect(escape, &QShortcut::activated, this, &Window::unloadSelf);
 }
 
+void Window::keyPressEvent(QKeyEvent* event) {
+    // Every dialog closes on Escape: one that closes itself by its rule needs no word of its own.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow() &&
+        closeRule_ != CloseRule::Stay && app.windows.loaded(name_) == this) {
+        event->accept();
+        unloadSelf();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Window::closeEvent(QCloseEvent* event) {
     event->accept();
     if (app.windows.loaded(name_) == this) app.windows.unload(name_);
@@ -86,6 +98,17 @@ void Window::Form_Deactivate() {
         if (!active || active == this) return;
     }
     unloadSelf();
+}
+
+void Window::dialogEnded() {
+    if (!isWindow() || app.windows.loaded(name_) != this || !isVisible()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (!active) {
+        activateWindow();
+        return;
+    }
+    // Its deactivation came while the dialog was up, when it could not close.
+    if (active != this && closeRule_ != CloseRule::Stay && !app.platform.dialogs().showing()) unloadSelf();
 }
 
 bool Window::event(QEvent* e) {

@@ -41,8 +41,14 @@ public:
 
     // Closing is unloading.
     void unloadSelf();
-    // Escape unloads it, as closing it would (the Teams and e-mail dialogs); or, given the button
-    // that closes the window (its Cancel, Exit or OK), clicks it, so Escape does what it does.
+    // After a dialog of the program this window opened (a print dialog) has closed, done or
+    // cancelled: a window of its own that closes by its rule closes when another window of the
+    // program took the activation meanwhile (it would otherwise stay behind that window, unseen
+    // yet listed to a screen reader); one left with no active window takes the keyboard back.
+    void dialogEnded();
+    // Escape unloads it, as closing it would; or, given the button that closes the window (its
+    // Cancel, Exit or OK), clicks it, so Escape does what it does. A self-closing window (a close
+    // rule other than Stay) closes on an Escape no control takes without being told.
     void closeOnEscape(QAbstractButton* button = nullptr);
 
 protected:
@@ -56,6 +62,7 @@ protected:
     void dropHelpKey();
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 

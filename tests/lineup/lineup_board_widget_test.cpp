@@ -11,6 +11,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "lineup_fixture.h"
 
@@ -326,6 +327,40 @@ TEST_F(LineupBoardWidgetTest, TheKeyboardPicksUpAndPutsDownAndThePlacesSayWhoHol
     EXPECT_EQ(labelOf("lbl1_1")->accessibleName(), QStringLiteral("First: empty"));
     QTest::keyClick(labelOf("T1_1"), Qt::Key_Delete);
     EXPECT_EQ(labelOf("T1_1")->accessibleName(), QStringLiteral("Batting slot 1: empty"));
+}
+
+// A carry from the keyboard can be given up: Escape from any control of the board, or Space
+// again on the row that holds him, lets him go with nobody placed and nothing changed.
+TEST_F(LineupBoardWidgetTest, AKeyboardCarryIsGivenUpByEscapeOrASecondSpace) {
+    ASSERT_TRUE(load(7));
+    QLabel* bob = labelOf("l1_2");
+    struct GiveUp {
+        const char* how;
+        std::function<void()> press;
+    };
+    const GiveUp ways[] = {
+        {"Space on the held row", [&] { QTest::keyClick(bob, Qt::Key_Space); }},
+        {"Escape on a position", [&] { QTest::keyClick(labelOf("lbl1_3"), Qt::Key_Escape); }},
+        {"Escape on the held row", [&] { QTest::keyClick(bob, Qt::Key_Escape); }},
+        {"Escape on the inning bar", [&] { QTest::keyClick(bar(), Qt::Key_Escape); }},
+    };
+    for (const GiveUp& way : ways) {
+        SCOPED_TRACE(way.how);
+        QTest::keyClick(bob, Qt::Key_Space);
+        ASSERT_EQ(bob->accessibleName(), QStringLiteral("Bob  Roy, held"));
+        way.press();
+        EXPECT_EQ(bob->accessibleName(), QStringLiteral("Bob  Roy"));
+        // Nobody is carried: a place takes no one.
+        QTest::keyClick(labelOf("lbl1_3"), Qt::Key_Space);
+        QTest::keyClick(labelOf("T1_1"), Qt::Key_Return);
+        EXPECT_EQ(labelOf("lbl1_3")->accessibleName(), QStringLiteral("Third: empty"));
+        EXPECT_EQ(labelOf("T1_1")->accessibleName(), QStringLiteral("Batting slot 1: empty"));
+        EXPECT_EQ(f.app->state.DataChanged, 0);
+    }
+    // Given up, he can be picked up again and put down.
+    QTest::keyClick(bob, Qt::Key_Space);
+    QTest::keyClick(labelOf("lbl1_3"), Qt::Key_Space);
+    EXPECT_EQ(labelOf("lbl1_3")->accessibleName(), QStringLiteral("Third: Bob  Roy"));
 }
 
 // Every place Tab reaches shows that it has the focus: a label draws none of its own.

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "reports/print_stats_dialog.h"
 #include "reports/stats_print_text.h"
@@ -25,6 +30,7 @@ namespace {
 using test::AppFixture;
 using test::FakeStatsScreen;
 using test::PrintedText;
+using test::PrintExpectation;
 using test::PrintRecord;
 using test::WindowDriver;
 
@@ -458,6 +464,62 @@ TEST_F(StatsPrintoutTest, TheDialogClosesForAnotherWindowOnlyNotForItsOwnBoxes) 
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     EXPECT_FALSE(f.app->windows.isLoaded(win::StatsPrint));
+}
+
+// After its print dialog, cancelled or printed to a file, the dialog is never left open out of
+// sight: where a window manager gave the main window the activation meanwhile, the dialog closes
+// as it does for any other window; where the print dialog left no window active, the dialog has
+// the keyboard again, and Escape closes it.
+TEST_F(StatsPrintoutTest, AfterItsPrintDialogTheDialogClosesForTheWindowTakenOrHasTheKeyboard) {
+    QTemporaryDir dir;
+    QWidget& main = f.app->windows.reach(win::Main);
+    main.show();
+    for (const bool toFile : {false, true}) {
+        for (const bool mainTaken : {true, false}) {
+            SCOPED_TRACE(std::string(toFile ? "to a file" : "cancelled") +
+                         (mainTaken ? ", the main window active" : ", no window active"));
+            ShowPrintStats(*f.app);
+            WindowDriver d = f.ui(win::StatsPrint);
+            d.window().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d.window()));
+            PrintExpectation& dialog = f.platform.expectPrintDialog().onShow([&] {
+                // The print dialog comes and goes over the Print Stats dialog.
+                QDialog print(&d.window());
+                print.setModal(true);
+                print.show();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&print));
+                if (mainTaken) {
+                    main.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+                } else {
+                    print.hide();
+                    QCoreApplication::processEvents();
+                }
+            });
+            if (toFile)
+                dialog.toPdf(dir.filePath(QStringLiteral("stats.pdf")));
+            else
+                dialog.cancel();
+            // Alt+P: the button clicks a moment later, as a click shows itself.
+            const int shown = f.platform.printDialogs();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.platform.printDialogs() > shown; }));
+            WindowDriver::flush();
+            f.platform.verify();
+            if (mainTaken) {
+                EXPECT_FALSE(d.isOpen());
+                bool listed = false;
+                for (QWindow* w : QGuiApplication::topLevelWindows()) listed |= w->title() == "Print Stats";
+                EXPECT_FALSE(listed) << "a screen reader would still list it";
+                continue;
+            }
+            ASSERT_TRUE(d.isOpen());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d.window()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(d.isOpen());
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("stats.pdf"))));
 }
 
 // ---- On paper ----

@@ -65,6 +65,15 @@ WindowDriver Journey::ui(const QString& window) {
     return WindowDriver([this] { return app.get(); }, window);
 }
 
+MessageExpectation& Journey::expectEscape(const Question& box) {
+    return platform.expectEscape()
+        .withText(box.text)
+        .withTitle(box.title)
+        .withButtons(box.buttons)
+        .withIcon(box.icon)
+        .withDefaultAnswer(box.defaultAnswer.value_or(buttonAnswer(box.buttons, 1)));
+}
+
 MessageExpectation& Journey::expect(const Question& box, MsgResult answer) {
     return platform.expectMessage(answer)
         .withText(box.text)

@@ -83,6 +83,8 @@ public:
     WindowDriver ui(const QString& window = QString());
     // The box will come next and be answered so.
     MessageExpectation& expect(const Question& box, MsgResult answer);
+    // The box will come next and get Escape (ScriptedPlatform::expectEscape).
+    MessageExpectation& expectEscape(const Question& box);
 
     ScriptedPlatform platform;
     std::unique_ptr<App> app;

@@ -38,9 +38,9 @@ struct ScriptedParts {
     public:
         explicit Messages(ScriptedPlatform& p) : p_(p) {}
         MsgResult message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
-                          int defaultButton) override {
+                          int defaultButton, NoAnswer no) override {
             expectWindowThread("A message box", text);
-            return p_.showMessage(text, title, buttons, icon, defaultButton);
+            return p_.showMessage(text, title, buttons, icon, defaultButton, no);
         }
         void beep() override {
             expectWindowThread("A beep");
@@ -253,7 +253,12 @@ void ScriptedPlatform::failReplaceOf(const QString& path) {
 }
 
 MessageExpectation& ScriptedPlatform::expectMessage(MsgResult answer) {
-    messageQueue_.push_back(MessageExpectation{answer, {}, {}, {}, {}, {}, {}, {}});
+    messageQueue_.push_back(MessageExpectation{answer, false, {}, {}, {}, {}, {}, {}, {}});
+    return messageQueue_.back();
+}
+
+MessageExpectation& ScriptedPlatform::expectEscape() {
+    messageQueue_.push_back(MessageExpectation{MsgResult::OK, true, {}, {}, {}, {}, {}, {}, {}});
     return messageQueue_.back();
 }
 
@@ -289,10 +294,18 @@ void ScriptedPlatform::verify() {
 }
 
 MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
-                                        int defaultButton) {
+                                        int defaultButton, NoAnswer no) {
     log_ << QStringLiteral("message: ") + text;
-    ShownMessage shown{text, title, buttons, icon, defaultButton, buttonAnswer(buttons, defaultButton), MsgResult::OK,
-                       true};
+    ShownMessage shown{text,
+                       title,
+                       buttons,
+                       icon,
+                       defaultButton,
+                       buttonAnswer(buttons, defaultButton),
+                       MsgResult::OK,
+                       true,
+                       escapeAnswer(buttons, no),
+                       0};
     if (messageQueue_.empty()) {
         ADD_FAILURE() << "Unexpected message box: " << s(text) << ", title " << s(title) << ", buttons "
                       << toString(buttons).toStdString();
@@ -303,6 +316,22 @@ MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& titl
     }
     MessageExpectation e = std::move(messageQueue_.front());
     messageQueue_.pop_front();
+    // Escape on a box it does not answer: the box stays, and the next expectation answers it.
+    while (e.escape && !shown.escapeAnswer) {
+        ++shown.escapesLeftOpen;
+        log_ << QStringLiteral("escape: left open");
+        if (messageQueue_.empty()) {
+            ADD_FAILURE() << "Escape left the box " << s(text) << " open, and no answer follows";
+            shown.answer = shown.defaultAnswer;
+            messages_.push_back(shown);
+            return shown.answer;
+        }
+        std::optional<QString> escapedText = std::move(e.text);
+        e = std::move(messageQueue_.front());
+        messageQueue_.pop_front();
+        if (!e.text) e.text = std::move(escapedText);
+    }
+    if (e.escape) e.answer = *shown.escapeAnswer;
     if (e.text && *e.text != text) ADD_FAILURE() << "Message box text " << s(text) << ", expected " << s(*e.text);
     if (e.title && *e.title != title)
         ADD_FAILURE() << "Message box " << s(text) << " has title " << s(title) << ", expected " << s(*e.title);

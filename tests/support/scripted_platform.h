@@ -41,10 +41,17 @@ struct ShownMessage {
     MsgResult defaultAnswer = MsgResult::OK;  // what the default button answers: Return's answer
     MsgResult answer = MsgResult::OK;
     bool expected = true;
+    // What Escape or closing the box gives; nothing where it leaves the box open.
+    std::optional<MsgResult> escapeAnswer;
+    // Escape pressed on the box while it stayed open.
+    int escapesLeftOpen = 0;
 };
 
 struct MessageExpectation {
     MsgResult answer;
+    // Escape pressed instead of a button (expectEscape): the box takes Escape's answer, or, left
+    // open, the next expectation answers it.
+    bool escape = false;
     std::optional<QString> text, title;
     std::optional<MsgButtons> buttons;
     std::optional<MsgIcon> icon;
@@ -160,6 +167,9 @@ public:
     // open, save and folder dialogs in a third, so a save dialog shown where an open dialog was
     // expected fails.
     MessageExpectation& expectMessage(MsgResult answer);
+    // The next box gets Escape, as the real box takes it: its escapeAnswer, or where Escape leaves
+    // it open, the answer of the expectation queued after this one.
+    MessageExpectation& expectEscape();
     FileDialogExpectation& expectOpenFile(std::optional<QString> answer);
     FileDialogExpectation& expectSaveFile(std::optional<QString> answer);
     FileDialogExpectation& expectFolder(std::optional<QString> answer);
@@ -225,7 +235,7 @@ private:
     friend struct ScriptedParts;
     void installServices(MailService& mail);
     MsgResult showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
-                          int defaultButton);
+                          int defaultButton, NoAnswer no);
     std::optional<QString> showFileDialog(FileDialogKind kind, const FileDialogRequest& request);
     std::unique_ptr<PrintSurface> showPrintDialog(const PrintRequest& request);
     bool copyOne(const QString& from, const QString& to);
