@@ -178,14 +178,6 @@ namespace {
 class AccessibleWindows : public ::testing::Test, public Journey {
 protected:
     void SetUp() override { startOnTeam(*this); }
-    // The windows a screen reader lists for the program, by name.
-    static QStringList listedWindows() {
-        QStringList names;
-        QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
-        for (int i = 0; program && i < program->childCount(); ++i)
-            if (QAccessibleInterface* w = program->child(i)) names << w->text(QAccessible::Name);
-        return names;
-    }
 };
 
 }  // namespace

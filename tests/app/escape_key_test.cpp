@@ -15,6 +15,7 @@
 
 #include "app/own_windows.h"
 #include "lineup/lineup_controller.h"
+#include "support/accessibility_check.h"
 #include "support/journey.h"
 
 namespace kv::test {
@@ -30,14 +31,6 @@ protected:
         FAIL() << "no way to open " << window.toStdString();
     }
 
-    // The windows a screen reader lists for the program, by name.
-    static QStringList listedWindows() {
-        QStringList names;
-        QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
-        for (int i = 0; program && i < program->childCount(); ++i)
-            if (QAccessibleInterface* w = program->child(i)) names << w->text(QAccessible::Name);
-        return names;
-    }
 
     // Escape pressed where the focus is as the window stands open: it clicks the closing button
     // (when there is one) once, and the window is gone, from the screen reader's list too.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,24 @@
 
 namespace kv {
 namespace {
+
+// Runs act on the message box once it shows, while the question that opened it waits.
+class OnTheBox {
+public:
+    explicit OnTheBox(std::function<void(QMessageBox*)> act) {
+        press_.setInterval(0);
+        QObject::connect(&press_, &QTimer::timeout, [this, act = std::move(act)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            press_.stop();
+            act(box);
+        });
+        press_.start();
+    }
+
+private:
+    QTimer press_;
+};
 
 TEST(QtMessageBox, ReturnKeepsWhereTheQuestionPrecedesADelete) {
     auto platform = makeQtPlatform();
@@ -29,18 +48,12 @@ TEST(QtMessageBox, ReturnKeepsWhereTheQuestionPrecedesADelete) {
     for (const Case& c : cases) {
         SCOPED_TRACE(toString(c.buttons).toStdString() + (c.beforeDelete ? " before a delete" : ""));
         bool focusOnDefault = false;
-        QTimer press;
-        press.setInterval(0);
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            press.stop();
+        const OnTheBox onTheBox([&](QMessageBox* box) {
             QWidget* focused = box->focusWidget();
             auto* button = qobject_cast<QPushButton*>(focused);
             focusOnDefault = button && button == box->defaultButton();
             QTest::keyClick(focused ? focused : box, Qt::Key_Return);
         });
-        press.start();
         MessageService& messages = platform->messages();
         const MsgResult answer =
             c.beforeDelete ? messages.askBeforeDeleting("Delete Tigers?", "Delete Team", c.buttons, MsgIcon::Question)
@@ -74,12 +87,7 @@ TEST(QtMessageBox, EscapeGivesTheAnswerThatKeepsOrLeavesTheQuestionOpen) {
             SCOPED_TRACE(toString(c.buttons).toStdString() + " asked as " + std::to_string(static_cast<int>(c.ask)) +
                          (byClosing ? ", closed" : ", Escape"));
             bool stayedOpen = false;
-            QTimer press;
-            press.setInterval(0);
-            QObject::connect(&press, &QTimer::timeout, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box || !box->isVisible()) return;
-                press.stop();
+            const OnTheBox onTheBox([&](QMessageBox* box) {
                 if (byClosing) {
                     box->close();
                 } else {
@@ -90,7 +98,6 @@ TEST(QtMessageBox, EscapeGivesTheAnswerThatKeepsOrLeavesTheQuestionOpen) {
                 // Left open, the user answers Yes.
                 if (stayedOpen) box->button(QMessageBox::Yes)->click();
             });
-            press.start();
             MessageService& messages = platform->messages();
             MsgResult answer = MsgResult::OK;
             switch (c.ask) {

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -125,6 +126,14 @@ QStringList accessibilityProblems(QWidget* window) {
     if (windowName(window).isEmpty()) problems << describe(window) + QStringLiteral(": the window has no name");
     walk(window, window, problems);
     return problems;
+}
+
+QStringList listedWindows() {
+    QStringList names;
+    QAccessibleInterface* program = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; program && i < program->childCount(); ++i)
+        if (QAccessibleInterface* w = program->child(i)) names << w->text(QAccessible::Name);
+    return names;
 }
 
 }  // namespace kv::test

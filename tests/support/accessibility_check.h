@@ -25,4 +25,7 @@ namespace kv::test {
 // not part of it: check them on their own.
 QStringList accessibilityProblems(QWidget* window);
 
+// The windows a screen reader lists for the program, by name.
+QStringList listedWindows();
+
 }  // namespace kv::test
