@@ -13,14 +13,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "shell/app.h"
 #include "shell/backup_logic.h"
@@ -50,16 +50,16 @@ public:
         }
         answered_.notify_all();
         dropped_ = true;
-        while (!workDone_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        while (!workDone_)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
         if (thread_.joinable()) thread_.join();
-        giveMemoryBack();
         letGo();
     }
 
     bool ended() const { return ended_; }
 
     // Returns once the run has ended and said its end, the windows painting and answering
-    // meanwhile. An event loop would return at once once the program is quitting; this does not.
+    // meanwhile. A nested event loop would return at once while the program quits; this waits.
     void waitForEnd() {
         while (!ended_ && !dropped_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -174,7 +174,8 @@ private:
 
     // The copy's thread allocated its lists of a team's files (tens of thousands of names) in a
     // heap arena of its own, whose freed pages the allocator keeps, and a later copy's thread may
-    // take another: without this, each copy of a large team leaves the program larger.
+    // take another: without this, each copy of a large team leaves the program larger. Done on
+    // the copy's thread, as its last work: a trim of a large heap is no work for the windows'.
     static void giveMemoryBack() {
 #ifdef __GLIBC__
         malloc_trim(0);
@@ -204,6 +205,7 @@ private:
             if (!step.done) continue;
             if (!await([&step, result] { step.done(result); })) break;
         }
+        giveMemoryBack();
         // Last: the call also wakes a window thread that waits for the work.
         workDone_ = true;
         post([this] { end(); });
@@ -211,7 +213,6 @@ private:
 
     void end() {
         thread_.join();
-        giveMemoryBack();
         ended_ = true;
         qApp->removeEventFilter(this);
         letGo();
