@@ -1,10 +1,10 @@
 #include "shell/team_copy_dialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +14,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "shell/app.h"
 #include "shell/backup_logic.h"
@@ -26,33 +31,53 @@ namespace kv {
 
 // The file work of a run on a thread of its own, and the dialog modal meanwhile. What the copy
 // tells the window (a team started, the bar moved, a team's result) goes to the window thread
-// as queued calls on the dialog; those the dialog does not live to run are dropped with it.
+// as queued calls on the run; those it does not live to run are dropped with it.
 class TeamCopyDialog::Run : public QObject {
 public:
     Run(TeamCopyDialog& dialog, std::vector<TeamCopyStep> steps, std::function<void()> finished)
         : dialog_(dialog), steps_(std::move(steps)), finished_(std::move(finished)) {
         qApp->installEventFilter(this);
+        for (QWidget* window : QApplication::topLevelWidgets()) hold(window);
+        // However the program ends, its end waits here for the copy, the windows answering.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &Run::waitForEnd);
         thread_ = std::thread([this] { work(); });
     }
-    // The team being copied ends its copy first (a copy cannot stop halfway); no other starts.
+    // The team being copied ends its copy first (a copy cannot stop halfway); no other starts,
+    // and nothing the copy still tells is acted on. The windows keep painting meanwhile.
     ~Run() override {
         {
             const std::lock_guard lock(mutex_);
             abandoned_ = true;
         }
         answered_.notify_all();
+        dropped_ = true;
+        while (!workDone_)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
         if (thread_.joinable()) thread_.join();
+        letGo();
     }
 
     bool ended() const { return ended_; }
 
+    // Returns once the run has ended and said its end, the windows painting and answering
+    // meanwhile. A nested event loop would return at once while the program quits; this waits.
+    void waitForEnd() {
+        while (!ended_ && !dropped_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
 protected:
     // What a modal dialog lets through: input and closing only for the dialog, what opens from
     // it (a list box's list) and the boxes the run shows; another window of the program that is
-    // made active hands that on to the dialog.
+    // made active hands that on to the dialog. The other windows are disabled too, so no route
+    // around the input (a screen reader's press, an input method, a drop) reaches them; this
+    // filter says that they are held.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (ended_) return false;
         switch (event->type()) {
+            case QEvent::Show:
+                if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                    hold(static_cast<QWidget*>(watched));
+                return false;
             case QEvent::WindowActivate:
                 if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && outside(watched))
                     QMetaObject::invokeMethod(
@@ -66,12 +91,23 @@ protected:
             case QEvent::Close:
                 if (!watched->isWidgetType() || !outside(watched)) return false;
                 event->ignore();
+                // A window asked to close closes when the run ends, as the dialog does.
+                if (auto* window = static_cast<QWidget*>(watched); window->isWindow()) {
+                    if (!closeAfter_.contains(window)) closeAfter_.append(window);
+                    dialog_.closeAfterRun();
+                }
                 return true;
             case QEvent::MouseButtonPress:
+            case QEvent::KeyPress:
+                if (!outside(watched)) return false;
+                // Taken, so it goes up to no parent: one beep a press, none for a modifier alone.
+                if (event->type() == QEvent::MouseButtonPress || saysNo(*static_cast<QKeyEvent*>(event)))
+                    dialog_.app.platform.messages().beep();
+                event->accept();
+                return true;
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::Wheel:
-            case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::ShortcutOverride:
             case QEvent::Shortcut:
@@ -81,15 +117,34 @@ protected:
             case QEvent::TouchEnd:
             case QEvent::TabletPress:
             case QEvent::TabletRelease:
+            case QEvent::InputMethod:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
                 if (!outside(watched)) return false;
-                // Taken: a shortcut overridden, so none fires.
-                event->accept();
+                // Taken: a shortcut overridden, so none fires; a drag refused.
+                if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                    event->type() == QEvent::Drop)
+                    event->ignore();
+                else
+                    event->accept();
                 return true;
             default: return false;
         }
     }
 
 private:
+    static bool saysNo(const QKeyEvent& key) {
+        switch (key.key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta: return false;
+            default: return !key.isAutoRepeat();
+        }
+    }
+
     // Whether the object belongs to a window the run blocks.
     bool outside(QObject* object) const {
         // A shortcut or a menu command belongs to the widget it sits on.
@@ -100,6 +155,41 @@ private:
         for (QWidget* w = top; w; w = w->parentWidget())
             if (w == &dialog_) return false;
         return true;
+    }
+
+    // A window outside the dialog disabled for the run, and its commands with it: a menu
+    // command is reached by the accessibility interface without its window.
+    void hold(QWidget* window) {
+        if (!outside(window) || held_.contains(window)) return;
+        held_.append(window);
+        if (!window->testAttribute(Qt::WA_ForceDisabled)) {
+            window->setEnabled(false);
+            disabled_.append(window);
+        }
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->isEnabled()) {
+                action->setEnabled(false);
+                disabledActions_.append(action);
+            }
+    }
+
+    // The copy's thread allocated its lists of a team's files (tens of thousands of names) in a
+    // heap arena of its own, whose freed pages the allocator keeps, and a later copy's thread may
+    // take another: without this, each copy of a large team leaves the program larger. Done on
+    // the copy's thread, as its last work: a trim of a large heap is no work for the windows'.
+    static void giveMemoryBack() {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
+    // What the run disabled, enabled again.
+    void letGo() {
+        for (const QPointer<QAction>& action : std::exchange(disabledActions_, {}))
+            if (action) action->setEnabled(true);
+        for (const QPointer<QWidget>& window : std::exchange(disabled_, {}))
+            if (window) window->setEnabled(true);
+        held_.clear();
     }
 
     void work() {
@@ -116,6 +206,9 @@ private:
             if (!step.done) continue;
             if (!await([&step, result] { step.done(result); })) break;
         }
+        giveMemoryBack();
+        // Last: the call also wakes a window thread that waits for the work.
+        workDone_ = true;
         post([this] { end(); });
     }
 
@@ -123,13 +216,24 @@ private:
         thread_.join();
         ended_ = true;
         qApp->removeEventFilter(this);
+        letGo();
         finished_();
         emit dialog_.runEnded();
+        for (const QPointer<QWidget>& window : std::exchange(closeAfter_, {}))
+            if (window) window->close();
     }
 
-    void post(std::function<void()> call) { QMetaObject::invokeMethod(&dialog_, std::move(call), Qt::QueuedConnection); }
+    // Runs on the window thread, unless the run went first or is being let go.
+    void post(std::function<void()> call) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, call = std::move(call)] {
+                if (!dropped_) call();
+            },
+            Qt::QueuedConnection);
+    }
 
-    // The call on the window thread, waited for; false when the dialog went first.
+    // The call on the window thread, waited for; false when the run is let go first.
     bool await(std::function<void()> call) {
         std::unique_lock lock(mutex_);
         answer_ = false;
@@ -179,7 +283,15 @@ private:
     TeamCopyDialog& dialog_;
     std::vector<TeamCopyStep> steps_;
     std::function<void()> finished_;
-    bool ended_ = false;  // window thread only
+    // Window thread only.
+    bool ended_ = false;
+    bool dropped_ = false;
+    QList<QPointer<QWidget>> held_;
+    QList<QPointer<QWidget>> disabled_;
+    QList<QPointer<QAction>> disabledActions_;
+    QList<QPointer<QWidget>> closeAfter_;
+
+    std::atomic<bool> workDone_ = false;
     std::mutex mutex_;
     std::condition_variable answered_;
     bool answer_ = false;
@@ -314,11 +426,7 @@ void TeamCopyDialog::Form_Deactivate() {
 }
 
 void TeamCopyDialog::Form_Unload() {
-    if (copying()) {
-        QEventLoop wait;
-        connect(this, &TeamCopyDialog::runEnded, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
+    if (copying()) run_->waitForEnd();
     const bool active = QApplication::activeWindow() == this;
     const QString folder = folderToRemember();
     ReportWrite(app, storeLastCopyFolder(app.teamsIni(), folder), lastFolderNotStored(folder));

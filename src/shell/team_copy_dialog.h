@@ -76,7 +76,8 @@ struct TeamCopyStep {
 class TeamCopyDialog : public Window {
     Q_OBJECT
 public:
-    // A run still going waits for its copy here: the program's end comes this way.
+    // A run still going waits for its copy here, the windows painting: the program's end comes
+    // this way.
     ~TeamCopyDialog() override;
 
     void Command4_Click();  // Select All
@@ -123,8 +124,9 @@ protected:
     void showStatus(const StatusText& text);
     // Copies the teams in turn on a thread of their own, the bar moving through each team's
     // row and the status line saying its status, then runs `finished` on the window thread.
-    // Meanwhile the dialog is modal: the other windows repaint but take no input, and it cannot
-    // be closed (it closes when the run ends).
+    // Meanwhile the dialog is modal: the other windows repaint but are disabled and take nothing
+    // by any route, and it cannot be closed (it closes when the run ends, and so does any other
+    // window asked to close meanwhile).
     void runCopies(std::vector<TeamCopyStep> steps, std::function<void()> finished);
     // The run is over: the pointer back, the dialog unloaded.
     void endRun();

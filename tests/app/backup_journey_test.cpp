@@ -3,12 +3,23 @@
 // folder and restores from the program folder by mistake, and loses nothing.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "shell/backup_logic.h"
 #include "support/held_copy.h"
@@ -177,11 +188,12 @@ TEST(BackupJourney, TheWindowsAnswerWhileACopyRunsAndTheFocusComesBackAfter) {
     QAction* teamsMenu = bar->actions().at(1);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(teamsMenu).center());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(s.platform.beeps(), 1);
 
     QTest::keyClick(&backup.window(), Qt::Key_Escape);
     EXPECT_FALSE(backup.window().close());
     EXPECT_TRUE(backup.window().windowTitle().endsWith("closes when the copy ends"));
-    EXPECT_EQ(s.platform.beeps(), 2);
+    EXPECT_EQ(s.platform.beeps(), 3);
     main.activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &backup.window(); }, 5000));
     EXPECT_TRUE(backup.isOpen());
@@ -189,12 +201,9 @@ TEST(BackupJourney, TheWindowsAnswerWhileACopyRunsAndTheFocusComesBackAfter) {
     held.release();
     ASSERT_TRUE(held.waitHeld());
     EXPECT_EQ(backup.text("l13"), "  Copying  Tigers");
-    // Should the main window close, the program's end waits for the copy in an event loop of its
-    // own: the copy is let go from there, and the test goes on to fail.
-    QMetaObject::invokeMethod(qApp, [&held] { held.releaseAll(); }, Qt::QueuedConnection);
-    EXPECT_FALSE(main.close());
-    EXPECT_EQ(s.quits, 0);
+    held.releaseAll();
     backup.waitClosed();
+    EXPECT_EQ(s.quits, 0);
     EXPECT_TRUE(takesTheKeys(&main));
     EXPECT_EQ(teamFiles(t.stick), teamFiles(s.programFolder()));
     EXPECT_TRUE(s.platform.shownMessages().empty());
@@ -220,9 +229,179 @@ TEST(BackupJourney, TheWindowsAnswerWhileACopyRunsAndTheFocusComesBackAfter) {
     EXPECT_TRUE(takesTheKeys(&main));
 }
 
-// The program's end while a backup copies waits for the copy: the backup on the stick is whole,
-// and nothing of the copy is left beside it.
-TEST(BackupJourney, TheProgramsEndWaitsForARunningCopy) {
+namespace {
+
+// A window of the program outside the dialog, with a button and a text box that takes drops.
+struct OtherWindow {
+    QWidget window;
+    QPushButton* button = new QPushButton("&Go", &window);
+    QLineEdit* box = new QLineEdit(&window);
+    int clicks = 0;
+    OtherWindow() {
+        button->setObjectName("Go");
+        box->move(0, 40);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+// The press a screen reader or voice control makes on a control; false when it offers none.
+bool pressThroughAccessibility(QAccessibleInterface* control) {
+    if (!control || !control->actionInterface()) return false;
+    control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// The menu item of the menu with that caption (no '&'), as the accessibility interface offers it.
+QAccessibleInterface* accessibleItem(QMenu* menu, const QString& caption) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (QAccessibleInterface* item = list->child(i); item && item->text(QAccessible::Name).remove('&') == caption)
+            return item;
+    return nullptr;
+}
+
+// A text as an input method commits it, and a text dropped, on the box.
+void typeAndDrop(QLineEdit* box, const QString& typed, const QString& dropped) {
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(box, &commit);
+    QMimeData data;
+    data.setText(dropped);
+    const QPoint at = box->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+}
+
+}  // namespace
+
+// While a copy runs, another window takes nothing by any route: not a click, not a screen
+// reader's press on its button or on a menu command of the main window (Teams > Delete on
+// the team being copied), not an input method's text nor a drop. A press is answered with a beep.
+// Once the copy has ended, each window takes input again.
+TEST(BackupJourney, OtherWindowsTakeNothingByAnyRouteWhileACopyRuns) {
+    TwoTeams t;
+    Journey& s = t.s;
+    OtherWindow other;
+    WindowDriver backup = s.ui("copydat");
+    QWidget& main = t.open("Teams/Backup", backup);
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    auto* teams = main.findChild<QMenu*>("mnut");
+    ASSERT_NE(teams, nullptr);
+    QAction* deleteTeam = main.findChild<QAction*>("mnudt");
+    ASSERT_NE(deleteTeam, nullptr);
+    QSignalSpy deletes(deleteTeam, &QAction::triggered);
+
+    test::HeldCopy held(s.platform, "/admin.dax");
+    backup.click("Command1");
+    ASSERT_TRUE(held.waitHeld());
+    EXPECT_TRUE(pressThroughAccessibility(QAccessible::queryAccessibleInterface(other.button)));
+    EXPECT_TRUE(pressThroughAccessibility(accessibleItem(teams, "Delete")));
+    typeAndDrop(other.box, "typed", "dropped");
+    QTest::mouseClick(other.button, Qt::LeftButton);
+    EXPECT_EQ(s.platform.beeps(), 1);
+    QTest::keyClick(&main, Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(s.platform.beeps(), 2);
+    // A button pressed so clicks a moment later.
+    QTest::qWait(300);
+    EXPECT_EQ(other.clicks, 0);
+    EXPECT_EQ(deletes.count(), 0);
+    EXPECT_EQ(other.box->text(), "");
+    EXPECT_FALSE(s.ui("filefrm").isOpen());
+
+    held.releaseAll();
+    backup.waitClosed();
+    EXPECT_EQ(test::entriesOf(t.stick), "Tigers");
+    EXPECT_TRUE(pressThroughAccessibility(QAccessible::queryAccessibleInterface(other.button)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.clicks == 1; }, 5000));
+    typeAndDrop(other.box, "typed", "");
+    EXPECT_EQ(other.box->text(), "typed");
+    EXPECT_TRUE(deleteTeam->isEnabled());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+// The main window closed while a copy runs says, as the dialog does, that it closes when the
+// copy ends, and does then: the program ends with the backup whole.
+TEST(BackupJourney, AMainWindowClosedDuringACopyClosesWhenTheCopyEnds) {
+    TwoTeams t;
+    Journey& s = t.s;
+    WindowDriver backup = s.ui("copydat");
+    QWidget& main = t.open("Teams/Backup", backup);
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    test::HeldCopy held(s.platform, "/admin.dax");
+    backup.click("Command1");
+    ASSERT_TRUE(held.waitHeld());
+
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(s.platform.beeps(), 1);
+    EXPECT_TRUE(backup.window().windowTitle().endsWith(" - closes when the copy ends"));
+    EXPECT_EQ(s.quits, 0);
+    EXPECT_TRUE(main.isVisible());
+
+    held.releaseAll();
+    backup.waitClosed();
+    EXPECT_EQ(s.quits, 1);
+    EXPECT_FALSE(s.ui().isOpen());
+    EXPECT_EQ(test::entriesOf(t.stick), "Tigers");
+    EXPECT_TRUE(s.platform.shownMessages().empty());
+}
+
+namespace {
+
+// Ticks on the window thread while the program's end waits for a copy held: each tick repaints
+// the main window and, on the third, clicks it; once a paint and that click's beep have come, the
+// copy is let go. Should the window thread freeze, a thread of its own lets the
+// copy go after a while, and the counts say it.
+struct WhileTheEndWaits {
+    Journey& s;
+    test::HeldCopy& held;
+    QPointer<QWidget> main = s.app->windows.loaded(win::Main);
+    Paints paints{main};
+    int ticks = 0;
+    int beepsBefore = s.platform.beeps();
+    bool beeped = false;
+    QTimer timer;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool over = false;
+    std::thread watchdog{[this] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(20), [this] { return over; })) held.releaseAll();
+    }};
+
+    WhileTheEndWaits(Journey& journey, test::HeldCopy& h) : s(journey), held(h) {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            ++ticks;
+            if (main) main->update();
+            if (ticks == 3 && main) QTest::mouseClick(main, Qt::LeftButton);
+            beeped = s.platform.beeps() > beepsBefore;
+            // Taken down, the program may have no window left to paint.
+            if (s.app ? paints.count > 0 && beeped : ticks >= 3) held.releaseAll();
+        });
+        timer.start();
+    }
+    ~WhileTheEndWaits() {
+        {
+            const std::lock_guard lock(mutex);
+            over = true;
+        }
+        done.notify_all();
+        watchdog.join();
+    }
+};
+
+}  // namespace
+
+// The program's end while a backup copies waits for the copy, the windows painting and answering
+// meanwhile: the backup on the stick is whole, and nothing of the copy is left beside it.
+TEST(BackupJourney, TheProgramsEndWaitsForARunningCopyAndTheWindowsAnswerMeanwhile) {
     TwoTeams t;
     Journey& s = t.s;
     WindowDriver backup = s.ui("copydat");
@@ -232,9 +411,13 @@ TEST(BackupJourney, TheProgramsEndWaitsForARunningCopy) {
     test::HeldCopy held(s.platform, "/admin.dax");
     backup.click("Command1");
     ASSERT_TRUE(held.waitHeld());
-    // Let go only once the end has begun: from the event loop it waits in.
-    QMetaObject::invokeMethod(qApp, [&held] { held.releaseAll(); }, Qt::QueuedConnection);
-    s.app->windows.unload(win::Main);
+    {
+        WhileTheEndWaits waiting(s, held);
+        s.app->windows.unload(win::Main);
+        EXPECT_GT(waiting.paints.count, 0);
+        EXPECT_GE(waiting.ticks, 3);
+        EXPECT_TRUE(waiting.beeped);
+    }
     EXPECT_EQ(s.quits, 1);
     EXPECT_FALSE(backup.isOpen());
     EXPECT_EQ(held.holds(), 1);
@@ -244,6 +427,27 @@ TEST(BackupJourney, TheProgramsEndWaitsForARunningCopy) {
     for (const auto& [name, bytes] : all)
         if (name.startsWith("Tigers/")) tigers[name] = bytes;
     EXPECT_EQ(teamFiles(t.stick), tigers);
+}
+
+// The program taken down with no handlers run (as after its event loop has ended) lets the team
+// being copied finish, its windows painting until then.
+TEST(BackupJourney, TheProgramTakenDownDuringACopyPaintsUntilTheCopyEnds) {
+    TwoTeams t;
+    Journey& s = t.s;
+    WindowDriver backup = s.ui("copydat");
+    t.open("Teams/Backup", backup);
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+    test::HeldCopy held(s.platform, "/admin.dax");
+    backup.click("Command1");
+    ASSERT_TRUE(held.waitHeld());
+    {
+        WhileTheEndWaits waiting(s, held);
+        s.stop();
+        EXPECT_GE(waiting.ticks, 3);
+    }
+    EXPECT_EQ(held.holds(), 1);
+    EXPECT_EQ(test::entriesOf(t.stick), "Tigers");
 }
 
 TEST(BackupJourney, ARestoredTeamIsBackAsItWasAndNothingElseChanges) {
