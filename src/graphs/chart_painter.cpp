@@ -35,23 +35,29 @@ void PainterCanvas::polyline(const std::vector<QPointF>& points, ChartColour col
     painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
+const PainterCanvas::Face& PainterCanvas::face(const ChartFont& font) const {
+    for (const Face& f : faces_)
+        if (f.of.pixelSize == font.pixelSize && f.of.bold == font.bold) return f;
+    const QFont made = qtFont(font);
+    return faces_.emplace_back(Face{font, made, QFontMetricsF(made)});
+}
+
 void PainterCanvas::text(QPointF at, const QString& text, const ChartFont& font, bool upright) {
-    const QFont f = qtFont(font);
-    painter_.setFont(f);
+    const Face& f = face(font);
+    painter_.setFont(f.font);
     painter_.setPen(Qt::black);
-    const QFontMetricsF m(f);
     painter_.save();
     painter_.translate(at);
     if (upright) painter_.rotate(-90);
-    painter_.drawText(QPointF(0, m.ascent()), text);
+    painter_.drawText(QPointF(0, f.metrics.ascent()), text);
     painter_.restore();
 }
 
 double PainterCanvas::textWidth(const QString& text, const ChartFont& font) const {
-    return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+    return face(font).metrics.horizontalAdvance(text);
 }
 
-double PainterCanvas::lineHeight(const ChartFont& font) const { return QFontMetricsF(qtFont(font)).height(); }
+double PainterCanvas::lineHeight(const ChartFont& font) const { return face(font).metrics.height(); }
 
 void paintChart(const ChartModel& model, QPainter& painter, QSizeF size) {
     painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);

@@ -1,7 +1,10 @@
 #pragma once
 // The chart on a QPainter: the screen, the image files and the printer.
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSize>
+#include <vector>
 
 #include "graphs/chart_render.h"
 
@@ -18,7 +21,17 @@ public:
     double lineHeight(const ChartFont& font) const override;
 
 private:
+    // The font of a size and weight with its metrics, made once a painting: a chart measures and
+    // draws its labels in the same few fonts, and making a font is most of what a label costs.
+    struct Face {
+        ChartFont of;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Face& face(const ChartFont& font) const;
+
     QPainter& painter_;
+    mutable std::vector<Face> faces_;
 };
 
 // The chart on white, filling a picture of the given size.

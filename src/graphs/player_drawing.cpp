@@ -1,7 +1,9 @@
 #include "graphs/player_drawing.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "teamdata/dates.h"
 #include "teamdata/numbers.h"
 #include "teamdata/oledate.h"
+#include "teamdata/record_walk.h"
 #include "teamdata/state.h"
 
 namespace kv {
@@ -126,9 +129,18 @@ std::optional<Row> rowOf(qint16 index, qint16 managerState) {
 // The slots a roster fills: the axis spans these in every record.
 constexpr int kRosterSlots = 25;
 
-// A season's records lie most of a page apart, so a pass over them would wait for memory at every
-// record in turn: the bytes a pass reads are asked for this many records ahead.
-constexpr std::size_t kAhead = 16;
+// Slot s (1 to Slots) of a field of a stats record, read from its bytes as get() reads it. Every
+// slot field of the record holds the slots 1 to Slots, so the pass over a season, which reads 55
+// slots of every record, checks no slot number but in a debug build.
+static_assert(kRosterSlots <= R::Slots);
+qint16 slotValue(const R& r, const I16Array& f, int s) {
+    Q_ASSERT(f.first == 1 && s >= 1 && s <= f.count);
+    return qFromLittleEndian<qint16>(r.bytes.data() + f.off + 2 * static_cast<std::size_t>(s - 1));
+}
+float slotValue(const R& r, const F32Array& f, int s) {
+    Q_ASSERT(f.first == 1 && s >= 1 && s <= f.count);
+    return std::bit_cast<float>(qFromLittleEndian<quint32>(r.bytes.data() + f.off + 4 * static_cast<std::size_t>(s - 1)));
+}
 
 // The first and last byte of each field a pass reads in a record.
 class Ahead {
@@ -184,28 +196,26 @@ QString PlayerStatTitle(qint16 index, qint16 managerState) {
 }
 
 PlayerGames ListPlayerGames(std::span<const ScheduleEntry> schedule, std::span<const GameStatsRecord> stats) {
+    return ListPlayerGames(schedule, recordGameIds(stats));
+}
+
+PlayerGames ListPlayerGames(std::span<const ScheduleEntry> schedule, std::span<const qint16> idOf) {
     // The records grouped by game id in one counting pass (ids are 16 bits), each group in table
     // order, so a long season is neither scanned per game nor hashed record by record.
     constexpr int kIds = 1 << 16;
     auto slotOf = [](qint16 id) { return static_cast<std::size_t>(static_cast<quint16>(id)); };
     std::vector<std::uint32_t> start(kIds + 1, 0);
-    Ahead ids;
-    ids.add(R::GameId.off, 2);
-    for (std::size_t k = 0; k < stats.size(); ++k) {
-        if (k + kAhead < stats.size()) ids.fetch(stats[k + kAhead]);
-        ++start[slotOf(stats[k].get(R::GameId)) + 1];
-    }
+    for (const qint16 id : idOf) ++start[slotOf(id) + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<std::uint32_t> byId(stats.size());
+    std::vector<std::uint32_t> byId(idOf.size());
     {
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (std::size_t k = 0; k < stats.size(); ++k)
-            byId[next[slotOf(stats[k].get(R::GameId))]++] = static_cast<std::uint32_t>(k);
+        for (std::size_t k = 0; k < idOf.size(); ++k) byId[next[slotOf(idOf[k])]++] = static_cast<std::uint32_t>(k);
     }
     PlayerGames games;
     auto dates = std::make_shared<std::vector<double>>();
-    games.record.reserve(stats.size());
-    dates->reserve(stats.size());
+    games.record.reserve(idOf.size());
+    dates->reserve(idOf.size());
     for (const ScheduleEntry& e : schedule) {
         if (e.get(ScheduleEntry::GameType) == GameType::Practice) continue;
         const std::size_t id = slotOf(e.get(ScheduleEntry::GameId));
@@ -290,25 +300,38 @@ void DrawPlayerStat(qint16 index, const PlayerDrawingInput& in, const PlayerGame
     };
     long long m = 0;
     const std::size_t records = in.stats.size();
+    // The slots' loops are plain ones over a record's bytes, so that the compiler runs them
+    // several slots at a time.
+    const qint16 player = in.playerId;
     for (std::size_t k = 0; k < records; ++k) {
-        if (k + kAhead < records) reads.fetch(in.stats[k + kAhead]);
+        if (k + kRecordsAhead < records) reads.fetch(in.stats[k + kRecordsAhead]);
         const R& r = in.stats[k];
         if (!row->axisOne) {
-            for (int s = 1; s <= kRosterSlots; ++s) {
-                if (single) {
-                    const float v = r.get(*row->single, s);
+            if (row->whole) {
+                int most = 0;
+                for (int s = 1; s <= kRosterSlots; ++s) most = std::max<int>(most, slotValue(r, *row->whole, s));
+                m = std::max<long long>(m, most);
+            } else if (single) {
+                for (int s = 1; s <= kRosterSlots; ++s) {
+                    const float v = slotValue(r, *row->single, s);
                     if (v > static_cast<float>(m)) m = roundHalfEven(v);
-                } else {
-                    m = std::max(m, wholeValue(r, s));
                 }
+            } else {
+                for (int s = 1; s <= kRosterSlots; ++s) m = std::max(m, plateAppearances(r, s));
             }
         }
         if (held.empty()) continue;
-        Held& h = held[k];
-        for (int s = 1; s <= R::Slots; ++s) {
-            if (r.get(R::PlayerIds, s) != in.playerId) continue;
-            if (++h.matches == 1) holdSlot(h, r, s);
+        // The player's slots: how many, and the first.
+        int matches = 0, first = 0;
+        for (int s = R::Slots; s >= 1; --s) {
+            const bool hit = slotValue(r, R::PlayerIds, s) == player;
+            matches += hit ? 1 : 0;
+            first = hit ? s : first;
         }
+        if (matches == 0) continue;
+        Held& h = held[k];
+        h.matches = matches;
+        holdSlot(h, r, first);
     }
     if (row->axisOne) {
         chart.AxisMaximum = 1;

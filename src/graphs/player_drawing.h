@@ -29,6 +29,8 @@ struct PlayerGames {
     std::shared_ptr<const std::vector<double>> dates;  // of each point's entry, as stored
 };
 PlayerGames ListPlayerGames(std::span<const ScheduleEntry> schedule, std::span<const GameStatsRecord> stats);
+// The same from each record's game id in table order (recordGameIds, src/teamdata/record_walk.h).
+PlayerGames ListPlayerGames(std::span<const ScheduleEntry> schedule, std::span<const qint16> recordIds);
 
 // Sets the chart for stat `index`: the preparation, the point count, the axis (scaled over every
 // record and roster slot so a stat keeps its scale whichever player shows), a point per game

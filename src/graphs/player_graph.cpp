@@ -16,6 +16,7 @@
 #include "shell/trigger_label.h"
 #include "stats/game_lists.h"
 #include "stats/stats_screen.h"
+#include "teamdata/record_walk.h"
 #include "teamdata/numbers.h"
 #include "teamdata/text.h"
 
@@ -129,7 +130,9 @@ void PlayerGraphs::Form_Load() {
     if (s.PlayerGraphType != 0) chart.ChartKind = s.PlayerGraphType;
     applyCaption();
 
-    BuildStatsGames(s);
+    // The records' ids serve both lists: a long season's records are read once for them.
+    const std::vector<qint16> recordIds = recordGameIds(s.gameStatsRecords());
+    BuildStatsGames(s, recordIds);
     s.FilterMatchCount = s.StatsGameCount;
 
     const int players = s.PlayerCount;
@@ -160,7 +163,7 @@ void PlayerGraphs::Form_Load() {
         c1.battingSetUp(true);
 
     // The player picked, then the stat drawn once.
-    games_ = ListPlayerGames(s.scheduleRecords(), s.gameStatsRecords());
+    games_ = ListPlayerGames(s.scheduleRecords(), recordIds);
     loading_ = true;
     if (s.GraphSwitchPending == 1) {
         if (s.GraphPlayerIndex == 0) s.GraphPlayerIndex = 1;

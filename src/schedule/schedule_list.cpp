@@ -90,17 +90,31 @@ QString resultColumn(const ScheduleEntry& e) {
 }
 
 // The texts of a list box: each once, in the order of first use.
+// The bytes a field shows, in an entry of the table, with their hash: a look-up compares the
+// hashes first, so that it reads no other entry's bytes but those of the same text.
+struct ShownField {
+    QByteArrayView bytes;
+    std::size_t hash = 0;
+    friend bool operator==(const ShownField& a, const ShownField& b) { return a.hash == b.hash && a.bytes == b.bytes; }
+};
+std::size_t qHash(const ShownField& f, std::size_t) { return f.hash; }
+
+// The fields are told apart by the bytes they show, and only a new one is made a text: the first
+// use of a list box of a season of 32767 entries is waited for.
 QStringList distinctTexts(std::span<const ScheduleEntry> entries, TextField field) {
     QStringList texts;
-    QSet<QString> seen;
+    QSet<ShownField> seen;  // views of the entries' bytes, which outlive the call
     seen.reserve(static_cast<qsizetype>(entries.size()));
+    QByteArrayView previous;
     for (const ScheduleEntry& e : entries) {
-        const QString t = e.shown(field);
+        const auto shown = shownBytes(e.raw().subspan(field.off, field.width));
+        const QByteArrayView t(shown.data(), static_cast<qsizetype>(shown.size()));
         // The same text as the entry before (a season at one field) needs no look-up.
-        if (t.isEmpty() || (!texts.isEmpty() && texts.constLast() == t)) continue;
+        if (t.isEmpty() || t == previous) continue;
+        previous = t;
         const qsizetype before = seen.size();
-        seen.insert(t);
-        if (seen.size() != before) texts << t;
+        seen.insert(ShownField{t, qHash(t)});
+        if (seen.size() != before) texts << fromCp1252(shown);
     }
     return texts;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "teamdata/record_walk.h"
 #include "teamdata/recordfile.h"
 #include "teamdata/teamfiles.h"
 
@@ -38,9 +39,27 @@ private:
     std::vector<int> first_, last_, next_;
 };
 
+// True when the text is what the field reads as, told without making a text of the field: a
+// plain loop over every character, which the compiler runs many at a time. Bytes 0x80 to 0x9F
+// are the only ones that read as another code; a field holding one is read.
+bool holdsText(const QString& text, const ScheduleEntry& e, TextField field) {
+    if (text.size() != static_cast<qsizetype>(field.width)) return false;
+    const unsigned char* bytes = e.bytes.data() + field.off;
+    const auto* chars = text.utf16();
+    bool same = true, other = false;
+    for (std::size_t i = 0; i < field.width; ++i) {
+        other |= bytes[i] >= 0x80 && bytes[i] <= 0x9F;
+        same &= chars[i] == bytes[i];
+    }
+    if (other) return text == e.get(field);
+    return same;
+}
+
 }  // namespace
 
-void BuildStatsGames(TeamState& s) {
+void BuildStatsGames(TeamState& s) { BuildStatsGames(s, recordGameIds(s.gameStatsRecords())); }
+
+void BuildStatsGames(TeamState& s, std::span<const qint16> recordIds) {
     const auto records = s.gameStatsRecords();
     const auto schedule = s.scheduleRecords();
 
@@ -48,8 +67,8 @@ void BuildStatsGames(TeamState& s) {
     const EntriesById byId(schedule);
     std::vector<int> found;
     found.reserve(records.size());
-    for (const GameStatsRecord& r : records) {
-        for (int k = byId.first(r.get(GameStatsRecord::GameId)); k >= 0; k = byId.next(k)) {
+    for (const qint16 id : recordIds) {
+        for (int k = byId.first(id); k >= 0; k = byId.next(k)) {
             // The count is 16-bit; only a schedule holding one id many times could pass it.
             if (found.size() >= static_cast<std::size_t>(kMaxRecords)) break;
             found.push_back(k);
@@ -61,9 +80,13 @@ void BuildStatsGames(TeamState& s) {
     for (int k : found) dates.push_back(schedule[static_cast<std::size_t>(k)].get(ScheduleEntry::GameDate));
     const std::vector<int> order = ScheduleSortOrder(dates);  // the schedule's own sort
 
+    // A fresh list: with records, every entry past the games found is a blank one. The entries
+    // are written over in place, and an opponent that reads as the text held already keeps it:
+    // each window's load builds the same list, and a new text per game is most of the work.
     if (!records.empty()) {
-        s.StatsGames.clear();
-        s.StatsGames.resize(static_cast<int>(std::max(records.size(), found.size())));
+        const int size = static_cast<int>(std::max(records.size(), found.size()));
+        s.StatsGames.resize(size);
+        for (int i = static_cast<int>(found.size()) + 1; i <= size; ++i) s.StatsGames(i) = StatsGameEntry{};
     } else if (s.StatsGames.size() < static_cast<int>(found.size())) {
         s.StatsGames.resize(static_cast<int>(found.size()));
     }
@@ -72,7 +95,7 @@ void BuildStatsGames(TeamState& s) {
             schedule[static_cast<std::size_t>(found[static_cast<std::size_t>(order[i])])];
         StatsGameEntry& g = s.StatsGames(static_cast<int>(i) + 1);
         g.GameId = e.get(ScheduleEntry::GameId);
-        g.Opponent = e.get(ScheduleEntry::Opponent);
+        if (!holdsText(g.Opponent, e, ScheduleEntry::Opponent)) g.Opponent = e.get(ScheduleEntry::Opponent);
         g.GameType = e.get(ScheduleEntry::GameType);
         g.GameDate = e.get(ScheduleEntry::GameDate);
     }

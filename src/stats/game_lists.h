@@ -21,6 +21,9 @@ inline constexpr int kGameListNameWidth = 50;
 // for m = 1..k, exchange when k is earlier than m). Entries of one date end in the order that
 // procedure leaves them, which is neither the schedule's order nor a stable sort's.
 void BuildStatsGames(TeamState& s);
+// The same with each record's game id read already (recordGameIds, src/teamdata/record_walk.h),
+// for a caller that needs them too: a long season's records are read once.
+void BuildStatsGames(TeamState& s, std::span<const qint16> recordIds);
 
 // The keys of the game list's items, indexed 1 to ScheduleCount + 1: element k + 1 belongs to
 // item k (element 1 and those past the last item are unused).

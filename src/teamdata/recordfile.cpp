@@ -1,11 +1,13 @@
 #include "teamdata/recordfile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace kv {
 
@@ -39,6 +41,17 @@ bool createEmpty(const QByteArray& name, int& error) {
 }
 
 }  // namespace
+
+void adviseLargePages(void* storage, std::size_t bytes) {
+    // Below one large page (2 MiB on x86-64) there is nothing to gain. The advice covers the
+    // whole small pages inside the storage; a system without large pages for programs ignores it.
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    if (!storage || bytes < 2 * kLargePage) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(storage) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(storage) + bytes) / page * page;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 ReadResult readRecordBytes(const QString& path, int recordLength, CountRule rule, int maxRecords,
                            const std::function<char*(qint64 records)>& storage) {

@@ -43,13 +43,24 @@ template <class R>
 inline constexpr bool kBareRecord =
     sizeof(R) == R::Length&& std::is_trivially_copyable_v<R>&& std::is_standard_layout_v<R>;
 
+// Asks the system to back a table's storage of this many bytes, not yet written, with large
+// pages where it can: a pass over a long season touches every record, each about a page from the
+// next, and with small pages it waits on the address translation of each. Small tables are left
+// as they are; nothing changes what the storage holds.
+void adviseLargePages(void* storage, std::size_t bytes);
+
 // Reads straight into the table's storage (out holds exactly the records read).
 template <class R>
 ReadResult readRecordsInto(const QString& path, CountRule rule, std::vector<R>& out, int maxRecords = kMaxRecords) {
     static_assert(kBareRecord<R>);
     out.clear();
     return readRecordBytes(path, static_cast<int>(R::Length), rule, maxRecords, [&out](qint64 n) {
-        out.resize(static_cast<std::size_t>(n));
+        const auto records = static_cast<std::size_t>(n);
+        if (records > out.capacity()) {
+            out.reserve(records);  // made, not yet written: the advice comes before its pages
+            adviseLargePages(out.data(), out.capacity() * sizeof(R));
+        }
+        out.resize(records);
         return reinterpret_cast<char*>(out.data());
     });
 }

@@ -1,6 +1,8 @@
 #include "teamdata/text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kv {
 namespace {
@@ -44,6 +46,12 @@ QString unstorableCharacters(QStringView text) {
 }
 
 QString fromCp1252(std::span<const unsigned char> bytes) {
+    // Most stored texts hold no byte from 0x80 to 0x9F, the only ones that read otherwise than
+    // in Latin-1: those go through Qt's own Latin-1 reading, many bytes at a time.
+    bool other = false;  // a plain loop, which the compiler runs over many bytes at a time
+    for (const unsigned char b : bytes) other |= b >= 0x80 && b <= 0x9F;
+    if (!other && !bytes.empty())
+        return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* d = out.data();
     for (std::size_t i = 0; i < bytes.size(); ++i) d[i] = decodeByte(bytes[i]);
@@ -88,19 +96,28 @@ QString shownText(const QString& stored, NulTail nuls, OuterBlanks blanks) {
 }
 
 QString shownFixedText(std::span<const unsigned char> field, NulTail nuls, OuterBlanks blanks) {
+    return fromCp1252(shownBytes(field, nuls, blanks));
+}
+
+std::span<const unsigned char> shownBytes(std::span<const unsigned char> field, NulTail nuls, OuterBlanks blanks) {
     // Only byte 0 reads as NUL and only byte 32 as a blank, so cutting and trimming the bytes
     // gives what cutting and trimming the decoded text gives, without decoding what goes.
     std::size_t end = field.size();
     if (nuls == NulTail::Cut) {
-        for (std::size_t i = 0; i < end; ++i)
-            if (field[i] == 0) end = i;
+        if (const void* nul = std::memchr(field.data(), 0, end)) end = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - field.data());
     }
     std::size_t begin = 0;
     if (blanks == OuterBlanks::Trim) {
         while (begin < end && field[begin] == ' ') ++begin;
+        // A field's padding is most of it: eight blanks at a time, then one at a time.
+        constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+        for (std::uint64_t eight = 0; end - begin >= 8; end -= 8) {
+            std::memcpy(&eight, field.data() + end - 8, 8);
+            if (eight != kEightBlanks) break;
+        }
         while (end > begin && field[end - 1] == ' ') --end;
     }
-    return fromCp1252(field.subspan(begin, end - begin));
+    return field.subspan(begin, end - begin);
 }
 
 bool isBlankName(const QString& text) { return text.isEmpty() || text[0] == QChar(0); }

@@ -39,6 +39,10 @@ QString shownText(const QString& stored, NulTail nuls = NulTail::Cut, OuterBlank
 // The same, read straight from a stored field's bytes.
 QString shownFixedText(std::span<const unsigned char> field, NulTail nuls = NulTail::Cut,
                        OuterBlanks blanks = OuterBlanks::Trim);
+// The bytes of the field that shownFixedText decodes. Two fields show the same text exactly when
+// these bytes are the same: each byte reads as a character of its own.
+std::span<const unsigned char> shownBytes(std::span<const unsigned char> field, NulTail nuls = NulTail::Cut,
+                                          OuterBlanks blanks = OuterBlanks::Trim);
 
 // A text whose first character is NUL counts as empty (a never-written field).
 bool isBlankName(const QString& text);

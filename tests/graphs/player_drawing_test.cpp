@@ -234,6 +234,51 @@ TEST(PlayerDrawing, EarnedRunAverageFormatsPointsAndFooter) {
     EXPECT_EQ(s.chart.ValueFormat, "");
 }
 
+// A season long enough to be read in several runs at once: each game's point, the totals, the
+// player twice in one record and the axis's top, found in the last records read, come out as
+// from one pass.
+TEST(PlayerDrawing, ALongSeasonDrawsAsItsGamesAddUp) {
+    constexpr int kGames = 5000;
+    constexpr qint16 kDoubled = 2500;  // the game whose record holds the player twice
+    Season s;
+    for (int g = 1; g <= kGames; ++g) s.schedule.push_back(game(static_cast<qint16>(g), QDate(2000, 1, 1).addDays(g)));
+    long long hits = 0;
+    for (int g = kGames; g >= 1; --g) {  // records in the reverse order of the games
+        const auto id = static_cast<qint16>(g);
+        const int slot = g % 25 + 1;
+        R r = record(id, {});
+        r.set(R::PlayerIds, slot, 7);
+        r.set(R::Hits, slot, static_cast<qint16>(g % 7));
+        r.set(R::Slugging, slot, static_cast<float>(g % 4) / 4);
+        hits += g % 7;
+        if (id == kDoubled) {
+            r.set(R::PlayerIds, 30, 7);
+            r.set(R::Hits, 30, 6);
+            r.set(R::Slugging, 30, 0.75f);
+            hits += 6;
+        }
+        s.stats.push_back(r);
+    }
+    // Another player's figures set the axis: the largest lies in the records read last.
+    s.stats[kGames - 2].set(R::PlayerIds, 25, 8);
+    s.stats[kGames - 2].set(R::Hits, 25, 45);
+    s.stats[kGames - 2].set(R::Slugging, 25, 12.5f);
+    s.stats[0].set(R::Hits, 26, 99);  // past the roster's slots
+    s.stats[10].set(R::Slugging, 24, 11.5f);
+
+    s.draw(2);
+    ASSERT_EQ(s.chart.pointCount(), kGames);
+    EXPECT_EQ(s.chart.FooterText, QStringLiteral("Total = %1").arg(hits));
+    EXPECT_EQ(s.chart.AxisMaximum, 50);
+    for (int g : {1, 1249, 1250, 1251, 3333, kGames}) EXPECT_EQ(s.chart.number(g), g % 7) << g;
+    EXPECT_EQ(s.chart.number(kDoubled), 6);  // the last slot's value
+
+    s.draw(16);
+    EXPECT_EQ(s.chart.AxisMaximum, 20);  // 12.5 rounds to 12
+    for (int g : {1, 2, 1250, 4999}) EXPECT_EQ(s.chart.number(g), (g % 4) / 4.0) << g;
+    EXPECT_EQ(s.chart.number(kDoubled), 0.75);
+}
+
 TEST(PlayerDrawing, RowlessIndexOnlyPrepares) {
     Season s;
     s.schedule = {game(1, {2026, 4, 3})};

@@ -183,6 +183,27 @@ TEST(ScheduleList, PickTextsAreDistinctInOrderOfFirstUse) {
     EXPECT_TRUE(ScheduleListing().pickOpponents().isEmpty());
 }
 
+// The texts are told apart as they show: a NUL ends one, the padding is no part of one, the
+// euro sign and an undefined byte are letters of their own; a long season lists each once.
+TEST(ScheduleList, PickTextsAreTheTextsAsShown) {
+    std::vector<ScheduleEntry> entries;
+    for (const QString& opponent :
+         {QStringLiteral("Owls"), QStringLiteral("Owls") + QChar(0) + QStringLiteral("tail"), QStringLiteral(" Owls  "),
+          QString::fromUtf8("\u20ac Club"), QString::fromUtf8("\u0081 Club"), QStringLiteral("? Club")})
+        entries.push_back(makeEntry({.opponent = opponent}));
+    EXPECT_EQ(BuildScheduleListing(entries).pickOpponents(),
+              (QStringList{"Owls", QString::fromUtf8("\u20ac Club"), QString::fromUtf8("\u0081 Club"), "? Club"}));
+
+    entries.clear();
+    QStringList firstUse;
+    for (int i = 0; i < 6000; ++i) {
+        const QString name = QStringLiteral("Team %1").arg(i * 7 % 1500);
+        if (!firstUse.contains(name)) firstUse << name;
+        entries.push_back(makeEntry({.opponent = name}));
+    }
+    EXPECT_EQ(BuildScheduleListing(entries).pickOpponents(), firstUse);
+}
+
 // Over the team's table, the listing reads the entries as they stand; entries gone since read
 // as empty, never past the table.
 TEST(ScheduleList, AListingOverATableReadsItAsItStands) {

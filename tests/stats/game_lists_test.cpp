@@ -123,6 +123,50 @@ TEST(StatsGames, OnlyRecordsWithAGameAboveAPracticeAndEveryEntryOfTheirId) {
     EXPECT_EQ(s.StatsGames(2).GameType, GameType::Tournament);
 }
 
+// A long season, read in several runs at once, and built again after its schedule changed: each
+// entry is what the schedule now says, never the text an earlier build held, and an entry the
+// list no longer reaches is blank.
+TEST(StatsGames, ALongSeasonBuiltAgainListsWhatTheScheduleNowSays) {
+    constexpr int kGames = 5000;
+    TeamState s;
+    for (int g = 1; g <= kGames; ++g) {
+        const auto id = static_cast<qint16>(g);
+        const QByteArray theirs = "Team " + QByteArray::number(g);
+        s.ScheduleEntries.push_back(entry({id, QDate(2000, 1, 1).addDays(kGames - g), GameType::Game, 1, "Eagles", theirs.constData()}));
+        s.GameStats.push_back(statsOf(static_cast<qint16>(kGames + 1 - g)));
+    }
+    s.ScheduleCount = kGames;
+    s.GameStatsCount = kGames;
+    auto listed = [&] {
+        std::vector<std::pair<qint16, QString>> out;
+        for (int i = 1; i <= s.StatsGameCount; ++i) out.emplace_back(s.StatsGames(i).GameId, s.StatsGames(i).Opponent);
+        return out;
+    };
+    auto expected = [&] {
+        std::vector<std::pair<qint16, QString>> out;
+        for (int k = kGames; k >= 1; --k) {  // the later the entry, the earlier its date
+            const ScheduleEntry& e = s.ScheduleEntries(k);
+            if (e.get(ScheduleEntry::GameType) > GameType::Practice)
+                out.emplace_back(e.get(ScheduleEntry::GameId), e.get(ScheduleEntry::Opponent));
+        }
+        return out;
+    };
+    BuildStatsGames(s);
+    ASSERT_EQ(listed(), expected());
+
+    // Renamed opponents (one into a text of the same length, one with the euro sign) and a game
+    // made a practice.
+    s.ScheduleEntries(7).set(ScheduleEntry::Opponent, QStringLiteral("Team 8"));
+    s.ScheduleEntries(1234).set(ScheduleEntry::Opponent, QString::fromUtf8("\u20ac Club"));
+    s.ScheduleEntries(4000).set(ScheduleEntry::Opponent, QStringLiteral("Owls"));
+    s.ScheduleEntries(2500).set(ScheduleEntry::GameType, GameType::Practice);
+    BuildStatsGames(s);
+    EXPECT_EQ(s.StatsGameCount, kGames - 1);
+    EXPECT_EQ(listed(), expected());
+    EXPECT_EQ(s.StatsGames(kGames).GameId, 0);  // the record whose game became a practice
+    EXPECT_EQ(s.StatsGames(kGames).Opponent, QString());
+}
+
 TEST(StatsGames, NoRecordsCountsNothingAndLeavesTheOldEntries) {
     TeamState s = team({{1, may(1)}}, {1});
     BuildStatsGames(s);

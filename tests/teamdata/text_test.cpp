@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 
 #include "teamdata/state.h"
 
@@ -62,6 +63,28 @@ TEST(ShownText, RecordFieldsAndTheTeamNameFollowTheRule) {
     EXPECT_EQ(s.storedTeamName(), "Tigers");
 }
 
+// Every byte reads as its Windows-1252 character, alone, among Latin-1 letters and beside a byte
+// from 0x80 to 0x9F: a text without such a byte is read another way than one with it.
+TEST(Cp1252, EveryByteReadsAsItsCharacterInAnyText) {
+    // Bytes 0x80 to 0x9F; the five Windows-1252 leaves undefined read as their C1 controls.
+    const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    for (int b = 0; b < 256; ++b) {
+        const char16_t expected = b >= 0x80 && b <= 0x9F ? high[b - 0x80] : static_cast<char16_t>(b);
+        const auto c = static_cast<unsigned char>(b);
+        const unsigned char alone[] = {c};
+        const unsigned char amongLatin1[] = {'x', c, 0xE9};
+        const unsigned char besideEuro[] = {0x80, c, 0xE9};
+        SCOPED_TRACE(b);
+        EXPECT_EQ(fromCp1252(alone), QString(QChar(expected)));
+        EXPECT_EQ(fromCp1252(amongLatin1), QStringLiteral("x") + QChar(expected) + QChar(0xE9));
+        EXPECT_EQ(fromCp1252(besideEuro), QChar(0x20AC) + QString(QChar(expected)) + QChar(0xE9));
+    }
+    EXPECT_FALSE(fromCp1252(std::span<const unsigned char>()).isNull());
+}
+
 }  // namespace
 }  // namespace kv
 
@@ -70,16 +93,26 @@ TEST(ShownText, RecordFieldsAndTheTeamNameFollowTheRule) {
 TEST(ShownText, ReadStraightFromTheBytesItIsTheRuleOfTheDecodedField) {
     const unsigned char alphabet[] = {0, ' ', 'a', 'Z', 0x80, 0x81, 0x9F, 0xA0, 0xFF};
     quint32 seed = 12345;
-    for (int round = 0; round < 2000; ++round) {
-        std::array<unsigned char, 12> field{};
-        for (unsigned char& b : field) {
-            seed = seed * 1103515245u + 12345u;
-            b = alphabet[(seed >> 16) % std::size(alphabet)];
-        }
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    auto check = [](std::span<const unsigned char> field) {
         const QString decoded = kv::readFixedText(field);
         for (const auto nuls : {kv::NulTail::Cut, kv::NulTail::Keep})
             for (const auto blanks : {kv::OuterBlanks::Trim, kv::OuterBlanks::Keep})
                 ASSERT_EQ(kv::shownFixedText(field, nuls, blanks), kv::shownText(decoded, nuls, blanks))
                     << decoded.toStdString();
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::array<unsigned char, 12> field{};
+        for (unsigned char& b : field) b = alphabet[next() % std::size(alphabet)];
+        check(field);
+    }
+    // A 40-byte field of a few letters among long runs of blanks, which are trimmed many at a time.
+    for (int round = 0; round < 2000; ++round) {
+        std::array<unsigned char, 40> field{};
+        for (unsigned char& b : field) b = next() % 6 == 0 ? alphabet[next() % std::size(alphabet)] : ' ';
+        check(field);
     }
 }
