@@ -11,6 +11,8 @@
 // symlink, symlinkat, unlink, unlinkat, mkdir, mkdirat, mkdtemp, rmdir, statfs, fstatfs. Calls
 // made inside Qt or inside libc itself are not seen: the program makes its file calls itself.
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace kv::test {
 
@@ -32,6 +34,18 @@ const char* nameOf(Disk disk);
 // disk, the file system type a FUSE one reports), until set back to Ext4 (the disk the tests run
 // on). One folder at a time.
 void setDiskUnder(const QString& folder, Disk disk);
+
+// Names a cut left on one file or folder (a rename on FAT split between its writes), laid out as
+// a copy each: each group holds the canonical paths of one node's names, a folder's entries under
+// each of its names too. While set, a call that removes one of them, or renames something over
+// it, while another of its group still stands is a fault: on the disk that frees what the other
+// name holds. A name stands while its path holds the copy laid out there; the recorded renames
+// carry it along. Set by the power-cut model around each check; a nested run restores it.
+void setTwins(const std::vector<QStringList>& groups);
+std::vector<QStringList> twins();  // the names that stand
+// The faults seen since the last call, taken; and put back.
+QStringList takeTwinFaults();
+void addTwinFaults(const QStringList& faults);
 
 // The type statfs and fstatfs give a FUSE file system.
 inline constexpr long kFuseMagic = 0x65735546;

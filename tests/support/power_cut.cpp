@@ -1,5 +1,6 @@
 #include "support/power_cut.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,8 +84,11 @@ using Layout = std::map<QString, std::pair<char, QByteArray>>;
 
 class Model {
 public:
-    Model(const QString& root, Disk disk) : disk_(disk) {
+    // `twins` are names under the root that are one node already (a cut an outer model laid out).
+    Model(const QString& root, Disk disk, const std::vector<QStringList>& twins) : disk_(disk) {
         nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}});
+        for (const QStringList& group : twins)
+            for (const QString& path : group) twinOf_[path] = &group - twins.data();
         read(root, 0);
     }
 
@@ -196,6 +200,15 @@ private:
         const QDir dir(folder);
         for (const QFileInfo& f :
              dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            // A second name of a node read already: the same node, read once.
+            const auto twin = twinOf_.find(f.absoluteFilePath());
+            if (twin != twinOf_.end()) {
+                if (const auto seen = twinNode_.find(twin->second); seen != twinNode_.end()) {
+                    nodes_[into].entries[f.fileName()] = seen->second;
+                    nodes_[into].durableEntries[f.fileName()] = seen->second;
+                    continue;
+                }
+            }
             Node n;
             if (f.isSymLink()) {
                 n.kind = Node::Link;
@@ -210,6 +223,7 @@ private:
             const int id = int(nodes_.size()) - 1;
             nodes_[into].entries[f.fileName()] = id;
             nodes_[into].durableEntries[f.fileName()] = id;
+            if (twin != twinOf_.end()) twinNode_[twin->second] = id;
             if (n.kind == Node::Folder) read(f.filePath(), id);
         }
     }
@@ -247,11 +261,15 @@ private:
     }
 
     Disk disk_;
+    std::map<QString, std::ptrdiff_t> twinOf_;  // a path's twin group, from an outer model
+    std::map<std::ptrdiff_t, int> twinNode_;
     std::vector<Node> nodes_;
     std::vector<NameChange> pending_;
 };
 
-void layOut(const QString& root, const Layout& layout) {
+// `twins`: the names of one node, each a path under the root; every name of a node gets the first
+// one's modification time, as the one entry a cut renamed under two names has one.
+void layOut(const QString& root, const Layout& layout, const std::vector<QStringList>& twins) {
     QDir(root).removeRecursively();
     QDir().mkpath(root);
     for (const auto& [path, entry] : layout) {  // a folder sorts before what it holds
@@ -262,6 +280,13 @@ void layOut(const QString& root, const Layout& layout) {
             EXPECT_EQ(::symlink(entry.second.constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
         else
             EXPECT_TRUE(writeFile(at, entry.second)) << at.toStdString();
+    }
+    for (const QStringList& names : twins) {
+        struct stat first {};
+        if (::lstat(QFile::encodeName(names.front()).constData(), &first) != 0) continue;
+        const struct timespec times[2] = {first.st_atim, first.st_mtim};
+        for (const QString& name : names)
+            ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, AT_SYMLINK_NOFOLLOW);
     }
 }
 
@@ -278,6 +303,29 @@ std::vector<Call>* recording = nullptr;
 std::vector<int> marked;
 
 }  // namespace
+
+std::vector<QStringList> layOutTwin(const QString& standing, const QString& second) {
+    std::vector<QStringList> groups;
+    const std::function<void(const QString&, const QString&)> copy = [&](const QString& from, const QString& to) {
+        const QFileInfo info(from);
+        if (info.isDir()) {
+            EXPECT_TRUE(QDir().mkpath(to)) << to.toStdString();
+            for (const QString& name :
+                 QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+        } else {
+            EXPECT_TRUE(writeFile(to, readFile(from))) << to.toStdString();
+        }
+        struct stat st {};
+        if (::lstat(QFile::encodeName(from).constData(), &st) == 0) {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        groups.push_back({QFileInfo(from).canonicalFilePath(), QFileInfo(to).canonicalFilePath()});
+    };
+    copy(standing, second);
+    return groups;
+}
 
 void markPoint() {
     if (recording) marked.push_back(int(recording->size()));
@@ -308,7 +356,16 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
     const struct Reset {
         ~Reset() { setDiskUnder({}, Disk::Ext4); }
     } reset;
-    Model model(given, disk);
+    // The names a cut of an outer run left on one node are read as one node here too.
+    const std::vector<QStringList> outerTwins = twins();
+    std::vector<QStringList> twinsHere;
+    for (const QStringList& group : outerTwins) {
+        QStringList inside;
+        for (const QString& path : group)
+            if (const QString r = relative(path); !r.isNull() && !r.isEmpty()) inside << given + QLatin1Char('/') + r;
+        if (inside.size() > 1) twinsHere.push_back(inside);
+    }
+    Model model(given, disk, twinsHere);
     std::vector<Call> calls;
     watchFileCalls([&](FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
         const QString from = relative(path), other = relative(to);
@@ -326,6 +383,7 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
         calls.push_back({call, from, twoPaths ? other : QString(), bytes.toByteArray()});
     });
     marked.clear();
+    io::forgetDamaged();
     recording = &calls;
     change();
     recording = nullptr;
@@ -390,15 +448,38 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                     }
                     layout[path] = {'f', bytes};
                 }
+                // A node under two names (a rename on FAT cut between its writes) is laid out as two
+                // copies, as a FUSE server's cache of each name shows it (a file made under one
+                // name is not seen under the other); the check fails where it takes one name
+                // away while the other stands, which on the disk frees what both hold.
+                std::map<int, QStringList> namesOf;
+                for (const auto& [path, id] : found) namesOf[id] << real + QLatin1Char('/') + path;
+                // (Elsewhere a node's names are hard links, which one name's going never frees.)
+                std::vector<QStringList> twinNames;
+                QByteArray twinKey;
+                for (const auto& [id, paths] : namesOf)
+                    if (disk == Disk::Fat && paths.size() > 1) {
+                        twinNames.push_back(paths);
+                        twinKey += QFile::encodeName(paths.join(QLatin1Char('|'))) + '\n';
+                    }
                 // A state the ended change leaves is checked as such, even when a cut before left it
                 // too, and so is one past a marked point.
                 const int passed = int(std::count_if(marks.begin(), marks.end(), [k](int m) { return m <= k; }));
-                if (!seen.insert((k == n ? "ended\n" : "cut\n") + QByteArray::number(passed) + '\n' + keyOf(layout))
+                if (!seen.insert((k == n ? "ended\n" : "cut\n") + QByteArray::number(passed) + '\n' + keyOf(layout) +
+                                 '\n' + twinKey)
                          .second)
                     continue;
-                layOut(given, layout);
-                check({k, n, passed,
-                       cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d])});
+                layOut(given, layout, twinNames);
+                const QString what =
+                    cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d]);
+                const QStringList earlier = takeTwinFaults();  // an outer check's, told by it
+                setTwins(twinNames);
+                io::forgetDamaged();  // the check is the next start of the program
+                check({k, n, passed, what, !twinNames.empty()});
+                for (const QString& fault : takeTwinFaults())
+                    ADD_FAILURE() << what.toStdString() << ": the check " << fault.toStdString();
+                setTwins(outerTwins);
+                addTwinFaults(earlier);
             }
         }
     }

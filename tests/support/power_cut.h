@@ -4,6 +4,7 @@
 // outlives a process.
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "support/file_calls.h"
 
@@ -15,6 +16,7 @@ struct CutState {
     int calls = 0;  // the calls the change made in all
     int marks = 0;  // the points the change had marked (markPoint) before the cut
     QString what;   // the cut and what it kept, for a failure's message
+    bool twins = false;  // it left a file or folder under two names (a rename on FAT cut between its writes)
     // The change had made every call: it had returned.
     bool ended() const { return after == calls; }
 };
@@ -34,6 +36,11 @@ struct CutState {
 // Returns how many distinct states were checked.
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                       const std::function<void(const CutState& state)>& check, Disk disk = Disk::Ext4);
+
+// Lays out `second` as a second name of the file or folder `standing`, as the model does for one a
+// cut on FAT left under two names: a copy with the same times, each file and folder of it. Returns
+// the groups of names of one node (the folder's, and each of its entries'), canonical, for setTwins.
+std::vector<QStringList> layOutTwin(const QString& standing, const QString& second);
 
 // Within the change cutAtEachFileCall runs: marks the point it has reached (where it said it was
 // done), so that a check tells the cuts after it from those before (CutState::marks). A state a

@@ -470,6 +470,48 @@ TEST(RecordFileWrite, APowerCutOnFatWhileTheLoadPutsACopyInPlaceLosesNothing) {
     }
 }
 
+// On FAT a save whose folder sync fails once its copy is renamed in is taken back without
+// renaming the kept old file over the new one: such a rename, cut, can take both names away. A
+// copy of the old file goes in, and the kept one stays until that is on the disk. Cut at any call,
+// the next load finds the old file or the new one, whole; once the save has said it failed, the old.
+TEST(RecordFileWrite, OnFatAFailedFolderSyncTakesTheSaveBackWithoutLosingBothToACut) {
+    TeamFolder t;
+    const QByteArray old = pattern(300, 'o'), next = pattern(1000, 'n');
+    const QString file = t.file("stats.dax");
+    const auto now = [&]() -> std::optional<QByteArray> {
+        removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+        if (!QFileInfo::exists(file)) return std::nullopt;
+        return t.read("stats.dax");
+    };
+    t.write("stats.dax", old);
+    // The one sync after the rename fails; the disk works again after it.
+    bool replaced = false, failed = false;
+    int states = 0;
+    states = test::cutAtEachFileCall(
+        t.path(),
+        [&] {
+            setFileFault([&](FileStep step, const QString&) {
+                replaced |= step == FileStep::Replace;
+                if (step != FileStep::SyncFolder || !replaced || failed) return 0;
+                failed = true;
+                return EIO;
+            });
+            const WriteResult written = writeRecordFile(file, next);
+            setFileFault({});
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(failed);
+        },
+        [&](const test::CutState& cut) {
+            SCOPED_TRACE(cut.what.toStdString());
+            if (cut.ended())
+                EXPECT_EQ(now(), old);
+            else
+                EXPECT_TRUE(now() == old || now() == next);
+        },
+        test::Disk::Fat);
+    EXPECT_GT(states, 10);
+}
+
 // A save never changes a name outside the folder it began in: the folder renamed at any step of
 // the save and another put at its path with the same file, that one stays as it was, and the
 // renamed folder holds the old file or the new one, whole, once loaded.
