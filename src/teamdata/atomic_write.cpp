@@ -147,8 +147,8 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     QString target, temp;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    // Every name goes through one opening of the folder, made before the copy: its path is never
-    // resolved again between the steps.
+    // The renames, the second name and the removals after the copy go through one opening of the
+    // folder, made before it; the copy itself is made, synced and, on a failure, removed by its path.
     const Folder dir(folderOf(target));
     // A disk found holding one file under two names gets nothing more written until it is checked;
     // nor does a folder whose earlier writes left a leftover that may be such a name, judged before

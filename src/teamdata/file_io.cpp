@@ -488,7 +488,10 @@ std::optional<bool> readAlike(int folder, const QString& a, const QString& b) {
         ::fstatat(folder, native(b).constData(), &sb, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
     if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT) || !sameTimes(sa, sb)) return false;
-    if (S_ISREG(sa.st_mode)) return sa.st_size == sb.st_size ? sameBytes(folder, a, b) : false;
+    // Two hard links of one file (a kept old file where links exist) share it by design.
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_nlink > 1 && !S_ISDIR(sa.st_mode)) return false;
+    // An empty file holds no storage to share.
+    if (S_ISREG(sa.st_mode)) return sa.st_size == sb.st_size && sa.st_size > 0 ? sameBytes(folder, a, b) : false;
     if (!S_ISDIR(sa.st_mode)) return false;
     int error = 0;
     auto na = namesIn(folder, native(a), error);

@@ -20,8 +20,10 @@ namespace kv::test {
 enum class Disk {
     Ext4,  // a name reaches the disk with a sync of its folder, data with a sync of its file or the
            // file system (syncfs); a rename is one step
-    Fat,   // FAT and exFAT: a rename is two writes (the new entry, the old one's removal) that a cut
-           // may split either way; no exchange of two names (EINVAL), no hard or symbolic links (EPERM)
+    Fat,   // FAT and exFAT: a rename is two writes (the new entry, the old one's removal; over a
+           // name, that name's removal first) that a cut may split any way, one file then standing
+           // under both names or neither; no exchange of two names (EINVAL), no hard or symbolic
+           // links (EPERM)
     NoLinks,  // as ext4, but with no hard or symbolic links (EPERM), as a network share may be
     Fuse,  // a FUSE file system: syncfs never reaches its server, so it flushes nothing; statfs
            // says FUSE (f_type 0x65735546)

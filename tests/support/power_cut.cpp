@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,9 @@ struct Node {
     QByteArray data;     // what the file holds now (a link: where it leads)
     QByteArray durable;  // what the disk holds of it: as last synced
     std::map<QString, int> entries, durableEntries;  // a folder's names
+    // Its time of last change, which every name of it shows (a twin's both names alike): as read,
+    // or a moment of the run, so that two nodes written apart never read as one.
+    timespec modified{};
 };
 
 // A name of a folder set (node) or taken away (-1) by a call, not yet made durable. A cut keeps
@@ -86,15 +90,20 @@ class Model {
 public:
     // `twins` are names under the root that are one node already (a cut an outer model laid out).
     Model(const QString& root, Disk disk, const std::vector<QStringList>& twins) : disk_(disk) {
-        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}});
+        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}, {}});
+        // The run's moments come after anything laid out before it.
+        ::clock_gettime(CLOCK_REALTIME, &start_);
+        start_.tv_sec += 1;
         for (const QStringList& group : twins)
             for (const QString& path : group) twinOf_[path] = &group - twins.data();
         read(root, 0);
     }
 
     void apply(int index, const Call& c) {
+        const timespec now = momentOf(index);
         const auto change = [&](const std::optional<std::pair<int, QString>>& at, int node, int part = 0) {
             if (!at) return;
+            nodes_[at->first].modified = now;
             auto& entries = nodes_[at->first].entries;
             if (node < 0)
                 entries.erase(at->second);
@@ -103,7 +112,7 @@ public:
             pending_.push_back({index, part, at->first, at->second, node});
         };
         const auto add = [&](Node::Kind kind) {
-            nodes_.push_back(Node{kind, {}, {}, {}, {}});
+            nodes_.push_back(Node{kind, {}, {}, {}, {}, now});
             change(parentOf(c.path), int(nodes_.size()) - 1);
         };
         const int node = at(c.path);
@@ -115,7 +124,10 @@ public:
                 nodes_.back().data = c.bytes;
                 break;
             case FileCall::Write:
-                if (node >= 0) nodes_[node].data += c.bytes;
+                if (node >= 0) {
+                    nodes_[node].data += c.bytes;
+                    nodes_[node].modified = now;
+                }
                 break;
             case FileCall::SyncFile:
                 if (node >= 0) nodes_[node].durable = nodes_[node].data;
@@ -219,6 +231,8 @@ private:
                 n.data = readFile(f.filePath());
             }
             n.durable = n.data;
+            struct stat st {};
+            if (::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st) == 0) n.modified = st.st_mtim;
             nodes_.push_back(n);
             const int id = int(nodes_.size()) - 1;
             nodes_[into].entries[f.fileName()] = id;
@@ -260,33 +274,49 @@ private:
         }
     }
 
+    timespec momentOf(int index) const {
+        timespec t = start_;
+        t.tv_sec += index / 1000;
+        t.tv_nsec += long(index % 1000) * 1000000L;
+        if (t.tv_nsec >= 1000000000L) {
+            t.tv_sec += 1;
+            t.tv_nsec -= 1000000000L;
+        }
+        return t;
+    }
+
     Disk disk_;
+    timespec start_{};
     std::map<QString, std::ptrdiff_t> twinOf_;  // a path's twin group, from an outer model
     std::map<std::ptrdiff_t, int> twinNode_;
     std::vector<Node> nodes_;
     std::vector<NameChange> pending_;
 };
 
-// `twins`: the names of one node, each a path under the root; every name of a node gets the first
-// one's modification time, as the one entry a cut renamed under two names has one.
-void layOut(const QString& root, const Layout& layout, const std::vector<QStringList>& twins) {
+// Each laid-out name gets its node's time of last change (`times`), as a disk shows it: the two
+// names of a twin alike, nodes written apart apart.
+// `links`: a file's later names that are hard links of its first.
+void layOut(const QString& root, const Layout& layout, const std::map<QString, timespec>& times,
+            const std::map<QString, QString>& links) {
     QDir(root).removeRecursively();
     QDir().mkpath(root);
     for (const auto& [path, entry] : layout) {  // a folder sorts before what it holds
         const QString at = root + QLatin1Char('/') + path;
-        if (entry.first == 'd')
+        if (const auto first = links.find(path); first != links.end())
+            EXPECT_EQ(::link(QFile::encodeName(root + QLatin1Char('/') + first->second).constData(),
+                             QFile::encodeName(at).constData()),
+                      0)
+                << at.toStdString();
+        else if (entry.first == 'd')
             EXPECT_TRUE(QDir().mkdir(at)) << at.toStdString();
         else if (entry.first == 'l')
             EXPECT_EQ(::symlink(entry.second.constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
         else
             EXPECT_TRUE(writeFile(at, entry.second)) << at.toStdString();
     }
-    for (const QStringList& names : twins) {
-        struct stat first {};
-        if (::lstat(QFile::encodeName(names.front()).constData(), &first) != 0) continue;
-        const struct timespec times[2] = {first.st_atim, first.st_mtim};
-        for (const QString& name : names)
-            ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, AT_SYMLINK_NOFOLLOW);
+    for (const auto& [path, time] : times) {
+        const struct timespec both[2] = {time, time};
+        ::utimensat(AT_FDCWD, QFile::encodeName(root + QLatin1Char('/') + path).constData(), both, AT_SYMLINK_NOFOLLOW);
     }
 }
 
@@ -449,8 +479,8 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                     layout[path] = {'f', bytes};
                 }
                 // A node under two names (a rename on FAT cut between its writes) is laid out as two
-                // copies, as a FUSE server's cache of each name shows it (a file made under one
-                // name is not seen under the other); the check fails where it takes one name
+                // copies with its one time, as a FUSE server's cache of each name shows it (a file
+                // made under one name is not seen under the other); the check fails where it takes one name
                 // away while the other stands, which on the disk frees what both hold.
                 std::map<int, QStringList> namesOf;
                 for (const auto& [path, id] : found) namesOf[id] << real + QLatin1Char('/') + path;
@@ -469,7 +499,16 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                                  '\n' + twinKey)
                          .second)
                     continue;
-                layOut(given, layout, twinNames);
+                std::map<QString, timespec> times;
+                std::map<QString, QString> links, firstName;
+                for (const auto& [path, id] : found) {
+                    if (model.node(id).modified.tv_sec != 0) times[path] = model.node(id).modified;
+                    // Where links exist, a file's second name is one: the disk has no other.
+                    if (disk != Disk::Fat && model.node(id).kind == Node::File &&
+                        !firstName.try_emplace(QString::number(id), path).second)
+                        links[path] = firstName[QString::number(id)];
+                }
+                layOut(given, layout, times, links);
                 const QString what =
                     cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d]);
                 const QStringList earlier = takeTwinFaults();  // an outer check's, told by it

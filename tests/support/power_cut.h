@@ -30,9 +30,12 @@ struct CutState {
 // it, and a name (made, renamed, linked, taken away) once a sync of its folder did; the rest may or
 // may not have reached it, in any order. So the names are tried with every combination of the
 // writes not yet synced (past six of them: none, all, each alone and all but each); on FAT a rename
-// is three such writes, the replaced name's removal, the new name and the old one's removal. A
-// file whose data was not synced is tried as written, with its bytes as last synced (none for a
-// new file), empty and cut short.
+// is two such writes, the new name and the old one's removal, and three over a name, whose removal
+// comes first. A cut that keeps the new name but not the old one's removal leaves one file or
+// folder under both names (a twin): it is laid out as a copy under each name with the same times,
+// and the check fails where it removes one of them, or renames something over it, while the other
+// stands (setTwins, file_calls.h). A file whose data was not synced is tried as written, with its
+// bytes as last synced (none for a new file), empty and cut short.
 // Returns how many distinct states were checked.
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                       const std::function<void(const CutState& state)>& check, Disk disk = Disk::Ext4);
