@@ -15,6 +15,7 @@
 #include "support/team_folder.h"
 #include "teamdata/atomic_write.h"
 #include "teamdata/new_folder.h"
+#include "teamdata/team_copy.h"
 #include "teamdata/teamfiles.h"
 
 using namespace kv;
@@ -465,6 +466,7 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
             EXPECT_TRUE(writeRecordFile(t.file("stats.dax"), next));
             continue;
         }
+        ASSERT_TRUE(loaded.secondName);
         const QString words = loaded.secondName->words();
         EXPECT_EQ(loaded.secondName->leftover, c.leftover);
         EXPECT_EQ(loaded.secondName->standing, c.of);
@@ -515,6 +517,32 @@ TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamage
                                                check();
                                            }),
                   3);
+}
+
+// The same on a real exFAT disk through exfat-fuse, whose cache of each name keeps a listing of
+// its own: scripts/exfat_twins.sh gives a team file and a backup folder a second name on the disk
+// itself (a cross-link, which fsck.exfat reports), mounts it and runs this, then writes more onto
+// the disk and checks that both still hold their bytes.
+TEST(RealExfat, ASecondNameOfATeamFileAndOfABackupFolderIsKeptSaidAndStopsWrites) {
+    const QString root = qEnvironmentVariable("KORVANE_EXFAT");
+    if (root.isEmpty()) GTEST_SKIP() << "needs an exFAT image mounted by scripts/exfat_twins.sh";
+    const QString team = root + "/program/Tigers/", leftover = "stats.dax.korvane~Ab12Cd.old";
+    const QByteArray stats = test::readFile(team + "stats.dax");
+    TeamState s;
+    s.TeamFolder = team;
+    const TeamLoadResult loaded = LoadTeamData(s, kNow);
+    ASSERT_TRUE(loaded.secondName);
+    EXPECT_EQ(loaded.secondName->leftover, leftover);
+    EXPECT_EQ(test::readFile(team + leftover), stats);
+    EXPECT_EQ(writeRecordFile(team + "stats.dax", "new").error, loaded.secondName->words());
+    EXPECT_EQ(test::readFile(team + "stats.dax"), stats);
+
+    std::optional<io::SecondName> second;
+    removeNewFolderLeftovers(root + "/stick", &second);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->leftover, ".Tigers.korvane-old-Aa11Bb");
+    EXPECT_TRUE(QFileInfo::exists(root + "/stick/.Tigers.korvane-old-Aa11Bb/stats.dax"));
+    EXPECT_EQ(backupTeamFiles(team, root + "/stick/Tigers").why, second->words());
 }
 
 TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {
