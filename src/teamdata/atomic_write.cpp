@@ -174,6 +174,34 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     // own first (synced), and the new one renamed to the then free name. At every moment one of
     // them stands whole, under the file's name or a marked one the load puts in place.
     const bool setAside = existed && renameIsSeveralWrites(dir.path());
+    // A step after the set-aside failed: the old file is put back. Where it cannot be, the
+    // failure says what stands: where the old file and the new one lie, or that it cannot tell.
+    // The new copy stays while the old file is not back: it is then the whole new bytes.
+    const auto putBackOrSay = [&](int failed) -> WriteResult {
+        WriteResult said = failure(QStringLiteral("Cannot replace"), path, failed);
+        if (fileFaultAt(FileStep::Restore, path) == 0 && dir.renameNoReplace(kept, name) == 0) {
+            dir.flush();
+            dir.remove(tempName);
+            return said;
+        }
+        int statusError = 0;
+        const Kind atName = dir.kind(name, statusError);
+        const Kind oldKind = statusError ? Kind::Other : dir.kind(kept, statusError);
+        const Kind newKind = statusError ? Kind::Other : dir.kind(tempName, statusError);
+        if (!statusError && atName == Kind::Missing) {
+            QStringList lying;
+            if (oldKind == Kind::File) lying << QStringLiteral("the old file lies whole as %1").arg(kept);
+            if (newKind == Kind::File) lying << QStringLiteral("the new one as %1").arg(tempName);
+            said.error += QStringLiteral(". Neither stands under its name: ") +
+                          (lying.isEmpty() ? QStringLiteral("nothing of it is left") : lying.join(QStringLiteral(", "))) +
+                          QStringLiteral(", beside it.");
+        } else if (statusError) {
+            said.error += QStringLiteral(". What stands there cannot be told: the old file may lie as %1, and the new one "
+                                         "as %2, beside it.")
+                              .arg(kept, tempName);
+        }
+        return said;
+    };
     Descriptor oldLock;  // held, so no other copy's cleanup takes the old file while it stands aside
     if (setAside) {
         oldLock.reset(::openat(dir.fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -186,11 +214,11 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
             return e;
         });
         if (!error) error = dir.sync(path).code;
-        if (error) {
-            if (!kept.isEmpty() && dir.renameNoReplace(kept, name) == 0) dir.flush();
+        if (error && kept.isEmpty()) {
             dir.remove(tempName);
             return failure(QStringLiteral("Cannot replace"), path, error);
         }
+        if (error) return putBackOrSay(error);
     } else {
         // A second name for the old file, so that a rename the disk could not record is taken back.
         const QString second = tempNameOf(name);
@@ -199,12 +227,9 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     error = fileFaultAt(FileStep::Replace, path);
     if (!error) error = setAside ? dir.renameNoReplace(tempName, name) : dir.rename(tempName, name);
     if (error) {
+        if (setAside) return putBackOrSay(error);
         dir.remove(tempName);
-        if (setAside) {
-            if (dir.renameNoReplace(kept, name) == 0) dir.flush();
-        } else if (!kept.isEmpty()) {
-            dir.remove(kept);
-        }
+        if (!kept.isEmpty()) dir.remove(kept);
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
     if (WriteResult synced = dir.sync(path); !synced) {
