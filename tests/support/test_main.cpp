@@ -3,14 +3,18 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include "support/file_calls.h"
 #include "support/test_screens.h"
 #include "teamdata/file_io.h"
 
 namespace {
-// A folder a test found holding a second name refuses writes for the rest of the process: each
-// test starts with none.
+// A folder a test found holding a second name refuses writes for the rest of the process, and the
+// recorder watches the twins a test laid out until told otherwise: each test starts with neither.
 class ForgetDamaged : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { kv::io::forgetDamaged(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        kv::io::forgetDamaged();
+        kv::test::setTwins({});
+    }
 };
 }  // namespace
 
