@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 
 #include "shell/held_key_text.h"
 #include "shell/window.h"
+#include "teamdata/new_folder.h"
 #include "teamdata/recordfile.h"
 
 namespace kv {
@@ -29,6 +31,16 @@ bool ReportWrite(App& app, const WriteResult& result, const QString& what, const
     if (result.ok) return true;
     app.messages().message(what + QLatin1Char('\n') + result.error, title, MsgButtons::OK, MsgIcon::Exclamation);
     return false;
+}
+
+void OfferSecondNameRemoval(App& app, const io::SecondName& second) {
+    const QString question =
+        QStringLiteral("Has the system's disk check found nothing wrong on the disk that holds the folder %1, or "
+                       "mended it? Only then may %2 be removed.\n\nRemove %2 now?")
+            .arg(QDir::toNativeSeparators(second.folder), second.leftover);
+    if (app.messages().askBeforeDeleting(question, QString(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+        return;
+    ReportWrite(app, removeSecondName(second), QStringLiteral("%1 was not removed.").arg(second.leftover));
 }
 
 void PrepareManagerSwitch(App& app) {

@@ -54,6 +54,11 @@ bool SaveChangesPrompt(App& app, bool beep);
 // line, why. Shows nothing for a write that succeeded. Returns whether it succeeded.
 bool ReportWrite(App& app, const WriteResult& result, const QString& what, const QString& title = QString());
 
+// A step found a leftover that may share its storage with a standing file or folder (a rename
+// on FAT cut short) and said so: the user is asked whether the disk check found nothing, in a
+// question whose default keeps the leftover. Yes takes it away, and writes there go on.
+void OfferSecondNameRemoval(App& app, const io::SecondName& second);
+
 // Before another manager opens: with unsaved changes every window but the main one unloads
 // (each asking its own question); the Window menu's check marks are cleared either way.
 void PrepareManagerSwitch(App& app);

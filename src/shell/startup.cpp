@@ -277,7 +277,12 @@ void StartupSplash::Timer2_Timer() {
 
     moveOldLayout();
     // The hidden folders of imports a stop cut short.
-    removeNewFolderLeftovers(program);
+    std::optional<io::SecondName> second;
+    removeNewFolderLeftovers(program, &second);
+    if (second) {
+        app.messages().message(second->words(), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        OfferSecondNameRemoval(app, *second);
+    }
 
     const QDateTime now = app.platform.clock().now();
     s.CalendarDate = now;
@@ -288,6 +293,7 @@ void StartupSplash::Timer2_Timer() {
         const TeamLoadResult loaded = LoadTeamData(s, now);
         if (const QString problem = teamLoadProblem(folder, loaded); !problem.isEmpty())
             app.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        if (loaded.secondName && loaded.secondName != second) OfferSecondNameRemoval(app, *loaded.secondName);
         // The caption names the team only when its folder could be opened.
         if (!s.TeamFolder.isEmpty()) app.windows.reach(win::Main).setWindowTitle(kCaptionStart + t);
     }

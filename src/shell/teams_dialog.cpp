@@ -147,6 +147,7 @@ void TeamsDialog::Command4_Click() {
     const TeamLoadResult loaded = LoadTeamData(s, app.platform.clock().now());
     if (const QString problem = teamLoadProblem(folder, loaded); !problem.isEmpty())
         app.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (loaded.secondName) OfferSecondNameRemoval(app, *loaded.secondName);
     // The folder could not be opened: no team is current, and the dialog stays for another pick.
     if (s.TeamFolder.isEmpty()) return;
     app.windows.show(win::TeamManager);

@@ -128,6 +128,7 @@ QString teamLoadProblem(const QString& teamFolder, const TeamLoadResult& loaded)
                 .arg(folder) +
             lines.join(QLatin1Char('\n')));
     }
+    if (loaded.secondName) add(loaded.secondName->words());
     if (!loaded.unreadFiles.isEmpty())
         add(QStringLiteral("These files of the team folder %1 could not be read. They are left as they are, and "
                            "nothing is saved into them:\n")

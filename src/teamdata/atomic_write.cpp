@@ -70,16 +70,43 @@ bool removeLeftover(const Folder& dir, const QString& name) {
     return held.get() >= 0 && dir.remove(name) == 0;
 }
 
-// The leftovers of ours in the folder whose names `wanted` takes; how many went.
-int removeLeftoversIn(const Folder& dir, const std::function<bool(const QString& name)>& wanted) {
+// Each of `going` (marked names of the folder) judged against the folder's names without the
+// mark: the first that may be a second name of one, else nullopt. Those that differ go into
+// `distinct` (one whose likeness cannot be told stays out of it).
+std::optional<SecondName> judgeLeftovers(const Folder& dir, const QStringList& going, const QStringList& standing,
+                                         QStringList* distinct) {
+    std::optional<SecondName> found;
+    for (const QString& name : going) {
+        const Twin twin = judgeSecondName(dir, name, standing, &found);
+        if (twin == Twin::Maybe) return found;
+        if (twin == Twin::No && distinct) *distinct << name;
+    }
+    return std::nullopt;
+}
+
+// The leftovers of ours in the folder whose names `wanted` takes; how many went. One that may be
+// a second name of a standing file (judgeSecondName) stops the cleanup, told in `second`: nothing
+// more is written in that folder.
+int removeLeftoversIn(const Folder& dir, const std::function<bool(const QString& name)>& wanted,
+                      std::optional<SecondName>* second) {
     int error = 0;
     const std::optional<std::vector<QByteArray>> names = namesIn(dir.fd(), ".", error);
     if (!names) return 0;
-    int removed = 0;
+    QStringList going, standing;
     for (const QByteArray& entry : *names) {
         const QString name = QFile::decodeName(entry);
-        if (isWriteLeftoverName(name) && wanted(name)) removed += removeLeftover(dir, name);
+        if (!isWriteLeftoverName(name))
+            standing << name;
+        else if (wanted(name))
+            going << name;
     }
+    QStringList distinct;  // a leftover whose likeness cannot be told stays too
+    if (const std::optional<SecondName> found = judgeLeftovers(dir, going, standing, &distinct)) {
+        if (second) *second = found;
+        return 0;
+    }
+    int removed = 0;
+    for (const QString& name : distinct) removed += removeLeftover(dir, name);
     return removed;
 }
 
@@ -103,6 +130,15 @@ WriteResult copyRest(int in, int out, const QString& from, const QString& path, 
     }
 }
 
+// Where a rename is several writes, renaming the kept old file over the new one could leave it
+// under both names, or neither: a copy of it goes in instead (putCopyAt). The kept one goes once
+// that is on the disk; else it stays, whole, for the next load. True once the copy stands.
+bool putBackCopy(const Folder& dir, const QString& kept, const QString& name, const QString& path) {
+    if (putCopyAt(dir, kept, name, path, Over::Yes) != 0) return false;
+    if (dir.flush() == 0) dir.remove(kept);
+    return true;
+}
+
 enum class Leftovers { Leave, Remove };
 
 WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, Leftovers leftovers) {
@@ -111,9 +147,18 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     QString target, temp;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    // Every name goes through one opening of the folder, made before the copy: its path is never
-    // resolved again between the steps.
+    // The renames, the second name and the removals after the copy go through one opening of the
+    // folder, made before it; the copy itself is made, synced and, on a failure, removed by its path.
     const Folder dir(folderOf(target));
+    // A disk found holding one file under two names gets nothing more written until it is checked;
+    // nor does a folder whose earlier writes left a leftover that may be such a name, judged before
+    // this write sets the old file aside and takes it away.
+    if (WriteResult refused = refuseOnDamaged(dir.path()); !refused) return refused;
+    if (leftovers == Leftovers::Remove && dir.isOpen()) {
+        std::optional<SecondName> second;
+        removeLeftoversIn(dir, [&](const QString& entry) { return isTempOf(entry, nameOf(target)); }, &second);
+        if (second) return {false, second->words(), EIO};
+    }
     Descriptor held;  // the temporary file's lock, until it is renamed into place
     if (WriteResult staged = stageTemp(path, target, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
         return staged;
@@ -129,6 +174,34 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     // own first (synced), and the new one renamed to the then free name. At every moment one of
     // them stands whole, under the file's name or a marked one the load puts in place.
     const bool setAside = existed && renameIsSeveralWrites(dir.path());
+    // A step after the set-aside failed: the old file is put back. Where it cannot be, the
+    // failure says what stands: where the old file and the new one lie, or that it cannot tell.
+    // The new copy stays while the old file is not back: it is then the whole new bytes.
+    const auto putBackOrSay = [&](int failed) -> WriteResult {
+        WriteResult said = failure(QStringLiteral("Cannot replace"), path, failed);
+        if (fileFaultAt(FileStep::Restore, path) == 0 && dir.renameNoReplace(kept, name) == 0) {
+            dir.flush();
+            dir.remove(tempName);
+            return said;
+        }
+        int statusError = 0;
+        const Kind atName = dir.kind(name, statusError);
+        const Kind oldKind = statusError ? Kind::Other : dir.kind(kept, statusError);
+        const Kind newKind = statusError ? Kind::Other : dir.kind(tempName, statusError);
+        if (!statusError && atName == Kind::Missing) {
+            QStringList lying;
+            if (oldKind == Kind::File) lying << QStringLiteral("the old file lies whole as %1").arg(kept);
+            if (newKind == Kind::File) lying << QStringLiteral("the new one as %1").arg(tempName);
+            said.error += QStringLiteral(". Neither stands under its name: ") +
+                          (lying.isEmpty() ? QStringLiteral("nothing of it is left") : lying.join(QStringLiteral(", "))) +
+                          QStringLiteral(", beside it.");
+        } else if (statusError) {
+            said.error += QStringLiteral(". What stands there cannot be told: the old file may lie as %1, and the new one "
+                                         "as %2, beside it.")
+                              .arg(kept, tempName);
+        }
+        return said;
+    };
     Descriptor oldLock;  // held, so no other copy's cleanup takes the old file while it stands aside
     if (setAside) {
         oldLock.reset(::openat(dir.fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -141,11 +214,11 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
             return e;
         });
         if (!error) error = dir.sync(path).code;
-        if (error) {
-            if (!kept.isEmpty() && dir.renameNoReplace(kept, name) == 0) dir.flush();
+        if (error && kept.isEmpty()) {
             dir.remove(tempName);
             return failure(QStringLiteral("Cannot replace"), path, error);
         }
+        if (error) return putBackOrSay(error);
     } else {
         // A second name for the old file, so that a rename the disk could not record is taken back.
         const QString second = tempNameOf(name);
@@ -154,12 +227,9 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     error = fileFaultAt(FileStep::Replace, path);
     if (!error) error = setAside ? dir.renameNoReplace(tempName, name) : dir.rename(tempName, name);
     if (error) {
+        if (setAside) return putBackOrSay(error);
         dir.remove(tempName);
-        if (setAside) {
-            if (dir.renameNoReplace(kept, name) == 0) dir.flush();
-        } else if (!kept.isEmpty()) {
-            dir.remove(kept);
-        }
+        if (!kept.isEmpty()) dir.remove(kept);
         return failure(QStringLiteral("Cannot replace"), path, error);
     }
     if (WriteResult synced = dir.sync(path); !synced) {
@@ -167,7 +237,9 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         // its return failing) leaves the new file standing, and what stands is what is said.
         bool takenBack = false;
         if (fileFaultAt(FileStep::Restore, path) == 0) {
-            if (!kept.isEmpty())
+            if (!kept.isEmpty() && setAside)
+                takenBack = putBackCopy(dir, kept, name, path);
+            else if (!kept.isEmpty())
                 takenBack = dir.rename(kept, name) == 0;
             else if (!existed)
                 takenBack = dir.remove(name) == 0;
@@ -178,9 +250,6 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         }
     }
     if (!kept.isEmpty()) dir.remove(kept);
-    // The temporary files earlier writes of the file left beside it.
-    if (leftovers == Leftovers::Remove)
-        removeLeftoversIn(dir, [&](const QString& entry) { return isTempOf(entry, name); });
     return {};
 }
 
@@ -329,6 +398,17 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     return {};
 }
 
+int putCopyAt(const Folder& dir, const QString& from, const QString& name, const QString& path, Over over) {
+    QString temp;
+    Descriptor held;
+    const WriteResult staged = stageTemp(path, dir.pathOf(QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
+                                         copyFiller(path, dir.pathOf(from)), temp, nullptr, SyncNow::Yes, &held);
+    if (!staged) return staged.code ? staged.code : EIO;
+    const int error = over == Over::Yes ? dir.rename(nameOf(temp), name) : dir.renameNoReplace(nameOf(temp), name);
+    if (error) dir.remove(nameOf(temp));
+    return error;
+}
+
 // Under the second name the old file stays when the new file is renamed over it. A link gets a
 // second name as a link (linkat does not follow it): the link is the old file. Without hard links
 // on the file system, the second name gets a copy with the old file's permissions.
@@ -398,8 +478,22 @@ int removeWriteLeftovers(const QString& folder, const std::function<bool(const Q
     return dir.isOpen() ? removeWriteLeftovers(dir, keep) : 0;
 }
 
-int removeWriteLeftovers(const Folder& dir, const std::function<bool(const QString&)>& keep) {
-    return removeLeftoversIn(dir, [&](const QString& name) { return !keep || !keep(name); });
+std::optional<SecondName> leftoverSecondName(const Folder& dir) {
+    if (!renameIsSeveralWrites(dir.path())) return std::nullopt;
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(dir.fd(), ".", error);
+    if (!names) return std::nullopt;
+    QStringList marked, standing;
+    for (const QByteArray& entry : *names) {
+        const QString name = QFile::decodeName(entry);
+        (isWriteLeftoverName(name) ? marked : standing) << name;
+    }
+    return judgeLeftovers(dir, marked, standing, nullptr);
+}
+
+int removeWriteLeftovers(const Folder& dir, const std::function<bool(const QString&)>& keep,
+                         std::optional<SecondName>* second) {
+    return removeLeftoversIn(dir, [&](const QString& name) { return !keep || !keep(name); }, second);
 }
 
 WriteResult writeFileAtomic(const QString& path, QByteArrayView content, LinkRule links) {

@@ -43,8 +43,15 @@ bool isWriteLeftoverName(const QString& fileName);
 // Removes such leftovers from a folder, but those `keep` holds on to: files and links themselves
 // only, never what a link leads to, and no permission is changed. Returns how many went.
 int removeWriteLeftovers(const QString& folder, const std::function<bool(const QString& name)>& keep = {});
-// The same in a folder already open.
-int removeWriteLeftovers(const io::Folder& folder, const std::function<bool(const QString& name)>& keep = {});
+// The same in a folder already open. Where a rename is several writes, a leftover that may be a
+// second name of a standing file (io::judgeSecondName) stops it: nothing more goes there, and
+// `second` says which.
+int removeWriteLeftovers(const io::Folder& folder, const std::function<bool(const QString& name)>& keep = {},
+                         std::optional<io::SecondName>* second = nullptr);
+
+// Where a rename is several writes: the first marked file of the folder that may be a second name
+// of a file there without the mark (io::judgeSecondName), held damaged; nullopt for none.
+std::optional<io::SecondName> leftoverSecondName(const io::Folder& folder);
 
 // The steps of the write, for the change of several files (file_group_change.cpp).
 namespace io {
@@ -74,6 +81,14 @@ enum class SyncNow { Yes, Later };
 // file's lock stays held there (holdMade) until the caller lets it go.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
                       Written* written = nullptr, SyncNow sync = SyncNow::Yes, Descriptor* held = nullptr);
+// Puts a synced copy of the folder's file `from` in at `name`, over what stands there or only
+// where it is free: where a rename is several writes, renaming `from` itself could, cut, leave one
+// file under both names or neither. The copy is made under a name of no data file (a marked
+// ".korvane.placing"), so that while it is written no cleanup takes it for a save's copy of the
+// file. 0 or the errno.
+enum class Over { No, Yes };
+int putCopyAt(const Folder& dir, const QString& from, const QString& name, const QString& path, Over over);
+
 // Gives the old file `name` of the folder a second name beside it (a temporary name, given in
 // `kept`): a link keeps its own second name as a link.
 bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error);

@@ -368,7 +368,7 @@ bool playBack(Play& play, const std::vector<ChangeLine>& lines) {
     return true;
 }
 
-ChangeRecovery failed(const WriteResult& result) { return {ChangeRecovery::Outcome::Failed, result.error}; }
+ChangeRecovery failed(const WriteResult& result) { return {ChangeRecovery::Outcome::Failed, result.error, {}}; }
 
 // The record's text; nullopt (error 0) when it is no plain file of a size the program writes.
 std::optional<QByteArray> readRecord(const QString& path, int& error) {
@@ -388,7 +388,7 @@ std::optional<QByteArray> readRecord(const QString& path, int& error) {
 }
 
 ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& why) {
-    if (rule == UnusableRecord::Leave) return {ChangeRecovery::Outcome::Damaged, why};
+    if (rule == UnusableRecord::Leave) return {ChangeRecovery::Outcome::Damaged, why, {}};
     for (const QString& record : {kChangeRecord, kUndoRecord}) {
         const QString path = dir.pathOf(record);
         int error = 0;
@@ -416,7 +416,7 @@ ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& w
     // Synced, so that no cut brings the record back beside the next change's.
     if (WriteResult synced = dir.sync(dir.path(), QStringLiteral("Cannot set aside the record in")); !synced)
         return failed(synced);
-    return {ChangeRecovery::Outcome::SetAside, why};
+    return {ChangeRecovery::Outcome::SetAside, why, {}};
 }
 
 QString missingText(const QStringList& newFiles, const QStringList& oldFiles) {
@@ -508,6 +508,7 @@ WriteResult FileGroupChange::add(const QString& path, ChangeLine line) {
 WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, const io::Filler& fill) {
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
+    if (WriteResult refused = refuseOnDamaged(folder_); !refused) return refused;
     QString target;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
@@ -535,6 +536,7 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
 }
 
 WriteResult FileGroupChange::stageRemoval(const QString& path) {
+    if (WriteResult refused = refuseOnDamaged(folder_); !refused) return refused;
     ChangeLine line;
     const QString target = absolute(path);
     line.name = nameOf(target);
@@ -716,6 +718,14 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     Kind undo = dir.kind(kUndoRecord, error);
     if (error) return failed(failure(QStringLiteral("Cannot read"), undoRecord, error));
     if (change == Kind::Missing && undo == Kind::Missing) return {};
+    // A rename of the change or of an earlier recovery cut between its writes may have left a file
+    // under a marked name and its own: renaming over the one or taking the other away would free
+    // what both hold. Nothing is done until the disk was checked.
+    if (std::optional<SecondName> second; (second = leftoverSecondName(dir)) || (second = damagedFor(dir.path()))) {
+        ChangeRecovery stopped = failed({false, second->words(), EIO});
+        stopped.secondName = second;
+        return stopped;
+    }
     const QString damaged = QStringLiteral("its record is not one this program wrote");
     // A record of an earlier format holds no check: cut at a line's end it reads as a smaller
     // change, and its names may be a user's files. The files stay as they are.
@@ -769,7 +779,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (undoing) {
         if (!oldMissing.isEmpty()) return unusable(dir, rule, missingText({}, oldMissing));
         if (!playBack(play, lines)) return failed(play.result);
-        return {ChangeRecovery::Outcome::Undone, {}};
+        return {ChangeRecovery::Outcome::Undone, {}, {}};
     }
     // A new file is whole beside its name or, once put in place, under it.
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -783,7 +793,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (newMissing.isEmpty()) {
         if (!playForward(play, lines, 0, lines.size()) || !finishForward(play, lines))
             return failed(play.result);
-        return {ChangeRecovery::Outcome::Finished, {}};
+        return {ChangeRecovery::Outcome::Finished, {}, {}};
     }
     if (!oldMissing.isEmpty()) return unusable(dir, rule, missingText(newMissing, oldMissing));
     // A new file is lost or cut short: the old files come back. The record says so first, so that
@@ -791,7 +801,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (play.switchRecord(QString(), kChangeRecord, kUndoRecord, *text) != Play::Switch::Done ||
         !playBack(play, lines))
         return failed(play.result);
-    return {ChangeRecovery::Outcome::Undone, {}};
+    return {ChangeRecovery::Outcome::Undone, {}, {}};
 }
 
 bool isChangeRecordName(const QString& fileName) {
@@ -852,19 +862,12 @@ Judged putInPlace(const Folder& dir, const QString& name, const QStringList& cop
     });
     const Copy* newest = newestOf(!anyNew);
     if (!newest) return Judged::Kept;
-    const QString target = dir.pathOf(name), from = dir.pathOf(newest->name);
+    const QString target = dir.pathOf(name);
     int error = fileFaultAt(FileStep::Replace, target);
     if (!error && renameIsSeveralWrites(dir.path())) {
         // A rename there may lose both names to a cut: a copy of it goes in, and it stays until
-        // the next cleanup. The copy is named as no data file's, so that while it is written no
-        // cleanup takes it for a save's copy.
-        QString temp;
-        Descriptor held;
-        if (!stageTemp(target, dir.pathOf(QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
-                       copyFiller(target, from), temp, nullptr, SyncNow::Yes, &held))
-            return Judged::Kept;
-        error = dir.renameNoReplace(nameOf(temp), name);
-        if (error) dir.remove(nameOf(temp));
+        // the next cleanup.
+        error = putCopyAt(dir, newest->name, name, target, Over::No);
     } else if (!error) {
         error = dir.renameNoReplace(newest->name, name);
     }
@@ -880,6 +883,10 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
     // Opened once: every name below is one of this folder, whatever it is called meanwhile.
     const Folder dir(folder);
     if (!dir.isOpen()) return {};
+    TeamLeftovers result;
+    // Found holding a file under two names (and said so then): nothing is written there until the
+    // disk was checked.
+    if (damagedFor(dir.path())) return result;
     int listError = 0;
     const std::optional<std::vector<QByteArray>> listed = namesIn(dir.fd(), ".", listError);
     if (!listed) return {};
@@ -911,7 +918,6 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
     for (const QString& name : marked)
         if (const QString file = dataFileOf(name); !file.isEmpty() && !named.contains(name)) copiesOf[file] << name;
 
-    TeamLeftovers result;
     QSet<QString> kept;
     for (const auto& [file, names] : copiesOf) {
         int error = 0;
@@ -940,9 +946,12 @@ TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int
     }
     // A record that cannot be read may name the temporary or kept file of any data file: those
     // stay, and only they. (Temporary names of other files no record holds.)
-    result.removed = removeWriteLeftovers(dir, [&](const QString& name) {
-        return named.contains(name) || kept.contains(name) || (unread && !dataFileOf(name).isEmpty());
-    });
+    result.removed = removeWriteLeftovers(
+        dir,
+        [&](const QString& name) {
+            return named.contains(name) || kept.contains(name) || (unread && !dataFileOf(name).isEmpty());
+        },
+        &result.secondName);
     return result;
 }
 

@@ -96,6 +96,9 @@ struct ChangeRecovery {
     };
     Outcome outcome = Outcome::Nothing;
     QString why;  // Damaged, SetAside: what was wrong; Failed: the system's reason
+    // Failed since a marked file there may share its storage with a file of the change (a rename
+    // on FAT cut short): nothing was done, and `why` holds the words.
+    std::optional<io::SecondName> secondName;
     explicit operator bool() const {
         return outcome == Outcome::Nothing || outcome == Outcome::Finished || outcome == Outcome::Undone;
     }
@@ -136,6 +139,9 @@ struct TeamLeftovers {
     int removed = 0;                  // leftovers taken away
     QStringList putInPlace;           // missing data files put in place from a save's whole copy
     std::vector<KeptCopies> missing;  // missing data files whose copies were kept
+    // A leftover that may share its storage with a standing file (io::judgeSecondName): it and
+    // every leftover after it stay, and nothing more is written in the folder.
+    std::optional<io::SecondName> secondName;
 };
 
 // The leftovers of stopped writes in a team folder (removeWriteLeftovers), but none a record,

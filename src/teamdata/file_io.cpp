@@ -462,5 +462,146 @@ int openUnowned(int folder, const char* name, int flags) {
     return -1;
 }
 
+namespace {
+
+struct Damaged {
+    std::mutex lock;
+    // By the device and inode of the folder that holds the names, and of a folder twin's names.
+    std::vector<std::pair<std::pair<dev_t, ino_t>, SecondName>> held;
+};
+Damaged& damaged() {
+    static Damaged d;
+    return d;
+}
+
+bool sameTimes(const struct stat& a, const struct stat& b) {
+    return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Whether two regular files of the folder read the same; nullopt when one cannot be read.
+std::optional<bool> sameBytes(int folder, const QString& a, const QString& b) {
+    const Descriptor fa(::openat(folder, native(a).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor fb(::openat(folder, native(b).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fa.get() < 0 || fb.get() < 0) return std::nullopt;
+    QByteArray ba(1 << 16, Qt::Uninitialized), bb(1 << 16, Qt::Uninitialized);
+    int error = 0;
+    for (;;) {
+        const qint64 na = readFully(fa.get(), ba.data(), ba.size(), error);
+        const qint64 nb = error ? -1 : readFully(fb.get(), bb.data(), bb.size(), error);
+        if (na < 0 || nb < 0) return std::nullopt;
+        if (na != nb || std::memcmp(ba.constData(), bb.constData(), static_cast<std::size_t>(na)) != 0) return false;
+        if (na < ba.size()) return true;
+    }
+}
+
+// Whether the entries `a` and `b` of the folder read as one; nullopt when that cannot be told.
+std::optional<bool> readAlike(int folder, const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::fstatat(folder, native(a).constData(), &sa, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(folder, native(b).constData(), &sb, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
+    if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT) || !sameTimes(sa, sb)) return false;
+    // Two hard links of one file (a kept old file where links exist) share it by design.
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_nlink > 1 && !S_ISDIR(sa.st_mode)) return false;
+    // An empty file holds no storage to share.
+    if (S_ISREG(sa.st_mode)) return sa.st_size == sb.st_size && sa.st_size > 0 ? sameBytes(folder, a, b) : false;
+    if (!S_ISDIR(sa.st_mode)) return false;
+    int error = 0;
+    auto na = namesIn(folder, native(a), error);
+    auto nb = error ? std::nullopt : namesIn(folder, native(b), error);
+    if (!na || !nb) return std::nullopt;
+    std::sort(na->begin(), na->end());
+    std::sort(nb->begin(), nb->end());
+    if (*na != *nb) return false;
+    for (const QByteArray& name : *na) {
+        struct stat ea {}, eb {};
+        if (::fstatat(folder, (native(a) + '/' + name).constData(), &ea, AT_SYMLINK_NOFOLLOW) != 0 ||
+            ::fstatat(folder, (native(b) + '/' + name).constData(), &eb, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        if ((ea.st_mode & S_IFMT) != (eb.st_mode & S_IFMT) || (S_ISREG(ea.st_mode) && ea.st_size != eb.st_size))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path) {
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0) return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+QString SecondName::words() const {
+    const QString where = QDir::toNativeSeparators(folder);
+    return QStringLiteral("An interrupted write may have damaged the disk that holds the folder %1: %2 there may "
+                          "share its storage with %3. Check the disk with the system's disk check before anything "
+                          "more is written there. If the check finds nothing, or has mended the disk, %2 can go.")
+        .arg(where, leftover, standing);
+}
+
+Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringList& standing,
+                     std::optional<SecondName>* found) {
+    if (!renameIsSeveralWrites(dir.path())) return Twin::No;
+    bool unknown = false;
+    for (const QString& other : standing) {
+        if (other == leftover) continue;
+        const std::optional<bool> alike = readAlike(dir.fd(), leftover, other);
+        if (!alike) {
+            unknown = true;
+            continue;
+        }
+        if (!*alike) continue;
+        struct stat st {};
+        const bool isFolder =
+            ::fstatat(dir.fd(), native(leftover).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        const SecondName second{plainFolder(dir.path()), leftover, other, isFolder};
+        {
+            Damaged& d = damaged();
+            const std::lock_guard hold(d.lock);
+            struct stat at {};
+            if (::fstat(dir.fd(), &at) == 0) d.held.push_back({{at.st_dev, at.st_ino}, second});
+            // A folder under two names: nothing is written inside it either.
+            for (const QString& name : {leftover, other})
+                if (isFolder && ::fstatat(dir.fd(), native(name).constData(), &at, 0) == 0)
+                    d.held.push_back({{at.st_dev, at.st_ino}, second});
+        }
+        if (found) *found = second;
+        return Twin::Maybe;
+    }
+    return unknown ? Twin::Unknown : Twin::No;
+}
+
+std::optional<SecondName> damagedFor(const QString& folder) {
+    Damaged& d = damaged();
+    {
+        const std::lock_guard hold(d.lock);
+        if (d.held.empty()) return std::nullopt;
+    }
+    const QString plain = plainFolder(absolute(folder));
+    for (const QString& at : {plain, folderOf(plain)}) {
+        const auto id = identityOf(at);
+        if (!id) continue;
+        const std::lock_guard hold(d.lock);
+        for (const auto& [held, second] : d.held)
+            if (held == *id) return second;
+    }
+    return std::nullopt;
+}
+
+WriteResult refuseOnDamaged(const QString& folder) {
+    if (const std::optional<SecondName> second = damagedFor(folder)) return {false, second->words(), EIO};
+    return {};
+}
+
+void forgetDamaged(const std::optional<SecondName>& which) {
+    Damaged& d = damaged();
+    const std::lock_guard hold(d.lock);
+    if (!which)
+        d.held.clear();
+    else
+        std::erase_if(d.held, [&](const auto& h) { return h.second == *which; });
+}
+
 }  // namespace io
 }  // namespace kv

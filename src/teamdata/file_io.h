@@ -266,5 +266,38 @@ bool holdMade(int fd, int folder, const char* name);
 // copy owns it while it goes. -1 when one does, when no lock can be had, or it cannot be opened.
 int openUnowned(int folder, const char* name, int flags);
 
+// Where a rename is several writes (FAT, exFAT), a cut between them leaves one file or folder
+// under two names that share their storage: removing, emptying or renaming over either name frees
+// what both hold, and the next write takes it. A marked leftover of ours that may be such a second
+// name of a standing file or folder is never taken away, and nothing more is written in that
+// folder until the user says the disk was checked.
+struct SecondName {
+    QString folder;    // the folder that holds both names
+    QString leftover;  // our marked name there
+    QString standing;  // the name it may share its storage with
+    bool isFolder = false;
+    // What the user is told, once at the step that found it and at every write refused since.
+    QString words() const;
+    bool operator==(const SecondName&) const = default;
+};
+enum class Twin { No, Maybe, Unknown };
+// The one judge, for the cleanups and the load: whether the marked entry `leftover` of `dir` may
+// be a second name of one of `standing` there. Only where a rename is several writes; a twin reads
+// as its other name does: a file with the same size, modification time and bytes, a folder with
+// the same time, names, kinds and sizes (inode numbers do not tell: vfat gives each name its own,
+// and exfat-fuse caches each name's listing apart, so nothing made under one name shows under the
+// other). Maybe: `found` says which, and the folder is held damaged (damagedFor). Unknown: a read
+// failed; the leftover stays, and nothing is said.
+Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringList& standing,
+                     std::optional<SecondName>* found = nullptr);
+// The finding that refuses writes into `folder` (it, or the folder that holds it, was found
+// holding a second name); nullopt when writes may go on.
+std::optional<SecondName> damagedFor(const QString& folder);
+// A write into `folder` refused with the words of its finding; ok when there is none.
+WriteResult refuseOnDamaged(const QString& folder);
+// The user says the disk was checked: writes there go on (removeSecondName, new_folder.h, also
+// takes the leftover away). Without an argument every finding goes (tests).
+void forgetDamaged(const std::optional<SecondName>& which = std::nullopt);
+
 }  // namespace io
 }  // namespace kv

@@ -238,28 +238,18 @@ bool removeTree(const Folder& parent, const QString& name, int fd, const std::fu
     return removeTreeAt(parent.fd(), native(name).constData(), fd, parent.pathOf(name), each);
 }
 
-// Whether the leftover open as `held` may be another name of the folder at its place or of
-// another leftover of that place: a rename on FAT cut short leaves one folder under two names, and
-// removing what it holds through one empties the other. Inode numbers do not tell there (two
-// entries of one folder get two), so a probe file made in it is looked for under those names.
-// Where that cannot be told, it may be.
-bool mayHaveSecondName(const Folder& parent, int held, const Leftover& l, const std::vector<Leftover>& found) {
-    const QByteArray probe = native(tempNameOf(QStringLiteral(".probe")));
-    const Descriptor made(
-        ::openat(held, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (made.get() < 0) return true;
-    QStringList others{l.place};
-    for (const Leftover& other : found)
-        if (other.place == l.place && other.name != l.name) others << other.name;
-    bool second = false;
-    for (const QString& other : others) {
-        struct stat st {};
-        if (::fstatat(parent.fd(), (native(other) + '/' + probe).constData(), &st, 0) == 0 ||
-            (errno != ENOENT && errno != ENOTDIR))
-            second = true;
-    }
-    ::unlinkat(held, probe.constData(), 0);
-    return second;
+// Whether the leftover may be another name of a folder beside it: a rename on FAT cut short
+// leaves one folder under two names, and removing what it holds through one empties the other.
+// Every name beside it is weighed, not only its place and the other marked names of that place:
+// the user may have renamed the folder at the place meanwhile. The one judge of the file layer
+// tells (io::judgeSecondName); where it cannot, it may be.
+bool mayHaveSecondName(const Folder& parent, const Leftover& l, std::optional<SecondName>* second) {
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(parent.fd(), ".", error);
+    if (!names) return true;
+    QStringList others;
+    for (const QByteArray& name : *names) others << QFile::decodeName(name);
+    return judgeSecondName(parent, l.name, others, second) != Twin::No;
 }
 
 // Puts a folder kept whole back in its empty place, unless a live copy holds it or no lock can
@@ -295,6 +285,12 @@ NewFolder::NewFolder(QString destination)
     : destination_(plainFolder(absolute(std::move(destination)))),
       parent_(folderOf(destination_)),
       name_(nameOf(destination_)) {
+    // Nothing is written beside a folder or file that may stand under two names until the disk
+    // was checked.
+    if (const WriteResult refused = refuseOnDamaged(parent_.path()); !refused) {
+        error_ = refused.error;
+        return;
+    }
     int error = fileFaultAt(FileStep::MakeFolder, destination_);
     if (!error && !parent_.isOpen()) error = parent_.openError();
     bool first = true;
@@ -591,9 +587,10 @@ void putBackSetAsideFolders(const QString& parent) {
     if (folder.isOpen()) putWholeFoldersInPlace(folder, leftoversIn(folder));
 }
 
-int removeNewFolderLeftovers(const QString& parentPath) {
+int removeNewFolderLeftovers(const QString& parentPath, std::optional<SecondName>* second) {
     const Folder parent(parentPath);
     if (!parent.isOpen()) return 0;
+    if (damagedFor(parent.path())) return 0;  // found so before, and said: nothing more is written there
     // A folder a stop kept whole is the only whole one of its name.
     putWholeFoldersInPlace(parent, leftoversIn(parent));
     const std::vector<Leftover> found = leftoversIn(parent);
@@ -601,15 +598,20 @@ int removeNewFolderLeftovers(const QString& parentPath) {
     // `-old-` folders go after the others, and one stays while its copy may not have finished.
     std::set<QString> building;
     int removed = 0;
+    std::optional<SecondName> judged;
     for (const bool old : {false, true})
         for (const Leftover& l : found) {
+            if (judged) {  // a folder under two names: nothing more is written beside it
+                if (second) *second = judged;
+                return removed;
+            }
             if (!l.folder || (l.mark == QLatin1String("old")) != old) continue;
             const bool stays = [&] {
                 if (keepsWhole(l) && parent.isFree(l.place)) return true;  // it could not be put in place: it stays whole
                 if (old && building.count(l.place)) return true;
                 const Descriptor held(openUnowned(parent.fd(), native(l.name).constData(), O_RDONLY | O_DIRECTORY));
                 if (held.get() < 0) return true;  // a live copy's, or a file system that cannot tell
-                if (mayHaveSecondName(parent, held.get(), l, found)) return true;  // the disk needs a check
+                if (mayHaveSecondName(parent, l, &judged)) return true;  // the disk needs a check
                 QString at = l.name;
                 if (keepsWhole(l) && (at = markGone(parent, at, l.place)).isEmpty()) return true;
                 if (!removeTree(parent, at, held.get(), {})) return true;
@@ -618,7 +620,27 @@ int removeNewFolderLeftovers(const QString& parentPath) {
             }();
             if (stays && !old) building.insert(l.place);
         }
+    if (judged && second) *second = judged;
     return removed;
+}
+
+WriteResult removeSecondName(const SecondName& second) {
+    const Folder parent(second.folder);
+    if (!parent.isOpen()) return failure(QStringLiteral("Cannot remove"), second.folder, parent.openError());
+    const QString path = parent.pathOf(second.leftover);
+    int error = 0;
+    const Kind kind = parent.kind(second.leftover, error);
+    if (error) return failure(QStringLiteral("Cannot remove"), path, error);
+    if (kind == Kind::Folder) {
+        const Descriptor held(openFolderAt(parent.fd(), native(second.leftover).constData()));
+        if (held.get() < 0 || !removeTree(parent, second.leftover, held.get(), {}))
+            return failure(QStringLiteral("Cannot remove"), path, held.get() < 0 ? errno : EIO);
+    } else if (kind != Kind::Missing) {
+        if ((error = parent.remove(second.leftover)) != 0) return failure(QStringLiteral("Cannot remove"), path, error);
+    }
+    (void)parent.sync(path);
+    forgetDamaged(second);
+    return {};
 }
 
 }  // namespace kv

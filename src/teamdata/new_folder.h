@@ -102,8 +102,13 @@ void putBackSetAsideFolders(const QString& parent);
 // Removes from `parent` the hidden folders a stop left (our mark only, no link, none a live copy
 // owns: one that holds its lock, or any on a file system without locks), after putting whole ones
 // in place (putBackSetAsideFolders). A folder that may be another's second name (a rename on FAT
-// cut short leaves two names for one folder) is left, and so is a set-aside one while a new
-// folder of its place stands. Returns how many went.
-int removeNewFolderLeftovers(const QString& parent);
+// cut short leaves two names for one folder; io::judgeSecondName) stops the cleanup there, told in
+// `second`; in a folder found so before (already said) nothing goes. A set-aside one stays while a
+// new folder of its place stands. Returns how many went.
+int removeNewFolderLeftovers(const QString& parent, std::optional<io::SecondName>* second = nullptr);
+
+// The user's answer once the disk check found nothing or mended the disk: the leftover goes (a
+// file, or a folder with all it holds) and writes there go on.
+WriteResult removeSecondName(const io::SecondName& second);
 
 }  // namespace kv

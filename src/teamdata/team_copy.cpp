@@ -215,7 +215,9 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     // What a stop left beside it goes first (an earlier backup set aside comes back).
     const QString parent = folderOf(absolute(destination));
     if (WriteResult made = makeFolders(parent); !made) return failedWith(made.error);
-    removeNewFolderLeftovers(parent);
+    std::optional<SecondName> second;
+    removeNewFolderLeftovers(parent, &second);
+    if (second) return failedWith(second->words());
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
 
@@ -240,7 +242,9 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
     // What an import or a restore stopped in the middle left goes first.
-    removeNewFolderLeftovers(folderOf(absolute(destination)));
+    std::optional<SecondName> second;
+    removeNewFolderLeftovers(folderOf(absolute(destination)), &second);
+    if (second) return failedWith(second->words());
 
     QString error;
     std::optional<std::vector<Entry>> sourceFiles = entriesIn(source, &error);

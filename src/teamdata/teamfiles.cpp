@@ -126,15 +126,19 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
     // old, half new. A record that cannot be acted on is set aside and said once; it and every
     // file it names stay as they were left, and the team opens.
     const ChangeRecovery finished = finishInterruptedChange(s.TeamFolder);
+    result.secondName = finished.secondName;
     if (finished.failed()) return refuse(finished.why);
     if (finished.outcome == ChangeRecovery::Outcome::SetAside) result.unfinishedChange = finished.why;
     // A missing file whose stopped save left copies that cannot be put in place is neither made
     // anew nor written (it counts as unread): a file made empty would let the next cleanup take
     // the copies away.
-    for (const KeptCopies& missing : removeTeamLeftovers(s.TeamFolder, madeFileRecordLength).missing) {
+    const TeamLeftovers leftovers = removeTeamLeftovers(s.TeamFolder, madeFileRecordLength);
+    for (const KeptCopies& missing : leftovers.missing) {
         result.missingFiles.push_back(missing);
         if (madeFileRecordLength(missing.name) > 0) s.UnreadableFiles << missing.name;
     }
+    // A leftover that may share its storage with a team file: said, and nothing is written there.
+    result.secondName = leftovers.secondName;
     if (!s.UnreadableFiles.contains(TeamFile::Schedule))
         if (const ReadResult opened = openSchedule(s.TeamFolder); !opened) return refuse(opened.error);
 

@@ -18,6 +18,9 @@ struct TeamLoadResult {
     // Files missing whose stopped saves left copies, kept beside them (a team file among them is
     // also unread: neither made anew nor written).
     std::vector<KeptCopies> missingFiles;
+    // A leftover that may be a second name of a file there (a rename on FAT cut short): every
+    // write into the folder is refused with its words until the disk was checked.
+    std::optional<io::SecondName> secondName;
     bool opened() const { return folderProblem.isEmpty(); }
 };
 

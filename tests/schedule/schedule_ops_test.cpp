@@ -395,6 +395,16 @@ void cutEachDelete(test::Disk disk) {
             t.folder.path(), [&] { ASSERT_TRUE(t.deleteRow(1)); },
             [&](const test::CutState& cut) {
                 SCOPED_TRACE(cut.what.toStdString());
+                // A file a cut left under two names stops the load, said, with nothing done; only such
+                // a cut does.
+                const std::map<QString, QByteArray> left = folderFiles(t.folder.path());
+                TeamState s;
+                s.TeamFolder = t.folder.path();
+                if (const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0))); r.secondName) {
+                    EXPECT_TRUE(cut.twins) << r.secondName->words().toStdString();
+                    EXPECT_EQ(folderFiles(t.folder.path()), left);
+                    return;
+                }
                 const auto files = loadedFiles(t.folder.path());
                 EXPECT_TRUE(files == after || (!cut.ended() && files == before));
                 gone += files == after;

@@ -17,6 +17,8 @@
 #include "shell/backup_logic.h"
 #include "shell/main_window.h"
 #include "shell/team_copy_dialog.h"
+#include "support/file_calls.h"
+#include "support/power_cut.h"
 #include "support/held_copy.h"
 #include "support/journey.h"
 #include "support/main_stand_in.h"
@@ -366,6 +368,38 @@ TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillC
     EXPECT_EQ(filesIn(c.program), programBefore);
     // One team that cannot be copied keeps none of the others from their backup.
     EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+}
+
+// On FAT a backup folder a cut left under a second name beside its place is never taken away:
+// the backup there fails with the words that say the disk needs a check, and the earlier backup
+// keeps both names and its files.
+TEST(BackupDialog, ABackupBesideAFolderUnderTwoNamesSaysTheDiskNeedsACheckAndTakesNothing) {
+    Copying c;
+    c.write("program/Tigers/admin.dax", "tigers");
+    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+    const QString twin = c.stick + "/Backups/.Tigers.korvane-old-Aa11Bb";
+    test::setDiskUnder(c.stick, test::Disk::Fat);
+    test::setTwins(test::layOutTwin(c.stick + "/Backups/Tigers", twin));
+    c.storeLast(c.stick + "/Backups");
+
+    WindowDriver ui = c.open("copydat");
+    Copying::tick(ui, {"Tigers"});
+    c.f.platform.expectMessage(MsgResult::OK).withText(kDiskFull);  // as for any failed team
+    c.f.platform.expectMessage(MsgResult::OK);
+    ui.click("Command1");
+    ui.waitClosed();
+    c.f.platform.verify();
+    ASSERT_EQ(c.f.platform.shownMessages().size(), 2u);
+    const QString said = c.f.platform.shownMessages()[1].text;
+    EXPECT_TRUE(said.startsWith("These teams were not backed up whole:\n\nTigers: ")) << said.toStdString();
+    for (const QString& part : {QDir::toNativeSeparators(c.stick + "/Backups"), QString(".Tigers.korvane-old-Aa11Bb"),
+                                QString("disk check")})
+        EXPECT_TRUE(said.contains(part)) << said.toStdString();
+    EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "older tigers");
+    EXPECT_EQ(readFile(twin + "/admin.dax"), "older tigers");
+    EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+    test::setTwins({});
+    test::setDiskUnder({}, test::Disk::Ext4);
 }
 
 TEST(BackupDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {

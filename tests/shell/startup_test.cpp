@@ -12,6 +12,8 @@
 #include <map>
 
 #include "shell/startup.h"
+#include "support/file_calls.h"
+#include "support/power_cut.h"
 #include "support/journey.h"
 #include "support/power_cut.h"
 #include "support/team_folder.h"
@@ -239,6 +241,33 @@ TEST(Startup, APlantedChangeRecordIsSaidOnceAndTheTeamOpens) {
     const TeamLoadResult again = LoadTeamData(s.state(), QDateTime::currentDateTime());
     EXPECT_TRUE(again.unfinishedChange.isEmpty());
     EXPECT_TRUE(again.opened());
+}
+
+// On FAT a restore's cut can leave a team folder under its hidden name too, both on one storage.
+// The start says so once, naming the program folder and the leftover, and asks whether the disk
+// check found nothing, the default keeping it; kept, the team opens and nothing is written there.
+TEST(Startup, AFolderLeftUnderTwoNamesIsSaidOnceAndKept) {
+    Startup s;
+    const QString tigers = s.f.makeTeam("Tigers", "Tigers");
+    const QString twin = s.program() + ".Tigers.korvane-old-Aa11Bb";
+    test::setDiskUnder(s.program(), test::Disk::Fat);
+    test::setTwins(test::layOutTwin(tigers.chopped(1), twin));
+    s.storeTeam("\\Tigers\\");
+    s.f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+    s.f.platform.expectMessage(MsgResult::No).withButtons(MsgButtons::YesNo).withDefaultAnswer(MsgResult::No);
+    s.run();
+    s.f.platform.verify();
+    const auto& shown = s.f.platform.shownMessages();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const QString& part : {QDir::toNativeSeparators(io::plainFolder(s.program())),
+                                QStringLiteral(".Tigers.korvane-old-Aa11Bb"), QStringLiteral("disk check")})
+        EXPECT_TRUE(shown[0].text.contains(part)) << str(shown[0].text);
+    EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
+    EXPECT_TRUE(QFileInfo::exists(twin + "/admin.dax"));
+    EXPECT_EQ(WriteRoster(s.state()).error, shown[0].text);
+    EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+    test::setTwins({});
+    test::setDiskUnder({}, test::Disk::Ext4);
 }
 
 // ---- the timers ----

@@ -16,8 +16,11 @@
 #include "shell/bindings.h"
 #include "shell/teams_dialog.h"
 #include "shell/teams_logic.h"
+#include "teamdata/teamfiles.h"
 #include "support/journey.h"
+#include "support/file_calls.h"
 #include "support/main_stand_in.h"
+#include "support/power_cut.h"
 #include "support/team_folder.h"
 
 using namespace kv;
@@ -590,6 +593,50 @@ TEST(TeamsDialogApply, AMissingFileWhoseCopiesAreKeptIsNamedWithThem) {
     t.f.platform.verify();
     EXPECT_EQ(t.state().UnreadableFiles, (QStringList{"stats.dax", "teammem.dax"}));
     EXPECT_FALSE(QFileInfo::exists(tigers + "stats.dax"));
+}
+
+// On FAT a leftover that may share its storage with a team file (a rename cut between its writes)
+// is said at the team's opening, naming the folder and the leftover, and the user is asked whether
+// the disk check found nothing, the default keeping it: kept, saves there are refused with the same
+// words; removed, they go on.
+TEST(TeamsDialogApply, ALeftoverThatMayBeASecondNameIsSaidAndGoesOnlyWhenTheUserSays) {
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        SCOPED_TRACE(toString(answer).toStdString());
+        Teams t;
+        const QString tigers = t.f.makeTeam(QStringLiteral("Tigers"), QStringLiteral("Tigers"));
+        const QString leftover = QStringLiteral("stats.dax.korvane~Ab12Cd.old");
+        t.writeFile(tigers + "stats.dax", QByteArray(300, 's'));
+        test::setDiskUnder(tigers, test::Disk::Fat);
+        test::setTwins(test::layOutTwin(tigers + "stats.dax", tigers + leftover));
+        t.open(TeamsDialogAction::Select);
+        t.ui.pickRow("filelist", "Tigers");
+        t.f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+        // Yes is the answer once the disk check has mended the cross-link.
+        t.f.platform.expectMessage(answer)
+            .withButtons(MsgButtons::YesNo)
+            .withDefaultAnswer(MsgResult::No)
+            .withIcon(MsgIcon::Question)
+            .whileShown = [answer] {
+            if (answer == MsgResult::Yes) test::setTwins({});
+        };
+        t.ui.click("Command4");
+        t.f.platform.verify();
+        const auto& shown = t.f.platform.shownMessages();
+        ASSERT_EQ(shown.size(), 2u);
+        for (const QString& part : {QDir::toNativeSeparators(tigers.chopped(1)), leftover, QStringLiteral("disk check")})
+            EXPECT_TRUE(shown[0].text.contains(part)) << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[1].text.contains(leftover)) << shown[1].text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(tigers + leftover), answer == MsgResult::No);
+        EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+        test::setTwins({});
+        const WriteResult saved = WriteRoster(t.state());
+        if (answer == MsgResult::No)
+            EXPECT_TRUE(shown[0].text.contains(saved.error)) << saved.error.toStdString();
+        else
+            EXPECT_TRUE(saved) << saved.error.toStdString();
+        test::setDiskUnder({}, test::Disk::Ext4);
+        io::forgetDamaged();  // the next run of the program
+    }
 }
 
 // So do the records of its changes, pending or set aside.

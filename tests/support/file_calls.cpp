@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 #include "support/wrapped_calls.h"
 #include "teamdata/file_io.h"
@@ -66,6 +67,60 @@ DiskRoot& diskRoot() {
     return root;
 }
 std::atomic<bool> otherDisk{false};
+
+// One name of a twin as laid out: its path and the copy standing there.
+struct TwinName {
+    QString path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+struct Twins {
+    std::mutex lock;
+    std::vector<std::vector<TwinName>> groups;
+    QStringList faults;
+};
+Twins& theTwins() {
+    static Twins t;
+    return t;
+}
+std::atomic<bool> anyTwins{false};
+
+// Whether the name still names its copy: one renamed outside the recorder, or replaced, no more.
+bool stands(const TwinName& name) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(name.path).constData(), &st) == 0 && st.st_dev == name.dev &&
+           st.st_ino == name.ino;
+}
+
+// A call is about to take the name `path` away (`how` says how): a fault where it is one of a
+// twin's names and another of them stands.
+void beforeTaking(const QString& path, const char* how) {
+    if (!anyTwins.load() || path.isNull()) return;
+    Twins& t = theTwins();
+    const std::lock_guard hold(t.lock);
+    for (const std::vector<TwinName>& group : t.groups) {
+        const auto it = std::find_if(group.begin(), group.end(), [&](const TwinName& n) { return n.path == path; });
+        if (it == group.end() || !stands(*it)) continue;
+        for (const TwinName& other : group)
+            if (&other != &*it && stands(other))
+                t.faults << QStringLiteral("%1 '%2' while its twin '%3' stands")
+                                .arg(QLatin1String(how), path, other.path);
+    }
+}
+
+// A rename done: the twin names at or under `from` are now under `to`.
+void carried(const QString& from, const QString& to) {
+    if (!anyTwins.load() || from.isNull() || to.isNull()) return;
+    Twins& t = theTwins();
+    const std::lock_guard hold(t.lock);
+    for (std::vector<TwinName>& group : t.groups)
+        for (TwinName& name : group)
+            if (name.path == from)
+                name.path = to;
+            else if (name.path.startsWith(from + QLatin1Char('/')))
+                name.path = to + name.path.mid(from.size());
+}
 
 // Set while a call is to be told: a watch is set and this is no call of the watch itself.
 struct Telling {
@@ -193,6 +248,19 @@ int renamed(int fromDir, const char* from, int toDir, const char* to, unsigned f
     if ((flags & RENAME_EXCHANGE) && onDisk(Disk::Fat, toDir, to)) return refuse(EINVAL);
     // A FUSE server without renames that take flags (exfat-fuse, ntfs-3g): the kernel refuses both.
     if ((flags & (RENAME_NOREPLACE | RENAME_EXCHANGE)) && onDisk(Disk::Fuse, toDir, to)) return refuse(EINVAL);
+    if (anyTwins.load()) {
+        const QString a = pathAt(fromDir, from), b = pathAt(toDir, to);
+        if (!(flags & (RENAME_EXCHANGE | RENAME_NOREPLACE)) && a != b) beforeTaking(b, "renames over");
+        const int result = [&] {
+            const Telling telling;
+            if (!telling.on) return rename();
+            const int r = rename();
+            if (r == 0) tell(flags & RENAME_EXCHANGE ? FileCall::Exchange : FileCall::Rename, a, b);
+            return r;
+        }();
+        if (result == 0 && !(flags & RENAME_EXCHANGE)) carried(a, b);
+        return result;
+    }
     const Telling telling;
     if (!telling.on) return rename();
     const QString a = pathAt(fromDir, from), b = pathAt(toDir, to);
@@ -224,6 +292,7 @@ int symlinked(const char* target, int dir, const char* path, const std::function
 }
 
 int removed(int dir, const char* path, FileCall call, const std::function<int()>& remove) {
+    if (anyTwins.load()) beforeTaking(pathAt(dir, path), "removes");
     const Telling telling;
     if (!telling.on) return remove();
     const QString at = pathAt(dir, path);
@@ -259,6 +328,45 @@ const char* nameOf(Disk disk) {
         case Disk::Fuse: return "FUSE";
     }
     return "?";
+}
+
+void setTwins(const std::vector<QStringList>& groups) {
+    std::vector<std::vector<TwinName>> named;
+    for (const QStringList& group : groups) {
+        std::vector<TwinName>& names = named.emplace_back();
+        for (const QString& path : group) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0) names.push_back({path, st.st_dev, st.st_ino});
+        }
+    }
+    Twins& t = theTwins();
+    const std::lock_guard hold(t.lock);
+    anyTwins = !named.empty();
+    t.groups = std::move(named);
+}
+
+std::vector<QStringList> twins() {
+    Twins& t = theTwins();
+    const std::lock_guard hold(t.lock);
+    std::vector<QStringList> groups;
+    for (const std::vector<TwinName>& group : t.groups) {
+        QStringList& paths = groups.emplace_back();
+        for (const TwinName& name : group)
+            if (stands(name)) paths << name.path;
+    }
+    return groups;
+}
+
+QStringList takeTwinFaults() {
+    Twins& t = theTwins();
+    const std::lock_guard hold(t.lock);
+    return std::exchange(t.faults, {});
+}
+
+void addTwinFaults(const QStringList& faults) {
+    Twins& t = theTwins();
+    const std::lock_guard hold(t.lock);
+    t.faults += faults;
 }
 
 void setDiskUnder(const QString& folder, Disk disk) {

@@ -1,6 +1,8 @@
 #include "support/power_cut.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,9 @@ struct Node {
     QByteArray data;     // what the file holds now (a link: where it leads)
     QByteArray durable;  // what the disk holds of it: as last synced
     std::map<QString, int> entries, durableEntries;  // a folder's names
+    // Its time of last change, which every name of it shows (a twin's both names alike): as read,
+    // or a moment of the run, so that two nodes written apart never read as one.
+    timespec modified{};
 };
 
 // A name of a folder set (node) or taken away (-1) by a call, not yet made durable. A cut keeps
@@ -83,14 +88,22 @@ using Layout = std::map<QString, std::pair<char, QByteArray>>;
 
 class Model {
 public:
-    Model(const QString& root, Disk disk) : disk_(disk) {
-        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}});
+    // `twins` are names under the root that are one node already (a cut an outer model laid out).
+    Model(const QString& root, Disk disk, const std::vector<QStringList>& twins) : disk_(disk) {
+        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}, {}});
+        // The run's moments come after anything laid out before it.
+        ::clock_gettime(CLOCK_REALTIME, &start_);
+        start_.tv_sec += 1;
+        for (const QStringList& group : twins)
+            for (const QString& path : group) twinOf_[path] = &group - twins.data();
         read(root, 0);
     }
 
     void apply(int index, const Call& c) {
+        const timespec now = momentOf(index);
         const auto change = [&](const std::optional<std::pair<int, QString>>& at, int node, int part = 0) {
             if (!at) return;
+            nodes_[at->first].modified = now;
             auto& entries = nodes_[at->first].entries;
             if (node < 0)
                 entries.erase(at->second);
@@ -99,7 +112,7 @@ public:
             pending_.push_back({index, part, at->first, at->second, node});
         };
         const auto add = [&](Node::Kind kind) {
-            nodes_.push_back(Node{kind, {}, {}, {}, {}});
+            nodes_.push_back(Node{kind, {}, {}, {}, {}, now});
             change(parentOf(c.path), int(nodes_.size()) - 1);
         };
         const int node = at(c.path);
@@ -111,7 +124,10 @@ public:
                 nodes_.back().data = c.bytes;
                 break;
             case FileCall::Write:
-                if (node >= 0) nodes_[node].data += c.bytes;
+                if (node >= 0) {
+                    nodes_[node].data += c.bytes;
+                    nodes_[node].modified = now;
+                }
                 break;
             case FileCall::SyncFile:
                 if (node >= 0) nodes_[node].durable = nodes_[node].data;
@@ -196,6 +212,15 @@ private:
         const QDir dir(folder);
         for (const QFileInfo& f :
              dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            // A second name of a node read already: the same node, read once.
+            const auto twin = twinOf_.find(f.absoluteFilePath());
+            if (twin != twinOf_.end()) {
+                if (const auto seen = twinNode_.find(twin->second); seen != twinNode_.end()) {
+                    nodes_[into].entries[f.fileName()] = seen->second;
+                    nodes_[into].durableEntries[f.fileName()] = seen->second;
+                    continue;
+                }
+            }
             Node n;
             if (f.isSymLink()) {
                 n.kind = Node::Link;
@@ -206,10 +231,13 @@ private:
                 n.data = readFile(f.filePath());
             }
             n.durable = n.data;
+            struct stat st {};
+            if (::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st) == 0) n.modified = st.st_mtim;
             nodes_.push_back(n);
             const int id = int(nodes_.size()) - 1;
             nodes_[into].entries[f.fileName()] = id;
             nodes_[into].durableEntries[f.fileName()] = id;
+            if (twin != twinOf_.end()) twinNode_[twin->second] = id;
             if (n.kind == Node::Folder) read(f.filePath(), id);
         }
     }
@@ -246,22 +274,49 @@ private:
         }
     }
 
+    timespec momentOf(int index) const {
+        timespec t = start_;
+        t.tv_sec += index / 1000;
+        t.tv_nsec += long(index % 1000) * 1000000L;
+        if (t.tv_nsec >= 1000000000L) {
+            t.tv_sec += 1;
+            t.tv_nsec -= 1000000000L;
+        }
+        return t;
+    }
+
     Disk disk_;
+    timespec start_{};
+    std::map<QString, std::ptrdiff_t> twinOf_;  // a path's twin group, from an outer model
+    std::map<std::ptrdiff_t, int> twinNode_;
     std::vector<Node> nodes_;
     std::vector<NameChange> pending_;
 };
 
-void layOut(const QString& root, const Layout& layout) {
+// Each laid-out name gets its node's time of last change (`times`), as a disk shows it: the two
+// names of a twin alike, nodes written apart apart.
+// `links`: a file's later names that are hard links of its first.
+void layOut(const QString& root, const Layout& layout, const std::map<QString, timespec>& times,
+            const std::map<QString, QString>& links) {
     QDir(root).removeRecursively();
     QDir().mkpath(root);
     for (const auto& [path, entry] : layout) {  // a folder sorts before what it holds
         const QString at = root + QLatin1Char('/') + path;
-        if (entry.first == 'd')
+        if (const auto first = links.find(path); first != links.end())
+            EXPECT_EQ(::link(QFile::encodeName(root + QLatin1Char('/') + first->second).constData(),
+                             QFile::encodeName(at).constData()),
+                      0)
+                << at.toStdString();
+        else if (entry.first == 'd')
             EXPECT_TRUE(QDir().mkdir(at)) << at.toStdString();
         else if (entry.first == 'l')
             EXPECT_EQ(::symlink(entry.second.constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
         else
             EXPECT_TRUE(writeFile(at, entry.second)) << at.toStdString();
+    }
+    for (const auto& [path, time] : times) {
+        const struct timespec both[2] = {time, time};
+        ::utimensat(AT_FDCWD, QFile::encodeName(root + QLatin1Char('/') + path).constData(), both, AT_SYMLINK_NOFOLLOW);
     }
 }
 
@@ -278,6 +333,29 @@ std::vector<Call>* recording = nullptr;
 std::vector<int> marked;
 
 }  // namespace
+
+std::vector<QStringList> layOutTwin(const QString& standing, const QString& second) {
+    std::vector<QStringList> groups;
+    const std::function<void(const QString&, const QString&)> copy = [&](const QString& from, const QString& to) {
+        const QFileInfo info(from);
+        if (info.isDir()) {
+            EXPECT_TRUE(QDir().mkpath(to)) << to.toStdString();
+            for (const QString& name :
+                 QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+        } else {
+            EXPECT_TRUE(writeFile(to, readFile(from))) << to.toStdString();
+        }
+        struct stat st {};
+        if (::lstat(QFile::encodeName(from).constData(), &st) == 0) {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        groups.push_back({QFileInfo(from).canonicalFilePath(), QFileInfo(to).canonicalFilePath()});
+    };
+    copy(standing, second);
+    return groups;
+}
 
 void markPoint() {
     if (recording) marked.push_back(int(recording->size()));
@@ -308,7 +386,16 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
     const struct Reset {
         ~Reset() { setDiskUnder({}, Disk::Ext4); }
     } reset;
-    Model model(given, disk);
+    // The names a cut of an outer run left on one node are read as one node here too.
+    const std::vector<QStringList> outerTwins = twins();
+    std::vector<QStringList> twinsHere;
+    for (const QStringList& group : outerTwins) {
+        QStringList inside;
+        for (const QString& path : group)
+            if (const QString r = relative(path); !r.isNull() && !r.isEmpty()) inside << given + QLatin1Char('/') + r;
+        if (inside.size() > 1) twinsHere.push_back(inside);
+    }
+    Model model(given, disk, twinsHere);
     std::vector<Call> calls;
     watchFileCalls([&](FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
         const QString from = relative(path), other = relative(to);
@@ -326,6 +413,7 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
         calls.push_back({call, from, twoPaths ? other : QString(), bytes.toByteArray()});
     });
     marked.clear();
+    io::forgetDamaged();
     recording = &calls;
     change();
     recording = nullptr;
@@ -390,15 +478,47 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                     }
                     layout[path] = {'f', bytes};
                 }
+                // A node under two names (a rename on FAT cut between its writes) is laid out as two
+                // copies with its one time, as a FUSE server's cache of each name shows it (a file
+                // made under one name is not seen under the other); the check fails where it takes one name
+                // away while the other stands, which on the disk frees what both hold.
+                std::map<int, QStringList> namesOf;
+                for (const auto& [path, id] : found) namesOf[id] << real + QLatin1Char('/') + path;
+                // (Elsewhere a node's names are hard links, which one name's going never frees.)
+                std::vector<QStringList> twinNames;
+                QByteArray twinKey;
+                for (const auto& [id, paths] : namesOf)
+                    if (disk == Disk::Fat && paths.size() > 1) {
+                        twinNames.push_back(paths);
+                        twinKey += QFile::encodeName(paths.join(QLatin1Char('|'))) + '\n';
+                    }
                 // A state the ended change leaves is checked as such, even when a cut before left it
                 // too, and so is one past a marked point.
                 const int passed = int(std::count_if(marks.begin(), marks.end(), [k](int m) { return m <= k; }));
-                if (!seen.insert((k == n ? "ended\n" : "cut\n") + QByteArray::number(passed) + '\n' + keyOf(layout))
+                if (!seen.insert((k == n ? "ended\n" : "cut\n") + QByteArray::number(passed) + '\n' + keyOf(layout) +
+                                 '\n' + twinKey)
                          .second)
                     continue;
-                layOut(given, layout);
-                check({k, n, passed,
-                       cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d])});
+                std::map<QString, timespec> times;
+                std::map<QString, QString> links, firstName;
+                for (const auto& [path, id] : found) {
+                    if (model.node(id).modified.tv_sec != 0) times[path] = model.node(id).modified;
+                    // Where links exist, a file's second name is one: the disk has no other.
+                    if (disk != Disk::Fat && model.node(id).kind == Node::File &&
+                        !firstName.try_emplace(QString::number(id), path).second)
+                        links[path] = firstName[QString::number(id)];
+                }
+                layOut(given, layout, times, links);
+                const QString what =
+                    cut + QStringLiteral("; ") + namesText + QStringLiteral("; ") + QLatin1String(dataTexts[d]);
+                const QStringList earlier = takeTwinFaults();  // an outer check's, told by it
+                setTwins(twinNames);
+                io::forgetDamaged();  // the check is the next start of the program
+                check({k, n, passed, what, !twinNames.empty()});
+                for (const QString& fault : takeTwinFaults())
+                    ADD_FAILURE() << what.toStdString() << ": the check " << fault.toStdString();
+                setTwins(outerTwins);
+                addTwinFaults(earlier);
             }
         }
     }

@@ -4,6 +4,7 @@
 // outlives a process.
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "support/file_calls.h"
 
@@ -15,6 +16,7 @@ struct CutState {
     int calls = 0;  // the calls the change made in all
     int marks = 0;  // the points the change had marked (markPoint) before the cut
     QString what;   // the cut and what it kept, for a failure's message
+    bool twins = false;  // it left a file or folder under two names (a rename on FAT cut between its writes)
     // The change had made every call: it had returned.
     bool ended() const { return after == calls; }
 };
@@ -28,12 +30,20 @@ struct CutState {
 // it, and a name (made, renamed, linked, taken away) once a sync of its folder did; the rest may or
 // may not have reached it, in any order. So the names are tried with every combination of the
 // writes not yet synced (past six of them: none, all, each alone and all but each); on FAT a rename
-// is three such writes, the replaced name's removal, the new name and the old one's removal. A
-// file whose data was not synced is tried as written, with its bytes as last synced (none for a
-// new file), empty and cut short.
+// is two such writes, the new name and the old one's removal, and three over a name, whose removal
+// comes first. A cut that keeps the new name but not the old one's removal leaves one file or
+// folder under both names (a twin): it is laid out as a copy under each name with the same times,
+// and the check fails where it removes one of them, or renames something over it, while the other
+// stands (setTwins, file_calls.h). A file whose data was not synced is tried as written, with its
+// bytes as last synced (none for a new file), empty and cut short.
 // Returns how many distinct states were checked.
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                       const std::function<void(const CutState& state)>& check, Disk disk = Disk::Ext4);
+
+// Lays out `second` as a second name of the file or folder `standing`, as the model does for one a
+// cut on FAT left under two names: a copy with the same times, each file and folder of it. Returns
+// the groups of names of one node (the folder's, and each of its entries'), canonical, for setTwins.
+std::vector<QStringList> layOutTwin(const QString& standing, const QString& second);
 
 // Within the change cutAtEachFileCall runs: marks the point it has reached (where it said it was
 // done), so that a check tells the cuts after it from those before (CutState::marks). A state a

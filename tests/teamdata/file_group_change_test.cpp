@@ -383,7 +383,7 @@ namespace {
 
 void cutEachChange(test::Disk disk) {
     ScratchFolder home;
-    const QString team = home.path() + "Tigers", copy = home.path() + "copy";
+    const QString team = home.path() + "Tigers";
     // With a removal, and without one: then only the new files' renames stand between the record
     // and the old files.
     struct Shape {
@@ -394,12 +394,21 @@ void cutEachChange(test::Disk disk) {
     for (const Shape& shape : {Shape{"a write, a removal and a new file", change, kNew},
                                Shape{"writes alone", changeByWrites, kNewByWrites}}) {
         SCOPED_TRACE(shape.what);
-        const auto expectRecovered = [&](const QString& folder) {
+        // `twins`: the cut left a file under two names. Only then may the recovery stop, saying
+        // so, with nothing done.
+        const auto expectRecovered = [&](const QString& folder, bool twins) {
+            const Files before = allFiles(folder);
             const ChangeRecovery r = finishInterruptedChange(folder);
+            if (r.secondName) {
+                EXPECT_TRUE(twins) << r.why.toStdString();
+                EXPECT_EQ(allFiles(folder), before);
+                return false;
+            }
             EXPECT_TRUE(r) << r.why.toStdString();
             const Files files = dataFiles(folder);
             EXPECT_TRUE(files == kOld || files == shape.next);
             EXPECT_EQ(hiddenNames(folder), QStringList{});
+            return true;
         };
         std::vector<Files> interrupted;  // the states a cut leaves that hold a record
         struct Run {
@@ -424,14 +433,13 @@ void cutEachChange(test::Disk disk) {
                 [&](const test::CutState& cut) {
                     SCOPED_TRACE(cut.what.toStdString());
                     if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
-                    copyFolder(team, copy);
-                    expectRecovered(copy);
+                    if (!expectRecovered(team, cut.twins)) return;
                     if (cut.ended()) {
-                        EXPECT_EQ(dataFiles(copy), run.failing ? kOld : shape.next);
+                        EXPECT_EQ(dataFiles(team), run.failing ? kOld : shape.next);
                     }
                     // Once apply() has said the change is made, it stands, whatever finish() did.
                     if (cut.marks > 0) {
-                        EXPECT_EQ(dataFiles(copy), shape.next);
+                        EXPECT_EQ(dataFiles(team), shape.next);
                     }
                 }, disk);
         }
@@ -461,7 +469,7 @@ void cutEachChange(test::Disk disk) {
             states += test::cutAtEachFileCall(team, [&] { (void)finishInterruptedChange(team); },
                                               [&](const test::CutState& cut) {
                                                   SCOPED_TRACE(cut.what.toStdString());
-                                                  expectRecovered(team);
+                                                  expectRecovered(team, cut.twins);
                                                   if (cut.ended()) {
                                                       EXPECT_EQ(dataFiles(team), recovered);
                                                   }
@@ -870,7 +878,15 @@ TEST(FileGroupChange, ARecordSetAsideWhereARenameIsSeveralWritesIsNeverLostToACu
                 for (const auto& [name, bytes] : allFiles(team))
                     if (isChangeRecordName(name) && bytes == damaged) records << name;
                 EXPECT_FALSE(records.isEmpty());
+                const Files left = allFiles(team);
                 const ChangeRecovery next = finishInterruptedChange(team);
+                // A record under two names (its copy's rename cut short) stops the recovery, said
+                // and with nothing done; nothing else does.
+                if (next.secondName) {
+                    EXPECT_TRUE(cut.twins);
+                    EXPECT_EQ(allFiles(team), left);
+                    return;
+                }
                 EXPECT_TRUE(next.outcome == ChangeRecovery::Outcome::SetAside ||
                             next.outcome == ChangeRecovery::Outcome::Nothing);
                 EXPECT_EQ(dataFiles(team), before);

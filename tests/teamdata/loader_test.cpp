@@ -9,7 +9,13 @@
 #include <QRandomGenerator>
 #include <cerrno>
 
+#include "support/file_calls.h"
+#include "support/power_cut.h"
+#include "support/stopped_change.h"
 #include "support/team_folder.h"
+#include "teamdata/atomic_write.h"
+#include "teamdata/new_folder.h"
+#include "teamdata/team_copy.h"
 #include "teamdata/teamfiles.h"
 
 using namespace kv;
@@ -396,6 +402,147 @@ TEST(LoadTeamData, CopiesOfAMissingFileThatCannotBeJudgedStay) {
         EXPECT_EQ(t.read("stats.dax.korvane~Ab12Cd.tmp"), stats);
         EXPECT_TRUE(t.exists("stats.dax"));  // made empty as any missing file; the write replaces it
     }
+}
+
+namespace {
+
+// A team folder on a FAT disk whose six files stand (none is made at the load).
+struct FatTeam {
+    TeamFolder t;
+    FatTeam() {
+        for (const char* name : {"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax", "teammem.dax"})
+            t.write(name, {});
+        t.write("stats.dax", QByteArray(2 * GameStatsRecord::Length, 's'));
+        test::setDiskUnder(t.path(), test::Disk::Fat);
+    }
+    ~FatTeam() {
+        test::setTwins({});
+        test::setDiskUnder({}, test::Disk::Ext4);
+    }
+    TeamLoadResult load() {
+        s.TeamFolder = t.path();
+        return LoadTeamData(s, kNow);
+    }
+    TeamState s;
+};
+
+}  // namespace
+
+// On FAT a cut inside a save's or a load's rename can leave a team file under a marked name too,
+// both names on one storage. That leftover is never removed: the load says so once, naming the
+// folder and the leftover, and every save or change there is refused with the same words until
+// the user, the disk checked, has it removed. A leftover that only holds the same bytes (a killed
+// save of an unchanged file, written at another time) is no second name, and goes unsaid.
+TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUntilRemoved) {
+    struct Case {
+        const char* leftover;
+        const char* of;
+        bool twin;  // laid out as a second name (the same storage, so the same times), or a copy
+    };
+    const Case cases[] = {
+        {"stats.dax.korvane~Ab12Cd.old", "stats.dax", true},   // the save's set-aside, cut
+        {"stats.dax.korvane~Ab12Cd.tmp", "stats.dax", true},   // the save's rename in, cut
+        {".korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the load's put-in-place, cut
+        {"stats.dax.korvane~Ab12Cd.tmp", "stats.dax", false},  // a killed save of the same bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftover);
+        SCOPED_TRACE(c.twin);
+        FatTeam team;
+        TeamFolder& t = team.t;
+        const QByteArray stats = t.read(c.of);
+        if (c.twin)
+            test::setTwins(test::layOutTwin(t.file(c.of), t.file(c.leftover)));
+        else
+            t.write(c.leftover, stats);
+        const TeamLoadResult loaded = team.load();
+        EXPECT_TRUE(loaded.opened());
+        EXPECT_EQ(loaded.secondName.has_value(), c.twin);
+        EXPECT_EQ(QFileInfo::exists(t.file(c.leftover)), c.twin);
+        EXPECT_EQ(t.read(c.of), stats);
+        EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+        const QByteArray next(3 * GameStatsRecord::Length, 'n');
+        if (!c.twin) {
+            EXPECT_TRUE(writeRecordFile(t.file("stats.dax"), next));
+            continue;
+        }
+        ASSERT_TRUE(loaded.secondName);
+        const QString words = loaded.secondName->words();
+        EXPECT_EQ(loaded.secondName->leftover, c.leftover);
+        EXPECT_EQ(loaded.secondName->standing, c.of);
+        for (const QString& part : {QDir::toNativeSeparators(io::plainFolder(t.path())), QString(c.leftover),
+                                    QStringLiteral("disk check")})
+            EXPECT_TRUE(words.contains(part)) << words.toStdString();
+        // Saves, a change and a copy there are refused with the same words, and nothing is written.
+        EXPECT_EQ(writeRecordFile(t.file("stats.dax"), next).error, words);
+        EXPECT_EQ(WriteRoster(team.s).error, words);
+        FileGroupChange change(t.path());
+        EXPECT_EQ(change.stage(t.file("7.dax"), "lineup").error, words);
+        EXPECT_EQ(NewFolder(t.path() + "Copy").error(), words);
+        // The next load says nothing more, and leaves it.
+        EXPECT_FALSE(team.load().secondName);
+        EXPECT_TRUE(QFileInfo::exists(t.file(c.leftover)));
+        EXPECT_EQ(t.read(c.of), stats);
+        // The disk checked and mended, the user has it go: saves go on.
+        test::setTwins({});
+        EXPECT_TRUE(removeSecondName(*loaded.secondName));
+        EXPECT_FALSE(QFileInfo::exists(t.file(c.leftover)));
+        EXPECT_TRUE(writeRecordFile(t.file("stats.dax"), next));
+        EXPECT_EQ(t.read("stats.dax"), next);
+    }
+}
+
+// A kill or a failure at any step of a save on FAT, of the same bytes too, never makes the next
+// load say the disk may be damaged: only a cut inside a rename leaves a second name.
+TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamaged) {
+    FatTeam team;
+    const QByteArray stats = team.t.read("stats.dax");
+    const auto prepare = [&] { team.t.write("stats.dax", stats); };
+    const auto save = [&] { (void)writeRecordFile(team.t.file("stats.dax"), stats); };
+    const auto check = [&] {
+        const TeamLoadResult loaded = team.load();
+        EXPECT_FALSE(loaded.secondName) << loaded.secondName->words().toStdString();
+        EXPECT_EQ(team.t.read("stats.dax"), stats);
+        EXPECT_FALSE(io::damagedFor(team.t.path()));
+    };
+    EXPECT_GT(test::stopAtEachFileStep(prepare, save, [&](int k, bool) {
+                  SCOPED_TRACE(k);
+                  check();
+              }),
+              3);
+    for (const test::Failing how : {test::Failing::Once, test::Failing::FromThenOn})
+        EXPECT_GT(test::failAtEachFileStep(how, EIO, prepare, save,
+                                           [&](int k) {
+                                               SCOPED_TRACE(k);
+                                               check();
+                                           }),
+                  3);
+}
+
+// The same on a real exFAT disk through exfat-fuse, whose cache of each name keeps a listing of
+// its own: scripts/exfat_twins.sh gives a team file and a backup folder a second name on the disk
+// itself (a cross-link, which fsck.exfat reports), mounts it and runs this, then writes more onto
+// the disk and checks that both still hold their bytes.
+TEST(RealExfat, ASecondNameOfATeamFileAndOfABackupFolderIsKeptSaidAndStopsWrites) {
+    const QString root = qEnvironmentVariable("KORVANE_EXFAT");
+    if (root.isEmpty()) GTEST_SKIP() << "needs an exFAT image mounted by scripts/exfat_twins.sh";
+    const QString team = root + "/program/Tigers/", leftover = "stats.dax.korvane~Ab12Cd.old";
+    const QByteArray stats = test::readFile(team + "stats.dax");
+    TeamState s;
+    s.TeamFolder = team;
+    const TeamLoadResult loaded = LoadTeamData(s, kNow);
+    ASSERT_TRUE(loaded.secondName);
+    EXPECT_EQ(loaded.secondName->leftover, leftover);
+    EXPECT_EQ(test::readFile(team + leftover), stats);
+    EXPECT_EQ(writeRecordFile(team + "stats.dax", "new").error, loaded.secondName->words());
+    EXPECT_EQ(test::readFile(team + "stats.dax"), stats);
+
+    std::optional<io::SecondName> second;
+    removeNewFolderLeftovers(root + "/stick", &second);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->leftover, ".Tigers.korvane-old-Aa11Bb");
+    EXPECT_TRUE(QFileInfo::exists(root + "/stick/.Tigers.korvane-old-Aa11Bb/stats.dax"));
+    EXPECT_EQ(backupTeamFiles(team, root + "/stick/Tigers").why, second->words());
 }
 
 TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {

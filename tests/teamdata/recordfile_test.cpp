@@ -9,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 
+#include "support/file_calls.h"
 #include "support/power_cut.h"
 #include "support/step_failure.h"
 #include "support/stopped_change.h"
@@ -467,6 +469,110 @@ TEST(RecordFileWrite, APowerCutOnFatWhileTheLoadPutsACopyInPlaceLosesNothing) {
             },
             test::Disk::Fat);
         EXPECT_GT(states, 3);
+    }
+}
+
+// On FAT a save whose folder sync fails once its copy is renamed in is taken back without
+// renaming the kept old file over the new one: such a rename, cut, can take both names away. A
+// copy of the old file goes in, and the kept one stays until that is on the disk. Cut at any call,
+// the next load finds the old file or the new one, whole; once the save has said it failed, the old.
+TEST(RecordFileWrite, OnFatAFailedFolderSyncTakesTheSaveBackWithoutLosingBothToACut) {
+    TeamFolder t;
+    const QByteArray old = pattern(300, 'o'), next = pattern(1000, 'n');
+    const QString file = t.file("stats.dax");
+    const auto now = [&]() -> std::optional<QByteArray> {
+        removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+        if (!QFileInfo::exists(file)) return std::nullopt;
+        return t.read("stats.dax");
+    };
+    t.write("stats.dax", old);
+    // The one sync after the rename fails; the disk works again after it.
+    bool replaced = false, failed = false;
+    int states = 0;
+    states = test::cutAtEachFileCall(
+        t.path(),
+        [&] {
+            setFileFault([&](FileStep step, const QString&) {
+                replaced |= step == FileStep::Replace;
+                if (step != FileStep::SyncFolder || !replaced || failed) return 0;
+                failed = true;
+                return EIO;
+            });
+            const WriteResult written = writeRecordFile(file, next);
+            setFileFault({});
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(failed);
+        },
+        [&](const test::CutState& cut) {
+            SCOPED_TRACE(cut.what.toStdString());
+            if (cut.ended())
+                EXPECT_EQ(now(), old);
+            else
+                EXPECT_TRUE(now() == old || now() == next);
+        },
+        test::Disk::Fat);
+    EXPECT_GT(states, 10);
+}
+
+// On FAT a save whose steps fail from the old file's set-aside on says what stands: the old file
+// put back is a plain failure; one that cannot be put back is said with where the old file and the
+// new one lie, which the next load then finds (the new one put in place); where even that cannot
+// be read, that it cannot tell, naming both.
+TEST(RecordFileWrite, OnFatASaveFailingFromTheSetAsideOnSaysWhatStands) {
+    const QByteArray old = pattern(300, 'o'), next = pattern(1000, 'n');
+    struct Case {
+        const char* what;
+        FileStep first;                // the step that fails first, once the old file is set aside
+        std::set<FileStep> then;       // the later steps that fail too (all: every one)
+        bool all;
+        const char* said;              // what the message adds to the reason; empty: nothing
+    };
+    const Case cases[] = {
+        {"the set-aside's sync alone", FileStep::SyncFolder, {}, false, ""},
+        {"the rename in alone", FileStep::Replace, {}, false, ""},
+        {"the set-aside's sync and the put-back", FileStep::SyncFolder, {FileStep::Restore}, false,
+         ". Neither stands under its name: the old file lies whole as %1, the new one as %2, beside it."},
+        {"the rename in and the put-back", FileStep::Replace, {FileStep::Restore}, false,
+         ". Neither stands under its name: the old file lies whole as %1, the new one as %2, beside it."},
+        {"every step from the set-aside's sync on", FileStep::SyncFolder, {}, true,
+         ". What stands there cannot be told: the old file may lie as %1, and the new one as %2, beside it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TeamFolder t;
+        test::setDiskUnder(t.path(), test::Disk::Fat);
+        t.write("stats.dax", old);
+        bool asideDone = false, failing = false;
+        setFileFault([&](FileStep step, const QString&) {
+            asideDone |= step == FileStep::KeepOld;
+            if (!asideDone) return 0;
+            if (!failing && step == c.first) failing = true;
+            else if (!failing || !(c.all || c.then.contains(step))) return 0;
+            return EIO;
+        });
+        const WriteResult written = writeRecordFile(t.file("stats.dax"), next);
+        setFileFault({});
+        ASSERT_FALSE(written);
+        const QString reason = "Cannot replace " + t.file("stats.dax") + ": Input/output error";
+        QString oldName, newName;
+        for (const QString& name : t.entries()) {
+            if (name.endsWith(".old")) oldName = name;
+            if (name.endsWith(".tmp")) newName = name;
+        }
+        if (!*c.said) {
+            EXPECT_EQ(written.error, reason);
+            EXPECT_EQ(t.entries(), QStringList{"stats.dax"});
+            EXPECT_EQ(t.read("stats.dax"), old);
+        } else {
+            EXPECT_EQ(written.error, reason + QString(c.said).arg(oldName, newName));
+            EXPECT_FALSE(t.exists("stats.dax"));
+            EXPECT_EQ(t.read(oldName), old);
+            EXPECT_EQ(t.read(newName), next);
+            // The next load puts the new one in place.
+            removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+            EXPECT_EQ(t.read("stats.dax"), next);
+        }
+        test::setDiskUnder({}, test::Disk::Ext4);
     }
 }
 

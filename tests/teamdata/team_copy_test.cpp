@@ -1157,14 +1157,21 @@ struct CutCopy {
 // What the next start finds at `place` after the cleanup its copies run there: the folder at the
 // place, loaded when it is a team's. With `putBack`, the user first moved the folder at the place
 // away (which is then what is found), and what the cleanup put back in its place is told there.
+// `twins`: a cut left a folder under two names there. Only then does the cleanup leave a marked
+// folder, and say why.
 std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
-                                             std::map<std::string, std::string>* putBack = nullptr) {
+                                             std::map<std::string, std::string>* putBack = nullptr,
+                                             bool twins = false) {
     const QString place = f.path(c.place), away = place + " moved";
     if (putBack && QFileInfo::exists(place)) {
-        EXPECT_TRUE(QDir().rename(place, away));
+        EXPECT_EQ(::rename(QFile::encodeName(place).constData(), QFile::encodeName(away).constData()), 0);
     }
-    removeNewFolderLeftovers(QFileInfo(place).path());
-    EXPECT_EQ(test::entriesOf(QFileInfo(place).path()).find("korvane-"), std::string::npos);
+    std::optional<io::SecondName> second;
+    removeNewFolderLeftovers(QFileInfo(place).path(), &second);
+    if (second)
+        EXPECT_TRUE(twins) << second->words().toStdString();
+    else
+        EXPECT_EQ(test::entriesOf(QFileInfo(place).path()).find("korvane-"), std::string::npos);
     if (putBack && QFileInfo::exists(away)) {
         *putBack = QFileInfo::exists(place) ? snapshot(place) : std::map<std::string, std::string>{};
         return snapshot(away);
@@ -1249,7 +1256,7 @@ void cutEachCopy(test::Disk kind) {
                 [&](const test::CutState& cut) {
                     SCOPED_TRACE(cut.what.toStdString());
                     std::map<std::string, std::string> back;
-                    const auto found = nextStart(f, c, c.team ? nullptr : &back);
+                    const auto found = nextStart(f, c, c.team ? nullptr : &back, cut.twins);
                     // Only a folder kept whole comes back, never one half removed.
                     EXPECT_TRUE(back.empty() || back == before || back == after);
                     if (cut.ended())
@@ -1374,16 +1381,18 @@ TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace
 
 // What a cut on FAT or exFAT leaves beside a backup, laid out by hand (a rename there is two
 // writes, and a cut can leave both names of one folder or neither), and what the next cleanup
-// makes of it. ext4 cannot give a folder two names: a link stands in for the second name, as the
-// cleanup's probe finds through either.
+// makes of it. A second name is laid out as the power-cut model does (a copy with the same times,
+// as exfat-fuse's cache of each name shows it), and the recorder fails any call that removes one
+// name of it while the other stands. A folder under two names is said, naming it, and nothing
+// more goes there; nothing else is said.
 TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThroughASecondName) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>> folders;  // a folder, and its admin.dax
-        std::vector<std::pair<const char*, const char*>> links;    // a second name, and the folder it names
-        const char* after;                                         // the stick after one cleanup
-        const char* tigers;                                        // Tigers/admin.dax after it
-        const char* afterTwo = nullptr;                            // after a second cleanup, where it differs
+        std::vector<std::pair<const char*, const char*>> twins;    // a second name, and the folder it names
+        const char* after;                                         // the stick after the cleanups
+        const char* tigers;                                        // Tigers/admin.dax after them
+        const char* said = nullptr;                                // the leftover named, where one is
     };
     const char* old = ".Tigers.korvane-old-Aa11Bb";
     const char* whole = ".Tigers.korvane-whole-Cc22Dd";
@@ -1396,17 +1405,26 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
          {{old, "old"}, {whole, "new"}},
          {{"Tigers", old}},
          ".Tigers.korvane-old-Aa11Bb Tigers",
-         "old"},
+         "old",
+         old},
         {"the rename in left the new backup two names",
          {{whole, "new"}, {old, "old"}},
          {{"Tigers", whole}},
          ".Tigers.korvane-old-Aa11Bb .Tigers.korvane-whole-Cc22Dd Tigers",
-         "new"},
+         "new",
+         whole},
         {"the mark left the new folder two names",
          {{"Tigers", "old"}, {fresh, "new"}},
          {{whole, fresh}},
          ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Cc22Dd Tigers",
-         "old"},
+         "old",
+         fresh},
+        {"the user renamed the earlier backup, whose set-aside left it two names",
+         {{"Tigers old", "old"}, {whole, "new"}},
+         {{old, "Tigers old"}},
+         ".Tigers.korvane-old-Aa11Bb Tigers Tigers old",
+         "new",
+         old},
         {"a set-aside folder goes once the stopped copy's new one beside it went",
          {{"Tigers", "new"}, {old, "old"}, {fresh, "another"}},
          {},
@@ -1416,17 +1434,34 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Folders f;
+        test::setDiskUnder(f.path("stick"), test::Disk::Fat);
         for (const auto& [folder, admin] : c.folders) f.write(QString("stick/%1/admin.dax").arg(folder), admin);
-        for (const auto& [name, folder] : c.links) ASSERT_TRUE(QFile::link(folder, f.path("stick/") + name));
-        removeNewFolderLeftovers(f.path("stick"));
-        EXPECT_EQ(test::entriesOf(f.path("stick")), c.after);
-        EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), c.tigers);
-        removeNewFolderLeftovers(f.path("stick"));
-        EXPECT_EQ(test::entriesOf(f.path("stick")), c.afterTwo ? c.afterTwo : c.after);
-        EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), c.tigers);
-        // No probe is left behind, in any folder.
-        for (const auto& [name, bytes] : snapshot(f.path("stick")))
-            EXPECT_EQ(name.find(".probe"), std::string::npos) << name;
+        std::vector<QStringList> twins;
+        for (const auto& [name, folder] : c.twins)
+            for (const QStringList& group : test::layOutTwin(f.path("stick/") + folder, f.path("stick/") + name))
+                twins.push_back(group);
+        test::setTwins(twins);
+        for (int run = 0; run < 2; ++run) {  // the second finds the first's finding held
+            std::optional<io::SecondName> second;
+            removeNewFolderLeftovers(f.path("stick"), &second);
+            EXPECT_EQ(second ? second->leftover.toStdString() : "", c.said && run == 0 ? c.said : "");
+            if (second) {
+                EXPECT_EQ(second->folder, io::plainFolder(f.path("stick")));
+                EXPECT_TRUE(second->words().contains(QDir::toNativeSeparators(f.path("stick"))));
+            }
+            EXPECT_EQ(test::entriesOf(f.path("stick")), c.after);
+            EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), c.tigers);
+        }
+        // And no copy is made beside it until the disk was checked.
+        if (const std::optional<io::SecondName> held = io::damagedFor(f.path("stick")); c.said) {
+            ASSERT_TRUE(held);
+            EXPECT_EQ(backupTeamFiles(f.path("stick/Tigers"), f.path("stick/Lions")).why, held->words());
+            EXPECT_FALSE(QFileInfo::exists(f.path("stick/Lions")));
+        }
+        EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+        test::setTwins({});
+        test::setDiskUnder({}, test::Disk::Ext4);
+        io::forgetDamaged();
     }
 }
 
