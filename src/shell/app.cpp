@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 
 #include "shell/held_key_text.h"
 #include "shell/window.h"
@@ -41,6 +42,15 @@ void OfferSecondNameRemoval(App& app, const io::SecondName& second) {
     if (app.messages().askBeforeDeleting(question, QString(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return;
     ReportWrite(app, removeSecondName(second), QStringLiteral("%1 was not removed.").arg(second.leftover));
+}
+
+void OfferSecondNameRemovals(App& app, const std::vector<io::SecondName>& found) {
+    std::vector<io::SecondName> asked;
+    for (const io::SecondName& second : found) {
+        if (std::find(asked.begin(), asked.end(), second) != asked.end()) continue;
+        asked.push_back(second);
+        OfferSecondNameRemoval(app, second);
+    }
 }
 
 void PrepareManagerSwitch(App& app) {

@@ -3,6 +3,7 @@
 // and the program's folders. One App for the process (tests make their own).
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/names.h"
@@ -58,6 +59,8 @@ bool ReportWrite(App& app, const WriteResult& result, const QString& what, const
 // on FAT cut short) and said so: the user is asked whether the disk check found nothing, in a
 // question whose default keeps the leftover. Yes takes it away, and writes there go on.
 void OfferSecondNameRemoval(App& app, const io::SecondName& second);
+// The same for each finding of a run of copies, once each.
+void OfferSecondNameRemovals(App& app, const std::vector<io::SecondName>& found);
 
 // Before another manager opens: with unsaved changes every window but the main one unloads
 // (each asking its own question); the Window menu's check marks are cleared either way.

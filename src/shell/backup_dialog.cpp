@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 #include "platform/places.h"
 #include "shell/app.h"
@@ -85,6 +86,7 @@ void BackupDialog::Command1_Click() {
     // What the run ends with, gathered on the window thread as each team's copy ends.
     struct Outcome {
         QStringList ownFolder, linked, failedTeams;
+        std::vector<io::SecondName> secondNames;
     };
     auto outcome = std::make_shared<Outcome>();
     std::vector<TeamCopyStep> steps;
@@ -108,6 +110,7 @@ void BackupDialog::Command1_Click() {
                              if (copied == TeamCopy::LinkedFolder) outcome->linked << destination;
                              // One team that cannot be copied keeps none of the others from their backup.
                              if (copied == TeamCopy::Failed) outcome->failedTeams << failedCopyLine(team, copied);
+                             if (copied.secondName) outcome->secondNames.push_back(*copied.secondName);
                          }});
     }
     runCopies(std::move(steps), [this, count, outcome] {
@@ -125,6 +128,7 @@ void BackupDialog::Command1_Click() {
             messages.message(selfCopyNotice(outcome->ownFolder), QString(), MsgButtons::OK, MsgIcon::Exclamation);
         if (!outcome->linked.isEmpty())
             messages.message(linkedFolderNotice(outcome->linked), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        OfferSecondNameRemovals(app, outcome->secondNames);
         endRun();
     });
 }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 #include "platform/places.h"
 #include "shell/app.h"
@@ -113,6 +114,7 @@ void RestoreDialog::Command2_Click() {
     // What the run ends with, gathered on the window thread as each team's copy ends.
     struct Outcome {
         QStringList badNames, ownFolder, linked, unfinished, leftOut, failedTeams;
+        std::vector<io::SecondName> secondNames;
     };
     auto outcome = std::make_shared<Outcome>();
     std::vector<TeamCopyStep> steps;
@@ -146,6 +148,7 @@ void RestoreDialog::Command2_Click() {
                                                   MsgIcon::None);
                                  outcome->failedTeams << failedCopyLine(name, copied);
                              }
+                             if (copied.secondName) outcome->secondNames.push_back(*copied.secondName);
                          }});
     }
     runCopies(std::move(steps), [this, &a, &messages, count, outcome] {
@@ -163,6 +166,7 @@ void RestoreDialog::Command2_Click() {
             messages.message(leftOutNotice(o.leftOut), QString(), MsgButtons::OK, MsgIcon::Exclamation);
         if (!o.failedTeams.isEmpty())
             messages.message(notRestoredNotice(o.failedTeams), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        OfferSecondNameRemovals(a, o.secondNames);
         endRun();
         // The team open may be one brought in: the next manager command asks for a team.
         a.state.TeamSelectRequired = 1;

@@ -37,7 +37,16 @@ QString why(const Entry& e) {
 }
 QString problem(const Entry& e) { return e.name + QStringLiteral(": ") + why(e); }
 
-TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why}; }
+TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why, std::nullopt}; }
+TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), second}; }
+
+// Clears what stopped copies left in `parent`; a leftover there that may be a second name of a
+// standing folder, found now or before, stops the copy.
+std::optional<SecondName> secondNameBeside(const QString& parent) {
+    std::optional<SecondName> second;
+    removeNewFolderLeftovers(parent, &second);
+    return second ? second : damagedFor(parent);
+}
 
 // Why a copy cannot read the folder at the path: empty when it is a folder (through a link). A
 // status that cannot be read says the system's reason, never that nothing is there.
@@ -181,7 +190,7 @@ TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
     // Nothing pending in the copy: the source held none when it was copied, and the copy is its files.
     if (done.outcome != ChangeRecovery::Outcome::Finished && done.outcome != ChangeRecovery::Outcome::Undone &&
         done.outcome != ChangeRecovery::Outcome::Nothing)
-        return {TeamCopy::UnfinishedChange, {}};
+        return {TeamCopy::UnfinishedChange, {}, std::nullopt};
     return {};
 }
 
@@ -215,11 +224,9 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     // What a stop left beside it goes first (an earlier backup set aside comes back).
     const QString parent = folderOf(absolute(destination));
     if (WriteResult made = makeFolders(parent); !made) return failedWith(made.error);
-    std::optional<SecondName> second;
-    removeNewFolderLeftovers(parent, &second);
-    if (second) return failedWith(second->words());
+    if (const std::optional<SecondName> second = secondNameBeside(parent)) return failedBeside(*second);
     const Destination there = destinationOf(destination);
-    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
+    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, std::nullopt};
 
     std::vector<Incoming> files;
     for (const QString& name : names->files) files.push_back({name, team + QLatin1Char('/') + name});
@@ -240,11 +247,10 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     putBackSetAsideFolders(folderOf(absolute(source)));
     if (const QString why = unreadableFolder(source); !why.isEmpty()) return failedWith(why);
     const Destination there = destinationOf(destination);
-    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why};
+    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, std::nullopt};
     // What an import or a restore stopped in the middle left goes first.
-    std::optional<SecondName> second;
-    removeNewFolderLeftovers(folderOf(absolute(destination)), &second);
-    if (second) return failedWith(second->words());
+    if (const std::optional<SecondName> second = secondNameBeside(folderOf(absolute(destination))))
+        return failedBeside(*second);
 
     QString error;
     std::optional<std::vector<Entry>> sourceFiles = entriesIn(source, &error);

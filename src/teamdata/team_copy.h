@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "teamdata/file_io.h"
+
 namespace kv {
 
 // How one team's copy ended.
@@ -19,6 +21,9 @@ enum class TeamCopy {
 struct TeamCopyResult {
     TeamCopy outcome = TeamCopy::Done;
     QString why;  // Failed: what went wrong, in words
+    // Failed beside a leftover that may be a second name of a standing folder: the window asks
+    // whether the disk was checked before it may go.
+    std::optional<io::SecondName> secondName;
     friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
 };
 

@@ -372,34 +372,70 @@ TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillC
 
 // On FAT a backup folder a cut left under a second name beside its place is never taken away:
 // the backup there fails with the words that say the disk needs a check, and the earlier backup
-// keeps both names and its files.
+// keeps both names and its files. The user is then asked whether the disk check found nothing,
+// the default keeping the leftover: kept, the next backup there is refused with the same words;
+// removed, it goes on.
 TEST(BackupDialog, ABackupBesideAFolderUnderTwoNamesSaysTheDiskNeedsACheckAndTakesNothing) {
-    Copying c;
-    c.write("program/Tigers/admin.dax", "tigers");
-    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
-    const QString twin = c.stick + "/Backups/.Tigers.korvane-old-Aa11Bb";
-    test::setDiskUnder(c.stick, test::Disk::Fat);
-    test::setTwins(test::layOutTwin(c.stick + "/Backups/Tigers", twin));
-    c.storeLast(c.stick + "/Backups");
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        SCOPED_TRACE(toString(answer).toStdString());
+        Copying c;
+        c.write("program/Tigers/admin.dax", "tigers");
+        c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+        const QString leftover = QStringLiteral(".Tigers.korvane-old-Aa11Bb");
+        const QString twin = c.stick + "/Backups/" + leftover;
+        test::setDiskUnder(c.stick, test::Disk::Fat);
+        test::setTwins(test::layOutTwin(c.stick + "/Backups/Tigers", twin));
+        c.storeLast(c.stick + "/Backups");
 
-    WindowDriver ui = c.open("copydat");
-    Copying::tick(ui, {"Tigers"});
-    c.f.platform.expectMessage(MsgResult::OK).withText(kDiskFull);  // as for any failed team
-    c.f.platform.expectMessage(MsgResult::OK);
-    ui.click("Command1");
-    ui.waitClosed();
-    c.f.platform.verify();
-    ASSERT_EQ(c.f.platform.shownMessages().size(), 2u);
-    const QString said = c.f.platform.shownMessages()[1].text;
-    EXPECT_TRUE(said.startsWith("These teams were not backed up whole:\n\nTigers: ")) << said.toStdString();
-    for (const QString& part : {QDir::toNativeSeparators(c.stick + "/Backups"), QString(".Tigers.korvane-old-Aa11Bb"),
-                                QString("disk check")})
-        EXPECT_TRUE(said.contains(part)) << said.toStdString();
-    EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "older tigers");
-    EXPECT_EQ(readFile(twin + "/admin.dax"), "older tigers");
-    EXPECT_EQ(test::takeTwinFaults(), QStringList{});
-    test::setTwins({});
-    test::setDiskUnder({}, test::Disk::Ext4);
+        WindowDriver ui = c.open("copydat");
+        Copying::tick(ui, {"Tigers"});
+        c.f.platform.expectMessage(MsgResult::OK).withText(kDiskFull);  // as for any failed team
+        c.f.platform.expectMessage(MsgResult::OK);
+        // Yes is the answer once the disk check has mended the cross-link.
+        c.f.platform.expectMessage(answer)
+            .withButtons(MsgButtons::YesNo)
+            .withDefaultAnswer(MsgResult::No)
+            .withIcon(MsgIcon::Question)
+            .whileShown = [answer] {
+            if (answer == MsgResult::Yes) test::setTwins({});
+        };
+        ui.click("Command1");
+        ui.waitClosed();
+        c.f.platform.verify();
+        const auto shown = c.f.platform.shownMessages();
+        ASSERT_EQ(shown.size(), 3u);
+        const QString said = shown[1].text;
+        EXPECT_TRUE(said.startsWith("These teams were not backed up whole:\n\nTigers: ")) << said.toStdString();
+        for (const QString& part : {QDir::toNativeSeparators(c.stick + "/Backups"), leftover, QString("disk check")})
+            EXPECT_TRUE(said.contains(part)) << said.toStdString();
+        EXPECT_TRUE(shown[2].text.contains(leftover)) << shown[2].text.toStdString();
+        EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "older tigers");
+        EXPECT_EQ(QFileInfo::exists(twin), answer == MsgResult::No);
+        if (answer == MsgResult::No) {
+            EXPECT_EQ(readFile(twin + "/admin.dax"), "older tigers");
+        }
+        EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+        test::setTwins({});
+
+        // The next backup there: refused with the same words while the leftover stays.
+        WindowDriver again = c.open("copydat");
+        Copying::tick(again, {"Tigers"});
+        if (answer == MsgResult::No) {
+            c.f.platform.expectMessage(MsgResult::OK).withText(kDiskFull);
+            c.f.platform.expectMessage(MsgResult::OK);
+            c.f.platform.expectMessage(MsgResult::No);
+        }
+        again.click("Command1");
+        again.waitClosed();
+        c.f.platform.verify();
+        if (answer == MsgResult::No) {
+            EXPECT_TRUE(c.f.platform.shownMessages().back().text.contains(leftover));
+        }
+        EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"),
+                  answer == MsgResult::No ? "older tigers" : "tigers");
+        test::setDiskUnder({}, test::Disk::Ext4);
+        io::forgetDamaged();  // the next run of the program
+    }
 }
 
 TEST(BackupDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
@@ -651,6 +687,37 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     EXPECT_EQ(c.state().PlayerCount, 3);  // the old team stays in memory until one is chosen
     EXPECT_EQ(c.last(), c.backup);
     EXPECT_EQ(c.f.platform.shownMessages().size(), 1u);
+}
+
+// On FAT a team folder a cut left under a second name beside it in the program's folder is never
+// taken away by a restore: the restore fails with the disk-check words, the team keeps its files
+// under both names, and the user is asked, the default keeping the leftover.
+TEST(RestoreDialog, ARestoreBesideAFolderUnderTwoNamesSaysTheDiskNeedsACheckAndTakesNothing) {
+    Restoring c;
+    const QString leftover = QStringLiteral(".Tigers.korvane-old-Aa11Bb");
+    const QString twin = c.program + "/" + leftover;
+    test::setDiskUnder(c.program, test::Disk::Fat);
+    test::setTwins(test::layOutTwin(c.program + "/Tigers", twin));
+    WindowDriver ui = c.open("restore");
+    Copying::tick(ui, {"Tigers"});
+    c.expectQuestion(MsgResult::Yes, c.backup);
+    c.f.platform.expectMessage(MsgResult::OK).withText("Operation Failed");
+    c.f.platform.expectMessage(MsgResult::OK);
+    c.f.platform.expectMessage(MsgResult::No).withButtons(MsgButtons::YesNo).withDefaultAnswer(MsgResult::No);
+    ui.click("Command2");
+    ui.waitClosed();
+    c.f.platform.verify();
+    const auto shown = c.f.platform.shownMessages();
+    ASSERT_EQ(shown.size(), 4u);
+    for (const QString& part : {QDir::toNativeSeparators(c.program), leftover, QString("disk check")})
+        EXPECT_TRUE(shown[2].text.contains(part)) << shown[2].text.toStdString();
+    EXPECT_TRUE(shown[3].text.contains(leftover)) << shown[3].text.toStdString();
+    EXPECT_EQ(readFile(c.program + "/Tigers/admin.dax"), "tigers admin v1");
+    EXPECT_EQ(readFile(twin + "/admin.dax"), "tigers admin v1");
+    EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+    test::setTwins({});
+    test::setDiskUnder({}, test::Disk::Ext4);
+    io::forgetDamaged();  // the next run of the program
 }
 
 // A folder path longer than the status line gives way in its middle: the line shows how it
