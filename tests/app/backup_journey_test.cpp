@@ -157,6 +157,15 @@ struct TwoTeams {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog.window()));
         return main;
     }
+    // The Tigers' backup onto the stick, started from the menu and held at its first file:
+    // whether it got there.
+    bool backUpTigersHeld(WindowDriver& backup, test::HeldCopy& held) {
+        open("Teams/Backup", backup);
+        backup.pickRow("Drive1", 1);
+        backup.pickRow("filelist", "Tigers");
+        backup.click("Command1");
+        return held.waitHeld();
+    }
 };
 
 }  // namespace
@@ -405,12 +414,8 @@ TEST(BackupJourney, TheProgramsEndWaitsForARunningCopyAndTheWindowsAnswerMeanwhi
     TwoTeams t;
     Journey& s = t.s;
     WindowDriver backup = s.ui("copydat");
-    t.open("Teams/Backup", backup);
-    backup.pickRow("Drive1", 1);
-    backup.pickRow("filelist", "Tigers");
     test::HeldCopy held(s.platform, "/admin.dax");
-    backup.click("Command1");
-    ASSERT_TRUE(held.waitHeld());
+    ASSERT_TRUE(t.backUpTigersHeld(backup, held));
     {
         WhileTheEndWaits waiting(s, held);
         s.app->windows.unload(win::Main);
@@ -435,12 +440,8 @@ TEST(BackupJourney, TheProgramTakenDownDuringACopyPaintsUntilTheCopyEnds) {
     TwoTeams t;
     Journey& s = t.s;
     WindowDriver backup = s.ui("copydat");
-    t.open("Teams/Backup", backup);
-    backup.pickRow("Drive1", 1);
-    backup.pickRow("filelist", "Tigers");
     test::HeldCopy held(s.platform, "/admin.dax");
-    backup.click("Command1");
-    ASSERT_TRUE(held.waitHeld());
+    ASSERT_TRUE(t.backUpTigersHeld(backup, held));
     {
         WhileTheEndWaits waiting(s, held);
         s.stop();
