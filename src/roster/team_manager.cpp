@@ -389,6 +389,8 @@ void TeamManager::Command3_Click() {
 void TeamManager::runVisibleSave(bool closing) {
     if (visibleAndEnabled(Command6)) {
         editSave(false);
+    } else if (!newPlayerBegun()) {
+        saveTeamPart();  // no player was begun, so none lacks a name
     } else {
         if (closing) vars().SkipAddAnotherQuestion = 1;
         addModeSave();

@@ -389,6 +389,29 @@ TEST_F(TeamManagerTest, ReturnInATeamBoxWithNoPlayerBegunStoresTheTeamAndSaysNot
     }
 }
 
+// Yes to the save question on closing runs the Save shown; with nothing of a new player entered it
+// stores the team and says nothing of a player, as Return in a team box does. A player begun is
+// still held to both names.
+TEST_F(TeamManagerTest, YesToTheSaveQuestionWithNoPlayerBegunStoresTheTeamAndSaysNothingOfAPlayer) {
+    for (const bool begun : {false, true}) {
+        SCOPED_TRACE(begun ? "a player begun" : "no player begun");
+        makeTeam(QStringLiteral("Tigers"), {});
+        open();
+        ASSERT_TRUE(ui.find("cmdsavenew")->isVisible());
+        if (begun) ui.type("Textnamefirst", QStringLiteral("Cy"));
+        ui.type("Textleague", QStringLiteral("Valley League"));
+        f.expect(kSaveQuestion, MsgResult::Yes);
+        if (begun)
+            f.platform.expectMessage(MsgResult::OK)
+                .withText(QStringLiteral("You must enter both a first and last name to save a player."));
+        close();
+        f.platform.verify();
+        EXPECT_TRUE(read("admin.dax").contains("Valley League"));
+        EXPECT_EQ(read("teammem.dax").size(), 0);
+        f.app->windows.unload(QStringLiteral("frmTeam"));
+    }
+}
+
 // The calendar writes the birthdate and age captions; either way of writing them counts as an edit.
 TEST_F(TeamManagerTest, BirthdateAndAgeFromTheCalendarAreStored) {
     makeTeam(QStringLiteral("Tigers"), {player("Ann", "Adams", 1)});
