@@ -33,7 +33,7 @@ QString inFolder(const QString& folder, const QString& name) { return folder + Q
 // first that fails. Every name is changed through the folder's open handle, so a change only ever
 // changes names of the folder it began in. In the change itself a failure names the caller's file
 // with the step's own words; in a recovery every failure is one of finishing the interrupted change.
-struct Play {
+struct ChangeSteps {
     const Folder& dir;
     const std::vector<QString>* paths = nullptr;  // the caller's names of the lines' files, or none
     WriteResult result;
@@ -77,7 +77,7 @@ struct Play {
     // `from` goes, so a cut leaves one of them or both (both: the change record holds). A failure
     // before `from` goes takes `to` away again where it can (NotDone), else says Both; Unsynced:
     // `to` alone stands but the last sync failed.
-    enum class Switch { Done, NotDone, Both, Unsynced };
+    enum class Switch { Done, NotDone, BothStand, Unsynced };
     Switch switchRecord(const QString& words, const QString& from, const QString& to, QByteArrayView text) {
         if (!renameIsSeveralWrites(dir.path())) {
             if (!rename(FileStep::Replace, words, from, to, at(to))) return Switch::NotDone;
@@ -98,7 +98,7 @@ struct Play {
             return sync(words, at(from)) ? Switch::Done : Switch::Unsynced;
         // What stands is what is said: `from` alone once `to` is gone (a cut before that sync may
         // still leave both, which the next load finishes as the change).
-        if (!remove(FileStep::Remove, words, to, at(to))) return Switch::Both;
+        if (!remove(FileStep::Remove, words, to, at(to))) return Switch::BothStand;
         (void)dir.sync(dir.path());
         return Switch::NotDone;
     }
@@ -136,7 +136,7 @@ std::optional<Written> contentOf(int fd, qint64 expected, int& error) {
 
 // Whether the file (no link) holds exactly `size` bytes with the checksum. nullopt, error set,
 // when it could not be read: what it holds is unknown.
-std::optional<bool> holds(const QString& path, qint64 size, quint32 checksum, int& error) {
+std::optional<bool> fileMatches(const QString& path, qint64 size, quint32 checksum, int& error) {
     if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
     struct stat st {};
     const Descriptor fd(openRegular(native(path), error, st, Follow::No));
@@ -264,7 +264,7 @@ void learnPrint(const QString& path) {
 // it could not be read. Without a print of it (no record acted on lacks one) nothing is.
 std::optional<bool> holdsOld(const QString& path, const ChangeLine& l, int& error) {
     if (l.oldSize < 0) return false;
-    if (!l.oldIsLink) return holds(path, l.oldSize, l.oldChecksum, error);
+    if (!l.oldIsLink) return fileMatches(path, l.oldSize, l.oldChecksum, error);
     if ((error = fileFaultAt(FileStep::Open, path)) != 0) return std::nullopt;
     const std::optional<QByteArray> text = linkText(path, error);
     if (error) return std::nullopt;
@@ -273,7 +273,7 @@ std::optional<bool> holdsOld(const QString& path, const ChangeLine& l, int& erro
 
 // Puts lines [from, to) in place: a new file renamed over its name (one already there, whole,
 // is left), a removed name taken away, link or not. Then the folder is synced.
-bool playForward(Play& play, const std::vector<ChangeLine>& lines, std::size_t from, std::size_t to) {
+bool playForward(ChangeSteps& play, const std::vector<ChangeLine>& lines, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to && play.ok(); ++i) {
         const ChangeLine& l = lines[i];
         const QString path = play.pathOf(i, l);
@@ -286,7 +286,7 @@ bool playForward(Play& play, const std::vector<ChangeLine>& lines, std::size_t f
         if (k == Kind::Missing) {
             // Put in place before a stop; it must be the new file, whole.
             int error = 0;
-            const std::optional<bool> whole = holds(play.at(l.name), l.size, l.checksum, error);
+            const std::optional<bool> whole = fileMatches(play.at(l.name), l.size, l.checksum, error);
             if (!whole)
                 play.fail(QStringLiteral("Cannot read"), path, error);
             else if (!*whole)
@@ -300,7 +300,7 @@ bool playForward(Play& play, const std::vector<ChangeLine>& lines, std::size_t f
 
 // The kept old files and the new files not put in place, once no record names them: a stop
 // before they go leaves them to the load's cleanup (they carry our mark).
-void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
+void dropSpares(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
     for (const ChangeLine& l : lines)
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
@@ -313,7 +313,7 @@ void dropSpares(Play& play, const std::vector<ChangeLine>& lines) {
 // Only the old files of removed names go before it (and are synced gone): with no record left, a
 // marked file beside a missing name is always the new bytes of a save whose rename was cut short,
 // and the load puts it in place (removeTeamLeftovers).
-bool finishForward(Play& play, const std::vector<ChangeLine>& lines) {
+bool finishForward(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
     const QString words = QStringLiteral("Cannot finish"), record = play.at(kChangeRecord), undo = play.at(kUndoRecord);
     // An undo record beside it (a switch of records cut short) goes first: alone it would undo.
     if (play.kind(kUndoRecord, undo) != Kind::Missing &&
@@ -338,7 +338,7 @@ bool finishForward(Play& play, const std::vector<ChangeLine>& lines) {
 // Puts every old file back under its name (a kept link is put back as the link; one already
 // back has no kept name left), takes away the files that were new, then the undo record and what
 // is spare.
-bool playBack(Play& play, const std::vector<ChangeLine>& lines) {
+bool playBack(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
     for (std::size_t i = lines.size(); i-- > 0;) {
         const ChangeLine& l = lines[i];
         const QString path = play.pathOf(i, l);
@@ -405,8 +405,8 @@ ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& w
                 int status = 0;
                 return dir.kind(aside, status) == Kind::Missing ? status : EEXIST;
             });
-            Play play{dir, nullptr, {}};
-            if (!error && play.switchRecord(QString(), record, aside, *text) == Play::Switch::NotDone)
+            ChangeSteps play{dir, nullptr, {}};
+            if (!error && play.switchRecord(QString(), record, aside, *text) == ChangeSteps::Switch::NotDone)
                 return failed(play.result);
         } else if (!error) {
             error = untilFreeName([&] { return dir.renameNoReplace(record, record + kAsideMark + randomSuffix()); });
@@ -434,7 +434,7 @@ struct Found {
     QString strange;  // the first name that is neither
 };
 
-std::optional<Found> look(Play& play, const std::vector<ChangeLine>& lines) {
+std::optional<Found> look(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
     Found found;
     for (const ChangeLine& l : lines) {
         const auto at = [&](const QString& name, bool linkToo) {
@@ -638,17 +638,17 @@ WriteResult FileGroupChange::apply() {
 
     // Only with every new file in place does the record say the change stands: until then the
     // next load puts the old files back, whatever a failure left undone (a disk gone away).
-    Play play{dir_, &paths_, {}};
+    ChangeSteps play{dir_, &paths_, {}};
     if (playForward(play, lines_, 0, lines_.size())) {
         switch (play.switchRecord(QStringLiteral("Cannot replace"), kUndoRecord, kChangeRecord, recordText(lines_))) {
-            case Play::Switch::Done:
+            case ChangeSteps::Switch::Done:
                 state_ = State::Applied;
                 for (const ChangeLine& l : lines_)
                     if (!l.removal) rememberPrint(dir_, l.name, l.size, l.checksum);
                 return {};
-            case Play::Switch::Both: state_ = State::Stands; return {};  // the change record holds
-            case Play::Switch::Unsynced: state_ = State::Applied; break;
-            case Play::Switch::NotDone: break;
+            case ChangeSteps::Switch::BothStand: state_ = State::Stands; return {};  // the change record holds
+            case ChangeSteps::Switch::Unsynced: state_ = State::Applied; break;
+            case ChangeSteps::Switch::NotDone: break;
         }
     }
     WriteResult result = play.result;
@@ -661,16 +661,17 @@ WriteResult FileGroupChange::apply() {
 
 WriteResult FileGroupChange::restore() {
     if (state_ != State::Applied && state_ != State::Undoing) return {};
-    Play play{dir_, &paths_, {}};
+    ChangeSteps play{dir_, &paths_, {}};
     if (state_ == State::Applied) {
         // From here a stop means: put the old files back. A record that cannot be renamed still
         // says the change stands, and the next load finishes it: so it does.
-        const Play::Switch switched =
+        const ChangeSteps::Switch switched =
             play.switchRecord(QStringLiteral("Cannot put back"), kChangeRecord, kUndoRecord, recordText(lines_));
         // A record not switched still says the change stands, and the next load finishes it: so
         // it does.
-        state_ = switched == Play::Switch::Done || switched == Play::Switch::Unsynced ? State::Undoing : State::Stands;
-        if (switched != Play::Switch::Done) return play.result;
+        state_ = switched == ChangeSteps::Switch::Done || switched == ChangeSteps::Switch::Unsynced ? State::Undoing
+                                                                                                  : State::Stands;
+        if (switched != ChangeSteps::Switch::Done) return play.result;
     }
     if (playBack(play, lines_)) state_ = State::Done;
     return play.result;
@@ -678,7 +679,7 @@ WriteResult FileGroupChange::restore() {
 
 void FileGroupChange::finish() {
     if (state_ == State::Applied || state_ == State::Stands) {
-        Play play{dir_, &paths_, {}};
+        ChangeSteps play{dir_, &paths_, {}};
         // Should the record stay, the change is still whole: the next load finishes it.
         finishForward(play, lines_);
         state_ = State::Done;
@@ -744,7 +745,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
         if (!changeText || !undoText || *changeText != *undoText || !parseRecord(*changeText))
             return unusable(dir, rule, damaged);
         if (!isCheckedRecord(*changeText)) return unusable(dir, rule, unchecked);
-        Play play{dir, nullptr, {}};
+        ChangeSteps play{dir, nullptr, {}};
         // Its going needs no sync of its own: a cut that brings it back leaves both again.
         if (!play.remove(FileStep::Remove, QString(), kUndoRecord, undoRecord)) return failed(play.result);
         undo = Kind::Missing;
@@ -758,7 +759,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (!parsed || parsed->empty()) return unusable(dir, rule, damaged);
     const std::vector<ChangeLine>& lines = *parsed;
 
-    Play play{dir, nullptr, {}};
+    ChangeSteps play{dir, nullptr, {}};
     const std::optional<Found> found = look(play, lines);
     if (!found) return failed(play.result);
     if (!found->strange.isEmpty())
@@ -786,7 +787,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
         const ChangeLine& l = lines[i];
         if (l.removal) continue;
         const QString at = dir.pathOf(found->temp[i] == Kind::File ? l.temp : l.name);
-        const std::optional<bool> whole = holds(at, l.size, l.checksum, error);
+        const std::optional<bool> whole = fileMatches(at, l.size, l.checksum, error);
         if (!whole) return failed(failure(QStringLiteral("Cannot read"), at, error));
         if (!*whole) newMissing << l.name;
     }
@@ -798,7 +799,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (!oldMissing.isEmpty()) return unusable(dir, rule, missingText(newMissing, oldMissing));
     // A new file is lost or cut short: the old files come back. The record says so first, so that
     // a stop while they are being put back goes on putting them back.
-    if (play.switchRecord(QString(), kChangeRecord, kUndoRecord, *text) != Play::Switch::Done ||
+    if (play.switchRecord(QString(), kChangeRecord, kUndoRecord, *text) != ChangeSteps::Switch::Done ||
         !playBack(play, lines))
         return failed(play.result);
     return {ChangeRecovery::Outcome::Undone, {}, {}};

@@ -390,7 +390,7 @@ Folder::Standing Folder::standing(const QString& name, int other) const {
     if (::fstatat(fd(), native(name).constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Standing::Nothing : Standing::Unknown;
     if (::fstat(other, &opened) != 0) return Standing::Unknown;
-    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? Standing::This : Standing::Other;
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? Standing::TheOpenOne : Standing::Other;
 }
 
 bool Folder::isFree(const QString& name) const {

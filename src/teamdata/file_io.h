@@ -240,7 +240,7 @@ public:
     int flush() const;
     // What stands at the name: the file or folder open as `fd`, something else, nothing, or what
     // cannot be told (its status read fails: a disk gone away). Read through the seam (Status).
-    enum class Standing { This, Other, Nothing, Unknown };
+    enum class Standing { TheOpenOne, Other, Nothing, Unknown };
     Standing standing(const QString& name, int fd) const;
     bool isFree(const QString& name) const;
 

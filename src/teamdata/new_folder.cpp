@@ -420,7 +420,7 @@ WriteResult NewFolder::checkMade() const {
 
 // What every way of putting the folder in place does first: everything written synced, the
 // folder given its permissions, and what it holds checked. `what` names a failure.
-WriteResult NewFolder::ready(mode_t mode, const QString& what) {
+WriteResult NewFolder::readyToPlace(mode_t mode, const QString& what) {
     if (WriteResult synced = syncAll(); !synced) return synced;
     int error = fileFaultAt(FileStep::SetMode, destination_);
     if (!error && ::fchmod(folder_.get(), mode) != 0) error = errno;
@@ -435,16 +435,16 @@ WriteResult NewFolder::ready(mode_t mode, const QString& what) {
 // folder whole under the name it was set aside as: the failure, the new folder gone, and where
 // the earlier one lies. Anything else cannot be told: said so, with `where` the folders lie, and
 // nothing is removed (whichever lies under a hidden name goes at the next copy there).
-std::optional<WriteResult> NewFolder::settle(WriteResult failed, const Before& before) {
+std::optional<WriteResult> NewFolder::sayAfterFailedStep(WriteResult failed, const Before& before) {
     const Standing fresh = parent_.standing(name_, folder_.get());
-    if (fresh == Standing::This) return std::nullopt;
+    if (fresh == Standing::TheOpenOne) return std::nullopt;
     if (before.fd < 0) {
         if ((fresh == Standing::Nothing || fresh == Standing::Other) && before.newBack) return failed;
     } else {
         const Standing earlier = parent_.standing(name_, before.fd);
-        if (earlier == Standing::This) return failed;
+        if (earlier == Standing::TheOpenOne) return failed;
         if (earlier != Standing::Unknown && !before.aside.isEmpty() &&
-            parent_.standing(before.aside, before.fd) == Standing::This) {
+            parent_.standing(before.aside, before.fd) == Standing::TheOpenOne) {
             // The new folder goes, so that no cleanup puts it in place of the earlier one; should
             // it stay, the message says so.
             const QString wholeAt = where(hidden_), asideAt = where(before.aside);
@@ -475,7 +475,8 @@ void NewFolder::placed() {
 WriteResult NewFolder::place() {
     if (hidden_.isEmpty()) return {false, error_};
     // A folder made as any other: the hidden one is private until now.
-    if (WriteResult isReady = ready(0777 & ~processUmask(), QStringLiteral("Cannot write")); !isReady) return isReady;
+    if (WriteResult isReady = readyToPlace(0777 & ~processUmask(), QStringLiteral("Cannot write")); !isReady)
+        return isReady;
     if (const int error = parent_.renameNoReplace(hidden_, name_))
         return failure(QStringLiteral("Cannot write"), destination_, error);
     if (WriteResult synced = parent_.sync(destination_); !synced) {
@@ -483,7 +484,7 @@ WriteResult NewFolder::place() {
         int back = fileFaultAt(FileStep::Restore, destination_);
         if (!back) back = parent_.renameNoReplace(name_, hidden_);
         if (std::optional<WriteResult> said =
-                settle(synced, {-1, {}, back == 0, false,
+                sayAfterFailedStep(synced, {-1, {}, back == 0, false,
                                 QStringLiteral("it lies in %1 or in %2").arg(where(name_), where(hidden_))}))
             return *said;
     }
@@ -503,7 +504,8 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
         return failure(QStringLiteral("Cannot replace"), destination_, refused);
     const Ownership held = claim(old.get());
     if (held == Ownership::Others) return failure(QStringLiteral("Cannot replace"), destination_, EBUSY);
-    if (WriteResult isReady = ready(st.st_mode & 07777, QStringLiteral("Cannot replace")); !isReady) return isReady;
+    if (WriteResult isReady = readyToPlace(st.st_mode & 07777, QStringLiteral("Cannot replace")); !isReady)
+        return isReady;
     int error = fileFaultAt(FileStep::Exchange, destination_);
     if (!error) error = parent_.exchange(hidden_, name_);
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
@@ -513,7 +515,7 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     if (WriteResult synced = parent_.sync(destination_); !synced) {
         // Exchanged back and checked: the failure is said only while the old folder stands.
         if (fileFaultAt(FileStep::Restore, destination_) == 0) (void)parent_.exchange(hidden_, name_);
-        if (std::optional<WriteResult> said = settle(
+        if (std::optional<WriteResult> said = sayAfterFailedStep(
                 synced, {old.get(), {}, false, false,
                          QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
                              .arg(where(name_), where(hidden_))}))
@@ -567,7 +569,8 @@ WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const st
             text = QStringLiteral("the earlier folder lies in %1 or in %2, the new one in %3")
                        .arg(where(name_), where(aside), where(hidden_));
         }
-        if (std::optional<WriteResult> said = settle(result, {old.get(), aside, false, lockable, text})) return *said;
+        if (std::optional<WriteResult> said = sayAfterFailedStep(result, {old.get(), aside, false, lockable, text}))
+            return *said;
     }
     placed();
     removeReplaced(old, aside, true, removed);

@@ -57,7 +57,7 @@ public:
     WriteResult replace(const std::function<void()>& removed = {});
 
 private:
-    // What stood at the place before, for settle(): the earlier folder open as `fd` (-1: none),
+    // What stood at the place before, for sayAfterFailedStep(): the earlier folder open as `fd` (-1: none),
     // the name it was set aside as (empty: none); whether the new folder was taken back under its
     // hidden name; whether the next copy can put a folder back (locks work); and where the folders
     // may lie, for a message that cannot tell.
@@ -70,8 +70,8 @@ private:
     };
     WriteResult syncAll();
     WriteResult checkMade() const;
-    WriteResult ready(mode_t mode, const QString& what);
-    std::optional<WriteResult> settle(WriteResult failed, const Before& before);
+    WriteResult readyToPlace(mode_t mode, const QString& what);
+    std::optional<WriteResult> sayAfterFailedStep(WriteResult failed, const Before& before);
     void placed();
     QString where(const QString& name) const;
     WriteResult replaceByRenames(io::Descriptor& old, bool lockable, const std::function<void()>& removed);
