@@ -84,24 +84,35 @@ std::optional<SecondName> judgeLeftovers(const Folder& dir, const QStringList& g
     return std::nullopt;
 }
 
+// The folder's names: our leftovers that `wanted` takes (every one without it), and those without
+// our mark. Nothing where the folder cannot be listed.
+struct MarkedNames {
+    QStringList marked, standing;
+};
+std::optional<MarkedNames> markedNamesIn(const Folder& dir, const std::function<bool(const QString& name)>& wanted) {
+    int error = 0;
+    const std::optional<std::vector<QByteArray>> names = namesIn(dir.fd(), ".", error);
+    if (!names) return std::nullopt;
+    MarkedNames split;
+    for (const QByteArray& entry : *names) {
+        const QString name = QFile::decodeName(entry);
+        if (!isWriteLeftoverName(name))
+            split.standing << name;
+        else if (!wanted || wanted(name))
+            split.marked << name;
+    }
+    return split;
+}
+
 // The leftovers of ours in the folder whose names `wanted` takes; how many went. One that may be
 // a second name of a standing file (judgeSecondName) stops the cleanup, told in `second`: nothing
 // more is written in that folder.
 int removeLeftoversIn(const Folder& dir, const std::function<bool(const QString& name)>& wanted,
                       std::optional<SecondName>* second) {
-    int error = 0;
-    const std::optional<std::vector<QByteArray>> names = namesIn(dir.fd(), ".", error);
+    const std::optional<MarkedNames> names = markedNamesIn(dir, wanted);
     if (!names) return 0;
-    QStringList going, standing;
-    for (const QByteArray& entry : *names) {
-        const QString name = QFile::decodeName(entry);
-        if (!isWriteLeftoverName(name))
-            standing << name;
-        else if (wanted(name))
-            going << name;
-    }
     QStringList distinct;  // a leftover whose likeness cannot be told stays too
-    if (const std::optional<SecondName> found = judgeLeftovers(dir, going, standing, &distinct)) {
+    if (const std::optional<SecondName> found = judgeLeftovers(dir, names->marked, names->standing, &distinct)) {
         if (second) *second = found;
         return 0;
     }
@@ -480,15 +491,8 @@ int removeWriteLeftovers(const QString& folder, const std::function<bool(const Q
 
 std::optional<SecondName> leftoverSecondName(const Folder& dir) {
     if (!renameIsSeveralWrites(dir.path())) return std::nullopt;
-    int error = 0;
-    const std::optional<std::vector<QByteArray>> names = namesIn(dir.fd(), ".", error);
-    if (!names) return std::nullopt;
-    QStringList marked, standing;
-    for (const QByteArray& entry : *names) {
-        const QString name = QFile::decodeName(entry);
-        (isWriteLeftoverName(name) ? marked : standing) << name;
-    }
-    return judgeLeftovers(dir, marked, standing, nullptr);
+    const std::optional<MarkedNames> names = markedNamesIn(dir, nullptr);
+    return names ? judgeLeftovers(dir, names->marked, names->standing, nullptr) : std::nullopt;
 }
 
 int removeWriteLeftovers(const Folder& dir, const std::function<bool(const QString&)>& keep,
