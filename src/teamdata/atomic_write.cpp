@@ -1,5 +1,7 @@
 #include "teamdata/atomic_write.h"
 
+#include "teamdata/put_in_place.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -141,15 +143,6 @@ WriteResult copyRest(int in, int out, const QString& from, const QString& path, 
     }
 }
 
-// Where a rename is several writes, renaming the kept old file over the new one could leave it
-// under both names, or neither: a copy of it goes in instead (putCopyAt). The kept one goes once
-// that is on the disk; else it stays, whole, for the next load. True once the copy stands.
-bool putBackCopy(const Folder& dir, const QString& kept, const QString& name, const QString& path) {
-    if (putCopyAt(dir, kept, name, path, Over::Yes) != 0) return false;
-    if (dir.flush() == 0) dir.remove(kept);
-    return true;
-}
-
 enum class Leftovers { Leave, Remove };
 
 WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, Leftovers leftovers) {
@@ -158,8 +151,7 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     QString target, temp;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
-    // The renames, the second name and the removals after the copy go through one opening of the
-    // folder, made before it; the copy itself is made, synced and, on a failure, removed by its path.
+    // Opened once, before the copy is made: every step after it goes through this folder.
     const Folder dir(folderOf(target));
     // A disk found holding one file under two names gets nothing more written until it is checked;
     // nor does a folder whose earlier writes left a leftover that may be such a name, judged before
@@ -170,7 +162,7 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         removeLeftoversIn(dir, [&](const QString& entry) { return isTempOf(entry, nameOf(target)); }, &second);
         if (second) return {false, second->words(), EIO};
     }
-    Descriptor held;  // the temporary file's lock, until it is renamed into place
+    Descriptor held;  // the temporary file's lock, until it is in place
     if (WriteResult staged = stageTemp(path, target, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
         return staged;
     const QString name = nameOf(target), tempName = nameOf(temp);
@@ -178,90 +170,41 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         removeName(temp);
         return failure(QStringLiteral("Cannot replace"), path, dir.openError());
     }
-    const bool existed = dir.kind(name, error) != Kind::Missing;
-    QString kept;
-    // Where a rename may land as separate writes, a cut inside a rename over the file can take the
-    // old name away before the new entry is written: the old file is set aside under a name of its
-    // own first (synced), and the new one renamed to the then free name. At every moment one of
-    // them stands whole, under the file's name or a marked one the load puts in place.
-    const bool setAside = existed && renameIsSeveralWrites(dir.path());
-    // A step after the set-aside failed: the old file is put back. Where it cannot be, the
-    // failure says what stands: where the old file and the new one lie, or that it cannot tell.
-    // The new copy stays while the old file is not back: it is then the whole new bytes.
-    const auto putBackOrSay = [&](int failed) -> WriteResult {
-        WriteResult said = failure(QStringLiteral("Cannot replace"), path, failed);
-        if (fileFaultAt(FileStep::Restore, path) == 0 && dir.renameNoReplace(kept, name) == 0) {
-            dir.flush();
-            dir.remove(tempName);
-            return said;
-        }
-        int statusError = 0;
-        const Kind atName = dir.kind(name, statusError);
-        const Kind oldKind = statusError ? Kind::Other : dir.kind(kept, statusError);
-        const Kind newKind = statusError ? Kind::Other : dir.kind(tempName, statusError);
-        if (!statusError && atName == Kind::Missing) {
-            QStringList lying;
-            if (oldKind == Kind::File) lying << QStringLiteral("the old file lies whole as %1").arg(kept);
-            if (newKind == Kind::File) lying << QStringLiteral("the new one as %1").arg(tempName);
-            said.error += QStringLiteral(". Neither stands under its name: ") +
-                          (lying.isEmpty() ? QStringLiteral("nothing of it is left") : lying.join(QStringLiteral(", "))) +
-                          QStringLiteral(", beside it.");
-        } else if (statusError) {
-            said.error += QStringLiteral(". What stands there cannot be told: the old file may lie as %1, and the new one "
-                                         "as %2, beside it.")
-                              .arg(kept, tempName);
-        }
+    // The old file is kept until the new one is on the disk, and put back should a step fail.
+    Put put{tempName, name, path};
+    put.old = Old::Kept;
+    put.fresh = held.get();
+    put.judge = Judge::ByTheCalls;
+    const Placed placed = putInPlace(dir, put);
+    if (placed.stands == Stands::New) {
+        if (!placed.aside.isEmpty()) dir.remove(placed.aside);
+        return {};
+    }
+    WriteResult said = placed.failed;
+    if (placed.stands == Stands::Old) {
+        dir.remove(placed.fresh);
         return said;
-    };
-    Descriptor oldLock;  // held, so no other copy's cleanup takes the old file while it stands aside
-    if (setAside) {
-        oldLock.reset(::openat(dir.fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (oldLock.get() >= 0) (void)claim(oldLock.get());
-        error = fileFaultAt(FileStep::KeepOld, path);
-        if (!error) error = untilFreeName([&] {
-            const QString aside = setAsideNameOf(name);
-            const int e = dir.renameNoReplace(name, aside);
-            if (e == 0) kept = aside;
-            return e;
-        });
-        if (!error) error = dir.sync(path).code;
-        if (error && kept.isEmpty()) {
-            dir.remove(tempName);
-            return failure(QStringLiteral("Cannot replace"), path, error);
-        }
-        if (error) return putBackOrSay(error);
-    } else {
-        // A second name for the old file, so that a rename the disk could not record is taken back.
-        const QString second = tempNameOf(name);
-        if (::linkat(dir.fd(), native(name).constData(), dir.fd(), native(second).constData(), 0) == 0) kept = second;
     }
-    error = fileFaultAt(FileStep::Replace, path);
-    if (!error) error = setAside ? dir.renameNoReplace(tempName, name) : dir.rename(tempName, name);
-    if (error) {
-        if (setAside) return putBackOrSay(error);
-        dir.remove(tempName);
-        if (!kept.isEmpty()) dir.remove(kept);
-        return failure(QStringLiteral("Cannot replace"), path, error);
+    // The old file set aside could not be put back: what stands is said, and the new copy stays, as
+    // it then holds the whole new bytes.
+    const QString& kept = placed.aside;
+    int statusError = 0;
+    const Kind atName = dir.kind(name, statusError);
+    const Kind oldKind = statusError ? Kind::Other : dir.kind(kept, statusError);
+    const Kind newKind = statusError ? Kind::Other : dir.kind(tempName, statusError);
+    if (!statusError && atName == Kind::Missing) {
+        QStringList lying;
+        if (oldKind == Kind::File) lying << QStringLiteral("the old file lies whole as %1").arg(kept);
+        if (newKind == Kind::File) lying << QStringLiteral("the new one as %1").arg(tempName);
+        said.error += QStringLiteral(". Neither stands under its name: ") +
+                      (lying.isEmpty() ? QStringLiteral("nothing of it is left") : lying.join(QStringLiteral(", "))) +
+                      QStringLiteral(", beside it.");
+    } else if (statusError) {
+        said.error += QStringLiteral(". What stands there cannot be told: the old file may lie as %1, and the new one "
+                                     "as %2, beside it.")
+                          .arg(kept, tempName);
     }
-    if (WriteResult synced = dir.sync(path); !synced) {
-        // The rename is taken back. One that cannot be (the old file without a second name, or
-        // its return failing) leaves the new file standing, and what stands is what is said.
-        bool takenBack = false;
-        if (fileFaultAt(FileStep::Restore, path) == 0) {
-            if (!kept.isEmpty() && setAside)
-                takenBack = putBackCopy(dir, kept, name, path);
-            else if (!kept.isEmpty())
-                takenBack = dir.rename(kept, name) == 0;
-            else if (!existed)
-                takenBack = dir.remove(name) == 0;
-        }
-        if (takenBack) {
-            dir.flush();
-            return synced;
-        }
-    }
-    if (!kept.isEmpty()) dir.remove(kept);
-    return {};
+    return said;
 }
 
 }  // namespace
@@ -384,16 +327,8 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         return why;
     };
     if (WriteResult filled = fill(fd, written); !filled) return fail(filled);
-    if (sync == SyncNow::Yes) {
-        if ((error = fileFaultAt(FileStep::SyncTemp, path)) != 0)
-            return fail(failure(QStringLiteral("Cannot write"), path, error));
-        if (::fsync(fd) != 0) return fail(failure(QStringLiteral("Cannot write"), path, errno));
-        // Where the rename may land as separate writes, the copy's own name is on the disk first:
-        // a cut that takes the old name away alone leaves the whole copy for the load to put in place.
-        if (renameIsSeveralWrites(folderOf(temp)))
-            if (WriteResult synced = syncFolderFor(folderOf(temp), path, QStringLiteral("Cannot write")); !synced)
-                return fail(synced);
-    }
+    if (sync == SyncNow::Yes)
+        if (WriteResult synced = syncNew(Made::File, fd, folderOf(temp), path); !synced) return fail(synced);
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
     if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
@@ -407,17 +342,6 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
         return failure(QStringLiteral("Cannot write"), path, error);
     }
     return {};
-}
-
-int putCopyAt(const Folder& dir, const QString& from, const QString& name, const QString& path, Over over) {
-    QString temp;
-    Descriptor held;
-    const WriteResult staged = stageTemp(path, dir.pathOf(QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
-                                         copyFiller(path, dir.pathOf(from)), temp, nullptr, SyncNow::Yes, &held);
-    if (!staged) return staged.code ? staged.code : EIO;
-    const int error = over == Over::Yes ? dir.rename(nameOf(temp), name) : dir.renameNoReplace(nameOf(temp), name);
-    if (error) dir.remove(nameOf(temp));
-    return error;
 }
 
 // Under the second name the old file stays when the new file is renamed over it. A link gets a

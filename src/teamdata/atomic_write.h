@@ -81,14 +81,6 @@ enum class SyncNow { Yes, Later };
 // file's lock stays held there (holdMade) until the caller lets it go.
 WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
                       Written* written = nullptr, SyncNow sync = SyncNow::Yes, Descriptor* held = nullptr);
-// Puts a synced copy of the folder's file `from` in at `name`, over what stands there or only
-// where it is free: where a rename is several writes, renaming `from` itself could, cut, leave one
-// file under both names or neither. The copy is made under a name of no data file (a marked
-// ".korvane.placing"), so that while it is written no cleanup takes it for a save's copy of the
-// file. 0 or the errno.
-enum class Over { No, Yes };
-int putCopyAt(const Folder& dir, const QString& from, const QString& name, const QString& path, Over over);
-
 // Gives the old file `name` of the folder a second name beside it (a temporary name, given in
 // `kept`): a link keeps its own second name as a link.
 bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error);

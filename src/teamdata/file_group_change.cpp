@@ -1,5 +1,7 @@
 #include "teamdata/file_group_change.h"
 
+#include "teamdata/put_in_place.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,11 +50,12 @@ struct ChangeSteps {
             describe(paths ? words : QStringLiteral("Cannot finish the interrupted change of"), path, reason(error));
         return false;
     }
-    // The names `from`, `to` and `name` are the folder's.
-    bool rename(FileStep step, const QString& words, const QString& from, const QString& to, const QString& path) {
-        int error = fileFaultAt(step, path);
-        if (!error) error = dir.rename(from, to);
-        return !error || fail(words, path, error);
+    // Puts the folder's `from` at `to`, over what stands there, with no sync of its own: a source
+    // still needed goes in as a copy where a rename could lose it. The names are the folder's.
+    bool put(FileStep step, const QString& words, const QString& from, const QString& to, const QString& path,
+             Source source = Source::Goes) {
+        const Placed placed = putInPlace(dir, {from, to, path, step, Over::Yes, Old::Goes, source, false});
+        return placed || fail(words, path, placed.failed.code);
     }
     bool remove(FileStep step, const QString& words, const QString& name, const QString& path) {
         int error = fileFaultAt(step, path);
@@ -63,35 +66,20 @@ struct ChangeSteps {
         const WriteResult synced = dir.sync(path);
         return synced || fail(words, path, synced.code);
     }
-    // A synced new file beside `name` with these bytes (empty `from`) or those of the folder's file
-    // `from`; its name, or empty with the failure's errno.
-    QString stage(const QString& name, QByteArrayView text, const QString& from, int& error) {
-        QString temp;
-        const Filler fill = from.isEmpty() ? bytesFiller(at(name), {text}) : copyFiller(at(name), at(from));
-        const WriteResult staged = stageTemp(at(name), at(name), LinkRule::ReplaceLink, fill, temp);
-        error = staged ? 0 : staged.code ? staged.code : EIO;
-        return staged ? nameOf(temp) : QString();
-    }
-    // Gives the record `from` the name `to` and syncs the folder. Where a rename may be separate
-    // writes a cut in it could leave neither name: the record is written anew under `to`, then
-    // `from` goes, so a cut leaves one of them or both (both: the change record holds). A failure
-    // before `from` goes takes `to` away again where it can (NotDone), else says Both; Unsynced:
-    // `to` alone stands but the last sync failed.
+    // Gives the record `from` the name `to`, which is free, and syncs the folder. Where a rename may
+    // be separate writes a cut in it could leave neither name: the record goes in anew as a copy,
+    // then `from` goes, so a cut leaves one of them or both (both: the change record holds). A
+    // failure before `from` goes takes `to` away again where it can (NotDone), else says BothStand;
+    // Unsynced: `to` alone stands but the last sync failed.
     enum class Switch { Done, NotDone, BothStand, Unsynced };
-    Switch switchRecord(const QString& words, const QString& from, const QString& to, QByteArrayView text) {
-        if (!renameIsSeveralWrites(dir.path())) {
-            if (!rename(FileStep::Replace, words, from, to, at(to))) return Switch::NotDone;
-            return sync(words, at(to)) ? Switch::Done : Switch::Unsynced;
-        }
-        int error = 0;
-        const QString temp = stage(to, text, {}, error);
-        if (!error) error = fileFaultAt(FileStep::Replace, at(to));
-        if (!error) error = dir.renameNoReplace(temp, to);
-        if (error) {
-            if (!temp.isEmpty()) dir.remove(temp);
-            fail(words, at(to), error);
+    Switch switchRecord(const QString& words, const QString& from, const QString& to) {
+        const Placed placed = putInPlace(dir, {from, to, at(to), FileStep::Replace, Over::No, Old::Goes,
+                                               Source::Needed, false});
+        if (!placed) {
+            fail(words, at(to), placed.failed.code);
             return Switch::NotDone;
         }
+        if (!placed.copied) return sync(words, at(to)) ? Switch::Done : Switch::Unsynced;
         // The first record's going is synced too: the second one's later going must never reach
         // the disk alone.
         if (sync(words, at(to)) && remove(FileStep::Remove, words, from, at(from)))
@@ -101,18 +89,6 @@ struct ChangeSteps {
         if (!remove(FileStep::Remove, words, to, at(to))) return Switch::BothStand;
         (void)dir.sync(dir.path());
         return Switch::NotDone;
-    }
-    // Puts the kept old file back under its name. Where a rename may be separate writes a cut in a
-    // rename over the name could leave neither: a copy of the kept file goes in, and the kept one
-    // stays until the record is gone (a kept link is renamed: such disks hold none).
-    bool putBack(const QString& kept, Kind keptKind, const QString& name, const QString& path) {
-        const QString words = QStringLiteral("Cannot put back");
-        if (keptKind != Kind::File || !renameIsSeveralWrites(dir.path()))
-            return rename(FileStep::Restore, words, kept, name, path);
-        int error = fileFaultAt(FileStep::Restore, path);
-        const QString copy = error ? QString() : stage(name, {}, kept, error);
-        if (!error && (error = dir.rename(copy, name)) != 0) dir.remove(copy);
-        return !error || fail(words, path, error);
     }
     Kind kind(const QString& name, const QString& path) {
         int error = 0;
@@ -293,7 +269,7 @@ bool playForward(ChangeSteps& play, const std::vector<ChangeLine>& lines, std::s
                 play.fail(QStringLiteral("Cannot replace"), path, ENOENT);
             continue;
         }
-        play.rename(FileStep::Replace, QStringLiteral("Cannot replace"), l.temp, l.name, path);
+        play.put(FileStep::Replace, QStringLiteral("Cannot replace"), l.temp, l.name, path);
     }
     return play.ok() && play.sync(QStringLiteral("Cannot replace"), play.paths ? play.paths->front() : play.dir.path());
 }
@@ -346,7 +322,9 @@ bool playBack(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
             const Kind k = play.kind(l.kept, path);
             if (!play.ok()) continue;
             if (k != Kind::Missing) {
-                play.putBack(l.kept, k, l.name, path);
+                // Where a rename may be separate writes a copy of the kept file goes in, and the
+                // kept one stays until the record is gone.
+                play.put(FileStep::Restore, QStringLiteral("Cannot put back"), l.kept, l.name, path, Source::Needed);
                 continue;
             }
             // Put back before a stop; it must be the old file, not the new one with the old gone.
@@ -393,24 +371,15 @@ ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& w
         const QString path = dir.pathOf(record);
         int error = 0;
         if (dir.kind(record, error) == Kind::Missing) continue;
-        if (!error) error = fileFaultAt(FileStep::Replace, path);
-        // Where a rename may lose both names to a cut, a record of a size ours has is written anew
-        // under its aside name before it goes (one that is no such file is renamed: it holds
-        // nothing the program would act on).
-        std::optional<QByteArray> text;
-        if (!error && renameIsSeveralWrites(dir.path()) && (text = readRecord(path, error)) && !error) {
-            QString aside;
-            error = untilFreeName([&] {
-                aside = record + kAsideMark + randomSuffix();
-                int status = 0;
-                return dir.kind(aside, status) == Kind::Missing ? status : EEXIST;
-            });
-            ChangeSteps play{dir, nullptr, {}};
-            if (!error && play.switchRecord(QString(), record, aside, *text) == ChangeSteps::Switch::NotDone)
-                return failed(play.result);
-        } else if (!error) {
-            error = untilFreeName([&] { return dir.renameNoReplace(record, record + kAsideMark + randomSuffix()); });
-        }
+        QString aside;
+        if (!error) error = untilFreeName([&] {
+            aside = record + kAsideMark + randomSuffix();
+            int status = 0;
+            return dir.kind(aside, status) == Kind::Missing ? status : EEXIST;
+        });
+        ChangeSteps play{dir, nullptr, {}};
+        if (!error && play.switchRecord(QString(), record, aside) == ChangeSteps::Switch::NotDone)
+            return failed(play.result);
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
     }
     // Synced, so that no cut brings the record back beside the next change's.
@@ -577,18 +546,11 @@ WriteResult FileGroupChange::writeRecord() {
             stageTemp(record, record, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines_)}), temp);
         !w)
         return w;
-    int error = fileFaultAt(FileStep::Replace, record);
-    if (!error) error = dir_.renameNoReplace(nameOf(temp), kUndoRecord);
-    if (error) {
-        removeName(temp);
-        return failure(QStringLiteral("Cannot write"), record, error);
-    }
-    if (WriteResult synced = dir_.sync(record); !synced) {
-        dir_.remove(kUndoRecord);
-        (void)dir_.sync(folder_);
-        return synced;
-    }
-    return {};
+    Put put{nameOf(temp), kUndoRecord, record, FileStep::Replace, Over::No};
+    put.what = QStringLiteral("Cannot write");
+    const Placed placed = putInPlace(dir_, put);
+    if (placed.stands == Stands::Old) dir_.remove(nameOf(temp));
+    return placed ? WriteResult{} : placed.failed;
 }
 
 WriteResult FileGroupChange::apply() {
@@ -640,7 +602,7 @@ WriteResult FileGroupChange::apply() {
     // next load puts the old files back, whatever a failure left undone (a disk gone away).
     ChangeSteps play{dir_, &paths_, {}};
     if (playForward(play, lines_, 0, lines_.size())) {
-        switch (play.switchRecord(QStringLiteral("Cannot replace"), kUndoRecord, kChangeRecord, recordText(lines_))) {
+        switch (play.switchRecord(QStringLiteral("Cannot replace"), kUndoRecord, kChangeRecord)) {
             case ChangeSteps::Switch::Done:
                 state_ = State::Applied;
                 for (const ChangeLine& l : lines_)
@@ -666,7 +628,7 @@ WriteResult FileGroupChange::restore() {
         // From here a stop means: put the old files back. A record that cannot be renamed still
         // says the change stands, and the next load finishes it: so it does.
         const ChangeSteps::Switch switched =
-            play.switchRecord(QStringLiteral("Cannot put back"), kChangeRecord, kUndoRecord, recordText(lines_));
+            play.switchRecord(QStringLiteral("Cannot put back"), kChangeRecord, kUndoRecord);
         // A record not switched still says the change stands, and the next load finishes it: so
         // it does.
         state_ = switched == ChangeSteps::Switch::Done || switched == ChangeSteps::Switch::Unsynced ? State::Undoing
@@ -799,7 +761,7 @@ ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord
     if (!oldMissing.isEmpty()) return unusable(dir, rule, missingText(newMissing, oldMissing));
     // A new file is lost or cut short: the old files come back. The record says so first, so that
     // a stop while they are being put back goes on putting them back.
-    if (play.switchRecord(QString(), kChangeRecord, kUndoRecord, *text) != ChangeSteps::Switch::Done ||
+    if (play.switchRecord(QString(), kChangeRecord, kUndoRecord) != ChangeSteps::Switch::Done ||
         !playBack(play, lines))
         return failed(play.result);
     return {ChangeRecovery::Outcome::Undone, {}, {}};
@@ -863,16 +825,11 @@ Judged putInPlace(const Folder& dir, const QString& name, const QStringList& cop
     });
     const Copy* newest = newestOf(!anyNew);
     if (!newest) return Judged::Kept;
+    // Where a rename may lose both names to a cut, a copy of it goes in, and it stays until the next
+    // cleanup.
     const QString target = dir.pathOf(name);
-    int error = fileFaultAt(FileStep::Replace, target);
-    if (!error && renameIsSeveralWrites(dir.path())) {
-        // A rename there may lose both names to a cut: a copy of it goes in, and it stays until
-        // the next cleanup.
-        error = putCopyAt(dir, newest->name, name, target, Over::No);
-    } else if (!error) {
-        error = dir.renameNoReplace(newest->name, name);
-    }
-    if (error) return Judged::Kept;
+    if (!putInPlace(dir, {newest->name, name, target, FileStep::Replace, Over::No, Old::Goes, Source::Needed, false}))
+        return Judged::Kept;
     // Should the sync fail, a cut may undo the rename, and the next load puts it in place again.
     (void)dir.sync(target);
     return Judged::PutInPlace;

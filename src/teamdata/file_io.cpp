@@ -1,9 +1,10 @@
 #include "teamdata/file_io.h"
 
+#include "teamdata/put_in_place.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -308,22 +309,8 @@ int openCopySource(const QString& from, WriteResult* failed) {
     return in;
 }
 
-namespace {
-constexpr long kFat = 0x4d44, kExFat = 0x2011BAB0, kFuse = 0x65735546;  // statfs's f_type
-
-// The folder's file system type; nullopt where statfs cannot tell.
-std::optional<long> fileSystemOf(const QString& folder) {
-    struct statfs fs {};
-    if (::statfs(native(folder).constData(), &fs) != 0) return std::nullopt;
-    return static_cast<long>(fs.f_type);
-}
-}  // namespace
-
-bool onFuse(const QString& folder) { return fileSystemOf(folder) == kFuse; }
-
-bool renameIsSeveralWrites(const QString& folder) {
-    const std::optional<long> type = fileSystemOf(folder);
-    return !type || *type == kFat || *type == kExFat || *type == kFuse;  // unknown: the safe answer
+int openFolderAt(int parent, const char* name) {
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 namespace {

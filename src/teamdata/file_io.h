@@ -178,12 +178,8 @@ WriteResult unopened(const QString& what, const QString& path, int error);
 int openCopySource(const QString& from, WriteResult* failed);
 // Flushes the folder's entries to the disk; 0 or the errno.
 int syncFolder(const QString& folder);
-// Whether the folder lies on a FUSE file system (statfs says so), where syncfs reaches no server
-// and every file and folder is synced by itself.
-bool onFuse(const QString& folder);
-// Whether a rename in the folder may reach the disk as separate writes (FAT and exFAT, and any
-// FUSE file system, which may be one of them): a cut can then take the replaced name away alone.
-bool renameIsSeveralWrites(const QString& folder);
+// Opens the folder `name` of the folder open as `parent`, never through a link: -1 and errno.
+int openFolderAt(int parent, const char* name);
 // 0 when the name is gone (or was not there), else the errno.
 int removeName(const QString& path);
 // Six letters or digits, for a name of our own beside a file.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "teamdata/atomic_write.h"
+#include "teamdata/put_in_place.h"
 
 namespace kv {
 
@@ -28,10 +29,6 @@ const QString kWholeMark = QStringLiteral(".korvane-whole-");  // synced whole: 
 const QString kOldMark = QStringLiteral(".korvane-old-");      // set aside whole: put back while its place is empty
 const QString kGoneMark = QStringLiteral(".korvane-gone-");    // on its way to removal: never put back
 
-
-int openFolderAt(int parent, const char* name) {
-    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
 
 // The folder a removal opened, under the name that must still be that folder.
 struct Root {
@@ -157,31 +154,6 @@ QString hiddenName(const QString& place, const QString& mark, const QString& suf
     return QLatin1Char('.') + place + mark + suffix;
 }
 
-// Syncs each file and folder below the folder open as `fd` (`path`), and the folder itself, by
-// itself: where syncfs reaches no server. 0 or the errno.
-int syncEach(int fd, const QString& path) {
-    int error = 0;
-    const std::optional<std::vector<QByteArray>> names = namesIn(fd, ".", error);
-    if (!names) return error;
-    for (const QByteArray& name : *names) {
-        struct stat st {};
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;  // a link is its folder's entry
-        const QString at = path + QLatin1Char('/') + QFile::decodeName(name);
-        const Descriptor entry(S_ISDIR(st.st_mode)
-                                   ? openFolderAt(fd, name.constData())
-                                   : ::openat(fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (entry.get() < 0) return errno;
-        if (S_ISDIR(st.st_mode)) {
-            if ((error = syncEach(entry.get(), at)) != 0) return error;
-        } else {
-            if (::fsync(entry.get()) != 0) return errno;
-        }
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
-    return 0;
-}
-
 // A hidden name of ours in a folder: its name, the place it belongs to (a name in that folder),
 // its mark and whether it is a folder.
 struct Leftover {
@@ -210,17 +182,6 @@ std::vector<Leftover> leftoversIn(const Folder& parent) {
 
 // Whether a folder of this mark holds a whole folder for its place: one put there when it is empty.
 bool keepsWhole(const Leftover& l) { return l.mark == QLatin1String("old") || l.mark == QLatin1String("whole"); }
-
-// Renames `from` to a free hidden name of ours for `place` with the mark, the step asked of the
-// seam (with the place's path) before each try. 0 or the errno; `to` gets the name.
-int renameToMarked(const Folder& parent, const QString& from, const QString& place, const QString& mark,
-                   FileStep step, QString& to) {
-    return untilFreeName([&] {
-        to = hiddenName(place, mark, randomSuffix());
-        const int error = fileFaultAt(step, parent.pathOf(place));
-        return error ? error : parent.renameNoReplace(from, to);
-    });
-}
 
 // Renames a folder kept whole for `place` to a name never put back, and syncs that: a folder half
 // removed must not come back as a whole one. Its new name, or empty when it stays as it was.
@@ -252,23 +213,20 @@ bool mayHaveSecondName(const Folder& parent, const Leftover& l, std::optional<Se
     return judgeSecondName(parent, l.name, others, second) != Twin::No;
 }
 
-// Puts a folder kept whole back in its empty place, unless a live copy holds it or no lock can
-// tell (where locks fail, nothing marked is moved, as nothing marked is removed). True when it
-// went back. The rename needs no sync of its own: lost to a cut, the folder is still kept whole
-// and goes in at the next cleanup, and a copy that later relies on its place syncs that folder.
-bool putInPlace(const Folder& parent, const Leftover& l) {
-    if (!l.folder || !keepsWhole(l) || !parent.isFree(l.place)) return false;
-    const Descriptor held(openFolderAt(parent.fd(), native(l.name).constData()));
-    if (held.get() < 0 || claim(held.get()) != Ownership::Ours) return false;
-    return fileFaultAt(FileStep::Restore, parent.pathOf(l.place)) == 0 && parent.renameNoReplace(l.name, l.place) == 0;
-}
-
-// A new folder synced whole goes in before a folder set aside: the copy that left them had
-// finished the new one.
+// Puts each folder kept whole back in its empty place, a new one synced whole before a folder set
+// aside (the copy that left them had finished the new one), unless a live copy holds it or no lock
+// can tell (where locks fail, nothing marked is moved, as nothing marked is removed). The rename
+// needs no sync of its own: lost to a cut, the folder is still kept whole and goes in at the next
+// cleanup, and a copy that later relies on its place syncs that folder.
 void putWholeFoldersInPlace(const Folder& parent, const std::vector<Leftover>& found) {
     for (const char* mark : {"whole", "old"})
-        for (const Leftover& l : found)
-            if (l.mark == QLatin1String(mark)) putInPlace(parent, l);
+        for (const Leftover& l : found) {
+            if (l.mark != QLatin1String(mark) || !l.folder || !parent.isFree(l.place)) continue;
+            const Descriptor held(openFolderAt(parent.fd(), native(l.name).constData()));
+            if (held.get() >= 0 && claim(held.get()) == Ownership::Ours)
+                (void)putInPlace(parent, {l.name, l.place, parent.pathOf(l.place), FileStep::Restore, Over::No,
+                                          Old::Goes, Source::Goes, false});
+        }
 }
 
 }  // namespace
@@ -375,19 +333,6 @@ WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
     return {};
 }
 
-// One sync of everything written into the folder, after the last write: the file system's
-// syncfs also reports a write-back that failed since the folder was opened. It reaches no FUSE
-// server, so there every file and folder is synced by itself.
-WriteResult NewFolder::syncAll() {
-    int error = fileFaultAt(FileStep::SyncAll, destination_);
-    if (!error && onFuse(parent_.path())) {
-        error = syncEach(folder_.get(), path());
-    } else if (!error) {
-        if (::syncfs(folder_.get()) != 0) error = errno;
-    }
-    return error ? failure(QStringLiteral("Cannot write"), destination_, error) : WriteResult{};
-}
-
 // Whether the folder holds what was written into it, right before it is put in place: another
 // copy of the program whose lock this one cannot see (two mounts of one network folder) may have
 // taken from it. Listed through the open folder; a file is looked up by the name it was written
@@ -418,58 +363,63 @@ WriteResult NewFolder::checkMade() const {
     return {};
 }
 
-// What every way of putting the folder in place does first: everything written synced, the
-// folder given its permissions, and what it holds checked. `what` names a failure.
+// What the folder gets before it is put in place: everything written synced, the permissions of
+// its place, and what it holds checked. `what` names a failure.
 WriteResult NewFolder::readyToPlace(mode_t mode, const QString& what) {
-    if (WriteResult synced = syncAll(); !synced) return synced;
+    if (WriteResult synced = syncNew(Made::Folder, folder_.get(), parent_.path(), destination_); !synced)
+        return synced;
     int error = fileFaultAt(FileStep::SetMode, destination_);
     if (!error && ::fchmod(folder_.get(), mode) != 0) error = errno;
-    if (!error) error = fileFaultAt(FileStep::Replace, destination_);
     if (error) return failure(what, destination_, error);
     return checkMade();
 }
 
-// The one rule of what a copy says once a step at its place failed: what stands there. The new
-// folder at the place: done (nullopt). What stood there before standing there again (the earlier
-// folder; where there was none, the new one back under its hidden name): the failure. The earlier
-// folder whole under the name it was set aside as: the failure, the new folder gone, and where
-// the earlier one lies. Anything else cannot be told: said so, with `where` the folders lie, and
-// nothing is removed (whichever lies under a hidden name goes at the next copy there).
-std::optional<WriteResult> NewFolder::sayAfterFailedStep(WriteResult failed, const Before& before) {
-    const Standing fresh = parent_.standing(name_, folder_.get());
-    if (fresh == Standing::TheOpenOne) return std::nullopt;
-    if (before.fd < 0) {
-        if ((fresh == Standing::Nothing || fresh == Standing::Other) && before.newBack) return failed;
-    } else {
-        const Standing earlier = parent_.standing(name_, before.fd);
-        if (earlier == Standing::TheOpenOne) return failed;
-        if (earlier != Standing::Unknown && !before.aside.isEmpty() &&
-            parent_.standing(before.aside, before.fd) == Standing::TheOpenOne) {
-            // The new folder goes, so that no cleanup puts it in place of the earlier one; should
-            // it stay, the message says so.
-            const QString wholeAt = where(hidden_), asideAt = where(before.aside);
-            if (discard()) {
-                failed.error += QStringLiteral("; the earlier folder lies whole in %1").arg(asideAt);
-                if (before.lockable) failed.error += QStringLiteral(", and the next copy there puts it back");
-            } else {
-                failed.error +=
-                    QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2").arg(wholeAt, asideAt);
-                if (before.lockable) failed.error += QStringLiteral(", and the next copy there puts the new one in place");
-            }
-            return failed;
-        }
+// What a copy says once a step at its place failed, by what stands there (io::Stands): the new
+// folder there is done; what stood there before is the failure; the earlier folder whole under the
+// name it was set aside as is the failure, the new folder gone, and where the earlier one lies.
+// Anything else cannot be told: said so, with where the folders lie, and nothing is removed
+// (whichever lies under a hidden name goes at the next copy there). `old`: the earlier folder,
+// open (-1: none); `lockable`: the next copy can put a folder back (locks work).
+WriteResult NewFolder::settle(const Placed& p, int old, bool lockable) {
+    if (p.fresh != hidden_) {  // marked whole
+        hidden_ = p.fresh;
+        whole_ = true;
     }
-    failed.ok = false;
-    failed.error += QStringLiteral("; whether the new folder is in place cannot be told: %1").arg(before.where);
+    if (p.stands == Stands::New) {
+        hidden_.clear();
+        whole_ = false;
+        folder_.reset();
+        return {};
+    }
+    WriteResult failed = p.failed;
+    if (p.stands == Stands::Old) return failed;
+    if (p.stands == Stands::Neither && !p.exchanged && !p.aside.isEmpty() &&
+        parent_.standing(p.aside, old) == Standing::TheOpenOne) {
+        // The new folder goes, so that no cleanup puts it in place of the earlier one; should it
+        // stay, the message says so.
+        const QString wholeAt = where(hidden_), asideAt = where(p.aside);
+        if (discard()) {
+            failed.error += QStringLiteral("; the earlier folder lies whole in %1").arg(asideAt);
+            if (lockable) failed.error += QStringLiteral(", and the next copy there puts it back");
+        } else {
+            failed.error +=
+                QStringLiteral("; the new folder lies whole in %1 and the earlier one in %2").arg(wholeAt, asideAt);
+            if (lockable) failed.error += QStringLiteral(", and the next copy there puts the new one in place");
+        }
+        return failed;
+    }
+    QString lies = QStringLiteral("it lies in %1 or in %2").arg(where(name_), where(hidden_));
+    if (p.exchanged)
+        lies += QStringLiteral(", and the earlier folder in the other");
+    else if (old >= 0 && p.movedIn)
+        lies += QStringLiteral(", and the earlier folder in %1").arg(where(p.aside));
+    else if (old >= 0)
+        lies = QStringLiteral("the earlier folder lies in %1 or in %2, the new one in %3")
+                   .arg(where(name_), where(p.aside), where(hidden_));
+    failed.error += QStringLiteral("; whether the new folder is in place cannot be told: ") + lies;
     hidden_.clear();
     folder_.reset();
     return failed;
-}
-
-void NewFolder::placed() {
-    hidden_.clear();
-    whole_ = false;
-    folder_.reset();
 }
 
 WriteResult NewFolder::place() {
@@ -477,19 +427,10 @@ WriteResult NewFolder::place() {
     // A folder made as any other: the hidden one is private until now.
     if (WriteResult isReady = readyToPlace(0777 & ~processUmask(), QStringLiteral("Cannot write")); !isReady)
         return isReady;
-    if (const int error = parent_.renameNoReplace(hidden_, name_))
-        return failure(QStringLiteral("Cannot write"), destination_, error);
-    if (WriteResult synced = parent_.sync(destination_); !synced) {
-        // Taken back, so that the failure said is what stands.
-        int back = fileFaultAt(FileStep::Restore, destination_);
-        if (!back) back = parent_.renameNoReplace(name_, hidden_);
-        if (std::optional<WriteResult> said =
-                sayAfterFailedStep(synced, {-1, {}, back == 0, false,
-                                QStringLiteral("it lies in %1 or in %2").arg(where(name_), where(hidden_))}))
-            return *said;
-    }
-    placed();
-    return {};
+    Put put{hidden_, name_, destination_, FileStep::Replace, Over::No};
+    put.what = QStringLiteral("Cannot write");
+    put.fresh = folder_.get();
+    return settle(putInPlace(parent_, put), -1, false);
 }
 
 WriteResult NewFolder::replace(const std::function<void()>& removed) {
@@ -506,74 +447,16 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     if (held == Ownership::Others) return failure(QStringLiteral("Cannot replace"), destination_, EBUSY);
     if (WriteResult isReady = readyToPlace(st.st_mode & 07777, QStringLiteral("Cannot replace")); !isReady)
         return isReady;
-    int error = fileFaultAt(FileStep::Exchange, destination_);
-    if (!error) error = parent_.exchange(hidden_, name_);
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
-        return replaceByRenames(old, held == Ownership::Ours, removed);
-    if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
-    // The old folder now lies under the hidden name.
-    if (WriteResult synced = parent_.sync(destination_); !synced) {
-        // Exchanged back and checked: the failure is said only while the old folder stands.
-        if (fileFaultAt(FileStep::Restore, destination_) == 0) (void)parent_.exchange(hidden_, name_);
-        if (std::optional<WriteResult> said = sayAfterFailedStep(
-                synced, {old.get(), {}, false, false,
-                         QStringLiteral("it lies in %1 or in %2, and the earlier folder in the other")
-                             .arg(where(name_), where(hidden_))}))
-            return *said;
-    }
-    const QString replaced = hidden_;
-    placed();
-    removeReplaced(old, replaced, false, removed);
-    return {};
-}
-
-// Without an exchange: the new folder marked synced whole, the old one set aside, then the new one
-// renamed in. A rename on FAT is two writes, and a cut between them can leave neither name: the
-// mark keeps the new folder from going as a stopped copy's, and the cleanup puts it in place. Should
-// the rename in fail, the old one is put back; once the new one stands the copy is done.
-WriteResult NewFolder::replaceByRenames(Descriptor& old, bool lockable, const std::function<void()>& removed) {
-    QString whole;
-    int error = renameToMarked(parent_, hidden_, name_, kWholeMark, FileStep::MarkWhole, whole);
-    if (error) return failure(QStringLiteral("Cannot replace"), destination_, error);
-    hidden_ = whole;
-    whole_ = true;
-    // Until the mark is on the disk the old folder stays where it is.
-    if (WriteResult synced = parent_.sync(destination_); !synced) return synced;
-    QString aside;
-    if ((error = renameToMarked(parent_, name_, name_, kOldMark, FileStep::KeepOld, aside)) != 0)
-        return failure(QStringLiteral("Cannot replace"), destination_, error);
-    // The set-aside is on the disk before the rename in: the removals of both old names landing
-    // without either new entry would leave neither folder.
-    WriteResult result = parent_.sync(destination_);
-    bool renamedIn = false;
-    if (result) {
-        error = fileFaultAt(FileStep::Replace, destination_);
-        if (!error) error = parent_.renameNoReplace(hidden_, name_);
-        renamedIn = !error;
-        if (error) result = failure(QStringLiteral("Cannot replace"), destination_, error);
-        // Should the rename not reach the disk, a stop leaves the two folders kept whole, and the
-        // cleanup puts one in place.
-        else if (WriteResult synced = parent_.sync(destination_); !synced)
-            result = synced;
-    }
-    if (!result) {
-        QString text;
-        if (renamedIn) {
-            text = QStringLiteral("it lies in %1 or in %2, and the earlier folder in %3")
-                       .arg(where(name_), where(hidden_), where(aside));
-        } else {
-            // The earlier folder is put back.
-            int back = fileFaultAt(FileStep::Restore, destination_);
-            if (!back) back = parent_.renameNoReplace(aside, name_);
-            if (!back) (void)parent_.sync(destination_);
-            text = QStringLiteral("the earlier folder lies in %1 or in %2, the new one in %3")
-                       .arg(where(name_), where(aside), where(hidden_));
-        }
-        if (std::optional<WriteResult> said = sayAfterFailedStep(result, {old.get(), aside, false, lockable, text}))
-            return *said;
-    }
-    placed();
-    removeReplaced(old, aside, true, removed);
+    Put put{hidden_, name_, destination_, FileStep::Replace, Over::Yes, Old::Kept};
+    put.fresh = folder_.get();
+    put.stood = old.get();
+    put.wholeName = [&] { return hiddenName(name_, kWholeMark, randomSuffix()); };
+    put.asideName = [&] { return hiddenName(name_, kOldMark, randomSuffix()); };
+    const Placed placed = putInPlace(parent_, put);
+    if (WriteResult said = settle(placed, old.get(), held == Ownership::Ours); !said) return said;
+    // A folder set aside is marked gone before its removal begins; one exchanged lies under the
+    // new one's hidden name, which is never put back.
+    removeReplaced(old, placed.aside, !placed.exchanged, removed);
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "teamdata/file_io.h"
+#include "teamdata/put_in_place.h"
 
 namespace kv {
 
@@ -46,7 +47,8 @@ public:
     // it into place, never over anything that is there. Fails only when nothing was placed, or
     // says that it cannot be told (the disk no longer answers) and where the folder lies.
     WriteResult place();
-    // Syncs what was written and exchanges the folder with the folder at its place in one step,
+    // Syncs what was written and puts the folder in place of the folder there (io::putInPlace):
+    // exchanged with it in one step,
     // taking that one's permissions, then removes the old folder, telling `removed` after each of
     // its entries. A file system that cannot exchange gets renames: the new folder marked synced
     // whole first (".<name>.korvane-whole-XXXXXX"), the old folder set aside under a name of our
@@ -57,24 +59,10 @@ public:
     WriteResult replace(const std::function<void()>& removed = {});
 
 private:
-    // What stood at the place before, for sayAfterFailedStep(): the earlier folder open as `fd` (-1: none),
-    // the name it was set aside as (empty: none); whether the new folder was taken back under its
-    // hidden name; whether the next copy can put a folder back (locks work); and where the folders
-    // may lie, for a message that cannot tell.
-    struct Before {
-        int fd = -1;
-        QString aside;
-        bool newBack = false;
-        bool lockable = false;
-        QString where;
-    };
-    WriteResult syncAll();
     WriteResult checkMade() const;
     WriteResult readyToPlace(mode_t mode, const QString& what);
-    std::optional<WriteResult> sayAfterFailedStep(WriteResult failed, const Before& before);
-    void placed();
+    WriteResult settle(const io::Placed& placed, int old, bool lockable);
     QString where(const QString& name) const;
-    WriteResult replaceByRenames(io::Descriptor& old, bool lockable, const std::function<void()>& removed);
     void removeReplaced(io::Descriptor& old, QString at, bool setAside, const std::function<void()>& removed);
     bool discard();
     QString destination_;  // the place, for messages and the seam
