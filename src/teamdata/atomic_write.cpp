@@ -29,22 +29,23 @@ QString linkTarget(const QString& link) {
     return target.startsWith(QLatin1Char('/')) ? target : folderOf(link) + QLatin1Char('/') + target;
 }
 
-// A new temporary file beside `target`, open for writing. -1 with error set when it cannot be made.
-// It is ours while it is open: no other copy's cleanup of leftovers takes it (holdMade).
-int createTemp(const QString& target, QString& temp, int& error) {
+// A new temporary file beside `name` in the folder, open for writing. -1 with error set when it
+// cannot be made. It is ours while it is open: no other copy's cleanup of leftovers takes it
+// (holdMade). Close-on-exec, as every descriptor of ours: a program started meanwhile would hold
+// the lock on as long as it runs.
+int createTemp(const Folder& dir, const QString& name, QString& temp, int& error) {
     int fd = -1;
     error = untilFreeName([&] {
-        QByteArray pattern = tempPattern(target);
-        // Close-on-exec, as every descriptor of ours: a program started meanwhile would hold the
-        // lock on as long as it runs.
-        fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+        const QString made = tempNameOf(name);
+        const QByteArray at = native(made);
+        fd = ::openat(dir.fd(), at.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return errno;
-        if (!holdMade(fd, AT_FDCWD, pattern.constData())) {
+        if (!holdMade(fd, dir.fd(), at.constData())) {
             ::close(fd);
             fd = -1;
             return EEXIST;  // another copy's cleanup took it: a new one
         }
-        temp = QFile::decodeName(pattern);
+        temp = made;
         return 0;
     });
     return error ? -1 : fd;
@@ -53,11 +54,9 @@ int createTemp(const QString& target, QString& temp, int& error) {
 // The file is about to be replaced: its cached pages are let go before the new copy is written,
 // so writing a large file takes one copy's memory, not two (the new copy reuses the old one's
 // pages). Nothing changes on the disk.
-void dropCachedPages(const QString& file) {
-    const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
+void dropCachedPages(const Folder& dir, const QString& name) {
+    const Descriptor fd(::openat(dir.fd(), native(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() >= 0) ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 // Takes a leftover of ours away: a file, or a link itself (a kept second name of a link), never
@@ -163,13 +162,10 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
         if (second) return {false, second->words(), EIO};
     }
     Descriptor held;  // the temporary file's lock, until it is in place
-    if (WriteResult staged = stageTemp(path, target, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
+    const QString name = nameOf(target);
+    if (WriteResult staged = stageTemp(dir, path, name, links, fill, temp, nullptr, SyncNow::Yes, &held); !staged)
         return staged;
-    const QString name = nameOf(target), tempName = nameOf(temp);
-    if (!dir.isOpen()) {
-        removeName(temp);
-        return failure(QStringLiteral("Cannot replace"), path, dir.openError());
-    }
+    const QString& tempName = temp;
     // The old file is kept until the new one is on the disk, and put back should a step fail.
     Put put{tempName, name, path};
     put.old = Old::Kept;
@@ -295,40 +291,41 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 
 // A new file, or one that replaces a link, gets the usual permissions. `path` is the caller's
 // name, for messages.
-WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
-                      Written* written, SyncNow sync, Descriptor* held) {
-    struct stat st {};
+WriteResult stageTemp(const Folder& dir, const QString& path, const QString& name, LinkRule links, const Filler& fill,
+                      QString& temp, Written* written, SyncNow sync, Descriptor* held) {
     // A folder whose status cannot be read may well be there: its reason is said.
     int error = 0;
-    const Kind folder = kindOf(folderOf(target), error, Follow::Yes);
+    const Kind folder = kindOf(dir.path(), error, Follow::Yes);
     if (error && error != ENOTDIR) return failure(QStringLiteral("Cannot write"), path, error);
     if (folder != Kind::Folder)
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    const bool exists = links == LinkRule::ReplaceLink ? ::lstat(native(target).constData(), &st) == 0
-                                                       : ::stat(native(target).constData(), &st) == 0;
+    if (!dir.isOpen()) return failure(QStringLiteral("Cannot write"), path, dir.openError());
+    struct stat st {};
+    const bool exists = ::fstatat(dir.fd(), native(name).constData(), &st,
+                                  links == LinkRule::ReplaceLink ? AT_SYMLINK_NOFOLLOW : 0) == 0;
     if (exists && S_ISDIR(st.st_mode)) return failure(QStringLiteral("Cannot write"), path, EISDIR);
     // A device, a pipe or a socket stays what it is: renaming a file over it would take it from
     // every program that uses it.
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return {false, describe(QStringLiteral("Cannot write"), path, kNotRegular)};
     const bool regular = exists && S_ISREG(st.st_mode);
-    if (const int refused = regular ? unwritable(target, st) : 0)
+    if (const int refused = regular ? unwritable(dir.pathOf(name), st) : 0)
         return failure(QStringLiteral("Cannot write"), path, refused);
 
-    if (regular) dropCachedPages(target);
+    if (regular) dropCachedPages(dir, name);
 
     error = fileFaultAt(FileStep::CreateTemp, path);
-    const int fd = error ? -1 : createTemp(target, temp, error);
+    const int fd = error ? -1 : createTemp(dir, name, temp, error);
     if (fd < 0) return failure(QStringLiteral("Cannot write"), path, error);
     const auto fail = [&](const WriteResult& why) {
         ::close(fd);
-        removeName(temp);
+        dir.remove(temp);
         temp.clear();
         return why;
     };
     if (WriteResult filled = fill(fd, written); !filled) return fail(filled);
     if (sync == SyncNow::Yes)
-        if (WriteResult synced = syncNew(Made::File, fd, folderOf(temp), path); !synced) return fail(synced);
+        if (WriteResult synced = syncNew(Made::File, fd, dir, path); !synced) return fail(synced);
     error = fileFaultAt(FileStep::SetMode, path);
     if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
     if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
@@ -337,7 +334,7 @@ WriteResult stageTemp(const QString& path, const QString& target, LinkRule links
     if (::close(fd) != 0) {
         error = errno;
         if (held) held->reset();
-        removeName(temp);
+        dir.remove(temp);
         temp.clear();
         return failure(QStringLiteral("Cannot write"), path, error);
     }

@@ -76,11 +76,13 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 // Whether a staged file is synced at once, or later with the others of its change (which then
 // syncs them all before anything relies on them).
 enum class SyncNow { Yes, Later };
-// Writes a new temporary file beside `target`, with the permissions the file has (a new one those
-// of any new file), synced unless told to leave that to the caller. With `held`, the temporary
-// file's lock stays held there (holdMade) until the caller lets it go.
-WriteResult stageTemp(const QString& path, const QString& target, LinkRule links, const Filler& fill, QString& temp,
-                      Written* written = nullptr, SyncNow sync = SyncNow::Yes, Descriptor* held = nullptr);
+// Writes a new temporary file beside the folder's file `name`, made through the folder's handle
+// (`temp`: its name there), with the permissions the file has (a new one those of any new file),
+// synced (io::syncNew) unless told to leave that to the caller. With `held`, the temporary file's
+// lock stays held there (holdMade) until the caller lets it go. `path` names the file in failures.
+WriteResult stageTemp(const Folder& dir, const QString& path, const QString& name, LinkRule links, const Filler& fill,
+                      QString& temp, Written* written = nullptr, SyncNow sync = SyncNow::Yes,
+                      Descriptor* held = nullptr);
 // Gives the old file `name` of the folder a second name beside it (a temporary name, given in
 // `kept`): a link keeps its own second name as a link.
 bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error);

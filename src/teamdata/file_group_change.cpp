@@ -492,13 +492,13 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
     learnPrint(target);
     QString temp;
     Written written;
-    if (WriteResult staged = stageTemp(path, target, links, fill, temp, &written, SyncNow::Later); !staged)
+    if (WriteResult staged = stageTemp(dir_, path, line.name, links, fill, temp, &written, SyncNow::Later); !staged)
         return staged;
-    line.temp = nameOf(temp);
+    line.temp = temp;
     line.size = written.size;
     line.checksum = written.checksum;
     if (WriteResult added = add(path, line); !added) {
-        removeName(temp);
+        dir_.remove(temp);
         return added;
     }
     return {};
@@ -543,13 +543,13 @@ WriteResult FileGroupChange::writeRecord() {
     const QString record = inFolder(folder_, kUndoRecord);
     QString temp;
     if (WriteResult w =
-            stageTemp(record, record, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines_)}), temp);
+            stageTemp(dir_, record, kUndoRecord, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines_)}), temp);
         !w)
         return w;
-    Put put{nameOf(temp), kUndoRecord, record, FileStep::Replace, Over::No};
+    Put put{temp, kUndoRecord, record, FileStep::Replace, Over::No};
     put.what = QStringLiteral("Cannot write");
     const Placed placed = putInPlace(dir_, put);
-    if (placed.stands == Stands::Old) dir_.remove(nameOf(temp));
+    if (placed.stands == Stands::Old) dir_.remove(temp);
     return placed ? WriteResult{} : placed.failed;
 }
 

@@ -211,7 +211,6 @@ bool isSuffix(QStringView letters) {
 }
 }  // namespace
 
-QByteArray tempPattern(const QString& target) { return native(target + kTempMark) + "XXXXXX.tmp"; }
 
 QString tempNameOf(const QString& target) { return target + kTempMark + randomSuffix() + kTempEnd; }
 

@@ -153,7 +153,6 @@ std::optional<std::vector<Entry>> entriesIn(const QString& folder, QString* erro
 // the cleanups remove only names that carry it. An old file a save set aside before renaming its
 // new copy in (where a rename may be separate writes) ends in ".old" instead, so that a load
 // finding the file missing tells the old bytes from the new.
-QByteArray tempPattern(const QString& target);  // for mkstemps, the 4 letters ".tmp" after the X's
 QString tempNameOf(const QString& target);      // with six random letters
 QString setAsideNameOf(const QString& target);  // the same, ending ".old"
 bool isTempOf(const QString& name, const QString& target);

@@ -366,7 +366,7 @@ WriteResult NewFolder::checkMade() const {
 // What the folder gets before it is put in place: everything written synced, the permissions of
 // its place, and what it holds checked. `what` names a failure.
 WriteResult NewFolder::readyToPlace(mode_t mode, const QString& what) {
-    if (WriteResult synced = syncNew(Made::Folder, folder_.get(), parent_.path(), destination_); !synced)
+    if (WriteResult synced = syncNew(Made::Folder, folder_.get(), parent_, destination_); !synced)
         return synced;
     int error = fileFaultAt(FileStep::SetMode, destination_);
     if (!error && ::fchmod(folder_.get(), mode) != 0) error = errno;

@@ -81,20 +81,20 @@ bool renameIsSeveralWrites(const QString& folder) {
     return !type || *type == kFat || *type == kExFat || *type == kFuse;  // unknown: the safe answer
 }
 
-WriteResult syncNew(Made made, int fd, const QString& folder, const QString& path) {
+WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path) {
     const QString what = QStringLiteral("Cannot write");
     int error = fileFaultAt(made == Made::File ? FileStep::SyncTemp : FileStep::SyncAll, path);
     if (error) return failure(what, path, error);
     if (made == Made::Folder) {
         // syncfs reaches no FUSE server: the kernel does not pass it on.
-        if (onFuse(folder))
+        if (onFuse(in.path()))
             error = syncEach(fd);
         else if (::syncfs(fd) != 0)
             error = errno;
         return error ? failure(what, path, error) : WriteResult{};
     }
     if (::fsync(fd) != 0) return failure(what, path, errno);
-    return renameIsSeveralWrites(folder) ? syncFolderFor(folder, path, what) : WriteResult{};
+    return renameIsSeveralWrites(in.path()) ? in.sync(path, what) : WriteResult{};
 }
 
 Placed putInPlace(const Folder& dir, const Put& p) {
@@ -154,10 +154,10 @@ Placed putInPlace(const Folder& dir, const Put& p) {
             // Under a name of no data file: while it is written no cleanup takes it for a save's copy.
             QString temp;
             const WriteResult staged =
-                stageTemp(p.path, dir.pathOf(QStringLiteral(".korvane.placing")), LinkRule::ReplaceLink,
+                stageTemp(dir, p.path, QStringLiteral(".korvane.placing"), LinkRule::ReplaceLink,
                           copyFiller(p.path, dir.pathOf(from)), temp, nullptr, SyncNow::Yes, &copyHeld);
             if (!staged) return fail(staged.code ? staged.code : EIO, p.what);
-            from = nameOf(temp);
+            from = temp;
             r.copied = true;
         }
         error = p.over == Over::Yes ? dir.rename(from, p.to) : dir.renameNoReplace(from, p.to);

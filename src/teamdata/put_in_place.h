@@ -19,13 +19,13 @@ bool renameIsSeveralWrites(const QString& folder);
 bool onFuse(const QString& folder);
 
 // Makes what was written durable before it is put in place. A new file (open as `fd`, lying in
-// `folder`): its bytes, and where a rename is several writes its name too, so that a cut taking the
-// old name away alone leaves the whole copy for the load (FileStep::SyncTemp, SyncFolder). A new
-// folder (open as `fd`, its place in `folder`): everything written into it by one syncfs, which also
-// reports a write-back that failed since it was opened; on FUSE each file and folder by itself
-// (FileStep::SyncAll). A failure says "Cannot write" of `path`.
+// the folder `in`): its bytes, and where a rename is several writes its name too, so that a cut
+// taking the old name away alone leaves the whole copy for the load (FileStep::SyncTemp,
+// SyncFolder). A new folder (open as `fd`, its place in the folder `in`): everything written into
+// it by one syncfs, which also reports a write-back that failed since it was opened; on FUSE each
+// file and folder by itself (FileStep::SyncAll). A failure says "Cannot write" of `path`.
 enum class Made { File, Folder };
-WriteResult syncNew(Made made, int fd, const QString& folder, const QString& path);
+WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path);
 
 // Over what stands at the place, or only where nothing does (EEXIST).
 enum class Over { No, Yes };
