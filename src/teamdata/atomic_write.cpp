@@ -122,25 +122,6 @@ int removeLeftoversIn(const Folder& dir, const std::function<bool(const QString&
     return removed;
 }
 
-// Copies what is left of `in` into `out`, checked; `from` and `path` name them in a failure.
-WriteResult copyRest(int in, int out, const QString& from, const QString& path, Written* written) {
-    // A small file takes a small buffer: a copy of a team's many lineup files allocates little.
-    struct stat st {};
-    const qint64 size = ::fstat(in, &st) == 0 ? st.st_size : 0;
-    QByteArray buffer(static_cast<qsizetype>(std::clamp<qint64>(size + 1, 4096, 1 << 20)), Qt::Uninitialized);
-    int error = 0;
-    for (;;) {
-        const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
-        if (got < 0) return failure(QStringLiteral("Cannot read"), from, error);
-        if (got > 0) {
-            const QByteArrayView chunk(buffer.constData(), got);
-            if ((error = fileFaultAt(FileStep::WriteTemp, path)) != 0 || !writeFully(out, chunk, error))
-                return failure(QStringLiteral("Cannot write"), path, error);
-            if (written) written->add(chunk);
-        }
-        if (got < buffer.size()) return {};
-    }
-}
 
 enum class Leftovers { Leave, Remove };
 
@@ -217,6 +198,30 @@ void Written::add(QByteArrayView bytes) {
     checksum = checksumOf(bytes, checksum);
 }
 
+// In the kernel where it can (unless the bytes are counted), else through a buffer, from where it
+// stopped.
+WriteResult copyBytes(int in, int out, const QString& from, const QString& path, Written* written) {
+    int error = fileFaultAt(FileStep::WriteTemp, path);
+    while (!error && !written) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) return {};
+        if (n > 0 || errno == EINTR) continue;
+        // Not between these file systems: by hand.
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) error = errno;
+        break;
+    }
+    if (error) return failure(QStringLiteral("Cannot write"), path, error);
+    static thread_local QByteArray buffer(1 << 18, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
+        if (got < 0) return failure(QStringLiteral("Cannot read"), from, error);
+        const QByteArrayView chunk(buffer.constData(), got);
+        if (!writeFully(out, chunk, error)) return failure(QStringLiteral("Cannot write"), path, error);
+        if (written) written->add(chunk);
+        if (got < buffer.size()) return {};
+    }
+}
+
 Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts) {
     std::vector<QByteArrayView> all(parts);
     return [path, all](int fd, Written* written) -> WriteResult {
@@ -236,7 +241,7 @@ Filler copyFiller(const QString& path, const QString& from) {
         WriteResult unread;
         const int in = openCopySource(from, &unread);
         if (in < 0) return unread;
-        const WriteResult result = copyRest(in, fd, from, path, written);
+        const WriteResult result = copyBytes(in, fd, from, path, written);
         ::close(in);
         return result;
     };
@@ -259,7 +264,7 @@ Filler headFiller(const QString& path, const QString& target, QByteArrayView hea
             if (::lseek(in, head.size(), SEEK_SET) < 0)
                 result = failure(QStringLiteral("Cannot read"), path, errno);
             else
-                result = copyRest(in, fd, path, path, written);
+                result = copyBytes(in, fd, path, path, written);
         }
         ::close(in);
         return result;
@@ -386,7 +391,7 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
         return 0;
     });
     if (error) return false;
-    const WriteResult copied = copyRest(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
+    const WriteResult copied = copyBytes(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
     bool ok = copied.ok;
     if (!ok) error = copied.code ? copied.code : EIO;  // a full disk, a refused write: the system's own reason
     if (ok && (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fsync(out.get()) != 0)) {

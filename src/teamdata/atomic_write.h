@@ -64,6 +64,9 @@ struct Written {
 };
 quint32 checksumOf(QByteArrayView bytes, quint32 from = 0);
 
+// Copies what is left of the open file `in` into `out` (FileStep::WriteTemp, asked with `path`);
+// a failure names `from` or `path`, the side that failed.
+WriteResult copyBytes(int in, int out, const QString& from, const QString& path, Written* written = nullptr);
 // Puts the new bytes into the open temporary file; the failure names the file it concerns.
 using Filler = std::function<WriteResult(int fd, Written* written)>;
 Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts);

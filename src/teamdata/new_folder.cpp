@@ -78,31 +78,6 @@ bool removeTreeAt(int parent, const char* name, int fd, const QString& path, con
            removeEntry(parent, name, AT_REMOVEDIR, path);
 }
 
-// The bytes of a regular file into an open new file: in the kernel where it can, else through
-// a buffer. 0 or the errno; `readError` says which side failed.
-int copyBytes(int in, int out, bool& readError) {
-    readError = false;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0) return 0;
-        if (n > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return errno;
-        break;  // not between these file systems: by hand, from where it stopped
-    }
-    static thread_local QByteArray buffer(1 << 18, Qt::Uninitialized);
-    int error = 0;
-    for (;;) {
-        const qint64 got = readFully(in, buffer.data(), buffer.size(), error);
-        if (got < 0) {
-            readError = true;
-            return error;
-        }
-        if (got > 0 && !writeFully(out, QByteArrayView(buffer.constData(), got), error)) return error;
-        if (got < buffer.size()) return 0;
-    }
-}
-
 // Carries the entry `name` of the folder open as `from` into the folder open as `to`; `path` is
 // where it will be once the folder is in place. 0 or the errno.
 int carryEntry(int from, int to, const char* name, const QString& path) {
@@ -139,9 +114,7 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
     const int in = ::openat(from, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
     const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
-    int error = out < 0 ? errno : 0;
-    bool readError = false;
-    if (!error) error = copyBytes(in, out, readError);
+    int error = out < 0 ? errno : copyBytes(in, out, path, path).code;
     if (out >= 0 && ::close(out) != 0 && !error) error = errno;
     ::close(in);
     return error;
@@ -304,20 +277,14 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
     const int out = error ? -1
                           : ::openat(folder_.get(), native(name).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (!error && out < 0) error = errno;
-    bool readError = false;
-    if (!error) error = fileFaultAt(FileStep::WriteTemp, path);
-    if (!error) error = copyBytes(in, out, readError);
+    WriteResult copied = error || out < 0 ? failure(QStringLiteral("Cannot write"), path, error ? error : errno)
+                                          : copyBytes(in, out, from, path);
     struct stat st {};
-    if (!error && ::fstat(out, &st) != 0) error = errno;
-    if (out >= 0 && ::close(out) != 0 && !error) error = errno;
+    if (copied && ::fstat(out, &st) != 0) copied = failure(QStringLiteral("Cannot write"), path, errno);
+    if (out >= 0 && ::close(out) != 0 && copied) copied = failure(QStringLiteral("Cannot write"), path, errno);
     ::close(in);
-    if (!error) {
-        made_[native(name)] = {S_IFREG, st.st_size};
-        return {};
-    }
-    if (readError) return failure(QStringLiteral("Cannot read"), from, error);
-    return failure(QStringLiteral("Cannot write"), path, error);
+    if (copied) made_[native(name)] = {S_IFREG, st.st_size};
+    return copied;
 }
 
 WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
