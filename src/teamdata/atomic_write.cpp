@@ -376,21 +376,8 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
         return false;
     }
     QString copy;
-    Descriptor out;
-    error = untilFreeName([&] {
-        copy = tempNameOf(name);
-        const QByteArray made = native(copy);
-        const int fd =
-            ::openat(dir.fd(), made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return errno;
-        if (!holdMade(fd, dir.fd(), made.constData())) {
-            ::close(fd);
-            return EEXIST;  // another copy's cleanup took it: a new one
-        }
-        out.reset(fd);
-        return 0;
-    });
-    if (error) return false;
+    Descriptor out(createTemp(dir, name, copy, error));
+    if (out.get() < 0) return false;
     const WriteResult copied = copyBytes(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
     bool ok = copied.ok;
     if (!ok) error = copied.code ? copied.code : EIO;  // a full disk, a refused write: the system's own reason

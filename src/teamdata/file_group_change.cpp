@@ -666,13 +666,14 @@ WriteResult requireNoUnfinishedChange(const QString& teamFolder) {
     return {};
 }
 
-ChangeRecovery finishInterruptedChange(const QString& teamFolder, UnusableRecord rule) {
-    const QString folder = plainFolder(teamFolder);
-    // Opened once: whatever the folder is called meanwhile, the change is finished in it alone.
-    const Folder dir(folder);
+ChangeRecovery finishInterruptedChange(const QString& folder, UnusableRecord rule) {
+    return finishInterruptedChange(Folder(plainFolder(folder)), rule);
+}
+
+ChangeRecovery finishInterruptedChange(const Folder& dir, UnusableRecord rule) {
     if (!dir.isOpen()) {
         if (dir.openError() == ENOENT) return {};  // no folder, no change
-        return failed(failure(QStringLiteral("Cannot read"), folder, dir.openError()));
+        return failed(failure(QStringLiteral("Cannot read"), dir.path(), dir.openError()));
     }
     const QString changeRecord = dir.pathOf(kChangeRecord), undoRecord = dir.pathOf(kUndoRecord);
     int error = 0;
@@ -838,8 +839,10 @@ Judged putInPlace(const Folder& dir, const QString& name, const QStringList& cop
 }  // namespace
 
 TeamLeftovers removeTeamLeftovers(const QString& folder, const std::function<int(const QString&)>& recordLength) {
-    // Opened once: every name below is one of this folder, whatever it is called meanwhile.
-    const Folder dir(folder);
+    return removeTeamLeftovers(Folder(folder), recordLength);
+}
+
+TeamLeftovers removeTeamLeftovers(const Folder& dir, const std::function<int(const QString&)>& recordLength) {
     if (!dir.isOpen()) return {};
     TeamLeftovers result;
     // Found holding a file under two names (and said so then): nothing is written there until the

@@ -114,6 +114,9 @@ enum class UnusableRecord { SetAside, Leave };
 // links, or whose old and new files are both incomplete, is never acted on: by the rule it is
 // set aside (renamed, so the team opens) or left where it is.
 ChangeRecovery finishInterruptedChange(const QString& folder, UnusableRecord unusable = UnusableRecord::SetAside);
+// The same in the folder open where the work on it began: whatever it is called meanwhile, the
+// change is finished in it alone.
+ChangeRecovery finishInterruptedChange(const io::Folder& folder, UnusableRecord unusable = UnusableRecord::SetAside);
 
 // Whether the folder holds a change left unfinished (its record, whatever it holds). A folder
 // whose records cannot be looked for counts as holding one.
@@ -159,6 +162,8 @@ struct TeamLeftovers {
 // copies cannot be locked, keeps every copy and is listed in `missing`. Copies a live copy of the
 // program holds are its write in progress and stay, unlisted.
 TeamLeftovers removeTeamLeftovers(const QString& folder,
+                                  const std::function<int(const QString& name)>& recordLength = {});
+TeamLeftovers removeTeamLeftovers(const io::Folder& folder,
                                   const std::function<int(const QString& name)>& recordLength = {});
 
 }  // namespace kv

@@ -78,12 +78,6 @@ QString pathOf(int fd) {
 }
 }  // namespace
 
-WriteResult syncFolderFor(const QString& folder, const QString& path, const QString& what) {
-    int error = fileFaultAt(FileStep::SyncFolder, path);
-    if (!error) error = io::syncFolder(folder);
-    return error ? io::failure(what, path, error) : WriteResult{};
-}
-
 WriteResult makeFolder(const QString& folder) {
     int error = fileFaultAt(FileStep::MakeFolder, folder);
     if (!error && ::mkdir(io::native(folder).constData(), 0777) != 0) {
@@ -92,7 +86,7 @@ WriteResult makeFolder(const QString& folder) {
         if (error == EEXIST && io::kindOf(folder, seen, io::Follow::Yes) == io::Kind::Folder && !seen) error = 0;
     }
     if (error) return io::failure(QStringLiteral("Cannot write"), folder, error);
-    return syncFolderFor(io::folderOf(io::plainFolder(folder)), folder, QStringLiteral("Cannot write"));
+    return io::Folder(io::folderOf(io::plainFolder(folder))).sync(folder, QStringLiteral("Cannot write"));
 }
 
 namespace io {
@@ -319,10 +313,6 @@ int syncOpenFolder(int fd) {
 }
 }  // namespace
 
-int syncFolder(const QString& folder) {
-    const Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() < 0 ? errno : syncOpenFolder(fd.get());
-}
 
 Folder::Folder(QString path)
     : path_(std::move(path)), fd_(::open(native(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
@@ -363,7 +353,7 @@ int Folder::exchange(const QString& a, const QString& b) const {
 
 WriteResult Folder::sync(const QString& path, const QString& what) const {
     int error = fileFaultAt(FileStep::SyncFolder, path);
-    if (!error) error = syncOpenFolder(fd());
+    if (!error) error = isOpen() ? syncOpenFolder(fd()) : error_;
     return error ? failure(what, path, error) : WriteResult{};
 }
 

@@ -96,12 +96,6 @@ using FileCallWatch =
 // An empty function removes the watch. Tests only: the program has none.
 void watchFileCalls(FileCallWatch watch);
 
-// Flushes a folder's entries to the disk after a change of its names, through the seam
-// (FileStep::SyncFolder, asked with `path`): the one spelling of that step. A failure is reported
-// as `what` of `path`, with the errno in `code`.
-WriteResult syncFolderFor(const QString& folder, const QString& path,
-                          const QString& what = QStringLiteral("Cannot replace"));
-
 // Makes the folder (0777 less the process's mask; a folder already there is taken as it is) and
 // syncs the folder that holds it, so that its name is on the disk before anything relies on it,
 // as a file moved into it whose original then goes. Through the seam, asked with `folder`:
@@ -175,8 +169,6 @@ int openRegularForReading(const QByteArray& name, int& error, struct stat& st);
 WriteResult unopened(const QString& what, const QString& path, int error);
 // The source of a copy opened for reading, through the fault seam; -1 with *failed saying why.
 int openCopySource(const QString& from, WriteResult* failed);
-// Flushes the folder's entries to the disk; 0 or the errno.
-int syncFolder(const QString& folder);
 // Opens the folder `name` of the folder open as `parent`, never through a link: -1 and errno.
 int openFolderAt(int parent, const char* name);
 // 0 when the name is gone (or was not there), else the errno.
@@ -229,7 +221,9 @@ public:
     int remove(const QString& name) const;
     // What stands at the name (a link not followed), as kindOf.
     Kind kind(const QString& name, int& error) const;
-    // Its names flushed to the disk, through the seam as syncFolderFor.
+    // Its names flushed to the disk after a change of them, through the seam (FileStep::SyncFolder,
+    // asked with `path`): the one spelling of that step. A failure says `what` of `path`; a folder
+    // that could not be opened fails with its reason.
     WriteResult sync(const QString& path, const QString& what = QStringLiteral("Cannot replace")) const;
     // The same sync outside the seam, for a take-back whose failure changes nothing said: 0 or the errno.
     int flush() const;

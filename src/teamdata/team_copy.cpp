@@ -88,7 +88,7 @@ WriteResult makeFolders(const QString& folder) {
         if (WriteResult made = makeFolders(above); !made) return made;
     if (::mkdir(native(folder).constData(), 0777) == 0) {
         if (onFuse(above)) {
-            if (WriteResult synced = syncFolderFor(above, folder, QStringLiteral("Cannot write")); !synced)
+            if (WriteResult synced = Folder(above).sync(folder, QStringLiteral("Cannot write")); !synced)
                 return synced;
         }
     } else if (errno != EEXIST) {

@@ -125,14 +125,16 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
     // it can be (a step or a status read failed), the team is not opened: its files may be half
     // old, half new. A record that cannot be acted on is set aside and said once; it and every
     // file it names stay as they were left, and the team opens.
-    const ChangeRecovery finished = finishInterruptedChange(s.TeamFolder);
+    // Opened once: the recovery and the cleanup work in the folder the load began with.
+    const io::Folder team(io::plainFolder(s.TeamFolder));
+    const ChangeRecovery finished = finishInterruptedChange(team);
     result.secondName = finished.secondName;
     if (finished.failed()) return refuse(finished.why);
     if (finished.outcome == ChangeRecovery::Outcome::SetAside) result.unfinishedChange = finished.why;
     // A missing file whose stopped save left copies that cannot be put in place is neither made
     // anew nor written (it counts as unread): a file made empty would let the next cleanup take
     // the copies away.
-    const TeamLeftovers leftovers = removeTeamLeftovers(s.TeamFolder, madeFileRecordLength);
+    const TeamLeftovers leftovers = removeTeamLeftovers(team, madeFileRecordLength);
     for (const KeptCopies& missing : leftovers.missing) {
         result.missingFiles.push_back(missing);
         if (madeFileRecordLength(missing.name) > 0) s.UnreadableFiles << missing.name;
