@@ -422,5 +422,9 @@ TEST(ScheduleDelete, APowerCutOnFatLeavesTheGameWhollyThereOrWhollyGone) {
 
 TEST(ScheduleDelete, APowerCutOnFuseLeavesTheGameWhollyThereOrWhollyGone) { cutEachDelete(test::Disk::Fuse); }
 
+TEST(ScheduleDelete, APowerCutWithoutLinksLeavesTheGameWhollyThereOrWhollyGone) {
+    cutEachDelete(test::Disk::NoLinks);
+}
+
 }  // namespace
 }  // namespace kv

@@ -434,8 +434,10 @@ TEST(RecordFileWrite, APowerCutOnFatLeavesTheOldFileOrTheNewOneWholeOnceLoaded) 
 // FUSE (exfat-fuse, ntfs-3g, sshfs) may be such a disk: the save sets the old file aside there too.
 TEST(RecordFileWrite, APowerCutOnFuseLeavesTheOldFileOrTheNewOneWholeOnceLoaded) { cutEachSave(test::Disk::Fuse); }
 
-// The load that puts a stopped save's copy in place of its missing file on such a disk may itself
-// be cut: its rename could lose both names, so a copy of the copy goes in and the copy stays.
+TEST(RecordFileWrite, APowerCutWithoutLinksLeavesTheOldFileOrTheNewOneWhole) { cutEachSave(test::Disk::NoLinks); }
+
+// The load that puts a stopped save's copy in place of its missing file on such a disk (FAT, FUSE)
+// may itself be cut: its rename could lose both names, so a copy of the copy goes in and the copy stays.
 // Whatever the cut leaves, the next load ends with the file whole, the new bytes before the old.
 TEST(RecordFileWrite, APowerCutOnFatWhileTheLoadPutsACopyInPlaceLosesNothing) {
     TeamFolder t;
@@ -455,21 +457,23 @@ TEST(RecordFileWrite, APowerCutOnFatWhileTheLoadPutsACopyInPlaceLosesNothing) {
          {{"stats.dax.korvane~Ab12Cd.tmp", next}, {"stats.dax.korvane~Zz99Yy.old", old}},
          next},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir(t.path()).removeRecursively();
-        QDir().mkpath(t.path());
-        for (const auto& [name, bytes] : c.copies) t.write(name, bytes);
-        const int states = test::cutAtEachFileCall(
-            t.path(), [&] { EXPECT_EQ(load().putInPlace, QStringList{"stats.dax"}); },
-            [&](const test::CutState& cut) {
-                SCOPED_TRACE(cut.what.toStdString());
-                EXPECT_TRUE(load().missing.empty());
-                EXPECT_EQ(t.read("stats.dax"), c.placed);
-            },
-            test::Disk::Fat);
-        EXPECT_GT(states, 3);
-    }
+    for (const test::Disk disk : {test::Disk::Fat, test::Disk::Fuse})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(test::nameOf(disk));
+            QDir(t.path()).removeRecursively();
+            QDir().mkpath(t.path());
+            for (const auto& [name, bytes] : c.copies) t.write(name, bytes);
+            const int states = test::cutAtEachFileCall(
+                t.path(), [&] { EXPECT_EQ(load().putInPlace, QStringList{"stats.dax"}); },
+                [&](const test::CutState& cut) {
+                    SCOPED_TRACE(cut.what.toStdString());
+                    EXPECT_TRUE(load().missing.empty());
+                    EXPECT_EQ(t.read("stats.dax"), c.placed);
+                },
+                disk);
+            EXPECT_GT(states, 3);
+        }
 }
 
 // On FAT a save whose folder sync fails once its copy is renamed in is taken back without

@@ -1286,6 +1286,10 @@ TEST(TeamCopyPowerCut, OnFuseEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneW
     cutEachCopy(test::Disk::Fuse);
 }
 
+TEST(TeamCopyPowerCut, WithoutLinksEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheNewOneWhole) {
+    cutEachCopy(test::Disk::NoLinks);
+}
+
 namespace {
 
 // The calls told to the watch while it lives, in order.
