@@ -29,8 +29,6 @@ const QString kChangeRecord = QStringLiteral(".korvane.change");
 const QString kUndoRecord = QStringLiteral(".korvane.undo");
 const QString kAsideMark = QStringLiteral(".aside-");
 
-QString inFolder(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
-
 // The steps of playing a change forward or back, each through the fault seam, stopping at the
 // first that fails. Every name is changed through the folder's open handle, so a change only ever
 // changes names of the folder it began in. In the change itself a failure names the caller's file
@@ -433,7 +431,7 @@ FileGroupChange::~FileGroupChange() {
 void FileGroupChange::dropUnapplied() {
     for (ChangeLine& l : lines_) {
         for (QString* spare : {&l.temp, &l.kept}) {
-            if (!spare->isEmpty()) dir_.isOpen() ? dir_.remove(*spare) : removeName(inFolder(folder_, *spare));
+            if (!spare->isEmpty()) dir_.remove(*spare);
             spare->clear();
         }
     }
@@ -540,7 +538,7 @@ WriteResult FileGroupChange::writeRecord() {
     // Written beside its name and renamed there without replacing anything: a record at the
     // name (a link, or a change no one finished) is never written through or over. It says to
     // put the old files back until every new one is in place.
-    const QString record = inFolder(folder_, kUndoRecord);
+    const QString record = dir_.pathOf(kUndoRecord);
     QString temp;
     if (WriteResult w =
             stageTemp(dir_, record, kUndoRecord, LinkRule::ReplaceLink, bytesFiller(record, {recordText(lines_)}), temp);
@@ -656,7 +654,7 @@ WriteResult requireNoUnfinishedChange(const QString& teamFolder) {
     const QString folder = plainFolder(teamFolder);
     for (const QString& record : {kChangeRecord, kUndoRecord}) {
         int error = 0;
-        const Kind k = kindOf(inFolder(folder, record), error);
+        const Kind k = kindOf(folder + QLatin1Char('/') + record, error);
         if (error) return failure(QStringLiteral("Cannot change the files of"), folder, error);
         if (k != Kind::Missing)
             return {false, describe(QStringLiteral("Cannot change the files of"), folder,
@@ -786,7 +784,7 @@ enum class Judged { PutInPlace, Kept, Live };
 
 // Puts the newest copy of whole records in place of the missing file `name`, while every copy
 // is held; Kept when none may be.
-Judged putInPlace(const Folder& dir, const QString& name, const QStringList& copyNames, int recordLength) {
+Judged putNewestInPlace(const Folder& dir, const QString& name, const QStringList& copyNames, int recordLength) {
     std::vector<Copy> copies(static_cast<std::size_t>(copyNames.size()));
     for (std::size_t i = 0; i < copies.size(); ++i) {
         Copy& c = copies[i];
@@ -898,7 +896,7 @@ TeamLeftovers removeTeamLeftovers(const Folder& dir, const std::function<int(con
         }
         if (plain.isEmpty()) continue;
         const int length = unread || unseen || !recordLength ? 0 : recordLength(file);
-        const Judged judged = length > 0 ? putInPlace(dir, file, plain, length) : Judged::Kept;
+        const Judged judged = length > 0 ? putNewestInPlace(dir, file, plain, length) : Judged::Kept;
         if (judged == Judged::PutInPlace)
             result.putInPlace << file;
         else if (judged == Judged::Kept)

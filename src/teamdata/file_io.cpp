@@ -374,11 +374,6 @@ bool Folder::isFree(const QString& name) const {
     return ::fstatat(fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-int removeName(const QString& path) {
-    if (::unlink(native(path).constData()) != 0) return errno == ENOENT ? 0 : errno;
-    return 0;
-}
-
 QString randomSuffix() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString s;

@@ -171,8 +171,6 @@ WriteResult unopened(const QString& what, const QString& path, int error);
 int openCopySource(const QString& from, WriteResult* failed);
 // Opens the folder `name` of the folder open as `parent`, never through a link: -1 and errno.
 int openFolderAt(int parent, const char* name);
-// 0 when the name is gone (or was not there), else the errno.
-int removeName(const QString& path);
 // Six letters or digits, for a name of our own beside a file.
 QString randomSuffix();
 // Runs `attempt` until it answers anything but EEXIST (its fresh random name was taken), up to
