@@ -1,8 +1,8 @@
 #pragma once
 // The one checked atomic write: every file the program writes goes through it. The new bytes go
-// into a temporary file beside the file, are synced, get the old file's permissions and are
-// renamed over it; then the folder is synced. A failure at any step leaves the old file whole and
-// says why.
+// into a temporary file beside the file, are synced, get the old file's permissions and are put in
+// its place (io::putInPlace), the folder synced. A failure at any step leaves the old file whole
+// and says why.
 #include <QByteArrayView>
 #include <QString>
 #include <functional>

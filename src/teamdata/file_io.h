@@ -1,8 +1,8 @@
 #pragma once
 // The steps every read and write of the program's files is made of, each checked, and the one
-// seam through which tests make any of them fail. The record reads (recordfile.h), the checked
-// atomic write (atomic_write.h) and the change of several files (file_group_change.h) are built
-// from these.
+// seam through which tests make any of them fail. The one way things are put in place
+// (put_in_place.h), the record reads (recordfile.h), the checked atomic write (atomic_write.h), new
+// folders (new_folder.h) and the change of several files (file_group_change.h) are built from these.
 #include <sys/stat.h>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -102,7 +102,7 @@ void watchFileCalls(FileCallWatch watch);
 // FileStep::MakeFolder, then SyncFolder.
 WriteResult makeFolder(const QString& folder);
 
-// The pieces the three file units share.
+// The pieces the file units share.
 namespace io {
 
 inline const QString kNotRegular = QStringLiteral("it is not a regular file");

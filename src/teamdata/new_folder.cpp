@@ -347,7 +347,7 @@ WriteResult NewFolder::readyToPlace(mode_t mode, const QString& what) {
 // Anything else cannot be told: said so, with where the folders lie, and nothing is removed
 // (whichever lies under a hidden name goes at the next copy there). `old`: the earlier folder,
 // open (-1: none); `lockable`: the next copy can put a folder back (locks work).
-WriteResult NewFolder::settle(const Placed& p, int old, bool lockable) {
+WriteResult NewFolder::sayWhatStands(const Placed& p, int old, bool lockable) {
     if (p.fresh != hidden_) {  // marked whole
         hidden_ = p.fresh;
         whole_ = true;
@@ -397,7 +397,7 @@ WriteResult NewFolder::place() {
     Put put{hidden_, name_, destination_, FileStep::Replace, Over::No};
     put.what = QStringLiteral("Cannot write");
     put.fresh = folder_.get();
-    return settle(putInPlace(parent_, put), -1, false);
+    return sayWhatStands(putInPlace(parent_, put), -1, false);
 }
 
 WriteResult NewFolder::replace(const std::function<void()>& removed) {
@@ -420,7 +420,7 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     put.wholeName = [&] { return hiddenName(name_, kWholeMark, randomSuffix()); };
     put.asideName = [&] { return hiddenName(name_, kOldMark, randomSuffix()); };
     const Placed placed = putInPlace(parent_, put);
-    if (WriteResult said = settle(placed, old.get(), held == Ownership::Ours); !said) return said;
+    if (WriteResult said = sayWhatStands(placed, old.get(), held == Ownership::Ours); !said) return said;
     // A folder set aside is marked gone before its removal begins; one exchanged lies under the
     // new one's hidden name, which is never put back.
     removeReplaced(old, placed.aside, !placed.exchanged, removed);

@@ -61,7 +61,7 @@ public:
 private:
     WriteResult checkMade() const;
     WriteResult readyToPlace(mode_t mode, const QString& what);
-    WriteResult settle(const io::Placed& placed, int old, bool lockable);
+    WriteResult sayWhatStands(const io::Placed& placed, int old, bool lockable);
     QString where(const QString& name) const;
     void removeReplaced(io::Descriptor& old, QString at, bool setAside, const std::function<void()>& removed);
     bool discard();
