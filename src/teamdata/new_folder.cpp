@@ -70,12 +70,14 @@ bool removeContents(int fd, const QString& path, const Root& root, const std::fu
     return all;
 }
 
-// Removes the folder `name` of the folder open as `parent`, open as `fd`, with all it holds, while
-// that name still names it. True when it is gone.
-bool removeTreeAt(int parent, const char* name, int fd, const QString& path, const std::function<void()>& each) {
-    const Root root{parent, name, fd};
-    return stillNamed(parent, name, fd) && removeContents(fd, path, root, each) && stillNamed(parent, name, fd) &&
-           removeEntry(parent, name, AT_REMOVEDIR, path);
+// Removes the folder `name` of `parent`, open as `fd`, with all it holds, while that name still
+// names it. True when it is gone.
+bool removeTree(const Folder& parent, const QString& name, int fd, const std::function<void()>& each) {
+    const QByteArray at = native(name);
+    const Root root{parent.fd(), at.constData(), fd};
+    return stillNamed(parent.fd(), at.constData(), fd) && removeContents(fd, parent.pathOf(name), root, each) &&
+           stillNamed(parent.fd(), at.constData(), fd) &&
+           removeEntry(parent.fd(), at.constData(), AT_REMOVEDIR, parent.pathOf(name));
 }
 
 // Carries the entry `name` of the folder open as `from` into the folder open as `to`; `path` is
@@ -164,12 +166,6 @@ QString markGone(const Folder& parent, const QString& name, const QString& place
         !parent.sync(parent.pathOf(gone)))
         return {};
     return gone;
-}
-
-// Removes the folder `name` of `parent`, open as `fd`, with all it holds, while that name still
-// names it. True when it is gone.
-bool removeTree(const Folder& parent, const QString& name, int fd, const std::function<void()>& each) {
-    return removeTreeAt(parent.fd(), native(name).constData(), fd, parent.pathOf(name), each);
 }
 
 // Whether the leftover may be another name of a folder beside it: a rename on FAT cut short
