@@ -375,14 +375,11 @@ ChangeRecovery unusable(const Folder& dir, UnusableRecord rule, const QString& w
             int status = 0;
             return dir.kind(aside, status) == Kind::Missing ? status : EEXIST;
         });
-        ChangeSteps play{dir, nullptr, {}};
-        if (!error && play.switchRecord(QString(), record, aside) == ChangeSteps::Switch::NotDone)
-            return failed(play.result);
         if (error) return failed(failure(QStringLiteral("Cannot set aside"), path, error));
+        // Synced by the switch, so that no cut brings the record back beside the next change's.
+        ChangeSteps play{dir, nullptr, {}};
+        if (play.switchRecord(QString(), record, aside) != ChangeSteps::Switch::Done) return failed(play.result);
     }
-    // Synced, so that no cut brings the record back beside the next change's.
-    if (WriteResult synced = dir.sync(dir.path(), QStringLiteral("Cannot set aside the record in")); !synced)
-        return failed(synced);
     return {ChangeRecovery::Outcome::SetAside, why, {}};
 }
 
