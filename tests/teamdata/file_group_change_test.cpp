@@ -897,6 +897,29 @@ TEST(FileGroupChange, ARecordSetAsideWhereARenameIsSeveralWritesIsNeverLostToACu
     }
 }
 
+// A record that could not be set aside whole (on FAT its copy's sync failed and the copy could not
+// be taken away again, so both stand) is the recovery's failure: the team does not open as if the
+// record were out of the way, and the record stays under its name.
+TEST(FileGroupChange, ARecordNotSetAsideWholeIsAFailureAndStays) {
+    ScratchFolder home;
+    const QString team = home.path() + "Tigers";
+    const QByteArray damaged = "korvane change 2\nRE .. - ...abcdef.tmp - -\n";
+    layOut(team);
+    test::writeFile(team + "/.korvane.change", damaged);
+    test::setDiskUnder(team, test::Disk::Fat);
+    // The copy's own name is synced; the sync once it is renamed in fails, and so does its removal.
+    int syncs = 0;
+    setFileFault([&](FileStep step, const QString& path) {
+        if (step == FileStep::SyncFolder && path.contains(".aside-") && ++syncs > 1) return EIO;
+        return step == FileStep::Remove ? EIO : 0;
+    });
+    const ChangeRecovery r = finishInterruptedChange(team);
+    setFileFault({});
+    test::setDiskUnder({}, test::Disk::Ext4);
+    EXPECT_TRUE(r.failed()) << r.why.toStdString();
+    EXPECT_EQ(allFiles(team).at(".korvane.change"), damaged);
+}
+
 // A record set aside keeps what it names, at this load and the next: "the files are as they
 // were left" stays true.
 TEST(FileGroupChange, ARecordSetAsideKeepsWhatItNames) {
