@@ -80,15 +80,15 @@ struct Placed {
     explicit operator bool() const { return stands == Stands::New; }
 };
 
-// Puts `from` at `to` through the folder's handle. Where a rename is one write (ext4), with the old
-// one kept it is exchanged with what stands there, else renamed over it. Where a rename is several
-// writes (FAT, exFAT, FUSE), or the file system cannot exchange, no rename takes away the only
-// name of what is needed: a folder is first renamed to a mark saying it is whole (its name synced),
-// what stands at the place is set aside under a name of ours (synced) and the new one renamed to
-// the free place; a source still needed goes in as a copy. A step that fails is taken back where
-// that moves nothing needed by its only name: what stood put back (after the move in, on such disks,
-// a file as a copy, a folder not at all), or the new one renamed back. What stands afterwards is read,
-// not assumed (Placed::stands).
+// Puts `from` at `to` through the folder's handle. Where a rename is one write (ext4) a folder kept
+// is exchanged with what stands there, and a file is renamed over it, a kept one keeping a second
+// name (a link). Where a rename is several writes (FAT, exFAT, FUSE), or the file system cannot
+// exchange, no rename takes away the only name of what is needed: a folder is first renamed to a
+// mark saying it is whole (its name synced), what stands at the place and is kept is set aside under
+// a name of ours (synced) and the new one renamed to the free place; a source still needed goes in
+// as a copy. A step that fails is taken back where that moves nothing needed by its only name: what
+// stood put back (after the move in, on such disks, a file as a copy, a folder not at all), or the
+// new one renamed back. What stands afterwards is then known as `put.judge` says (Placed::stands).
 Placed putInPlace(const Folder& dir, const Put& put);
 
 }  // namespace kv::io
