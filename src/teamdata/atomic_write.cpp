@@ -29,28 +29,6 @@ QString linkTarget(const QString& link) {
     return target.startsWith(QLatin1Char('/')) ? target : folderOf(link) + QLatin1Char('/') + target;
 }
 
-// A new temporary file beside `name` in the folder, open for writing. -1 with error set when it
-// cannot be made. It is ours while it is open: no other copy's cleanup of leftovers takes it
-// (holdMade). Close-on-exec, as every descriptor of ours: a program started meanwhile would hold
-// the lock on as long as it runs.
-int createTemp(const Folder& dir, const QString& name, QString& temp, int& error) {
-    int fd = -1;
-    error = untilFreeName([&] {
-        const QString made = tempNameOf(name);
-        const QByteArray at = native(made);
-        fd = ::openat(dir.fd(), at.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return errno;
-        if (!holdMade(fd, dir.fd(), at.constData())) {
-            ::close(fd);
-            fd = -1;
-            return EEXIST;  // another copy's cleanup took it: a new one
-        }
-        temp = made;
-        return 0;
-    });
-    return error ? -1 : fd;
-}
-
 // The file is about to be replaced: its cached pages are let go before the new copy is written,
 // so writing a large file takes one copy's memory, not two (the new copy reuses the old one's
 // pages). Nothing changes on the disk.
@@ -319,8 +297,7 @@ WriteResult stageTemp(const Folder& dir, const QString& path, const QString& nam
 
     if (regular) dropCachedPages(dir, name);
 
-    error = fileFaultAt(FileStep::CreateTemp, path);
-    const int fd = error ? -1 : createTemp(dir, name, temp, error);
+    const int fd = makeOurs(dir, Made::File, [&] { return tempNameOf(name); }, FileStep::CreateTemp, path, temp, error);
     if (fd < 0) return failure(QStringLiteral("Cannot write"), path, error);
     const auto fail = [&](const WriteResult& why) {
         ::close(fd);
@@ -376,7 +353,8 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
         return false;
     }
     QString copy;
-    Descriptor out(createTemp(dir, name, copy, error));
+    Descriptor out(makeOurs(dir, Made::File, [&] { return tempNameOf(name); }, FileStep::CreateTemp, dir.pathOf(name),
+                            copy, error));
     if (out.get() < 0) return false;
     const WriteResult copied = copyBytes(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
     bool ok = copied.ok;

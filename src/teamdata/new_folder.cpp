@@ -218,30 +218,10 @@ NewFolder::NewFolder(QString destination)
         error_ = refused.error;
         return;
     }
-    int error = fileFaultAt(FileStep::MakeFolder, destination_);
-    if (!error && !parent_.isOpen()) error = parent_.openError();
-    bool first = true;
-    if (!error) error = untilFreeName([&] {
-        if (!std::exchange(first, false))
-            if (const int fault = fileFaultAt(FileStep::MakeFolder, destination_)) return fault;
-        const QString name = hiddenName(name_, kNewMark, randomSuffix());
-        const QByteArray made = native(name);
-        if (::mkdirat(parent_.fd(), made.constData(), 0700) != 0) return errno;
-        const int fd = openFolderAt(parent_.fd(), made.constData());
-        if (fd < 0) {
-            const int opened = errno;
-            ::unlinkat(parent_.fd(), made.constData(), AT_REMOVEDIR);
-            return opened;
-        }
-        // Another copy's cleanup took it between its making and the lock: that one goes.
-        if (!holdMade(fd, parent_.fd(), made.constData())) {
-            ::close(fd);
-            return EEXIST;
-        }
-        folder_.reset(fd);
-        hidden_ = name;
-        return 0;
-    });
+    int error = parent_.isOpen() ? 0 : parent_.openError();
+    if (!error)
+        folder_.reset(makeOurs(parent_, Made::Folder, [&] { return hiddenName(name_, kNewMark, randomSuffix()); },
+                               FileStep::MakeFolder, destination_, hidden_, error));
     if (!error) return;
     error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error));
 }

@@ -97,6 +97,36 @@ WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path) {
     return renameIsSeveralWrites(in.path()) ? in.sync(path, what) : WriteResult{};
 }
 
+int makeOurs(const Folder& dir, Made made, const std::function<QString()>& nameFor, FileStep step,
+             const QString& path, QString& name, int& error) {
+    int fd = -1;
+    error = untilFreeName([&] {
+        if (const int fault = fileFaultAt(step, path)) return fault;
+        const QString next = nameFor();
+        const QByteArray at = native(next);
+        if (made == Made::Folder) {
+            if (::mkdirat(dir.fd(), at.constData(), 0700) != 0) return errno;
+            if ((fd = openFolderAt(dir.fd(), at.constData())) < 0) {
+                const int opened = errno;
+                ::unlinkat(dir.fd(), at.constData(), AT_REMOVEDIR);
+                return opened;
+            }
+        } else if ((fd = ::openat(dir.fd(), at.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)) <
+                   0) {
+            return errno;
+        }
+        // Another copy's cleanup took it between its making and the lock: another one.
+        if (!holdMade(fd, dir.fd(), at.constData())) {
+            ::close(fd);
+            fd = -1;
+            return EEXIST;
+        }
+        name = next;
+        return 0;
+    });
+    return error ? -1 : fd;
+}
+
 Placed putInPlace(const Folder& dir, const Put& p) {
     Placed r;
     r.fresh = p.from;

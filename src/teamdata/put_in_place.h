@@ -27,6 +27,13 @@ bool onFuse(const QString& folder);
 enum class Made { File, Folder };
 WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path);
 
+// Makes a new file (open for writing) or folder of ours in the folder under a fresh marked name
+// (`nameFor`; `name` gets it), locked from its making (holdMade), so no other copy's cleanup takes
+// it; the seam is asked before each try (`step`, with `path`). Close-on-exec, as every descriptor of
+// ours: a program started meanwhile would hold the lock on. -1 with error set when it cannot be made.
+int makeOurs(const Folder& dir, Made made, const std::function<QString()>& nameFor, FileStep step,
+             const QString& path, QString& name, int& error);
+
 // Over what stands at the place, or only where nothing does (EEXIST).
 enum class Over { No, Yes };
 // What stands at the place: gone once the new one is in (the caller keeps what it needs of it
