@@ -263,11 +263,11 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
     return copied;
 }
 
-WriteResult NewFolder::carryIn(const QString& folder, const QString& name) {
+WriteResult NewFolder::carryIn(const QString& name) {
     const QString path = destination_ + QLatin1Char('/') + name;
     if (hidden_.isEmpty()) return {false, error_};
     const QByteArray entry = native(name);
-    const Descriptor from(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor from(openFolderAt(parent_.fd(), native(name_).constData()));
     int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), entry.constData(), path);
     struct stat st {};
     if (!error && ::fstatat(folder_.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;

@@ -38,10 +38,10 @@ public:
     // A new file `name` in the folder with the bytes of `from` (a regular file, read through a
     // link). Failures name the file as it will be at its place.
     WriteResult copyIn(const QString& from, const QString& name);
-    // The entry `name` of `folder` (a file, a link, a folder with all it holds) carried into the
-    // folder as it is: hard links where the file system has them, else copies. `folder` stays
-    // as it was.
-    WriteResult carryIn(const QString& folder, const QString& name);
+    // The entry `name` of the folder at its place (a file, a link, a folder with all it holds),
+    // opened through the folder both lie in, carried into the new folder as it is: hard links where
+    // the file system has them, else copies. The folder at the place stays as it was.
+    WriteResult carryIn(const QString& name);
 
     // Syncs what was written, gives the folder the permissions of one made as usual and renames
     // it into place, never over anything that is there. Fails only when nothing was placed, or

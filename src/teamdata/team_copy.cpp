@@ -155,7 +155,7 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
             if (!carried(e, written, carryData)) continue;
             // What cannot be told is not left behind unseen.
             if (e.error) return failedWith(problem(e));
-            if (WriteResult kept = staging.carryIn(destination, e.name); !kept) return failedWith(kept.error);
+            if (WriteResult kept = staging.carryIn(e.name); !kept) return failedWith(kept.error);
         }
         const auto removed = [&] { tell(progress, done = std::min(done + 1, total - 1), total); };
         if (WriteResult replaced = staging.replace(removed); !replaced) return failedWith(replaced.error);
