@@ -224,11 +224,7 @@ Placed putInPlace(const Folder& dir, const Put& p) {
         if (error) return fail(error, cannot);
         r.fresh = from = whole;
         // Until the mark is on the disk what stands at the place stays there.
-        if (WriteResult synced = dir.sync(p.path); !synced) {
-            r.failed = synced;
-            r.stands = Stands::Old;
-            return r;
-        }
+        if (WriteResult synced = dir.sync(p.path); !synced) return after(synced, true);
     }
     error = untilFreeName([&] {
         const QString aside = p.asideName ? p.asideName() : setAsideNameOf(p.to);
