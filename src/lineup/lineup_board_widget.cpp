@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "lineup/lineup_controller.h"
+#include "shell/step_bar.h"
 #include "shell/window.h"
 #include "teamdata/text.h"
 
@@ -151,9 +152,9 @@ void setPointSize(QLabel* l, double size, bool bold = false, bool underline = fa
 // The inning scroll bar. A step that asks the save question first ends the mouse press on the
 // arrow as its release would: the question box takes the real release, and a press left running
 // would keep repeating the step (and the question) under the box.
-class InningBar : public QScrollBar {
+class InningBar : public StepBar {
 public:
-    using QScrollBar::QScrollBar;
+    using StepBar::StepBar;
     void endPress() {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);

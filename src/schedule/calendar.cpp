@@ -16,6 +16,7 @@
 
 #include "schedule/month_printout.h"
 #include "shell/app.h"
+#include "shell/step_bar.h"
 #include "shell/trigger_label.h"
 #include "teamdata/dates.h"
 
@@ -149,7 +150,7 @@ void CalendarWindow::buildControls() {
         cells_.at(static_cast<std::size_t>(k)) = cell;
     }
 
-    hscrDate = new QScrollBar(Qt::Horizontal, this);
+    hscrDate = new StepBar(Qt::Horizontal, this);
     hscrDate->setObjectName(QStringLiteral("hscrDate"));
     hscrDate->setGeometry(px(630), px(2100), px(1455), px(240));
     hscrDate->setRange(CalendarGrid::kFirstPosition, CalendarGrid::kLastPosition);
