@@ -259,7 +259,7 @@ struct StatsWindows {
     double openFilter() {
         return secondsUntilPainted(win::GameFilter, [&] { stats->Command6_Click(); });
     }
-    // The Game Filter's Cancel: the game shown before comes back.
+    // The Game Filter's Cancel: the Stats Manager stays on the game it shows.
     void cancelFilter() {
         if (GameFilterWindow* f = filter()) f->Command2_Click();
         Session::settle();

@@ -246,7 +246,6 @@ void TeamStatGraph::Command3_Click() {
 
 void TeamStatGraph::Command4_Click() {
     TeamState& s = app.state;
-    s.FilterSavedGameIndex = static_cast<qint16>(cb1->currentIndex());
     cb1->setCurrentIndex(0);
     if (Window* filter = app.windows.loaded(win::GameFilter)) filter->hide();
     app.windows.show(win::GameFilter);

@@ -435,23 +435,14 @@ bool TeamManager::saveAdmin() {
 
 bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtinnings && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        QString typed = key->text();
-        switch (key->key()) {
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Delete: return false;
-            case Qt::Key_Backspace: typed = QStringLiteral("\b"); break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: typed = QStringLiteral("\r"); break;
-            case Qt::Key_Escape: typed = QStringLiteral("\x1b"); break;
-            default: break;
+        // A key that types a character leaves exactly one digit from 5 to 9; every other key
+        // (Return, Tab, Escape, Backspace, the arrows) keeps its own meaning.
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).category() != QChar::Other_Control) {
+            setBox(txtinnings, QString());
+            setBox(txtinnings, QString(inningsKeyDigit(typed.at(0))));
+            return true;
         }
-        if (typed.isEmpty()) return false;  // no character: arrows and the like
-        // Any character leaves exactly one digit from 5 to 9.
-        setBox(txtinnings, QString());
-        setBox(txtinnings, QString(inningsKeyDigit(typed.at(0))));
-        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -459,10 +450,11 @@ bool TeamManager::eventFilter(QObject* watched, QEvent* event) {
         auto among = [watched](const std::vector<QLineEdit*>& boxes) {
             return std::find(boxes.begin(), boxes.end(), watched) != boxes.end();
         };
-        if ((among(teamBoxes_) || among(playerBoxes_)) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        const bool teamBox = among(teamBoxes_) || watched == txtinnings;
+        if ((teamBox || among(playerBoxes_)) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             // In a team box, with nothing of a new player entered, Return stores the team alone:
             // no player was begun, so none lacks a name.
-            if (among(teamBoxes_) && !cmdsavenew->isHidden() && !newPlayerBegun())
+            if (teamBox && !cmdsavenew->isHidden() && !newPlayerBegun())
                 saveTeamPart();
             else
                 (cmdsavenew->isHidden() ? Command6 : cmdsavenew)->click();  // a disabled Save does nothing

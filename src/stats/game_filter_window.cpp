@@ -265,7 +265,7 @@ void GameFilterWindow::cmdApply_Click() {
 }
 
 void GameFilterWindow::Command2_Click() {
-    statsScreen(app).selectGame(app.state.FilterSavedGameIndex);
+    statsScreen(app).filterCancelled();
     unloadSelf();
 }
 

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "shell/app.h"
 #include "shell/bindings.h"
@@ -313,23 +315,31 @@ void StatsManager::unlock() {
     lblGNotes->setEnabled(true);
 }
 
-void StatsManager::cboGame_Click() {
-    TeamState& s = app.state;
-    tclick->hide();
-    s.GridLoading = 1;
-    const int index = cboGame->currentIndex();
-    auto stayOnShownGame = [&] {
+void StatsManager::nameShownItem() {
+    {
         const QSignalBlocker quiet(cboGame);
         cboGame->setCurrentIndex(shownIndex_);
-        s.GridLoading = 0;
-    };
+    }
+    tclick->setVisible(shownIndex_ < 0);
+}
+
+void StatsManager::cboGame_Click() {
+    TeamState& s = app.state;
+    const int index = cboGame->currentIndex();
     if (index == 0) {
-        // Unsaved edits are asked about before the totals can replace them.
-        if (!askSave()) return stayOnShownGame();
-        grid_->gameFilterShown = true;
+        // Choosing the filter opens it and changes nothing else: the box goes on naming what the
+        // grid shows, a game still to edit and save under its own name, until Apply puts the
+        // totals there; a cancelled filter leaves both as they are.
+        nameShownItem();
         app.windows.show(win::GameFilter);
         return;
     }
+    tclick->hide();
+    s.GridLoading = 1;
+    auto stayOnShownGame = [&] {
+        nameShownItem();
+        s.GridLoading = 0;
+    };
     if (index < 0 || index + 1 > keys_.GameListIds.size()) {
         s.GridLoading = 0;
         return;
@@ -429,8 +439,6 @@ void StatsManager::cpgraph_Click() {
 }
 
 void StatsManager::Command6_Click() {
-    if (!askSave()) return;
-    app.state.FilterSavedGameIndex = static_cast<qint16>(std::max(cboGame->currentIndex(), 0));
     selectGame(0);
     if (Window* filter = app.windows.loaded(win::GameFilter)) filter->hide();
     app.windows.show(win::GameFilter);
@@ -460,9 +468,50 @@ void StatsManager::Label10_Change() {
     if (const auto page = app.windows.vars<StatsManagerHooks>(win::StatsManager).page) page(true);
 }
 
+std::optional<int> StatsManager::steppedGame(const QEvent* event) const {
+    // The games are items 1 on; item 0 opens the Game Filter and is reached only by choosing it.
+    const int last = cboGame->count() - 1;
+    const int now = cboGame->currentIndex();
+    enum { Back, On, First, Last } step;
+    if (event->type() == QEvent::Wheel) {
+        const int turned = static_cast<const QWheelEvent*>(event)->angleDelta().y();
+        if (turned == 0) return std::nullopt;
+        step = turned > 0 ? Back : On;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() & Qt::AltModifier) return std::nullopt;  // Alt+Down opens the list
+        switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_PageUp: step = Back; break;
+            case Qt::Key_Down:
+            case Qt::Key_PageDown: step = On; break;
+            case Qt::Key_Home: step = First; break;
+            case Qt::Key_End: step = Last; break;
+            default: return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (last < 1) return now;
+    switch (step) {
+        case Back: return now <= 1 ? now : now - 1;
+        case On: return now < 1 ? 1 : std::min(now + 1, last);
+        case First: return 1;
+        case Last: return last;
+    }
+    return now;
+}
+
 bool StatsManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboGame && event->type() == QEvent::Show && !isAncestorOf(QApplication::focusWidget()))
         cboGame->setFocus(Qt::OtherFocusReason);
+    if (watched == cboGame) {
+        if (const std::optional<int> to = steppedGame(event)) {
+            if (*to != cboGame->currentIndex()) selectGame(*to);
+            event->accept();
+            return true;
+        }
+    }
     if ((watched == txtGNotes || watched == txtGNotes->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
         txtGNotes_DblClick();
         return true;
@@ -525,17 +574,29 @@ void StatsManager::applyFilter(const QString& from, const QString& to, const QSt
 
 void StatsManager::showFilteredTotals() { Label6->bump(); }
 
+void StatsManager::filterCancelled() { nameShownItem(); }
+
 void StatsManager::setFilterDescription(const QString& text) {
     Label7->setText(text);
     // An opponent's name and two dates can be longer than the band: the text is drawn smaller
     // rather than cut.
     Label7->setFont(fittedFont(font(), text, Label7->width()));
     Label7->setToolTip(text);
-    Label7->show();
+    Label7->setVisible(shownIndex_ <= 0);  // over a game kept by a failed save it says nothing
 }
 
 void StatsManager::ShowFilteredTotals() {
     TeamState& s = app.state;
+    // The totals replace the game shown: its unsaved edits are asked about first, and a failed
+    // save keeps the game, its edits and its name in the box.
+    if (shownIndex_ > 0 && !askSave()) return;
+    {
+        const QSignalBlocker quiet(cboGame);
+        cboGame->setCurrentIndex(0);
+    }
+    tclick->hide();
+    shownIndex_ = 0;
+    grid_->gameFilterShown = true;
     Wins = Losses = Ties = 0;
     s.DataChanged = 0;
     AppBusyPointer busy;

@@ -4,6 +4,7 @@
 // graphs and the Game Filter. What other windows read of it goes through StatsScreen.
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "shell/manager_window.h"
 #include "stats/game_lists.h"
@@ -78,6 +79,7 @@ public:
     void applyFilter(const QString& from, const QString& to, const QString& opponent, const QString& gameType) override;
     void showFilteredTotals() override;
     void setFilterDescription(const QString& text) override;
+    void filterCancelled() override;
 
     // The grid and the line score behind the widgets (the filtered totals fill them too).
     StatsGrid& grid() { return *grid_; }
@@ -97,6 +99,11 @@ protected:
 private:
     // The visible Save; false when it failed or was refused (the edits stay, DataChanged 1).
     bool saveShown(bool closing);
+    // The box back on the item whose game or totals the grid shows (the prompt where none).
+    void nameShownItem();
+    // Where a stepping key (the arrows, Page Up and Down, Home, End) or the wheel takes the box:
+    // from game to game, never onto the Game Filter.
+    std::optional<int> steppedGame(const QEvent* event) const;
     // The question with its beep; false when Yes ran a Save that failed.
     bool askSave();
     void unlock();
@@ -113,7 +120,7 @@ private:
     qint16 ShownGameId = 0;
     int ShownRecordIndex = 0;
     bool GridUnlocked = false;
-    int shownIndex_ = -1;  // the combo item whose game the grid shows
+    int shownIndex_ = -1;  // the combo item the grid shows: a game, 0 the totals, -1 nothing yet
 
     QLabel* Label13 = nullptr;
     QComboBox* cboGame = nullptr;

@@ -45,6 +45,8 @@ public:
     virtual void showFilteredTotals() = 0;
     // Label7 shown, with the applied filter's description.
     virtual void setFilterDescription(const QString& text) = 0;
+    // The Game Filter closed without Apply: the combo names again what the grid shows.
+    virtual void filterCancelled() = 0;
 
     // The filtered totals, counted when they are shown.
     virtual qint16 wins() const = 0;

@@ -145,13 +145,12 @@ struct TeamState {
     Table<StatsGameEntry> StatsGames;
     qint16 StatsGameCount = 0;
     // Handed between the Stats Manager, the Game Filter and the two graph windows: the stat shown
-    // (a stat button index), a pending hand-over, the player handed over, the game combo index
-    // saved when a graph opens and the one a cancelled filter goes back to.
+    // (a stat button index), a pending hand-over, the player handed over and the game combo index
+    // saved when a graph opens.
     qint16 GraphStatIndex = 0;
     qint16 GraphSwitchPending = 0;
     qint16 GraphPlayerIndex = 0;
     qint16 SavedGameListIndex = 0;
-    qint16 FilterSavedGameIndex = 0;
     // The team graph: its point order (TeamGraphOrder), kept across openings; whether it is open
     // and waiting for the game filter; whether the Print Graph dialog has been opened from it.
     qint16 GraphSortMostToLeast = 0;
@@ -169,7 +168,7 @@ struct TeamState {
     // The Game Filter: the chosen type (GameTypeFilter: 0 all, 2 regular, 3 playoff, 4
     // tournament), whether the recount on activation and a month range keep to it, a recount due
     // when the dialog is next activated, the games the last counting let pass, and the applied
-    // filter's description (the game list index its Cancel puts back is FilterSavedGameIndex).
+    // filter's description. A cancelled filter leaves the Stats Manager on what it shows.
     qint16 FilterGameType = 0;
     qint16 FilterTypeActive = 0;
     qint16 FilterRecountOnShow = 0;

@@ -72,14 +72,15 @@ TEST_F(EscapeKey, ClosesEveryWindowOfItsOwnAsItsClosingButtonDoes) {
     }
 }
 
-// The Game Filter's Cancel puts back the game the Stats Manager showed before the filter; so does
-// Escape.
-TEST_F(EscapeKey, InTheGameFilterPutsBackTheGameShownBefore) {
+// While the Game Filter is open the Stats Manager's game box names the game its grid shows, and
+// Escape, as Cancel, leaves both on it.
+TEST_F(EscapeKey, InTheGameFilterLeavesTheGameShown) {
     openAsAUserDoes(win::GameFilter);
     WindowDriver stats = ui(win::StatsManager);
-    ASSERT_NE(stats.text(QStringLiteral("cboGame")), QStringLiteral("Hawks at Tigers"));
+    EXPECT_EQ(stats.text(QStringLiteral("cboGame")), QStringLiteral("Hawks at Tigers"));
     pressEscapeIn(win::GameFilter, "Command2");
     EXPECT_EQ(stats.text(QStringLiteral("cboGame")), QStringLiteral("Hawks at Tigers"));
+    EXPECT_EQ(stats.text(QStringLiteral("Laway")), QStringLiteral("Hawks"));
 }
 
 // ---- Escape on the questions ----

@@ -1021,3 +1021,220 @@ TEST_F(KeyboardJourney, TheLineupManagersAltSSavesTheFieldPositions) {
 }
 
 }  // namespace kv::test
+
+namespace kv::test {
+
+// Return in Innings/Game saves as in every other box of the Team Manager and keeps the figure
+// typed; Escape and Tab type nothing there either. Only a key that types a character becomes a
+// digit from 5 to 9.
+TEST_F(KeyboardJourney, ReturnInInningsPerGameSavesTheFigureTyped) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Team Manager"));
+    WindowDriver team = ui(QStringLiteral("frmTeam"));
+    team.fireTimer(QStringLiteral("Timer1"));
+    const QString admin = programFolder() + QStringLiteral("Tigers/") + TeamFile::TeamInfo;
+    const auto storedInnings = [&] {
+        TeamInfoRecord r;
+        const QByteArray bytes = readFile(admin);
+        std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), TeamInfoRecord::Length),
+                  r.bytes.begin());
+        return r.get(TeamInfoRecord::InningsPerGame);
+    };
+
+    ASSERT_TRUE(tabTo("txtinnings"));
+    press(Qt::Key_7);
+    EXPECT_EQ(team.text(QStringLiteral("txtinnings")), "7");
+    press(Qt::Key_Return);
+    EXPECT_EQ(team.text(QStringLiteral("txtinnings")), "7");
+    EXPECT_EQ(storedInnings(), 7);
+    EXPECT_EQ(state().InningsPerGame, 7);
+    EXPECT_EQ(state().DataChanged, 0);
+    EXPECT_EQ(focusName(), "txtinnings");
+
+    press(Qt::Key_3);  // below 5: 5
+    EXPECT_EQ(team.text(QStringLiteral("txtinnings")), "5");
+    press(Qt::Key_8);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(team.text(QStringLiteral("txtinnings")), "8");
+    press(Qt::Key_Tab);
+    EXPECT_NE(focusName(), "txtinnings");
+    EXPECT_EQ(team.text(QStringLiteral("txtinnings")), "8");
+    ASSERT_TRUE(tabTo("Textleague"));
+    press(Qt::Key_Return);  // Return in another team box stores the innings shown
+    EXPECT_EQ(storedInnings(), 8);
+    EXPECT_EQ(team.text(QStringLiteral("txtinnings")), "8");
+}
+
+// The keys that step a list box (Down, Up, Page Down, Page Up, Home, End) step the Stats
+// Manager's games; the Game Filter, the list's first item, opens only when chosen: by its
+// letter, or by Return on it in the open list.
+TEST_F(KeyboardJourney, TheStepKeysStepTheGamesAndTheFilterOpensOnlyWhenChosen) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Stats Manager"));
+    WindowDriver stats = ui(QStringLiteral("frmBatStats"));
+    stats.fireTimer(QStringLiteral("Timer1"));
+    ASSERT_EQ(focusName(), "cboGame");
+    const struct {
+        Qt::Key key;
+        const char* game;
+        const char* away;
+    } steps[] = {
+        {Qt::Key_Down, "Hawks at Tigers", "Hawks"},   {Qt::Key_Down, "Tigers at Owls", "Owls"},
+        {Qt::Key_Down, "Tigers at Owls", "Owls"},     {Qt::Key_Up, "Hawks at Tigers", "Hawks"},
+        {Qt::Key_Up, "Hawks at Tigers", "Hawks"},     {Qt::Key_PageDown, "Tigers at Owls", "Owls"},
+        {Qt::Key_PageUp, "Hawks at Tigers", "Hawks"}, {Qt::Key_End, "Tigers at Owls", "Owls"},
+        {Qt::Key_Home, "Hawks at Tigers", "Hawks"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        press(step.key);
+        EXPECT_EQ(stats.text(QStringLiteral("cboGame")), step.game);
+        EXPECT_EQ(stats.text(QStringLiteral("Laway")), step.away);
+        EXPECT_FALSE(app->windows.isLoaded(win::GameFilter));
+        EXPECT_EQ(focusName(), "cboGame");
+    }
+
+    // Chosen by its letter: the filter opens, and the box goes on naming the game shown.
+    press(Qt::Key_G);
+    ASSERT_TRUE(app->windows.isLoaded(win::GameFilter));
+    EXPECT_EQ(stats.text(QStringLiteral("cboGame")), "Hawks at Tigers");
+    app->windows.unload(win::GameFilter);
+    WindowDriver::flush();
+
+    // Chosen in the open list with Return.
+    auto* games = stats.find<QComboBox>(QStringLiteral("cboGame"));
+    games->setFocus();
+    games->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return games->view()->isVisible(); }));
+    QTest::keyClick(games->view(), Qt::Key_Home);
+    QTest::keyClick(games->view(), Qt::Key_Return);
+    WindowDriver::flush();
+    EXPECT_TRUE(app->windows.isLoaded(win::GameFilter));
+    EXPECT_EQ(stats.text(QStringLiteral("cboGame")), "Hawks at Tigers");
+}
+
+// The Stats Manager's game box names the game its date, line score and grid show, and an edit
+// and Save go into that game, after every way into the Game Filter (its button, the list's item,
+// the player graph's view button, the team graph's Filter) and every way out (Apply, Cancel,
+// Escape); after Apply it reads "Game Filter" over the locked totals. Each way out after the
+// first comes with a filter applied earlier.
+TEST_F(KeyboardJourney, TheGameBoxAndTheGridNameOneGameThroughEveryWayIntoTheFilterAndOut) {
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui().menu(QStringLiteral("Window/Stats Manager"));
+    WindowDriver stats = ui(QStringLiteral("frmBatStats"));
+    WindowDriver filter = ui(win::GameFilter);
+    stats.fireTimer(QStringLiteral("Timer1"));
+    struct Game {
+        QString item, away, date;
+        qint16 id;
+    };
+    std::vector<Game> games{{QStringLiteral("Hawks at Tigers"), QStringLiteral("Hawks"), {}, 1},
+                            {QStringLiteral("Tigers at Owls"), QStringLiteral("Owls"), {}, 2}};
+    for (Game& g : games) {
+        stats.pickRow(QStringLiteral("cboGame"), g.item);
+        g.date = stats.text(QStringLiteral("Ldate"));
+    }
+    // A figure typed into the game named, saved: it lands in that game's record.
+    int figure = 0;
+    const auto expectOneGame = [&] {
+        const QString named = stats.text(QStringLiteral("cboGame"));
+        auto* cell = stats.find<QLineEdit>(QStringLiteral("T3_1"));
+        if (named == QLatin1String("Game Filter")) {
+            EXPECT_EQ(stats.text(QStringLiteral("Laway")), "");
+            EXPECT_TRUE(cell->isReadOnly());
+            EXPECT_TRUE(stats.find(QStringLiteral("Command1"))->isHidden());
+            EXPECT_TRUE(stats.find(QStringLiteral("Command4"))->isHidden());
+            EXPECT_FALSE(stats.text(QStringLiteral("Label7")).isEmpty());
+            return;
+        }
+        const auto g = std::find_if(games.begin(), games.end(), [&](const Game& x) { return x.item == named; });
+        ASSERT_NE(g, games.end()) << named.toStdString();
+        EXPECT_EQ(stats.text(QStringLiteral("Laway")), g->away);
+        EXPECT_EQ(stats.text(QStringLiteral("Ldate")), g->date);
+        ASSERT_FALSE(cell->isReadOnly());
+        ASSERT_EQ(state().ManagerState, ManagerView::Batting);
+        stats.type(QStringLiteral("T3_1"), QString::number(++figure));
+        EXPECT_EQ(state().DataChanged, 1);
+        stats.click(stats.find(QStringLiteral("Command1"))->isHidden() ? QStringLiteral("Command4")
+                                                                       : QStringLiteral("Command1"));
+        EXPECT_EQ(state().DataChanged, 0);
+        const GameStatsRecord* saved = nullptr;
+        for (const GameStatsRecord& r : state().gameStatsRecords())
+            if (r.get(GameStatsRecord::GameId) == g->id) saved = &r;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->get(GameStatsRecord::StrikeOuts, 1), figure);
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> in;
+    } waysIn[] = {
+        {"the Filter button", [&] { stats.click(QStringLiteral("Command6")); }},
+        {"the list's Game Filter",
+         [&] {
+             auto* box = stats.find<QComboBox>(QStringLiteral("cboGame"));
+             box->setFocus();
+             box->showPopup();
+             QTest::keyClick(box->view(), Qt::Key_Home);
+             QTest::keyClick(box->view(), Qt::Key_Return);
+             WindowDriver::flush();
+         }},
+        {"the player graph's Batting Stats",
+         [&] {
+             stats.click(QStringLiteral("Command3"));  // fielding
+             stats.click(QStringLiteral("cpgraph"));
+             ui(win::PlayerGraph).click(QStringLiteral("Command3"));
+         }},
+        {"the team graph's Filter",
+         [&] {
+             stats.click(QStringLiteral("Command5"));
+             ui(win::TeamGraph).click(QStringLiteral("Command4"));
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> out;
+    } waysOut[] = {
+        {"Apply",
+         [&] {
+             filter.click(QStringLiteral("cmdAllrounds"));
+             filter.click(QStringLiteral("cmdApply"));
+         }},
+        {"Cancel", [&] { filter.click(QStringLiteral("Command2")); }},
+        {"Escape",
+         [&] {
+             filter.window().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&filter.window()));
+             QWidget* focus = QApplication::focusWidget();
+             QTest::keyClick(focus && filter.window().isAncestorOf(focus) ? focus : &filter.window(), Qt::Key_Escape);
+         }},
+    };
+    for (const auto& out : waysOut) {
+        for (const auto& in : waysIn) {
+            SCOPED_TRACE(std::string(in.name) + ", then " + out.name);
+            for (const QString& graph : {win::PlayerGraph, win::TeamGraph})
+                if (app->windows.isLoaded(graph)) app->windows.unload(graph);
+            WindowDriver::flush();
+            stats.pickRow(QStringLiteral("cboGame"), QStringLiteral("Tigers at Owls"));
+            ASSERT_EQ(stats.text(QStringLiteral("Laway")), "Owls");
+            in.in();
+            ASSERT_TRUE(filter.isOpen());
+            expectOneGame();                // while the filter is open
+            if (!filter.isOpen()) in.in();  // a Save closes the filter: opened again the same way
+            ASSERT_TRUE(filter.isOpen());
+            out.out();
+            WindowDriver::flush();
+            const Window* left = app->windows.loaded(win::GameFilter);
+            EXPECT_FALSE(left && left->isVisible());
+            expectOneGame();
+        }
+    }
+}
+
+}  // namespace kv::test

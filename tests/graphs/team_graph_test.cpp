@@ -184,7 +184,6 @@ TEST_F(TeamGraphTest, FilterThenApplyRedrawsWithTheFilterCaption) {
     OpenTeamGraph(*app);
     ui().click("c1_2");
     ui().click("Command4");
-    EXPECT_EQ(state().FilterSavedGameIndex, 1);
     EXPECT_EQ(stats->selected, std::vector<int>{0});
     EXPECT_TRUE(app->windows.loaded(win::GameFilter) && app->windows.loaded(win::GameFilter)->isVisible());
     EXPECT_EQ(graph()->windowTitle(), QStringLiteral("Batting Stats - All Games"));
@@ -459,11 +458,10 @@ TEST_F(TeamGraphTest, PrintGraphClosesWithItsGraph) {
 }
 
 }  // namespace
-TEST_F(TeamGraphTest, FilterThenCancelPutsTheGameBackAndTellsTheGraphNothing) {
+TEST_F(TeamGraphTest, FilterThenCancelTellsTheStatsManagerAndNotTheGraph) {
     OpenTeamGraph(*app);
     const QString caption = graph()->windowTitle();
     ui().click("Command4");
-    EXPECT_EQ(state().FilterSavedGameIndex, 1);
     EXPECT_EQ(stats->selected, std::vector<int>{0});
     const QString filterCaption = graph()->windowTitle();
     EXPECT_NE(filterCaption, caption);
@@ -471,8 +469,8 @@ TEST_F(TeamGraphTest, FilterThenCancelPutsTheGameBackAndTellsTheGraphNothing) {
     test::WindowDriver(*app, win::GameFilter).click("Command2");  // Cancel
     test::WindowDriver::flush();
     EXPECT_FALSE(app->windows.isLoaded(win::GameFilter));
-    EXPECT_EQ(stats->selected, (std::vector<int>{0, 1}));  // the Stats Manager is back on the game
-    EXPECT_EQ(graph()->windowTitle(), filterCaption);      // and the graph hears nothing of it
+    EXPECT_EQ(stats->cancels, 1);                      // the Stats Manager names its game again
+    EXPECT_EQ(graph()->windowTitle(), filterCaption);  // and the graph hears nothing of it
     EXPECT_EQ(state().GraphSwitchPending, 0);
 }
 

@@ -92,8 +92,8 @@ TEST(RosterTexts, ListRows) {
 
 TEST(RosterInnings, KeyFilterLeavesOneDigitFromFiveToNine) {
     const std::pair<QChar, QChar> cases[] = {
-        {u'3', u'5'}, {u'x', u'9'}, {u'\b', u'5'}, {u'\r', u'5'},         {u'5', u'5'},
-        {u'7', u'7'}, {u'9', u'9'}, {u':', u'9'},  {QChar(0x00E9), u'9'},
+        {u'3', u'5'}, {u'x', u'9'}, {u' ', u'5'}, {u'5', u'5'},
+        {u'7', u'7'}, {u'9', u'9'}, {u':', u'9'}, {QChar(0x00E9), u'9'},
     };
     for (auto [typed, digit] : cases) EXPECT_EQ(inningsKeyDigit(typed), digit) << int(typed.unicode());
 }

@@ -92,14 +92,27 @@ TEST_F(TeamManagerTest, InningsBoxTakesOneDigitFromFiveToNine) {
     open();
     QLineEdit* innings = ui.find<QLineEdit>("txtinnings");
     const std::pair<int, const char*> keys[] = {
-        {Qt::Key_3, "5"}, {Qt::Key_X, "9"}, {Qt::Key_Backspace, "5"}, {Qt::Key_7, "7"}, {Qt::Key_Return, "5"}};
+        {Qt::Key_3, "5"}, {Qt::Key_X, "9"}, {Qt::Key_Space, "5"}, {Qt::Key_7, "7"}};
     for (auto [key, shown] : keys) {
         QTest::keyClick(innings, static_cast<Qt::Key>(key));
         EXPECT_EQ(innings->text(), shown) << key;
     }
     EXPECT_EQ(s().DataChanged, 1);
 
-    // The Delete key still empties it; empty innings are stored as 0.
+    // A key that types no character keeps its own meaning: Return saves the figure typed, as in
+    // every other box; Backspace takes the digit away.
+    QTest::keyClick(innings, Qt::Key_Return);
+    EXPECT_EQ(innings->text(), "7");
+    EXPECT_EQ(s().InningsPerGame, 7);
+    EXPECT_EQ(read("admin.dax").left(2), QByteArray("\x07\0", 2));
+    EXPECT_EQ(s().DataChanged, 0);
+    QTest::keyClick(innings, Qt::Key_End);
+    QTest::keyClick(innings, Qt::Key_Backspace);
+    EXPECT_EQ(innings->text(), "");
+    QTest::keyClick(innings, Qt::Key_6);
+    EXPECT_EQ(innings->text(), "6");
+
+    // The Delete key empties it too; empty innings are stored as 0.
     QTest::keyClick(innings, Qt::Key_Home);
     QTest::keyClick(innings, Qt::Key_Delete);
     EXPECT_EQ(innings->text(), "");

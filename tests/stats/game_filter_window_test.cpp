@@ -57,6 +57,7 @@ public:
         description = text;
         calls << QStringLiteral("setFilterDescription");
     }
+    void filterCancelled() override { calls << QStringLiteral("filterCancelled"); }
     int index = -1;
 };
 
@@ -228,13 +229,12 @@ TEST(GameFilterWindow, ACalendarPickIsCountedWhenTheCalendarCloses) {
     EXPECT_EQ(w.app->state.DatePickChange, DatePickNotice::None);
 }
 
-TEST(GameFilterWindow, CancelShowsTheSavedGameAgainAndUnloads) {
+TEST(GameFilterWindow, CancelTellsTheStatsManagerAndUnloads) {
     FilterWindow w;
-    w.app->state.FilterSavedGameIndex = 2;
     w.app->windows.show(win::GameFilter);
     w.dlg().click("Command3");
     w.dlg().click("Command2");
-    EXPECT_EQ(w.stats().calls, QStringList{"selectGame 2"});
+    EXPECT_EQ(w.stats().calls, QStringList{"filterCancelled"});
     test::WindowDriver::flush();
     EXPECT_FALSE(w.app->windows.isLoaded(win::GameFilter));
     // The next opening starts afresh.

@@ -255,14 +255,33 @@ TEST(StatsManager, TheQuestionOnAGamePickSavesTheGameLeftOrDropsItsEdits) {
     }
 }
 
-TEST(StatsManager, PickingTheGameFilterAsksFirst) {
+// Choosing the Game Filter opens it and leaves the game shown, named and editable; the save
+// question comes when Apply's totals replace the game.
+TEST(StatsManager, TheGameFilterLeavesTheGameNamedUntilItsTotalsReplaceIt) {
     Manager m;
     m.open().selectGame(1);
     m.type("T6", 1, "2");
-    m.f.expect(kSaveQuestion, MsgResult::Yes);
+    m.ui().click("Command1");
+    m.type("T6", 2, "1");
     m.w().selectGame(0);
-    EXPECT_EQ(m.s().GameStatsCount, 1);
-    EXPECT_TRUE(m.f.app->windows.isLoaded(win::GameFilter));
+    ASSERT_TRUE(m.f.app->windows.isLoaded(win::GameFilter));
+    EXPECT_EQ(m.w().gameIndex(), 1);
+    EXPECT_EQ(m.w().awayName(), "Owls");
+    EXPECT_EQ(m.cell("T6", 2), "1");
+    EXPECT_EQ(m.s().DataChanged, 1);
+    m.type("T6", 1, "3");  // still the game's, counted as an edit
+    EXPECT_EQ(m.cell("T6", 3), "4");
+
+    m.f.ui(win::GameFilter).click("cmdAllrounds");
+    m.f.expect(kSaveQuestion, MsgResult::Yes);
+    m.f.ui(win::GameFilter).click("cmdApply");
+    m.f.platform.verify();
+    ASSERT_EQ(m.s().GameStatsCount, 1);
+    EXPECT_EQ(m.s().GameStats(1).get(R::Walks, 1), 3);
+    EXPECT_EQ(m.s().GameStats(1).get(R::Walks, 2), 1);
+    EXPECT_EQ(m.w().gameIndex(), 0);
+    EXPECT_EQ(m.w().gameText(), "Game Filter");
+    EXPECT_EQ(m.w().awayName(), "");
 }
 
 TEST(StatsManager, AFailedSaveKeepsTheGameAndItsEditsAndSaysWhy) {

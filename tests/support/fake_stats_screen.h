@@ -96,6 +96,8 @@ public:
     }
     void showFilteredTotals() override { ++totalsShown; }
     void setFilterDescription(const QString& text) override { filter = text; }
+    void filterCancelled() override { ++cancels; }
+    int cancels = 0;  // every filterCancelled
 };
 
 }  // namespace kv::test
