@@ -224,15 +224,34 @@ QString leftOutMessage(const QString& letters, qsizetype width, qsizetype pastWi
     return parts.join(u' ');
 }
 
-KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters) {
+namespace {
+
+// The edit's place in the text before, when the text after is that text with the place replaced
+// and the cursor after what went in.
+bool editWentThere(const QString& before, const QString& after, qsizetype cursor, EditPlace at) {
+    if (at.from < 0 || at.from > at.to || at.to > before.size()) return false;
+    const qsizetype tail = before.size() - at.to;
+    return after.size() >= at.from + tail && cursor == after.size() - tail &&
+           QStringView(after).left(at.from) == QStringView(before).left(at.from) &&
+           QStringView(after).right(tail) == QStringView(before).right(tail);
+}
+
+}  // namespace
+
+KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters,
+                      std::optional<EditPlace> replaced) {
     cursor = std::clamp<qsizetype>(cursor, 0, after.size());
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype tail = 0;
-    while (tail < shorter && tail < after.size() - cursor &&
-           after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
-        ++tail;
-    qsizetype head = 0;
-    while (head < shorter - tail && after[head] == before[head]) ++head;
+    qsizetype head = 0, tail = 0;
+    if (replaced && editWentThere(before, after, cursor, *replaced)) {
+        head = replaced->from;
+        tail = before.size() - replaced->to;
+    } else {
+        const qsizetype shorter = std::min(before.size(), after.size());
+        while (tail < shorter && tail < after.size() - cursor &&
+               after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
+            ++tail;
+        while (head < shorter - tail && after[head] == before[head]) ++head;
+    }
     // A character in two halves is kept or put in whole.
     if (head > 0 && after[head - 1].isHighSurrogate()) --head;
     if (tail > 0 && after[after.size() - tail].isLowSurrogate()) --tail;
@@ -317,6 +336,16 @@ StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit, Letters letter
     connect(box, &QLineEdit::inputRejected, this, [this, box] {
         if (!refusal_.isEmpty()) sayRefused(box, refusal_);
     });
+    // The box tells its selection and cursor after each edit, before the next one comes. An input
+    // method's text moves the cursor before the edit is checked: the place before it stands.
+    const auto notePlace = [this, box] {
+        if (box->text() != previous_) return;
+        editPlace_ = box->hasSelectedText() ? EditPlace{box->selectionStart(), box->selectionEnd()}
+                                            : EditPlace{box->cursorPosition(), box->cursorPosition()};
+    };
+    notePlace();
+    connect(box, &QLineEdit::selectionChanged, this, notePlace);
+    connect(box, &QLineEdit::cursorPositionChanged, this, notePlace);
     box->installEventFilter(this);
 }
 
@@ -328,7 +357,7 @@ QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
     refusal_.clear();
     // A text the window writes (setText clears the modified mark) stands whole.
     if (!box_->isModified() || settling_) return Acceptable;
-    const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, letters_);
+    const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, letters_, editPlace_);
     if (!edit.leftOut()) return Acceptable;
     const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_, edit.pastFigure);
     // Nothing of the edit can go in: the box stays as it was.

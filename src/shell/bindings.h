@@ -26,8 +26,11 @@
 namespace kv {
 
 // What a box keeps of an edit, given its text before and after and the cursor after what the edit
-// put in. What both texts share at either end is kept (what follows the cursor was there
-// before, and a character is never split from its other half); of what the edit put in, only the
+// put in. Where the edit went is the part of the text before that it replaced (`replaced`: the
+// selection, or the cursor with none) when the texts agree with that; else what both texts share
+// at either end is kept (what follows the cursor was there before, and a character is never split
+// from its other half). So a figure pasted over a selected one starting with the same digit is
+// taken whole as pasted, never read from its second character. Of what the edit put in, only the
 // letters the box takes and only as many as the width leaves room for beside the rest: the head
 // of a paste stays. A text over the width, written by the window, can so be shortened but never
 // lengthened by an edit.
@@ -46,7 +49,11 @@ struct KeptEdit {
     qsizetype pastFigure = 0; // in a figure, the characters after the letter that ended it
     bool leftOut() const { return !letters.isEmpty() || pastWidth > 0 || pastFigure > 0; }
 };
-KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters);
+struct EditPlace {
+    qsizetype from = 0, to = 0;  // the part of the text before that the edit replaced
+};
+KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cursor, qsizetype width, Letters letters,
+                      std::optional<EditPlace> replaced = std::nullopt);
 
 // What a whole number's box shows once left: the number its text reads as, rounded as Save
 // rounds it (halves to the even neighbour: "2.5" shows 2, "3.5" shows 4). Nothing for a text
@@ -100,6 +107,7 @@ private:
     mutable QString refusal_;   // what an edit refused whole says
     mutable QString leftOut_;   // what an edit taken in part says, once its text is in
     mutable std::optional<KeptPart> keptPart_;
+    EditPlace editPlace_;  // where the box's next edit goes: its selection, or its cursor
     mutable bool settling_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -474,6 +475,80 @@ TEST_F(StoredLettersJourney, AFigureWithAPointShowsAndStoresItsNumber) {
     for (const Case& c : from(win::TeamManager)) enter(c);
     ui(win::TeamManager).click("Command6");
     expectStored(from(win::TeamManager));
+}
+
+// One rule for a figure pasted into a schedule score and into a stats cell, whatever the box held
+// and however the text comes (Ctrl+V, the context menu's Paste, an input method): the figure ends
+// where it cannot go on, and the box says the rest. Over a selected 7, "7中😀8€9" is 7 in both,
+// never 78.
+TEST_F(StoredLettersJourney, APastedFigureEndsWhereItCannotGoOnInAScoreAndAStatsCellAlike) {
+    startTigers();
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto said = [main] {
+        const QLabel* notice = refusalNotice(main);
+        return notice && notice->isVisible() ? notice->text() : QString();
+    };
+    const QString pasted = QStringLiteral("7中\U0001F6008€9");
+    const struct {
+        const char* how;
+        std::function<void(QLineEdit*)> put;
+    } ways[] = {
+        {"Ctrl+V",
+         [&](QLineEdit* box) {
+             QApplication::clipboard()->setText(pasted);
+             QTest::keySequence(box, QKeySequence::Paste);
+         }},
+        {"the context menu's Paste",
+         [&](QLineEdit* box) {
+             QApplication::clipboard()->setText(pasted);
+             box->paste();
+         }},
+        {"an input method",
+         [&](QLineEdit* box) {
+             QInputMethodEvent commit;
+             commit.setCommitString(pasted);
+             QApplication::sendEvent(box, &commit);
+         }},
+    };
+    const auto pasteInto = [&](QLineEdit* box) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.how);
+            clickOnScreen(box);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keySequence(box, QKeySequence::SelectAll);
+            WindowDriver::typeKeys(box, QStringLiteral("7"));
+            ASSERT_EQ(box->text(), "7");
+            QTest::keySequence(box, QKeySequence::SelectAll);
+            way.put(box);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(box->text(), "7");
+            EXPECT_EQ(said(), leftOutMessage(QStringLiteral("中"), 3, 0, Letters::Digits, 4));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(box->text(), "7");
+        }
+    };
+
+    WindowDriver schedule = ui(win::ScheduleManager);
+    ui().menu("Window/Schedule Manager");
+    schedule.pickRow("lstSchedule", 0);
+    {
+        SCOPED_TRACE("the schedule's score");
+        pasteInto(schedule.find<QLineEdit>("txtAScore"));
+    }
+    schedule.click("Command7");
+    EXPECT_EQ(firstRecord<ScheduleEntry>(TeamFile::Schedule).get(ScheduleEntry::TeamScore), 7);
+
+    WindowDriver stats = ui(win::StatsManager);
+    ui().menu("Window/Stats Manager");
+    stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers"));
+    {
+        SCOPED_TRACE("a stats cell");
+        pasteInto(stats.find<QLineEdit>(arrayName(QStringLiteral("T3"), 1)));
+    }
+    stats.click("Command1");
+    EXPECT_EQ(firstRecord<GameStatsRecord>(TeamFile::Stats).get(GameStatsRecord::StrikeOuts, 1), 7);
 }
 
 }  // namespace

@@ -229,6 +229,14 @@ TEST(KeepWhatFits, TakesTheBoxsLettersWholeCharactersAndTheWidth) {
         EXPECT_EQ(edit.pastFigure, c.pastFigure);
         EXPECT_EQ(edit.cursor, c.text.size() - c.afterCursor);
     }
+    // Pasted over a selected "7", a figure is read from its own first character, not from past the
+    // 7 both texts begin with ("78" would join digits across the letters).
+    const KeptEdit over = keepWhatFits(QStringLiteral("7"), QStringLiteral("7中") + grin + QStringLiteral("8€9"), 7, 3,
+                                       Letters::Digits, EditPlace{0, 1});
+    EXPECT_EQ(over.text, "7");
+    EXPECT_EQ(over.letters, QStringLiteral("中"));
+    EXPECT_EQ(over.pastFigure, 4);
+    EXPECT_EQ(over.cursor, 1);
     EXPECT_EQ(notAFigureMessage(QStringLiteral("x.x"), Letters::Decimal),
               "This figure takes only digits and one decimal point: \"x\", \".\" were left out.");
     EXPECT_EQ(leftOutMessage(QStringLiteral("."), 3, 0, Letters::Digits),
