@@ -1,7 +1,7 @@
 #pragma once
 // After any window of the program closes while it has the keyboard (a dialog, a message box, a
 // file or print dialog), the keyboard lands on a control of the window beneath: the window
-// active then, else the last one shown that is still up (the one that opened it, at last the main
+// active then, else the one beneath it as it closed (the one that opened it, at last the main
 // window), on the control that had the focus there, else its first control. A window that closes
 // after the user left the program takes nothing back from the program the user went to.
 #include <QList>
