@@ -1,10 +1,12 @@
 #include "shell/app.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
+#include "shell/focus_keeper.h"
 #include "shell/held_key_text.h"
 #include "shell/window.h"
 #include "teamdata/new_folder.h"
@@ -15,6 +17,7 @@ namespace kv {
 App::App(Platform& p, AppFolders f)
     : platform(p), windows(*this), folders(std::move(f)), heldKeyText_(std::make_unique<HeldKeyText>()) {
     if (QCoreApplication* qapp = QCoreApplication::instance()) qapp->installEventFilter(heldKeyText_.get());
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) focusKeeper_ = std::make_unique<FocusKeeper>();
 }
 
 App::~App() = default;

@@ -14,6 +14,7 @@ namespace kv {
 
 struct WriteResult;
 class HeldKeyText;
+class FocusKeeper;
 
 struct AppFolders {
     QString program;  // team folders and Teams.ini; ends with "/"
@@ -45,6 +46,8 @@ public:
 private:
     // No box of any window takes a letter typed with Alt or Ctrl.
     std::unique_ptr<HeldKeyText> heldKeyText_;
+    // After any window or box closes, the keyboard is on a control of the window beneath.
+    std::unique_ptr<FocusKeeper> focusKeeper_;
 };
 
 // The unsaved-changes question of the managers. Beeps first when asked to; DataChanged is 0

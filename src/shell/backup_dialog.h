@@ -19,11 +19,11 @@ public:
 protected:
     // Where the last backup went; the folder shown when none ran.
     QString folderToRemember() const override;
+    // One box with each team and why, the disk named full where it is.
+    void sayFailures(const CopyOutcome& outcome) override;
 
 private:
     QPushButton* Command1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
     QStringList LocalTeamNames;
     QString BackupDestination;
 };

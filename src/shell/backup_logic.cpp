@@ -100,8 +100,18 @@ QString failedCopyLine(const QString& team, const TeamCopyResult& copied) {
     return team + QStringLiteral(": ") + copied.why;
 }
 
-QString notBackedUpNotice(const QStringList& teams) {
-    return notice(QStringLiteral("These teams were not backed up whole:"), teams);
+QString notBackedUpNotice(const QStringList& teams, bool diskFull) {
+    return notice(diskFull ? QStringLiteral("The disk is full. These teams were not backed up whole:")
+                           : QStringLiteral("These teams were not backed up whole:"),
+                  teams);
+}
+
+QString notBackedUpTitle(bool diskFull) { return diskFull ? QStringLiteral("Disk Full ") : QString(); }
+
+QString placeNotReadyNotice(const QString& name, const QString& path, bool exists) {
+    const QString place = QStringLiteral("%1 (%2)").arg(shownName(name), shownName(QDir::toNativeSeparators(path)));
+    return exists ? QStringLiteral("%1 cannot be opened: it may not be read. The home folder is shown instead.").arg(place)
+                  : QStringLiteral("%1 is gone: it may have been taken out. The home folder is shown instead.").arg(place);
 }
 
 QString notRestoredNotice(const QStringList& teams) {

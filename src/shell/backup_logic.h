@@ -55,8 +55,14 @@ QString folderNameNotice(const QStringList& names);
 QString linkedFolderNotice(const QStringList& folders);
 // A team whose copy failed as the notices below name it: "<team>: <why>".
 QString failedCopyLine(const QString& team, const TeamCopyResult& copied);
-// The one message for the teams a backup could not copy whole, each a failedCopyLine.
-QString notBackedUpNotice(const QStringList& teams);
+// The one message for the teams a backup could not copy whole, each a failedCopyLine; it says
+// first that the disk is full where that was why.
+QString notBackedUpNotice(const QStringList& teams, bool diskFull = false);
+// That message's own title: "Disk Full " where the disk is full, else none.
+QString notBackedUpTitle(bool diskFull);
+// What a place chosen in a dialog's place list that cannot be opened is told as: gone (a stick
+// taken out) where nothing is there, else that it cannot be opened. The home folder is shown.
+QString placeNotReadyNotice(const QString& name, const QString& path, bool exists);
 // The one message for the teams a restore could not bring in, each a failedCopyLine.
 QString notRestoredNotice(const QStringList& teams);
 // The one message for the team folders not brought in because of a change they hold unfinished.

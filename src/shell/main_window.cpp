@@ -108,6 +108,10 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     nameControl(mdiArea_, QStringLiteral("Work area"));
+    // With no manager open the work area itself takes the keyboard, so that a control has it;
+    // with one open, the manager's controls do and Tab passes the area by.
+    mdiArea_->viewport()->installEventFilter(this);
+    workAreaTakesFocusWhenEmpty();
     layout->addWidget(mdiArea_);
     app.windows.setMdiArea(mdiArea_);
     // The work area follows the keyboard: a control Tab reaches is scrolled into view.
@@ -458,7 +462,15 @@ void MainWindow::mnuemailsch_Click() {
 
 // ---- F1 ----
 
+void MainWindow::workAreaTakesFocusWhenEmpty() {
+    mdiArea_->setFocusPolicy(mdiArea_->subWindowList().isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (mdiArea_ && watched == mdiArea_->viewport() &&
+        (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+        // Once the manager is in, or gone.
+        QMetaObject::invokeMethod(this, &MainWindow::workAreaTakesFocusWhenEmpty, Qt::QueuedConnection);
     // F1 on a highlighted menu item opens the help at that item's context.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         if (auto* menu = qobject_cast<QMenu*>(watched)) {

@@ -86,6 +86,8 @@ private:
     bool hasGame() const;
     void refuse(const QString& text);
     void setHtmlMenuVisible(bool visible);
+    // The work area takes the focus while no manager is open in it.
+    void workAreaTakesFocusWhenEmpty();
     // Scrolls the work area so a control of a manager in it is in view.
     void bringIntoView(QWidget* control);
     void checkItem(QAction* item);

@@ -21,11 +21,12 @@ public:
 
 protected:
     void folderChanged() override { Dir1_Change(); }
+    // "Operation Failed" as each team fails, and each team's reason at the end.
+    void teamFailed(const TeamCopyResult& copied) override;
+    void sayFailures(const CopyOutcome& outcome) override;
 
 private:
     QPushButton* Command2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
 };
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -29,12 +31,21 @@
 
 namespace kv {
 
+// One team of a run: `done` runs on the window thread with its result, and the next team waits
+// for it (a box it shows halts the run).
+struct TeamCopyDialog::Step {
+    int row = 0;        // the team's row in the list
+    StatusText status;  // the status line while it is copied
+    std::function<TeamCopyResult(const CopyProgress&)> copy;
+    std::function<void(const TeamCopyResult&)> done;
+};
+
 // The file work of a run on a thread of its own, and the dialog modal meanwhile. What the copy
 // tells the window (a team started, the bar moved, a team's result) goes to the window thread
 // as queued calls on the run; those it does not live to run are dropped with it.
 class TeamCopyDialog::Run : public QObject {
 public:
-    Run(TeamCopyDialog& dialog, std::vector<TeamCopyStep> steps, std::function<void()> finished)
+    Run(TeamCopyDialog& dialog, std::vector<Step> steps, std::function<void()> finished)
         : dialog_(dialog), steps_(std::move(steps)), finished_(std::move(finished)) {
         qApp->installEventFilter(this);
         for (QWidget* window : QApplication::topLevelWidgets()) hold(window);
@@ -193,15 +204,15 @@ private:
     }
 
     void work() {
-        for (TeamCopyStep& step : steps_) {
+        for (Step& step : steps_) {
             if (abandonedNow()) break;
             post([this, row = step.row, status = step.status] {
                 dialog_.showBar(row);
                 dialog_.filelist->setCurrentRow(row, QItemSelectionModel::NoUpdate);
                 dialog_.showStatus(status);
             });
-            const TeamCopyResult result = step.copy([this, row = step.row](int done, int total) {
-                tell(row, total > 0 ? static_cast<double>(done) / total : 1.0);
+            const TeamCopyResult result = step.copy([this, row = step.row](qint64 done, qint64 total) {
+                tell(row, total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
             });
             if (!step.done) continue;
             if (!await([&step, result] { step.done(result); })) break;
@@ -256,16 +267,16 @@ private:
         return abandoned_;
     }
 
-    // The bar's place as the copy tells it, sent on only when the bar would grow by a pixel, and
-    // drawn once per turn of the event loop however many files went by meanwhile: a call per
-    // file would keep the window thread waking for nothing.
+    // The bar's place as the copy tells it, sent on only when the bar's value would grow, and
+    // shown once per turn of the event loop however many pieces went by meanwhile: a call per
+    // piece would keep the window thread waking for nothing.
     void tell(int row, double part) {
         const std::lock_guard told(barMutex_);
         barRow_ = row;
         barPart_ = part;
-        const int width = dialog_.barWidth(row, part);
-        if (barPosted_ || width <= barSent_) return;
-        barSent_ = width;
+        const int value = dialog_.barValue(row, part);
+        if (barPosted_ || value <= barSent_) return;
+        barSent_ = value;
         barPosted_ = true;
         post([this] {
             int at = 0;
@@ -281,7 +292,7 @@ private:
     }
 
     TeamCopyDialog& dialog_;
-    std::vector<TeamCopyStep> steps_;
+    std::vector<Step> steps_;
     std::function<void()> finished_;
     // Window thread only.
     bool ended_ = false;
@@ -333,13 +344,13 @@ QRect fromTwips(const QRect& twips) {
     return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
 }
 
-TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folderListName, const TeamCopyLayout& layout)
-    : Window(a, name), before_(QApplication::activeWindow()) {
+TeamCopyDialog::TeamCopyDialog(App& a, const TeamCopyForm& form) : Window(a, form.name) {
     setCloseRule(CloseRule::CloseForOtherWindow);
-    setFixedSize(px(layout.client.width()), px(layout.client.height()));
+    setWindowTitle(form.title);
+    setFixedSize(px(form.client.width()), px(form.client.height()));
 
     l13 = named(new StatusLine(this), QStringLiteral("l13"));
-    l13->setGeometry(fromTwips(layout.status));
+    l13->setGeometry(fromTwips(form.status));
     l13->setReadOnly(true);
     l13->setFrame(false);
     l13->setFocusPolicy(Qt::NoFocus);
@@ -349,44 +360,65 @@ TeamCopyDialog::TeamCopyDialog(App& a, const QString& name, const QString& folde
     l13->setPalette(grey);
 
     l12 = named(new QLabel(this), QStringLiteral("l12"));
-    l12->setGeometry(fromTwips(layout.barFrame));
+    l12->setGeometry(fromTwips(form.barFrame));
     l12->setFrameShape(QFrame::Box);
     l12->hide();
-    l11 = named(new QLabel(this), QStringLiteral("l11"));
-    l11->setGeometry(fromTwips(layout.bar));
-    l11->setAutoFillBackground(true);
-    QPalette blue = l11->palette();
-    blue.setColor(QPalette::Window, kBarBlue);
-    l11->setPalette(blue);
-    l11->setAccessibleName(QStringLiteral("Progress"));
+    l11 = named(new CopyBar(this), QStringLiteral("l11"));
+    l11->setGeometry(fromTwips(form.bar));
+    l11->setAccessibleName(QStringLiteral("Copy progress"));
     l11->hide();
-    barFull_ = l11->width();
 
-    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("&Select All"), layout.selectAll);
-    Command5 = button(this, QStringLiteral("Command5"), QStringLiteral("&Deselect All"), layout.deselectAll);
+    startButton = button(this, form.startName, form.startCaption, form.start);
+    Command4 = button(this, QStringLiteral("Command4"), QStringLiteral("&Select All"), form.selectAll);
+    Command5 = button(this, QStringLiteral("Command5"), QStringLiteral("&Deselect All"), form.deselectAll);
 
     filelist = named(new QListWidget(this), QStringLiteral("filelist"));
-    filelist->setGeometry(fromTwips(layout.teams));
+    filelist->setGeometry(fromTwips(form.teams));
     // Each click or the space bar ticks or unticks one team.
     filelist->setSelectionMode(QAbstractItemView::MultiSelection);
 
     Drive1 = named(new QComboBox(this), QStringLiteral("Drive1"));
     // Its size hint is then the width its longest place name needs.
     Drive1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const QRect places = fromTwips(layout.places);
+    const QRect places = fromTwips(form.places);
     Drive1->setGeometry(places.x(), places.y(), places.width(), Drive1->sizeHint().height());
-    folderList = named(new QListWidget(this), folderListName);
-    folderList->setGeometry(fromTwips(layout.folders));
+    folderList = named(new QListWidget(this), form.folderListName);
+    folderList->setGeometry(fromTwips(form.folders));
     folderList->setSelectionMode(QAbstractItemView::SingleSelection);
     folderList->installEventFilter(this);
+    folderList->setAccessibleName(form.folderListRead);
 
-    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("E&xit"), layout.exit);
+    // The captions over the lists name them, and their letters reach them.
+    const auto caption = [this](const QString& name, const QString& text, const QRect& twips, Qt::Alignment align,
+                                QWidget* buddy) {
+        auto* label = named(new QLabel(text, this), name);
+        label->setGeometry(fromTwips(twips));
+        label->setAlignment(align);
+        label->setWordWrap(true);
+        label->setBuddy(buddy);
+        buddy->setAccessibleName(text);
+        return label;
+    };
+    Label1 = caption(QStringLiteral("Label1"), form.teamsCaption, form.teamsLabel, form.teamsAlign, filelist);
+    Label2 = caption(QStringLiteral("Label2"), form.placesCaption, form.placesLabel, form.placesAlign, Drive1);
+
+    Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("E&xit"), form.exit);
+
+    // Tab goes down the side of the dialog the user starts on, then the other, then the start
+    // and Exit.
+    const QList<QWidget*> teams{filelist, Command4, Command5};
+    const QList<QWidget*> folders{Drive1, folderList};
+    QList<QWidget*> order = form.foldersFirst ? folders + teams : teams + folders;
+    order << startButton << Command3;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(Command4, &QPushButton::clicked, this, &TeamCopyDialog::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &TeamCopyDialog::Command5_Click);
     connect(Command3, &QPushButton::clicked, this, &TeamCopyDialog::Command3_Click);
     closeOnEscape(Command3);
     connect(Drive1, &QComboBox::currentIndexChanged, this, &TeamCopyDialog::Drive1_Change);
+    connect(folderList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { openFolderRow(folderList->row(item)); });
 }
 
 void TeamCopyDialog::Command4_Click() { filelist->selectAll(); }
@@ -427,15 +459,8 @@ void TeamCopyDialog::Form_Deactivate() {
 
 void TeamCopyDialog::Form_Unload() {
     if (copying()) run_->waitForEnd();
-    const bool active = QApplication::activeWindow() == this;
     const QString folder = folderToRemember();
     ReportWrite(app, storeLastCopyFolder(app.teamsIni(), folder), lastFolderNotStored(folder));
-    if (!active) return;
-    // Closing the active window would leave the program with none, and no control with the
-    // focus.
-    QWidget* back = before_ && before_->isVisible() && before_ != this ? before_.data() : nullptr;
-    if (!back) back = app.windows.loaded(win::Main);
-    if (back) back->activateWindow();
 }
 
 void TeamCopyDialog::startAtLastFolder() {
@@ -489,8 +514,8 @@ void TeamCopyDialog::Drive1_Change(int row) {
     }
     // A volume that is gone (a stick pulled out): back to the home folder, which is always there.
     if (row == 0) return;
-    app.platform.messages().message(QStringLiteral("Please insert disk in Drive A:.."), QString(), MsgButtons::OK,
-                                    MsgIcon::None);
+    app.platform.messages().message(placeNotReadyNotice(place.name, place.path, QFileInfo::exists(place.path)),
+                                    QString(), MsgButtons::OK, MsgIcon::Exclamation);
     selectPlace(0);
 }
 
@@ -546,12 +571,12 @@ void TeamCopyDialog::showBusy() {
     if (!busy_) busy_.emplace(this);
 }
 
-void TeamCopyDialog::startRun(QPushButton* start, int entries) {
+void TeamCopyDialog::startRun(int entries) {
     showBusy();
     running_ = true;
     l12->show();
     l11->show();
-    start->hide();
+    startButton->hide();
     Command3->hide();
     // What the run copies was taken from these as it started.
     for (QWidget* w : {static_cast<QWidget*>(filelist), static_cast<QWidget*>(Command4),
@@ -559,17 +584,19 @@ void TeamCopyDialog::startRun(QPushButton* start, int entries) {
                        static_cast<QWidget*>(folderList)})
         w->setEnabled(false);
     entries_ = std::max(entries, 1);
-    l11->resize(0, l11->height());
+    l11->setValue(0);
 }
 
-int TeamCopyDialog::barWidth(int entries, double part) const {
-    return qRound(barFull_ * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
+int TeamCopyDialog::barValue(int entries, double part) const {
+    return qRound(l11->maximum() * (entries + std::clamp(part, 0.0, 1.0)) / entries_);
 }
 
 void TeamCopyDialog::showBar(int entries, double part) {
-    const int width = barWidth(entries, part);
-    if (width <= l11->width()) return;
-    l11->resize(width, l11->height());
+    const int value = barValue(entries, part);
+    if (value <= l11->value()) return;
+    l11->setValue(value);
+    // The full bar is drawn before the dialog closes.
+    if (value == l11->maximum()) l11->repaint();
 }
 
 void TeamCopyDialog::showStatus(const StatusText& text) { l13->setStatus(text); }
@@ -616,14 +643,83 @@ void StatusLine::paintEvent(QPaintEvent*) {
     painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
-void TeamCopyDialog::runCopies(std::vector<TeamCopyStep> steps, std::function<void()> finished) {
+void TeamCopyDialog::runCopies(std::vector<Step> steps, std::function<void()> finished) {
     run_ = std::make_unique<Run>(*this, std::move(steps), std::move(finished));
+}
+
+void TeamCopyDialog::copyTicked(
+    const std::function<std::optional<TeamCopyJob>(const QListWidgetItem&, CopyOutcome&)>& plan) {
+    const int count = filelist->count();
+    auto outcome = std::make_shared<CopyOutcome>();
+    std::vector<Step> steps;
+    for (int row = 0; row < count; ++row) {
+        const QListWidgetItem* item = filelist->item(row);
+        if (!item->isSelected()) continue;
+        const std::optional<TeamCopyJob> job = plan(*item, *outcome);
+        if (!job) continue;
+        // Copying a folder onto itself could only damage it.
+        if (sameFolder(job->source, job->destination)) {
+            outcome->ownFolder << job->team;
+            continue;
+        }
+        auto leftOut = std::make_shared<QStringList>();
+        steps.push_back(
+            {row, job->status,
+             [copy = job->copy, leftOut](const CopyProgress& progress) { return copy(progress, leftOut.get()); },
+             [this, outcome, job = *job, leftOut](const TeamCopyResult& copied) {
+                 outcome->leftOut << *leftOut;
+                 if (copied == TeamCopy::LinkedFolder) outcome->linked << job.destination;
+                 if (copied == TeamCopy::UnfinishedChange) outcome->unfinished << job.source;
+                 // One team that cannot be copied keeps none of the others from theirs.
+                 if (copied == TeamCopy::Failed) {
+                     outcome->failedTeams << failedCopyLine(job.team, copied);
+                     if (copied.error == ENOSPC) outcome->diskFull = true;
+                     teamFailed(copied);
+                 }
+                 if (copied.secondName) outcome->secondNames.push_back(*copied.secondName);
+             }});
+    }
+    runCopies(std::move(steps), [this, count, outcome] {
+        showBar(count);
+        const CopyOutcome& o = *outcome;
+        if (!o.failedTeams.isEmpty()) sayFailures(o);
+        MessageService& messages = app.platform.messages();
+        const auto notice = [&messages](const QStringList& names, QString (*words)(const QStringList&)) {
+            if (!names.isEmpty()) messages.message(words(names), QString(), MsgButtons::OK, MsgIcon::Exclamation);
+        };
+        notice(o.badNames, folderNameNotice);
+        notice(o.ownFolder, selfCopyNotice);
+        notice(o.linked, linkedFolderNotice);
+        notice(o.unfinished, unfinishedChangeNotice);
+        notice(o.leftOut, leftOutNotice);
+        OfferSecondNameRemovals(app, o.secondNames);
+        endRun();
+    });
 }
 
 void TeamCopyDialog::endRun() {
     busy_.reset();
     running_ = false;
     unloadSelf();
+}
+
+// ---- CopyBar ----
+
+CopyBar::CopyBar(QWidget* parent) : QProgressBar(parent) {
+    // Fine enough that a screen reader hears a large team's copy move.
+    setRange(0, 10000);
+    setValue(0);
+    setTextVisible(false);
+    QPalette blue = palette();
+    blue.setColor(QPalette::Highlight, kBarBlue);
+    setPalette(blue);
+}
+
+void CopyBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int span = maximum() - minimum();
+    const int done = span > 0 ? qRound(static_cast<double>(width()) * (value() - minimum()) / span) : 0;
+    painter.fillRect(QRect(0, 0, done, height()), palette().color(QPalette::Highlight));
 }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRect>
 
 #include <functional>
@@ -20,16 +21,23 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace kv {
 
-// Where a dialog's shared controls sit, in twips as designed (15 to a pixel).
-struct TeamCopyLayout {
+// What sets the two dialogs apart: their names and words, and where their controls sit, in
+// twips as designed (15 to a pixel).
+struct TeamCopyForm {
+    QString name, title;
+    QString startName, startCaption;      // the button that starts a run (with its & letter)
+    QString teamsCaption, placesCaption;  // Label1 over the team list, Label2 over the places
+    Qt::Alignment teamsAlign, placesAlign;
+    QString folderListName, folderListRead;  // Dir1 or Dir2, and what a screen reader calls it
+    bool foldersFirst = false;               // Tab goes to the places and folders before the teams
     QSize client;
-    QRect status, barFrame, bar, selectAll, deselectAll, teams, places, folders, exit;
+    QRect status, barFrame, bar, start, teamsLabel, placesLabel, selectAll, deselectAll, teams, places, folders, exit;
 };
-
 // Pixels for twips.
 QRect fromTwips(const QRect& twips);
 
@@ -60,17 +68,35 @@ private:
     StatusText status_;
 };
 
-// One team of a run. The copy runs off the window thread, so it touches no window and none of the
-// state the windows hold: what it needs is gathered before the run. It does change the files of a
-// team folder, the open team's too: a backup, or a restore over a team, first finishes a change
-// a stop left pending in the team's folder, and a restore then replaces that folder (after which
-// a team is chosen again). `done` runs on the window thread with its result, and the next team
-// waits for it (a box it shows halts the run).
-struct TeamCopyStep {
-    int row = 0;     // the team's row in the list
+// The progress bar of a run (`l11`): a progress bar a screen reader reads (its value and
+// maximum), drawn as a plain blue bar as long as the part done.
+class CopyBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit CopyBar(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// One ticked team's copy, as a dialog plans it. The copy runs off the window thread, so it
+// touches no window and none of the state the windows hold: what it needs is gathered before
+// the run. It does change the files of a team folder, the open team's too: a backup, or a
+// restore over a team, first finishes a change a stop left pending in the team's folder, and a
+// restore then replaces that folder (after which a team is chosen again).
+struct TeamCopyJob {
+    QString team;  // as the notices name it
+    QString source, destination;
     StatusText status;  // the status line while it is copied
-    std::function<TeamCopyResult(const CopyProgress&)> copy;
-    std::function<void(const TeamCopyResult&)> done;
+    std::function<TeamCopyResult(const CopyProgress&, QStringList* leftOut)> copy;
+};
+
+// What a run ends with, gathered on the window thread as each team's copy ends.
+struct CopyOutcome {
+    QStringList badNames, ownFolder, linked, unfinished, leftOut;
+    QStringList failedTeams;  // each a failedCopyLine
+    bool diskFull = false;    // a team failed for want of room
+    std::vector<io::SecondName> secondNames;
 };
 
 class TeamCopyDialog : public Window {
@@ -83,8 +109,7 @@ public:
     void Command4_Click();  // Select All
     void Command5_Click();  // Deselect All
     void Command3_Click();  // Exit; while a copy runs, the dialog closes when it ends
-    // Waits for a run's copy, with the windows answering; remembers the folder; and where the
-    // dialog was the active window, gives the focus back to the window active before it opened.
+    // Waits for a run's copy, with the windows answering, and remembers the folder.
     void Form_Unload() final;
     void Form_Deactivate() override;
     // A place is chosen in the place list, by the user or the program.
@@ -100,7 +125,7 @@ signals:
     void runEnded();
 
 protected:
-    TeamCopyDialog(App& app, const QString& name, const QString& folderListName, const TeamCopyLayout& layout);
+    explicit TeamCopyDialog(App& app, const TeamCopyForm& form);
 
     // The help context, then the place and folder of the last run; the home folder when that
     // cannot be opened.
@@ -118,25 +143,36 @@ protected:
     // A run starts: the hourglass, the empty bar shown, the start and Exit buttons hidden, the
     // lists and their buttons held still. The bar grows by an equal share for each of this many
     // entries.
-    void startRun(QPushButton* start, int entries);
+    void startRun(int entries);
     // The bar with `entries` done and the part (0 to 1) of the next; within a run it only grows.
     void showBar(int entries, double part = 0);
     void showStatus(const StatusText& text);
-    // Copies the teams in turn on a thread of their own, the bar moving through each team's
-    // row and the status line saying its status, then runs `finished` on the window thread.
-    // Meanwhile the dialog is modal: the other windows repaint but are disabled and take nothing
-    // by any route, and it cannot be closed (it closes when the run ends, and so does any other
-    // window asked to close meanwhile).
-    void runCopies(std::vector<TeamCopyStep> steps, std::function<void()> finished);
+    // Runs the copies of the ticked teams in list order, each as `plan` gives it for its row (or
+    // none, the row left out and said in the outcome), on a thread of their own: the bar moves
+    // through the list by the bytes each team's copy has read, selected or not, and the status
+    // line says each team's status. A team's copy that is onto its own folder is left out and
+    // said. Meanwhile the dialog is modal: the other windows repaint but are disabled and take
+    // nothing by any route, and it cannot be closed (it closes when the run ends, and so does any
+    // other window asked to close meanwhile). At the end, on the window thread: the failures
+    // (sayFailures), the notices of what was left out, the question for a leftover that may be a
+    // second name, and the dialog unloaded.
+    void copyTicked(const std::function<std::optional<TeamCopyJob>(const QListWidgetItem&, CopyOutcome&)>& plan);
+    // A team's copy failed, said as it happens (the run waits for it).
+    virtual void teamFailed(const TeamCopyResult&) {}
+    // The teams that failed, said once the run is over.
+    virtual void sayFailures(const CopyOutcome& outcome) = 0;
     // The run is over: the pointer back, the dialog unloaded.
     void endRun();
 
+    QPushButton* startButton = nullptr;  // Command1 or Command2
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     StatusLine* l13 = nullptr;
     QLabel* l12 = nullptr;
-    QLabel* l11 = nullptr;
+    CopyBar* l11 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
     QPushButton* Command4 = nullptr;
     QPushButton* Command5 = nullptr;
     QPushButton* Command3 = nullptr;
@@ -152,9 +188,12 @@ private:
     void listFolders();
     void selectPlace(int row);
 
-    // The bar's width in pixels for that; what it reads stays as it is while a run goes on, so
-    // the copy's thread may ask it.
-    int barWidth(int entries, double part) const;
+    // The bar's value for that; what it reads stays as it is while a run goes on, so the copy's
+    // thread may ask it.
+    int barValue(int entries, double part) const;
+    // Copies the steps in turn on a thread of their own, then runs `finished` on the window thread.
+    struct Step;
+    void runCopies(std::vector<Step> steps, std::function<void()> finished);
     // A close asked for while a copy runs: said, and done when the run ends.
     void closeAfterRun();
 
@@ -162,10 +201,8 @@ private:
     QList<Place> places_;
     QString folder_;
     int entries_ = 1;
-    int barFull_ = 0;
     bool running_ = false;
     std::optional<BusyPointer> busy_;
-    QPointer<QWidget> before_;  // the window active as the dialog opened
     std::unique_ptr<Run> run_;
 };
 

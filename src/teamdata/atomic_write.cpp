@@ -178,11 +178,15 @@ void Written::add(QByteArrayView bytes) {
 
 // In the kernel where it can (unless the bytes are counted), else through a buffer, from where it
 // stopped.
-WriteResult copyBytes(int in, int out, const QString& from, const QString& path, Written* written) {
+WriteResult copyBytes(int in, int out, const QString& from, const QString& path, Written* written,
+                      const BytesCopied& copied) {
     int error = fileFaultAt(FileStep::WriteTemp, path);
+    // Someone watching gets a word every few megabytes, not once for a file of hundreds.
+    const size_t piece = copied ? size_t{1} << 22 : size_t{1} << 30;
     while (!error && !written) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, piece, 0);
         if (n == 0) return {};
+        if (n > 0 && copied) copied(n);
         if (n > 0 || errno == EINTR) continue;
         // Not between these file systems: by hand.
         if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) error = errno;
@@ -196,6 +200,7 @@ WriteResult copyBytes(int in, int out, const QString& from, const QString& path,
         const QByteArrayView chunk(buffer.constData(), got);
         if (!writeFully(out, chunk, error)) return failure(QStringLiteral("Cannot write"), path, error);
         if (written) written->add(chunk);
+        if (copied && got > 0) copied(got);
         if (got < buffer.size()) return {};
     }
 }

@@ -64,9 +64,12 @@ struct Written {
 };
 quint32 checksumOf(QByteArrayView bytes, quint32 from = 0);
 
+// Told the bytes copied since it was last told, a piece at a time, within a large file too.
+using BytesCopied = std::function<void(qint64 bytes)>;
 // Copies what is left of the open file `in` into `out` (FileStep::WriteTemp, asked with `path`);
 // a failure names `from` or `path`, the side that failed.
-WriteResult copyBytes(int in, int out, const QString& from, const QString& path, Written* written = nullptr);
+WriteResult copyBytes(int in, int out, const QString& from, const QString& path, Written* written = nullptr,
+                      const BytesCopied& copied = {});
 // Puts the new bytes into the open temporary file; the failure names the file it concerns.
 using Filler = std::function<WriteResult(int fd, Written* written)>;
 Filler bytesFiller(const QString& path, std::initializer_list<QByteArrayView> parts);

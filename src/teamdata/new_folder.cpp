@@ -216,6 +216,7 @@ NewFolder::NewFolder(QString destination)
     // was checked.
     if (const WriteResult refused = refuseOnDamaged(parent_.path()); !refused) {
         error_ = refused.error;
+        errorCode_ = refused.code;
         return;
     }
     int error = parent_.isOpen() ? 0 : parent_.openError();
@@ -223,6 +224,7 @@ NewFolder::NewFolder(QString destination)
         folder_.reset(makeOurs(parent_, Made::Folder, [&] { return hiddenName(name_, kNewMark, randomSuffix()); },
                                FileStep::MakeFolder, destination_, hidden_, error));
     if (!error) return;
+    errorCode_ = error;
     error_ = describe(QStringLiteral("Cannot write"), destination_, reason(error));
 }
 
@@ -242,7 +244,7 @@ bool NewFolder::discard() {
     return removeTree(parent_, at, folder_.get(), {});
 }
 
-WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
+WriteResult NewFolder::copyIn(const QString& from, const QString& name, const io::BytesCopied& told) {
     const QString path = destination_ + QLatin1Char('/') + name;
     if (hidden_.isEmpty()) return {false, error_};
     WriteResult unread;
@@ -254,7 +256,7 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name) {
                           : ::openat(folder_.get(), native(name).constData(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     WriteResult copied = error || out < 0 ? failure(QStringLiteral("Cannot write"), path, error ? error : errno)
-                                          : copyBytes(in, out, from, path);
+                                          : copyBytes(in, out, from, path, nullptr, told);
     struct stat st {};
     if (copied && ::fstat(out, &st) != 0) copied = failure(QStringLiteral("Cannot write"), path, errno);
     if (out >= 0 && ::close(out) != 0 && copied) copied = failure(QStringLiteral("Cannot write"), path, errno);

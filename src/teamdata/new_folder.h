@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "teamdata/atomic_write.h"
 #include "teamdata/file_io.h"
 #include "teamdata/put_in_place.h"
 
@@ -33,11 +34,12 @@ public:
     // Empty when the hidden folder could not be made (error() says why).
     QString path() const;
     QString error() const { return error_; }
+    int errorCode() const { return errorCode_; }  // the system's error number behind error(), where one was
     QString destination() const { return destination_; }
 
     // A new file `name` in the folder with the bytes of `from` (a regular file, read through a
-    // link). Failures name the file as it will be at its place.
-    WriteResult copyIn(const QString& from, const QString& name);
+    // link), telling `copied` as they go. Failures name the file as it will be at its place.
+    WriteResult copyIn(const QString& from, const QString& name, const io::BytesCopied& copied = {});
     // The entry `name` of the folder at its place (a file, a link, a folder with all it holds),
     // opened through the folder both lie in, carried into the new folder as it is: hard links where
     // the file system has them, else copies. The folder at the place stays as it was.
@@ -70,6 +72,7 @@ private:
     QString name_;         // the place's name there
     QString hidden_;       // the hidden folder's name there; empty when there is none
     QString error_;
+    int errorCode_ = 0;
     io::Descriptor folder_;  // the hidden folder, open (and locked) from its making: its sync reports every write
     bool whole_ = false;     // hidden_ carries the mark of a folder synced whole
     // What was written into it, by name: the kind (S_IFMT) and, for a file or a link, the size.

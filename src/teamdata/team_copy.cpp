@@ -37,8 +37,12 @@ QString why(const Entry& e) {
 }
 QString problem(const Entry& e) { return e.name + QStringLiteral(": ") + why(e); }
 
-TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why, std::nullopt}; }
-TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), second}; }
+TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why, 0, std::nullopt}; }
+TeamCopyResult failedWith(const WriteResult& failed) { return {TeamCopy::Failed, failed.error, failed.code, std::nullopt}; }
+TeamCopyResult failedWith(const NewFolder& unmade) {
+    return {TeamCopy::Failed, unmade.error(), unmade.errorCode(), std::nullopt};
+}
+TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), 0, second}; }
 
 // Clears what stopped copies left in `parent`; a leftover there that may be a second name of a
 // standing folder, found now or before, stops the copy.
@@ -97,8 +101,32 @@ WriteResult makeFolders(const QString& folder) {
     return {};
 }
 
-void tell(const CopyProgress& progress, int done, int total) {
-    if (progress) progress(done, total);
+// What a copy has done of its work, told as it goes: the bytes of its files as they are read,
+// and a block's write for each entry made or removed (a team's hundreds of small lineup files
+// take their time by their number, not by their bytes). It says it is at its end only once.
+class Told {
+public:
+    static constexpr qint64 kEntry = 4096;
+    Told(const CopyProgress& progress, qint64 total) : progress_(progress), total_(std::max<qint64>(total, 1)) {}
+    void add(qint64 bytes) {
+        done_ = std::min(done_ + bytes, total_ - 1);
+        if (progress_) progress_(done_, total_);
+    }
+    void end() {
+        if (progress_) progress_(total_, total_);
+    }
+
+private:
+    const CopyProgress& progress_;
+    qint64 total_;
+    qint64 done_ = 0;
+};
+
+// A file's size as the copy will read it (through a link); 0 when it cannot be read now, which
+// the copy itself then says.
+qint64 sizeToCopy(const QString& path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 ? st.st_size : 0;
 }
 
 // One file of a copy: its name in the new folder and the file its bytes come from.
@@ -124,18 +152,21 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
     QString error;
     std::optional<std::vector<Entry>> own;
     if (exists) {
-        if (WriteResult open = replaceable(destination); !open) return failedWith(open.error);
+        if (WriteResult open = replaceable(destination); !open) return failedWith(open);
         if (!(own = entriesIn(destination, &error))) return failedWith(error);
     }
     NewFolder staging(destination);
-    if (staging.path().isEmpty()) return failedWith(staging.error());
-    // Each file, the folder put in place, then each entry of the folder it replaces removed.
-    const int total = static_cast<int>(files.size() + (own ? own->size() : 0)) + 1;
-    int done = 0;
+    if (staging.path().isEmpty()) return failedWith(staging);
+    // Each file made and its bytes, the folder put in place, then each entry of the folder it
+    // replaces removed.
+    qint64 work = Told::kEntry * static_cast<qint64>(files.size() + (own ? own->size() : 0) + 1);
+    for (const Incoming& file : files) work += sizeToCopy(file.from);
+    Told told(progress, work);
+    const io::BytesCopied read = [&told](qint64 bytes) { told.add(bytes); };
     std::map<QString, QString> written;  // each name written, by its lower case
     for (const Incoming& file : files) {
         const QString lower = file.name.toLower();
-        if (WriteResult copied = staging.copyIn(file.from, file.name); !copied) {
+        if (WriteResult copied = staging.copyIn(file.from, file.name, read); !copied) {
             // The name is taken by another spelling of it: the file system ignores letter case.
             const auto other = written.find(lower);
             if (copied.code == EEXIST && other != written.end())
@@ -143,24 +174,24 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
                                            QStringLiteral("the destination does not tell %1 from %2 (its file "
                                                           "system ignores letter case), and the team has both")
                                                .arg(file.name, other->second)));
-            return failedWith(copied.error);
+            return failedWith(copied);
         }
         written.emplace(lower, file.name);
-        tell(progress, ++done, total);
+        told.add(Told::kEntry);
     }
     if (!own) {
-        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
+        if (WriteResult placed = staging.place(); !placed) return failedWith(placed);
     } else {
         for (const Entry& e : *own) {
             if (!carried(e, written, carryData)) continue;
             // What cannot be told is not left behind unseen.
             if (e.error) return failedWith(problem(e));
-            if (WriteResult kept = staging.carryIn(e.name); !kept) return failedWith(kept.error);
+            if (WriteResult kept = staging.carryIn(e.name); !kept) return failedWith(kept);
         }
-        const auto removed = [&] { tell(progress, done = std::min(done + 1, total - 1), total); };
-        if (WriteResult replaced = staging.replace(removed); !replaced) return failedWith(replaced.error);
+        if (WriteResult replaced = staging.replace([&told] { told.add(Told::kEntry); }); !replaced)
+            return failedWith(replaced);
     }
-    tell(progress, total, total);
+    told.end();
     return {};
 }
 
@@ -174,7 +205,7 @@ void keepDataFiles(std::vector<Entry>& entries) {
 // A name among those whose status cannot be read fails the copy: left out, the file of that
 // name in a team restored over would be carried in beside the new ones.
 TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
-    if (copy.path().isEmpty()) return failedWith(copy.error());
+    if (copy.path().isEmpty()) return failedWith(copy);
     QString error;
     const std::optional<std::vector<Entry>> entries = entriesIn(source, &error);
     if (!entries) return failedWith(error);
@@ -183,14 +214,14 @@ TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
         if (e.error) return failedWith(problem(e));
         if (e.kind != Kind::File) continue;
         if (WriteResult copied = copy.copyIn(source + QLatin1Char('/') + e.name, e.name); !copied)
-            return failedWith(copied.error);
+            return failedWith(copied);
     }
     const ChangeRecovery done = finishInterruptedChange(copy.path(), UnusableRecord::Leave);
     if (done.failed()) return failedWith(done.why);
     // Nothing pending in the copy: the source held none when it was copied, and the copy is its files.
     if (done.outcome != ChangeRecovery::Outcome::Finished && done.outcome != ChangeRecovery::Outcome::Undone &&
         done.outcome != ChangeRecovery::Outcome::Nothing)
-        return {TeamCopy::UnfinishedChange, {}, std::nullopt};
+        return {TeamCopy::UnfinishedChange, {}, 0, std::nullopt};
     return {};
 }
 
@@ -223,10 +254,10 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
 
     // What a stop left beside it goes first (an earlier backup set aside comes back).
     const QString parent = folderOf(absolute(destination));
-    if (WriteResult made = makeFolders(parent); !made) return failedWith(made.error);
+    if (WriteResult made = makeFolders(parent); !made) return failedWith(made);
     if (const std::optional<SecondName> second = secondNameBeside(parent)) return failedBeside(*second);
     const Destination there = destinationOf(destination);
-    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, std::nullopt};
+    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, 0, std::nullopt};
 
     std::vector<Incoming> files;
     for (const QString& name : names->files) files.push_back({name, team + QLatin1Char('/') + name});
@@ -247,7 +278,7 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     putBackSetAsideFolders(folderOf(absolute(source)));
     if (const QString why = unreadableFolder(source); !why.isEmpty()) return failedWith(why);
     const Destination there = destinationOf(destination);
-    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, std::nullopt};
+    if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, 0, std::nullopt};
     // What an import or a restore stopped in the middle left goes first.
     if (const std::optional<SecondName> second = secondNameBeside(folderOf(absolute(destination))))
         return failedBeside(*second);

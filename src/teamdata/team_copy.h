@@ -20,15 +20,19 @@ enum class TeamCopy {
 
 struct TeamCopyResult {
     TeamCopy outcome = TeamCopy::Done;
-    QString why;  // Failed: what went wrong, in words
+    QString why;    // Failed: what went wrong, in words
+    int error = 0;  // Failed: the system's error number behind it, where one was (ENOSPC: the disk is full)
     // Failed beside a leftover that may be a second name of a standing folder: the window asks
     // whether the disk was checked before it may go.
     std::optional<io::SecondName> secondName;
     friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
 };
 
-// Told after each file of a copy: how many of how many steps are done.
-using CopyProgress = std::function<void(int done, int total)>;
+// Told as a copy goes: how much of its work is done, in bytes. Each file's bytes count as they
+// are read, a large file's piece by piece; making, carrying or removing an entry counts as a
+// block's write. The last word is done == total, once the copy is in place and the earlier one
+// gone.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
 
 // The files a backup takes from a team folder, in name order: its plain files and, as the load
 // reads them, the files its links lead to; no hidden files, subfolders or temporary files of an

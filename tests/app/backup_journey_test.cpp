@@ -6,16 +6,19 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -598,7 +601,7 @@ TEST(BackupJourney, AFullDiskOrALinkOnTheStickLosesNothing) {
 }
 
 // A user's folder that looks like one of ours stays through the start. A backup of a team with a
-// lineup file whose link leads nowhere says the Disk Full box, then names the file; the earlier
+// lineup file whose link leads nowhere names the file, and no full disk; the earlier
 // backup on the stick stays whole. Once the link is gone, the backup replaces the earlier one and
 // keeps the letter the coach put beside it.
 TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
@@ -621,9 +624,8 @@ TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
     backup.pickRow("Drive1", 1);
     backup.pickRow("filelist", "Tigers");
     s.platform.expectMessage(MsgResult::OK)
-        .withText("Disk Full - Please insert a blank formatted disk into Drive A: and try again..");
-    s.platform.expectMessage(MsgResult::OK)
-        .withText("These teams were not backed up whole:\n\nTigers: 5.dax: it is a link that leads nowhere");
+        .withText("These teams were not backed up whole:\n\nTigers: 5.dax: it is a link that leads nowhere")
+        .withTitle("");
     backup.click("Command1");
     backup.waitClosed();
     s.platform.verify();
@@ -637,8 +639,60 @@ TEST(BackupJourney, WhatABackupCannotTakeIsNamedAndTheEarlierBackupStaysWhole) {
     backup.pickRow("filelist", "Tigers");
     backup.click("Command1");
     backup.waitClosed();
-    EXPECT_EQ(s.platform.shownMessages().size(), 2u);  // only the two before
+    EXPECT_EQ(s.platform.shownMessages().size(), 1u);  // only the one before
     EXPECT_EQ(test::entriesOf(stick), "Tigers");
     EXPECT_EQ(readFile(stick + "/Tigers/admin.dax"), readFile(s.programFolder() + "Tigers/admin.dax"));
     EXPECT_EQ(readFile(stick + "/Tigers/letter.txt"), "to the league");
+}
+
+// A screen reader reads the copy's bar as a progress bar, its value moving by the bytes read: the
+// team's large stats file, most of its bytes, moves it most of the way, and it stands at its
+// maximum before the dialog closes.
+TEST(BackupJourney, AScreenReaderHearsTheCopyMoveByTheBytesRead) {
+    Journey s;
+    WindowDriver backup = s.ui("copydat");
+    const QString stick = s.outsideFolder() + "stick";
+    QDir().mkpath(stick);
+    s.platform.setPlaces({{"Home", QDir::cleanPath(s.outsideFolder())}, {"STICK", stick}});
+    writeTeam(s, "Tigers", "Valley League", {player("Ann", "Adams", 1), player("Sam", "Young", 2)});
+    const QString team = s.programFolder() + "Tigers/";
+    ASSERT_TRUE(writeFile(team + "stats.dax", QByteArray(6 << 20, '\0')));
+    ASSERT_TRUE(writeIniKey("TEAMS", "TEAMNAME", "\\Tigers\\", s.programFolder() + "Teams.ini"));
+    s.start();
+    s.ui().menu("Teams/Backup");
+    backup.pickRow("Drive1", 1);
+    backup.pickRow("filelist", "Tigers");
+
+    auto* bar = backup.find<QProgressBar>("l11");
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_TRUE(read && read->valueInterface());
+    EXPECT_EQ(read->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(read->text(QAccessible::Name), "Copy progress");
+    const double most = read->valueInterface()->maximumValue().toDouble();
+    const auto heard = [&] { return read->valueInterface()->currentValue().toDouble(); };
+    std::vector<double> told;  // each value a screen reader is told, in turn
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&] { told.push_back(heard()); });
+
+    // The files go in name order (those the load made too), each counting its bytes and a block
+    // for its making; the copy then counts a block for putting the folder in place.
+    const QStringList files = QDir(team).entryList(QDir::Files, QDir::Name);
+    ASSERT_TRUE(files.contains("stats.dax"));
+    qint64 total = 4096 * (files.size() + 1), before = 0;
+    for (const QString& f : files) total += QFileInfo(team + f).size();
+    test::HeldCopy held(s.platform, ".dax");
+    backup.click("Command1");
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        ASSERT_TRUE(held.waitHeld());
+        EXPECT_NEAR(heard() / most, static_cast<double>(before) / total, 1.0 / most);
+        before += QFileInfo(team + f).size() + 4096;
+        held.release();
+    }
+    held.releaseAll();
+    backup.waitClosed();
+    // The stats file alone moved the bar by its share of the bytes.
+    EXPECT_GT(static_cast<double>(QFileInfo(team + "stats.dax").size()) / total, 0.9);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), most);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
 }

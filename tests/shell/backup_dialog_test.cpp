@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -49,10 +50,6 @@ Files filesIn(const QString& folder) {
     }
     return all;
 }
-
-const QString kDiskFull =
-    QStringLiteral("Disk Full - Please insert a blank formatted disk into Drive A: and try again..");
-const QString kInsertDisk = QStringLiteral("Please insert disk in Drive A:..");
 
 struct Copying {
     AppFixture f;
@@ -195,11 +192,11 @@ TEST(BackupDialog, CopiesEachTickedTeamIntoAFolderOfItsOwnAndCloses) {
         bool listsStill;
     };
     std::vector<Seen> seen;
-    const int full = ui.find("l11")->width();
+    const int full = ui.find<QProgressBar>("l11")->maximum();
     test::HeldCopy held(c.f.platform, "/admin.dax");
     ui.click("Command1");
     for (int team = 0; team < 2 && held.waitHeld(); ++team) {
-        seen.push_back({ui.find("l11")->width(), ui.find<StatusLine>("l13")->shownText(),
+        seen.push_back({ui.find<QProgressBar>("l11")->value(), ui.find<StatusLine>("l13")->shownText(),
                         ui.find<QListWidget>("filelist")->currentRow(),
                         ui.find("Command1")->isHidden() && ui.find("Command3")->isHidden(),
                         ui.find("l11")->window()->cursor().shape() == Qt::WaitCursor,
@@ -337,37 +334,66 @@ TEST(BackupDialog, AnEarlierBackupThatCannotBeTakenAwayIsNoFailure) {
     EXPECT_EQ(readFile(c.stick + "/Backups/" + left[0] + "/admin.dax"), "older tigers");
 }
 
-// Why a team could not be copied is the team copy's to say (its tests name each reason); the
-// dialog gives the disk message, names the team with that reason and goes on with the others.
-TEST(BackupDialog, AFailedCopyIsSaidWithTheDiskFullMessageTheOtherTeamsAreStillCopiedAndNothingIsLost) {
-    Copying c;
-    c.write("program/Bears/admin.dax", "bears");
-    c.write("program/Bears/schedule.dax", "bears schedule");
-    c.write("program/Tigers/admin.dax", "tigers");
-    c.write("stick/Backups/Tigers/admin.dax", "older tigers");
-    const Files programBefore = filesIn(c.program);
-    c.storeLast(c.stick + "/Backups");
-    c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax");
+// Why a team could not be copied is the team copy's to say (its tests name each reason). A
+// backup that fails says in one box each team not backed up and why; the disk is said to be
+// full, in the box's title too, only where it is, and no drive letter is named. One team that
+// cannot be copied keeps none of the others from their backup, and nothing is lost.
+TEST(BackupDialog, AFailedCopyIsSaidWithWhatFailedAndWhyAndTheOtherTeamsAreStillCopied) {
+    struct Case {
+        const char* cause;
+        std::function<void(Copying&)> make;
+        QString title;
+        QString text;  // %stick: the stick's path
+    };
+    const Case cases[] = {
+        {"a full disk", [](Copying& c) { c.f.platform.failCopyTo(c.stick + "/Backups/Bears/schedule.dax"); },
+         "Disk Full ",
+         "The disk is full. These teams were not backed up whole:\n\nBears: Cannot write "
+         "%stick/Backups/Bears/schedule.dax: No space left on device"},
+        {"a folder that may not be written",
+         [](Copying& c) { c.f.platform.failFileStep(FileStep::MakeFolder, c.stick + "/Backups/Bears", EACCES); }, "",
+         "These teams were not backed up whole:\n\nBears: Cannot write %stick/Backups/Bears: Permission denied"},
+        {"a team file that cannot be read",
+         [](Copying& c) { c.f.platform.failCopyFrom(c.program + "/Bears/schedule.dax"); }, "",
+         "These teams were not backed up whole:\n\nBears: Cannot read %program/Bears/schedule.dax: Permission denied"},
+        {"the stick taken out",
+         [](Copying& c) {
+             c.f.platform.beforeFileCopy([&c](const QString& from) {
+                 if (from.endsWith("/Bears/schedule.dax")) QDir(c.stick + "/Backups").removeRecursively();
+             });
+         },
+         "",
+         "These teams were not backed up whole:\n\nBears: Cannot write "
+         "%stick/Backups/Bears/schedule.dax: No such file or directory"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cause);
+        Copying c;
+        c.write("program/Bears/admin.dax", "bears");
+        c.write("program/Bears/schedule.dax", "bears schedule");
+        c.write("program/Tigers/admin.dax", "tigers");
+        c.write("stick/Backups/Tigers/admin.dax", "older tigers");
+        const Files programBefore = filesIn(c.program);
+        c.storeLast(c.stick + "/Backups");
+        k.make(c);
 
-    WindowDriver ui = c.open("copydat");
-    Copying::tick(ui, {"Bears", "Tigers"});
-    c.f.platform.expectMessage(MsgResult::OK)
-        .withText(kDiskFull)
-        .withTitle("Disk Full ")
-        .withButtons(MsgButtons::OK)
-        .withIcon(MsgIcon::Question);
-    c.f.platform.expectMessage(MsgResult::OK)
-        .withText("These teams were not backed up whole:\n\nBears: Cannot write " + c.stick +
-                  "/Backups/Bears/schedule.dax: No space left on device");
-    ui.click("Command1");
-    ui.waitClosed();
-    c.f.platform.verify();
-    EXPECT_EQ(c.f.platform.beeps(), 1);
-    EXPECT_FALSE(c.isOpen("copydat"));
-    EXPECT_EQ(c.last(), c.stick + "/Backups");
-    EXPECT_EQ(filesIn(c.program), programBefore);
-    // One team that cannot be copied keeps none of the others from their backup.
-    EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+        WindowDriver ui = c.open("copydat");
+        Copying::tick(ui, {"Bears", "Tigers"});
+        c.f.platform.expectMessage(MsgResult::OK)
+            .withText(QString(k.text).replace("%stick", c.stick).replace("%program", c.program))
+            .withTitle(k.title)
+            .withButtons(MsgButtons::OK)
+            .withIcon(MsgIcon::Exclamation);
+        ui.click("Command1");
+        ui.waitClosed();
+        c.f.platform.verify();
+        EXPECT_EQ(c.f.platform.shownMessages().size(), 1u);
+        EXPECT_EQ(c.f.platform.beeps(), 1);
+        EXPECT_FALSE(c.isOpen("copydat"));
+        EXPECT_EQ(c.last(), c.stick + "/Backups");
+        EXPECT_EQ(filesIn(c.program), programBefore);
+        EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "tigers");
+    }
 }
 
 // On FAT a backup folder a cut left under a second name beside its place is never taken away:
@@ -389,8 +415,7 @@ TEST(BackupDialog, ABackupBesideAFolderUnderTwoNamesSaysTheDiskNeedsACheckAndTak
 
         WindowDriver ui = c.open("copydat");
         Copying::tick(ui, {"Tigers"});
-        c.f.platform.expectMessage(MsgResult::OK).withText(kDiskFull);  // as for any failed team
-        c.f.platform.expectMessage(MsgResult::OK);
+        c.f.platform.expectMessage(MsgResult::OK);  // as for any failed team
         // Yes is the answer once the disk check has mended the cross-link.
         c.f.platform.expectMessage(answer)
             .withButtons(MsgButtons::YesNo)
@@ -403,12 +428,12 @@ TEST(BackupDialog, ABackupBesideAFolderUnderTwoNamesSaysTheDiskNeedsACheckAndTak
         ui.waitClosed();
         c.f.platform.verify();
         const auto shown = c.f.platform.shownMessages();
-        ASSERT_EQ(shown.size(), 3u);
-        const QString said = shown[1].text;
+        ASSERT_EQ(shown.size(), 2u);
+        const QString said = shown[0].text;
         EXPECT_TRUE(said.startsWith("These teams were not backed up whole:\n\nTigers: ")) << said.toStdString();
         for (const QString& part : {QDir::toNativeSeparators(c.stick + "/Backups"), leftover, QString("disk check")})
             EXPECT_TRUE(said.contains(part)) << said.toStdString();
-        EXPECT_TRUE(shown[2].text.contains(leftover)) << shown[2].text.toStdString();
+        EXPECT_TRUE(shown[1].text.contains(leftover)) << shown[1].text.toStdString();
         EXPECT_EQ(readFile(c.stick + "/Backups/Tigers/admin.dax"), "older tigers");
         EXPECT_EQ(QFileInfo::exists(twin), answer == MsgResult::No);
         if (answer == MsgResult::No) {
@@ -421,7 +446,6 @@ TEST(BackupDialog, ABackupBesideAFolderUnderTwoNamesSaysTheDiskNeedsACheckAndTak
         WindowDriver again = c.open("copydat");
         Copying::tick(again, {"Tigers"});
         if (answer == MsgResult::No) {
-            c.f.platform.expectMessage(MsgResult::OK).withText(kDiskFull);
             c.f.platform.expectMessage(MsgResult::OK);
             c.f.platform.expectMessage(MsgResult::No);
         }
@@ -474,7 +498,7 @@ TEST(BackupDialog, NeverCopiesATeamOntoItselfAndSaysSoOnce) {
 
 // ---- The place and folder lists of both dialogs ----
 
-TEST(CopyDialogPlaces, AVolumeThatIsGoneGivesTheDiskMessageAndTheHomeFolder) {
+TEST(CopyDialogPlaces, AVolumeThatIsGoneIsSaidGoneAndTheHomeFolderShown) {
     for (const char* dialog : {"copydat", "restore"}) {
         SCOPED_TRACE(dialog);
         Copying c;
@@ -483,10 +507,10 @@ TEST(CopyDialogPlaces, AVolumeThatIsGoneGivesTheDiskMessageAndTheHomeFolder) {
         auto* places = ui.find<QComboBox>("Drive1");
         places->setFocus();
         c.f.platform.expectMessage(MsgResult::OK)
-            .withText(kInsertDisk)
+            .withText("STICK (" + c.stick + ") is gone: it may have been taken out. The home folder is shown instead.")
             .withTitle("")
             .withButtons(MsgButtons::OK)
-            .withIcon(MsgIcon::None);
+            .withIcon(MsgIcon::Exclamation);
         QTest::keyClick(places, Qt::Key_Down);
         c.f.platform.verify();
         EXPECT_EQ(places->currentIndex(), 0);
@@ -663,12 +687,12 @@ TEST(RestoreDialog, YesBringsTheTickedTeamsInLoadsNothingAndAsksForATeamAgain) {
     Copying::tick(ui, {"Tigers", "Bears"});
 
     std::vector<std::pair<int, QString>> seen;  // the bar and the status line as each team is copied
-    const int full = ui.find("l11")->width();
+    const int full = ui.find<QProgressBar>("l11")->maximum();
     c.expectQuestion(MsgResult::Yes, c.backup);
     test::HeldCopy held(c.f.platform, "/admin.dax");
     ui.click("Command2");
     for (int team = 0; team < 2 && held.waitHeld(); ++team) {
-        seen.emplace_back(ui.find("l11")->width(), ui.text("l13"));
+        seen.emplace_back(ui.find<QProgressBar>("l11")->value(), ui.text("l13"));
         held.release();
     }
     ui.waitClosed();

@@ -1,8 +1,12 @@
 #include "support/scripted_platform.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <utility>
 
@@ -11,6 +15,36 @@
 namespace kv::test {
 
 namespace {
+
+// A real window standing for a box or dialog while it is up, where the test asked for one: modal
+// over the window active as it opens, as the real ones are, with the keyboard on its button. The
+// program counts it as its own dialog up, as it counts the real ones.
+class BoxWindow {
+public:
+    BoxWindow(bool show, DialogState& dialogs, const QString& title) {
+        if (!show || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        scope_.emplace(dialogs);
+        box_ = std::make_unique<QDialog>(QApplication::activeWindow());
+        box_->setObjectName(QStringLiteral("scriptedBox"));
+        box_->setWindowTitle(title);
+        box_->setModal(true);
+        auto* button = new QPushButton(QStringLiteral("OK"), box_.get());
+        box_->show();
+        box_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box_.get())) << title.toStdString();
+        button->setFocus();
+    }
+    ~BoxWindow() {
+        if (box_) box_->hide();
+        box_.reset();
+    }
+    BoxWindow(const BoxWindow&) = delete;
+    BoxWindow& operator=(const BoxWindow&) = delete;
+
+private:
+    std::optional<DialogState::Scope> scope_;
+    std::unique_ptr<QDialog> box_;
+};
 
 std::string s(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
@@ -296,6 +330,7 @@ void ScriptedPlatform::verify() {
 MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon,
                                         int defaultButton, NoAnswer no) {
     log_ << QStringLiteral("message: ") + text;
+    const BoxWindow window(boxWindows_, dialogs(), title.isEmpty() ? text : title);
     ShownMessage shown{text,
                        title,
                        buttons,
@@ -361,6 +396,7 @@ MsgResult ScriptedPlatform::showMessage(const QString& text, const QString& titl
 
 std::optional<QString> ScriptedPlatform::showFileDialog(FileDialogKind kind, const FileDialogRequest& request) {
     log_ << QString::fromLatin1(kindName(kind)) + QStringLiteral(": ") + request.title;
+    const BoxWindow window(boxWindows_, dialogs(), request.title);
     FileDialogCall call{kind, request, std::nullopt, true};
     if (fileQueue_.empty() || fileQueue_.front().kind != kind) {
         ADD_FAILURE() << "Unexpected " << kindName(kind) << " " << s(request.title)
@@ -387,6 +423,7 @@ std::optional<QString> ScriptedPlatform::showFileDialog(FileDialogKind kind, con
 std::unique_ptr<PrintSurface> ScriptedPlatform::showPrintDialog(const PrintRequest& request) {
     ++printDialogs_;
     log_ << QStringLiteral("print dialog: ") + request.documentName;
+    const BoxWindow window(boxWindows_, dialogs(), request.documentName);
     if (printQueue_.empty()) {
         ADD_FAILURE() << "Unexpected print dialog " << s(request.documentName);
         return nullptr;

@@ -176,6 +176,10 @@ public:
     PrintExpectation& expectPrintDialog();
     // Fails the test for every queued answer not taken, and forgets them.
     void verify();
+    // From now on each box and dialog is also a real window while it is up (modal over the active
+    // window, taking the keyboard, gone when answered), so a test sees where the keyboard lands
+    // after it.
+    void showBoxWindows() { boxWindows_ = true; }
 
     // What happened, in order. (messages(), fileDialogs() and the rest are the services.)
     const std::vector<ShownMessage>& shownMessages() const { return messages_; }
@@ -261,6 +265,7 @@ private:
     std::vector<int> helpContexts_;
     QStringList log_;
 
+    bool boxWindows_ = false;
     bool shellResult_ = true;
     bool mailResult_ = true;
     bool openersFind_ = true;

@@ -80,23 +80,26 @@ TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
     EXPECT_EQ(files->files, QStringList({"admin.dax", "link.dax", "notes.txt", "stats.dax"}));
     EXPECT_TRUE(files->problems.isEmpty());  // a subfolder is none of the team's files
 
-    // The progress told goes up to its end: each file copied, each entry of the earlier backup
-    // removed, then the end. The earlier backup is gone before the copy says it is done.
-    std::vector<std::pair<int, int>> told;
-    const TeamCopyResult done = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"), [&](int at, int of) {
-        told.emplace_back(at, of);
-        if (at == of) {
-            EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
-        }
-    });
+    // The progress told goes up to its end by bytes: each file's bytes and its making, each entry
+    // of the earlier backup removed as a block's write, then the end. The earlier backup is gone
+    // before the copy says it is done.
+    std::vector<std::pair<qint64, qint64>> told;
+    const TeamCopyResult done =
+        backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"), [&](qint64 at, qint64 of) {
+            told.emplace_back(at, of);
+            if (at == of) {
+                EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
+            }
+        });
     EXPECT_EQ(done, TeamCopy::Done) << done.why.toStdString();
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back(), std::make_pair(13, 13));  // 4 files, 8 entries of the earlier backup, the end
+    const qint64 work = 9 + 9 + 5 + 0 + 4096 * (4 + 8 + 1);  // 4 files, 8 entries of the earlier backup, the end
+    EXPECT_EQ(told.back(), std::make_pair(work, work));
     for (std::size_t i = 1; i < told.size(); ++i) {
-        EXPECT_EQ(told[i].second, 13);
+        EXPECT_EQ(told[i].second, work);
         EXPECT_GT(told[i].first, told[i - 1].first);
     }
-    EXPECT_EQ(told.size(), 13u);
+    EXPECT_EQ(told.size(), 3u + 4u + 8u + 1u);  // three files with bytes, four made, eight removed, the end
     EXPECT_EQ(snapshot(f.path("stick")),
               (std::map<std::string, std::string>{
                   {"Tigers", "/"},
@@ -113,6 +116,30 @@ TEST(BackupCopy, IsTheTeamAsItIsWithTheUsersOwnFilesOfTheEarlierBackup) {
 
     // A team folder that is not there to read is a failure, not an empty success.
     EXPECT_EQ(backupTeamFiles(f.path("program/Gone"), f.path("stick/Gone")), TeamCopy::Failed);
+}
+
+// A large file moves the progress as it is read, piece by piece, not once when it is done: the
+// stats of a long season are most of a team's bytes.
+TEST(BackupCopy, TheProgressMovesWithinALargeFile) {
+    Folders f;
+    f.write("program/Tigers/admin.dax", "admin");
+    const QByteArray stats(10 << 20, 'x');
+    f.write("program/Tigers/stats.dax", stats);
+    std::vector<qint64> told;
+    qint64 work = 0;
+    ASSERT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"),
+                              [&](qint64 at, qint64 of) {
+                                  told.push_back(at);
+                                  work = of;
+                              }),
+              TeamCopy::Done);
+    EXPECT_EQ(work, 5 + stats.size() + 4096 * 3);
+    // Told within the file's bytes at least twice before its end.
+    const auto within = std::count_if(told.begin(), told.end(), [&](qint64 at) {
+        return at > 5 + 4096 && at < 5 + 4096 + stats.size();
+    });
+    EXPECT_GE(within, 2);
+    EXPECT_EQ(told.back(), work);
 }
 
 // The backup there is the earlier one or the new one, whole: a failure at any step leaves the
@@ -152,6 +179,9 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
         const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers"));
         EXPECT_EQ(r, TeamCopy::Failed);
         EXPECT_EQ(r.why, QString(c.why).replace("%path", f.path(c.on)));
+        // The system's reason goes with the words of every step of the copy itself, so a full
+        // disk is told as one; the team's listing says its reason in words alone.
+        EXPECT_EQ(r.error, c.step == FileStep::Open || c.step == FileStep::Status ? 0 : ENOSPC);
         EXPECT_EQ(snapshot(f.path("stick")), before);
     }
 
