@@ -6,6 +6,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "shell/bindings.h"
 #include "shell/focus_keeper.h"
 #include "shell/held_key_text.h"
 #include "shell/window.h"
@@ -18,6 +19,8 @@ App::App(Platform& p, AppFolders f)
     : platform(p), windows(*this), folders(std::move(f)), heldKeyText_(std::make_unique<HeldKeyText>()) {
     if (QCoreApplication* qapp = QCoreApplication::instance()) qapp->installEventFilter(heldKeyText_.get());
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) focusKeeper_ = std::make_unique<FocusKeeper>();
+    // Before any window is made: a box read early keeps the interface it was first given.
+    installBoxAccess();
 }
 
 App::~App() = default;

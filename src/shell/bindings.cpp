@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QStringList>
 #include <QTextCursor>
@@ -325,8 +327,153 @@ std::optional<QString> wholeFigureText(const QString& text) {
     return QString::number(whole);
 }
 
+namespace {
+
+// A line edit as a screen reader reads and edits it. Reading is as Qt's own interface reads; an
+// edit goes in as typed: over the part it replaces, selected, so the box's rule sees an edit and
+// not a text the window wrote.
+class BoxAccess final : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+public:
+    explicit BoxAccess(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = box()->isReadOnly();
+        state.editable = !state.readOnly;
+        state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
+        state.selectableText = true;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value && shown() && !box()->text().isEmpty()) return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) edit(0, characterCount(), text);
+    }
+
+    // Reading.
+    QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset || !shown()) return {};
+        return box()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !box()->hasSelectedText()) return;
+        *startOffset = box()->selectionStart();
+        *endOffset = box()->selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) box()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override {
+        if (!shown()) return none(startOffset, endOffset);
+        return QAccessibleTextInterface::textBeforeOffset(at(offset), type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override {
+        if (!shown()) return none(startOffset, endOffset);
+        return QAccessibleTextInterface::textAfterOffset(at(offset), type, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override {
+        if (!shown()) return none(startOffset, endOffset);
+        return QAccessibleTextInterface::textAtOffset(at(offset), type, startOffset, endOffset);
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;  // one font, one colour
+        return {};
+    }
+    QRect characterRect(int offset) const override {
+        const QString ch = text(offset, offset + 1);
+        if (ch.isEmpty()) return {};
+        // Where the text cursor stands is known (scrolled and aligned); a character stands as far
+        // from it as the text between them is wide.
+        const QLineEdit* b = box();
+        const QFontMetrics fm(b->font());
+        const QRect cursor = b->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = cursor.left() + fm.horizontalAdvance(b->text().left(offset)) -
+                      fm.horizontalAdvance(b->text().left(b->cursorPosition()));
+        return {b->mapToGlobal(QPoint(x, cursor.top())), QSize(fm.horizontalAdvance(ch), fm.height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        box()->setCursorPosition(endIndex);
+        box()->setCursorPosition(startIndex);
+    }
+
+    // Editing.
+    void deleteText(int startOffset, int endOffset) override { edit(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { edit(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        edit(startOffset, endOffset, text);
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(object()); }
+    bool shown() const { return box()->echoMode() == QLineEdit::Normal; }
+    int at(int offset) const { return offset == -2 ? cursorPosition() : offset; }  // -2: the cursor's
+    static QString none(int* startOffset, int* endOffset) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+
+    // As a paste over the part selected: the box's validator (its rule) and its length limit
+    // see it as they see typing, and a box the keys cannot edit is not edited.
+    void edit(int from, int to, const QString& text) {
+        QLineEdit* b = box();
+        if (b->isReadOnly() || !b->isEnabled()) return;
+        const int size = characterCount();
+        from = std::clamp(from, 0, size);
+        to = std::clamp(to, from, size);
+        if (from == to && text.isEmpty()) return;
+        if (from == to)
+            b->setCursorPosition(from);
+        else
+            b->setSelection(from, to - from);
+        b->insert(text);
+        if (const auto* rule = dynamic_cast<const StoredTextLimit*>(b->validator())) rule->putKeptPart();
+    }
+};
+
+QAccessibleInterface* boxAccess(const QString&, QObject* object) {
+    auto* box = qobject_cast<QLineEdit*>(object);
+    // A spin box's line is read and edited through the spin box, as Qt has it.
+    if (!box || box->objectName() == QLatin1String("qt_spinbox_lineedit")) return nullptr;
+    return new BoxAccess(box);
+}
+
+}  // namespace
+
+void installBoxAccess() {
+    // Asked before Qt's own factories once installed after them, as the application's are.
+    if (qApp) QAccessible::installFactory(&boxAccess);
+}
+
 StoredTextLimit::StoredTextLimit(QLineEdit* box, qsizetype limit, Letters letters)
     : QValidator(box), box_(box), limit_(limit), letters_(letters), previous_(box->text()) {
+    installBoxAccess();
     // The box's own length limit would cut a long paste before this sees it, and say nothing.
     box->setMaxLength(std::numeric_limits<int>::max());
     connect(box, &QLineEdit::textChanged, this, [this, box](const QString& t) {

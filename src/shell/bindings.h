@@ -68,7 +68,7 @@ std::optional<QString> wholeFigureText(const QString& text);
 // past it; the rest of the edit goes in, one step for Undo as any edit. An edit of which nothing
 // can go in is refused. A text the window writes (setText, setBoxText) stands whole: a stored
 // name must not be cut just by showing it. What it leaves out it says in a notice beside the box
-// (sayRefused).
+// (sayRefused). A screen reader's edit is an edit as typed (installBoxAccess).
 class StoredTextLimit final : public QValidator {
 public:
     static constexpr qsizetype kAnyLength = -1;
@@ -85,6 +85,9 @@ public:
     // that one undo takes back. Runs as the focus leaves for another control and before a save;
     // a text the window wrote stands.
     void settle() const;
+    // Puts in now what the last edit kept of itself, rather than once the events queued are done:
+    // an edit made from outside the box's own keys (a screen reader's) ends with the box as kept.
+    void putKeptPart() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,7 +101,6 @@ private:
         QString kept;
         QString said;
     };
-    void putKeptPart() const;
 
     QLineEdit* box_;
     mutable qsizetype limit_;
@@ -110,6 +112,13 @@ private:
     EditPlace editPlace_;  // where the box's next edit goes: its selection, or its cursor
     mutable bool settling_ = false;
 };
+
+// A screen reader's edits of a line edit (insert, replace, delete, or a new value) go in as typing
+// and pasting do: the part replaced is selected and what comes goes in over it, so the box's rule,
+// its length limit and its edit signals hold as for a paste. Qt's own interface would set the
+// whole text, which the rule takes for the window's own and lets through whole. The App installs
+// it at start, before a box can be read; a StoredTextLimit installs it too (once).
+void installBoxAccess();
 
 // Every whole number's box of the window shows the number Save stores: what a save runs first.
 void settleFigures(const QWidget* window);

@@ -3,6 +3,7 @@
 // box without taking the click meant for the next one, and never stored as "?" or cut.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -549,6 +550,128 @@ TEST_F(StoredLettersJourney, APastedFigureEndsWhereItCannotGoOnInAScoreAndAStats
     }
     stats.click("Command1");
     EXPECT_EQ(firstRecord<GameStatsRecord>(TeamFile::Stats).get(GameStatsRecord::StrikeOuts, 1), 7);
+}
+
+// A screen reader's edit of a box (insert, replace, delete, a new value) is an edit as typed: the
+// box keeps what its field stores, says what it left out, and Save stores what it shows. Qt's own
+// interface would put the whole text in, as if the window had written it.
+TEST_F(StoredLettersJourney, AScreenReadersEditKeepsToWhatTheBoxStores) {
+    startTigers();
+    QWidget* main = &ui().window();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto said = [main] {
+        const QLabel* notice = refusalNotice(main);
+        return notice && notice->isVisible() ? notice->text() : QString();
+    };
+    using Edit = std::function<void(QAccessibleInterface*)>;
+    const auto setValue = [](QString t) -> Edit {
+        return [t](QAccessibleInterface* i) { i->setText(QAccessible::Value, t); };
+    };
+    const auto setName = [](QString t) -> Edit {
+        return [t](QAccessibleInterface* i) { i->setText(QAccessible::Name, t); };
+    };
+    const auto insert = [](int at, QString t) -> Edit {
+        return [at, t](QAccessibleInterface* i) { i->editableTextInterface()->insertText(at, t); };
+    };
+    const auto replace = [](int from, int to, QString t) -> Edit {
+        return [from, to, t](QAccessibleInterface* i) { i->editableTextInterface()->replaceText(from, to, t); };
+    };
+    // Selected through the text interface, then replaced as a reader replaces a selection.
+    const auto replaceSelected = [](int from, int to, QString t) -> Edit {
+        return [from, to, t](QAccessibleInterface* i) {
+            i->textInterface()->setSelection(0, from, to);
+            int start = 0, end = 0;
+            i->textInterface()->selection(0, &start, &end);
+            i->editableTextInterface()->replaceText(start, end, t);
+        };
+    };
+    const auto remove = [](int from, int to) -> Edit {
+        return [from, to](QAccessibleInterface* i) { i->editableTextInterface()->deleteText(from, to); };
+    };
+    struct Case {
+        const char* how;
+        Edit edit;
+        QString shows;
+        QString letters;  // left out
+        qsizetype pastWidth = 0, pastFigure = 0;
+    };
+    const QString mixed = QStringLiteral("7中\U0001F6008€9");
+    const Case figureCases[] = {
+        {"a new value", setValue(mixed), "7", QStringLiteral("中"), 0, 4},
+        {"a replaced text", replace(0, 2, mixed), "7", QStringLiteral("中"), 0, 4},
+        {"a replaced selection", replaceSelected(0, 2, mixed), "7", QStringLiteral("中"), 0, 4},
+        {"an inserted text", insert(2, QStringLiteral("2 runs")), "752", QStringLiteral(" "), 0, 4},
+        {"nothing that can go in", insert(1, QStringLiteral("€")), "75", QStringLiteral("€")},
+        {"a digit", insert(2, QStringLiteral("3")), "753", {}},
+        {"a digit for the whole", setValue(QStringLiteral("9")), "9", {}},
+        {"a deleted digit", remove(1, 2), "7", {}},
+        {"a new name", setName(mixed), "75", {}},  // names the box, not its figure
+    };
+    const Case nameCases[] = {
+        {"a new value", setValue(QStringLiteral("Łukasz Kowalski-Nowak")), "ukasz Kowals", QStringLiteral("Ł"), 8},
+        {"a replaced text", replace(0, 3, QStringLiteral("Zo\U0001F600ë")), "Zoë", QStringLiteral("\U0001F600")},
+        {"an inserted text", insert(3, QStringLiteral("abcdefghijkl")), "Annabcdefghi", {}, 3},
+        {"a letter", insert(3, QStringLiteral("e")), "Anne", {}},
+        {"a deleted letter", remove(0, 1), "nn", {}},
+    };
+
+    WindowDriver schedule = ui(win::ScheduleManager);
+    WindowDriver stats = ui(win::StatsManager);
+    WindowDriver team = ui(win::TeamManager);
+    const struct {
+        QString box;
+        const WindowDriver* window;
+        const char* menu;
+        std::function<void()> pick, save;
+        QString start;
+        std::span<const Case> cases;
+        std::function<QString()> stored;
+    } boxes[] = {
+        {QStringLiteral("txtAScore"), &schedule, "Window/Schedule Manager", [&] { schedule.pickRow("lstSchedule", 0); },
+         [&] { schedule.click("Command7"); }, QStringLiteral("75"), figureCases,
+         [&] { return QString::number(firstRecord<ScheduleEntry>(TeamFile::Schedule).get(ScheduleEntry::TeamScore)); }},
+        {arrayName(QStringLiteral("T3"), 1), &stats, "Window/Stats Manager",
+         [&] { stats.pickRow("cboGame", QStringLiteral("Hawks at Tigers")); },
+         // Save for a game not stored yet, Update once it is
+         [&] { stats.click(stats.find<QWidget>("Command1")->isHidden() ? "Command4" : "Command1"); },
+         QStringLiteral("75"), figureCases,
+         [&] { return QString::number(game().get(GameStatsRecord::StrikeOuts, 1)); }},
+        {QStringLiteral("Textnamefirst"), &team, "Window/Team Manager", [&] { team.pickRow("lstTeam", 0); },
+         [&] { team.click("Command6"); }, QStringLiteral("Ann"), nameCases,
+         [&] { return trimBlanks(fromCp1252(field(TeamFile::Roster, PlayerRecord::FirstName))); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box.toStdString());
+        ui().menu(QString::fromLatin1(b.menu));
+        b.pick();
+        auto* box = b.window->find<QLineEdit>(b.box);
+        const auto* rule = dynamic_cast<const StoredTextLimit*>(box->validator());
+        ASSERT_NE(rule, nullptr);
+        for (const Case& c : b.cases) {
+            SCOPED_TRACE(c.how);
+            clickOnScreen(box);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keySequence(box, QKeySequence::SelectAll);
+            WindowDriver::typeKeys(box, b.start);
+            ASSERT_EQ(box->text(), b.start);
+            ASSERT_EQ(said(), QString());
+
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(access, nullptr);
+            ASSERT_NE(access->textInterface(), nullptr);
+            ASSERT_NE(access->editableTextInterface(), nullptr);
+            c.edit(access);
+            EXPECT_EQ(box->text(), c.shows);
+            EXPECT_EQ(access->text(QAccessible::Value), c.shows);
+            const bool leftOut = !c.letters.isEmpty() || c.pastWidth > 0;
+            EXPECT_EQ(said(), leftOut
+                                  ? leftOutMessage(c.letters, rule->limit(), c.pastWidth, rule->letters(), c.pastFigure)
+                                  : QString());
+            b.save();
+            EXPECT_EQ(b.stored(), box->text());
+        }
+    }
 }
 
 }  // namespace
