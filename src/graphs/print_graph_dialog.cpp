@@ -50,6 +50,7 @@ PrintGraphDialog::PrintGraphDialog(App& a) : Window(a, win::SaveGraph) {
 
     auto* layout = new QVBoxLayout(this);
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("Print to"));
     auto* options = new QVBoxLayout(Frame1);
     Option1[1] = named(new QRadioButton(QStringLiteral("Save Graph as Image file(*.jpg)"), Frame1),
                        QStringLiteral("Option1"), 1);

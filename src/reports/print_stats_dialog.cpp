@@ -22,6 +22,7 @@ PrintStatsDialog::PrintStatsDialog(App& a) : Window(a, win::StatsPrint) {
     setFixedSize(4515 / 15, 2175 / 15);
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("What to print"));
     Frame1->setGeometry(fromTwips(330, 60, 3885, 1335));
     for (int i = 0; i < 3; ++i) {
         Option1[i] = named(new QRadioButton(this), QStringLiteral("Option1"), i);

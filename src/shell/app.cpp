@@ -5,6 +5,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "shell/caption_label.h"
 #include "shell/held_key_text.h"
 #include "shell/window.h"
 #include "teamdata/new_folder.h"
@@ -15,6 +16,7 @@ namespace kv {
 App::App(Platform& p, AppFolders f)
     : platform(p), windows(*this), folders(std::move(f)), heldKeyText_(std::make_unique<HeldKeyText>()) {
     if (QCoreApplication* qapp = QCoreApplication::instance()) qapp->installEventFilter(heldKeyText_.get());
+    nameDropDownLists();
 }
 
 App::~App() = default;

@@ -12,6 +12,7 @@
 #include "platform/places.h"
 #include "shell/app.h"
 #include "shell/backup_logic.h"
+#include "shell/caption_label.h"
 
 namespace kv {
 
@@ -49,7 +50,7 @@ BackupDialog::BackupDialog(App& a) : TeamCopyDialog(a, win::Backup, QStringLiter
 
     filelist->setAccessibleName(Label1->text());
     Drive1->setAccessibleName(Label2->text());
-    folderList->setAccessibleName(QStringLiteral("Destination folder"));
+    nameControl(folderList, QStringLiteral("Destination folder"));
     setTabOrder(filelist, Command4);
     setTabOrder(Command4, Command5);
     setTabOrder(Command5, Drive1);

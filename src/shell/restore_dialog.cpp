@@ -12,6 +12,7 @@
 #include "platform/places.h"
 #include "shell/app.h"
 #include "shell/backup_logic.h"
+#include "shell/caption_label.h"
 #include "teamdata/text.h"
 
 namespace kv {
@@ -56,7 +57,7 @@ RestoreDialog::RestoreDialog(App& a) : TeamCopyDialog(a, win::Restore, QStringLi
 
     filelist->setAccessibleName(Label1->text());
     Drive1->setAccessibleName(Label2->text());
-    folderList->setAccessibleName(QStringLiteral("Folder to Restore/Import from"));
+    nameControl(folderList, QStringLiteral("Folder to Restore/Import from"));
     setTabOrder(Drive1, folderList);
     setTabOrder(folderList, filelist);
     setTabOrder(filelist, Command4);
