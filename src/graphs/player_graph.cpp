@@ -13,6 +13,7 @@
 #include "graphs/player_drawing.h"
 #include "shell/app.h"
 #include "shell/caption_label.h"
+#include "shell/letters.h"
 #include "shell/screen_fit.h"
 #include "shell/trigger_label.h"
 #include "stats/game_lists.h"
@@ -149,7 +150,7 @@ void PlayerGraphs::Form_Load() {
         id->setText(QString::number(s.Roster(k).get(PlayerRecord::PlayerId)));
         // A name's "&" is a letter of the name, never the mark of an Alt key.
         const QString name = trimBlanks(s.rosterDisplayName(k));
-        option->setText(QString(name).replace(u'&', QStringLiteral("&&")));
+        option->setText(name);
         option->setAccessibleName(name);
         option->show();
         o1.push_back(option);
@@ -182,6 +183,16 @@ void PlayerGraphs::Form_Load() {
         c1_Click(s.GraphStatIndex);
     if (StatsScreen* screen = stats()) Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
+    // Each player takes a letter of his name that no other control has in either view; a name's
+    // "&" is a letter of the name, never the mark of an Alt key.
+    QList<QAbstractButton*> options;
+    QStringList names;
+    for (std::size_t k = 1; k < o1.size(); ++k) {
+        options << o1[k];
+        names << o1[k]->accessibleName();
+    }
+    giveOwnLetters(options, names, lettersTaken(this, options) + StatButtons::letters());
 }
 
 void PlayerGraphs::selectOption(int index) {
@@ -274,6 +285,7 @@ void PlayerGraphs::Command3_Click() {
     c1_Click(!fielding(app) || s.GraphSwitchPending == 1 ? s.GraphStatIndex : qint16(2));
     Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
 }
 
 void PlayerGraphs::Command4_Click() {

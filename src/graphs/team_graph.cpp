@@ -147,6 +147,7 @@ void TeamStatGraph::Form_Load() {
     }
     Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
 }
 
 void TeamStatGraph::Form_Unload() {
@@ -244,6 +245,7 @@ void TeamStatGraph::Command3_Click() {
     c1_Click(!fielding(app) || s.GraphSwitchPending == 1 ? s.GraphStatIndex : qint16(2));
     Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
 }
 
 void TeamStatGraph::Command4_Click() {

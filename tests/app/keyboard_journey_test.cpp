@@ -690,19 +690,19 @@ QString heldValue(const QWidget* w) {
     return {};
 }
 
-// The buttons without a letter of their own, but the picks whose letters the rest of their window
-// holds: the window's captions have fewer letters than it has buttons ("1b", "2b"; "Jan", "Jun").
-QStringList commandsWithoutALetter(const QWidget* window) {
-    static const QStringList kTooFewLetters{
-        QStringLiteral("Command1_0 \"Jan\""), QStringLiteral("Command1_2 \"Mar\""),
-        QStringLiteral("Command1_9 \"Oct\""), QStringLiteral("c1_1 \"ab\""),
-        QStringLiteral("c1_7 \"bo\""),        QStringLiteral("c1_12 \"sb\""),
-        QStringLiteral("c1_17 \"oba\""),      QStringLiteral("c1_3 \"asi\""),
-        QStringLiteral("c1_10 \"bb\""),       QStringLiteral("c1_12 \"er\""),
-        QStringLiteral("c1_14 \"era\""),
-    };
+// The buttons, check boxes and options without a letter of their own, but those whose caption's
+// every letter the rest of their window (or a menu, for a window inside the main one) holds: the
+// window's captions have fewer letters than it has buttons ("Jan" beside "Jun" and "Jul").
+QStringList commandsWithoutALetter(const QWidget* window, const QMap<QChar, QStringList>& menus) {
+    const QMap<QChar, QList<QWidget*>> taken = altControls(window);
     QStringList missing = buttonsWithoutALetter(window);
-    missing.removeIf([](const QString& button) { return kTooFewLetters.contains(button); });
+    missing.removeIf([&](const QString& button) {
+        const QString caption = button.section(u'"', 1, 1);
+        return std::all_of(caption.begin(), caption.end(), [&](QChar c) {
+            const QChar k = c.toLower();
+            return !k.isLetterOrNumber() || taken.contains(k) || menus.contains(k);
+        });
+    });
     return missing;
 }
 
@@ -723,7 +723,7 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
         ASSERT_TRUE(w.isOpen());
         QWidget* window = &w.window();
         const bool insideMain = !window->isWindow();
-        EXPECT_EQ(commandsWithoutALetter(window).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(commandsWithoutALetter(window, insideMain ? menus : QMap<QChar, QStringList>{}).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(sharedAltLetters(window, insideMain ? menus : QMap<QChar, QStringList>{})
                       .join(QStringLiteral("; "))
                       .toStdString(),
@@ -810,7 +810,7 @@ TEST_F(KeyboardJourney, AMonthAndAStatArePickedByTheirLetters) {
 
 // The Schedule Manager from the keyboard: Alt and a letter that is no button's types nothing into
 // the Time box; Alt+S saves the time typed, Alt+A adds, Alt+E opens the calendar for the date,
-// Alt+C cancels the adding.
+// Alt+A again cancels the adding.
 TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
     const QString file = programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule;
     QWidget* main = &ui().window();
@@ -844,7 +844,7 @@ TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     schedule.find(QStringLiteral("Command5"))->setFocus();
-    pressHeld(Qt::AltModifier, 'c');
+    pressHeld(Qt::AltModifier, 'a');
     ASSERT_TRUE(QTest::qWaitFor([&] { return schedule.find(QStringLiteral("Cmdadd"))->isVisible(); }));
     EXPECT_EQ(state().ScheduleCount, 2);
     EXPECT_EQ(readFile(file), stored);
