@@ -123,6 +123,11 @@ StatsManager::StatsManager(App& a)
     Lhome = whiteOnBlue(QStringLiteral("Lhome"), kNamesLeft, 300, kNamesRight - kNamesLeft, 255, false);
     Laway = whiteOnBlue(QStringLiteral("Laway"), kNamesLeft, 600, kNamesRight - kNamesLeft, 255, false);
     for (QLabel* l : {Lhome, Laway}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Read with what they show, and by what they are for while no game is picked.
+    nameValueLabel(Ldate, QStringLiteral("Game date"));
+    nameValueLabel(Ltime, QStringLiteral("Game time"));
+    nameValueLabel(Lhome, QStringLiteral("Team"));
+    nameValueLabel(Laway, QStringLiteral("Opponent"));
     // The filter's description shows only while Laway is empty, and runs under it.
     Label7->raise();
     // The line score's heading: each cell's letter centred over its cell.

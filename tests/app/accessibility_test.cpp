@@ -292,6 +292,18 @@ TEST_F(EveryWindowRead, EveryItemAScreenReaderReachesHasAName) {
     const auto nothing = [](Journey&) {};
     rounds.push_back({"MDIForm1", "no window open", nothing});
     rounds.push_back({"MDIForm1", "a manager open", [](Journey& j) { openManager(j, "Window/Stats Manager", win::StatsManager); }});
+    rounds.push_back({"frmBatStats", "no game picked", [](Journey& j) { openManager(j, "Window/Stats Manager", win::StatsManager); }});
+    rounds.push_back({"frmLineup", "no game picked", [](Journey& j) { openManager(j, "Window/Lineup Manager", win::LineupManager); }});
+    rounds.push_back({"frmLineup", "a player placed", [](Journey& j) {
+                          WindowDriver w = openManager(j, "Window/Lineup Manager", win::LineupManager);
+                          w.pickRow(QStringLiteral("Combo1"), 1);
+                          QWidget* bench = w.find(arrayName(QStringLiteral("l1"), 1));
+                          bench->setFocus();
+                          QTest::keyClick(bench, Qt::Key_Space);
+                          QWidget* pitcher = w.find(arrayName(QStringLiteral("lbl1"), 0));
+                          pitcher->setFocus();
+                          QTest::keyClick(pitcher, Qt::Key_Space);
+                      }});
     rounds.push_back({"frmCal", "picking a birthdate", [](Journey& j) {
                           openManager(j, "Window/Team Manager", win::TeamManager).click(QStringLiteral("cmdcal"));
                       }});
