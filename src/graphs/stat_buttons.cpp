@@ -34,7 +34,8 @@ QSet<QChar> StatButtons::letters() {
     for (const StatCaption& c : kCatalogue)
         for (const char* caption : {c.batting, c.fielding})
             if (caption)
-                if (const char* at = std::strchr(caption, '&'); at && at[1]) taken << QChar::fromLatin1(at[1]).toLower();
+                if (const char* at = std::strchr(caption, '&'); at && at[1])
+                    taken << QChar::fromLatin1(at[1]).toLower();
     return taken;
 }
 

@@ -12,8 +12,8 @@
 
 #include "shell/app.h"
 #include "shell/bindings.h"
-#include "shell/caption_label.h"
 #include "shell/busy_pointer.h"
+#include "shell/caption_label.h"
 #include "shell/combo_hint.h"
 #include "shell/fitted_font.h"
 #include "shell/lazy_items.h"

@@ -1,5 +1,6 @@
 // A screen reader user's first session: every window on the way, in every state it shows, has
-// a name for each control and a Tab stop for each control a user works.
+// a name for each control and a Tab stop for each control a user works; every window the program
+// has, and every message box, reads whole through its accessibility tree.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -14,8 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,8 +24,8 @@
 #include "app/every_window.h"
 #include "app/own_windows.h"
 #include "platform/qt_platform.h"
-#include "shell/main_window.h"
 #include "shell/caption_label.h"
+#include "shell/main_window.h"
 #include "support/accessibility_check.h"
 #include "support/alt_keys.h"
 #include "support/calendar_steps.h"
@@ -91,27 +92,28 @@ TEST(Accessibility, TheCheckFindsEachKindOfProblem) {
     window.show();  // scroll bars take their places when laid out
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    EXPECT_EQ(accessibilityProblems(&window), (QStringList{
-                                                  "bare (QLineEdit): no accessible name",
-                                                  "untitledBox (QCheckBox): no accessible name",
-                                                  "list (QListWidget): no accessible name",
-                                                  "bar (QScrollBar): not reached by Tab",
-                                                  "emptyValue (QLabel): no accessible name",
-                                                  "inFrame (QLineEdit): no accessible name",
-                                                  "notes (QPlainTextEdit): a scroll bar has no accessible name",
-                                                  "box (QComboBox): its edit line has no accessible name",
-                                                  // What a screen reader's walk of the tree meets.
-                                                  "bare (QLineEdit): no name in the accessibility tree",
-                                                  "untitledBox (QCheckBox): no name in the accessibility tree",
-                                                  "list (QListWidget): no name in the accessibility tree",
-                                                  "emptyValue (QLabel): no name in the accessibility tree",
-                                                  "qt_scrollarea_viewport (QWidget): no name in the accessibility tree",
-                                                  "qt_scrollarea_vcontainer (QWidget): no name in the accessibility tree",
-                                                  "(unnamed) (QScrollBar): no name in the accessibility tree",
-                                                  "(unnamed) (QLineEdit): no name in the accessibility tree",
-                                                  "line (QFrame): no name in the accessibility tree",
-                                                  "unnamedPicker (QComboBox), opened: the list has no name",
-                                              }))
+    EXPECT_EQ(accessibilityProblems(&window),
+              (QStringList{
+                  "bare (QLineEdit): no accessible name",
+                  "untitledBox (QCheckBox): no accessible name",
+                  "list (QListWidget): no accessible name",
+                  "bar (QScrollBar): not reached by Tab",
+                  "emptyValue (QLabel): no accessible name",
+                  "inFrame (QLineEdit): no accessible name",
+                  "notes (QPlainTextEdit): a scroll bar has no accessible name",
+                  "box (QComboBox): its edit line has no accessible name",
+                  // What a screen reader's walk of the tree meets.
+                  "bare (QLineEdit): no name in the accessibility tree",
+                  "untitledBox (QCheckBox): no name in the accessibility tree",
+                  "list (QListWidget): no name in the accessibility tree",
+                  "emptyValue (QLabel): no name in the accessibility tree",
+                  "qt_scrollarea_viewport (QWidget): no name in the accessibility tree",
+                  "qt_scrollarea_vcontainer (QWidget): no name in the accessibility tree",
+                  "(unnamed) (QScrollBar): no name in the accessibility tree",
+                  "(unnamed) (QLineEdit): no name in the accessibility tree",
+                  "line (QFrame): no name in the accessibility tree",
+                  "unnamedPicker (QComboBox), opened: the list has no name",
+              }))
         << accessibilityProblems(&window).join(QLatin1Char('\n')).toStdString();
 
     QWidget untitled;
@@ -291,9 +293,12 @@ TEST_F(EveryWindowRead, EveryItemAScreenReaderReachesHasAName) {
     std::vector<Round> rounds = everyWindow();
     const auto nothing = [](Journey&) {};
     rounds.push_back({"MDIForm1", "no window open", nothing});
-    rounds.push_back({"MDIForm1", "a manager open", [](Journey& j) { openManager(j, "Window/Stats Manager", win::StatsManager); }});
-    rounds.push_back({"frmBatStats", "no game picked", [](Journey& j) { openManager(j, "Window/Stats Manager", win::StatsManager); }});
-    rounds.push_back({"frmLineup", "no game picked", [](Journey& j) { openManager(j, "Window/Lineup Manager", win::LineupManager); }});
+    rounds.push_back(
+        {"MDIForm1", "a manager open", [](Journey& j) { openManager(j, "Window/Stats Manager", win::StatsManager); }});
+    rounds.push_back({"frmBatStats", "no game picked",
+                      [](Journey& j) { openManager(j, "Window/Stats Manager", win::StatsManager); }});
+    rounds.push_back({"frmLineup", "no game picked",
+                      [](Journey& j) { openManager(j, "Window/Lineup Manager", win::LineupManager); }});
     rounds.push_back({"frmLineup", "a player placed", [](Journey& j) {
                           WindowDriver w = openManager(j, "Window/Lineup Manager", win::LineupManager);
                           w.pickRow(QStringLiteral("Combo1"), 1);
@@ -303,21 +308,26 @@ TEST_F(EveryWindowRead, EveryItemAScreenReaderReachesHasAName) {
                           QWidget* pitcher = w.find(arrayName(QStringLiteral("lbl1"), 0));
                           pitcher->setFocus();
                           QTest::keyClick(pitcher, Qt::Key_Space);
+                          EXPECT_FALSE(QAccessible::queryAccessibleInterface(pitcher)
+                                           ->text(QAccessible::Name)
+                                           .endsWith(QLatin1String("empty")));
                       }});
     rounds.push_back({"frmCal", "picking a birthdate", [](Journey& j) {
                           openManager(j, "Window/Team Manager", win::TeamManager).click(QStringLiteral("cmdcal"));
                       }});
-    rounds.push_back({"frmLSummary", "its numbers out", [](Journey& j) {
-                          openManager(j, "Window/Lineup Manager", win::LineupManager).pickRow(QStringLiteral("Combo1"), 1);
-                          j.ui(win::LineupManager).click(QStringLiteral("Command4"));
-                          j.ui(win::LineupSummary).fireTimer(QStringLiteral("Timer1"));
-                      }});
+    rounds.push_back(
+        {"frmLSummary", "its numbers out", [](Journey& j) {
+             openManager(j, "Window/Lineup Manager", win::LineupManager).pickRow(QStringLiteral("Combo1"), 1);
+             j.ui(win::LineupManager).click(QStringLiteral("Command4"));
+             j.ui(win::LineupSummary).fireTimer(QStringLiteral("Timer1"));
+         }});
     for (const OwnWindow& own : ownWindows())
         if (own.name == win::ImageViewer || own.name == win::SaveGraph)
             rounds.push_back({own.name == win::ImageViewer ? "frmimage" : "frmsavegraph", "", own.open});
     QStringList walked{win::Splash};
     for (const Round& round : rounds) walked << QString::fromLatin1(round.window);
-    for (const QString& name : app->windows.names()) EXPECT_TRUE(walked.contains(name)) << name.toStdString() << " is not walked";
+    for (const QString& name : app->windows.names())
+        EXPECT_TRUE(walked.contains(name)) << name.toStdString() << " is not walked";
 
     Window* main = app->windows.loaded(win::Main);
     for (const QRect& screen : {kUsualTestScreen, kTestScreen800x600}) {
@@ -326,7 +336,11 @@ TEST_F(EveryWindowRead, EveryItemAScreenReaderReachesHasAName) {
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         for (const Round& round : rounds) {
-            const std::string where = QStringLiteral("%1x%2, %3").arg(screen.width()).arg(screen.height()).arg(QLatin1String(round.what)).toStdString();
+            const std::string where = QStringLiteral("%1x%2, %3")
+                                          .arg(screen.width())
+                                          .arg(screen.height())
+                                          .arg(QLatin1String(round.what))
+                                          .toStdString();
             SCOPED_TRACE(std::string(round.window) + ", " + where);
             round.open(*this);
             WindowDriver w = ui(QString::fromLatin1(round.window));
@@ -344,8 +358,8 @@ TEST(AccessibleMessages, EveryBoxIsReadWholeAndEachButtonHasItsLetter) {
     auto platform = makeQtPlatform();
     for (const MsgButtons buttons : {MsgButtons::OK, MsgButtons::OKCancel, MsgButtons::AbortRetryIgnore,
                                      MsgButtons::YesNoCancel, MsgButtons::YesNo, MsgButtons::RetryCancel}) {
-        for (const MsgIcon icon : {MsgIcon::None, MsgIcon::Critical, MsgIcon::Question, MsgIcon::Exclamation,
-                                   MsgIcon::Information}) {
+        for (const MsgIcon icon :
+             {MsgIcon::None, MsgIcon::Critical, MsgIcon::Question, MsgIcon::Exclamation, MsgIcon::Information}) {
             SCOPED_TRACE((toString(buttons) + u' ' + toString(icon)).toStdString());
             bool shown = false;
             const OnTheBox onTheBox([&](QMessageBox* box) {

@@ -723,7 +723,10 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
         ASSERT_TRUE(w.isOpen());
         QWidget* window = &w.window();
         const bool insideMain = !window->isWindow();
-        EXPECT_EQ(commandsWithoutALetter(window, insideMain ? menus : QMap<QChar, QStringList>{}).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(commandsWithoutALetter(window, insideMain ? menus : QMap<QChar, QStringList>{})
+                      .join(QStringLiteral("; "))
+                      .toStdString(),
+                  "");
         EXPECT_EQ(sharedAltLetters(window, insideMain ? menus : QMap<QChar, QStringList>{})
                       .join(QStringLiteral("; "))
                       .toStdString(),

@@ -105,7 +105,8 @@ void walk(QWidget* root, QWidget* w, QStringList& problems) {
         auto* c = qobject_cast<QWidget*>(child);
         if (!c || c->isWindow() || !c->isVisibleTo(root)) continue;
         // A decoration left out of what a screen reader reads, with all in it.
-        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c); c->isVisible() && face && face->state().invisible)
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c);
+            c->isVisible() && face && face->state().invisible)
             continue;
         // The parts of a control a screen reader reaches on their own.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) {
