@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -118,6 +120,27 @@ TEST(Accessibility, TheCheckFindsEachKindOfProblem) {
 
     QWidget untitled;
     EXPECT_EQ(accessibilityProblems(&untitled), QStringList{"(unnamed) (QWidget): the window has no name"});
+}
+
+// A window of a work area scrolled wholly out of its view is no window a screen reader shows; one
+// partly in view is.
+TEST(Accessibility, AWindowOfTheWorkAreaShowsWhileAnyOfItIsInView) {
+    AppFixture program;  // its main window's work area reads its windows' frames
+    program.app->windows.reach(win::Main);
+    QMdiArea area;
+    area.setWindowTitle(QStringLiteral("Probe"));
+    area.resize(300, 200);
+    auto* inside = new QWidget;
+    inside->setWindowTitle(QStringLiteral("Roster"));
+    QMdiSubWindow* frame = area.addSubWindow(inside);
+    frame->resize(400, 300);  // larger than the view, as a manager on a small screen
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    frame->move(0, 0);
+    EXPECT_EQ(accessibilityProblems(inside), QStringList{}) << accessibilityProblems(inside).join('\n').toStdString();
+    frame->move(1000, 1000);
+    EXPECT_EQ(accessibilityProblems(inside),
+              QStringList{"(unnamed) (QWidget): on the screen, but not showing to a screen reader"});
 }
 
 TEST(Accessibility, AValueLabelSaysItsCaptionThenItsValue) {
