@@ -12,6 +12,8 @@
 #include "graphs/graph_save_rules.h"
 #include "graphs/player_drawing.h"
 #include "shell/app.h"
+#include "shell/caption_label.h"
+#include "shell/letters.h"
 #include "shell/screen_fit.h"
 #include "shell/trigger_label.h"
 #include "stats/game_lists.h"
@@ -50,9 +52,9 @@ PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
     middle->addWidget(grfDif, 1);
     // The players: 25 options do not fit beside the chart on a small screen, so they scroll.
     playerScroll = new QScrollArea(this);
-    playerScroll->setAccessibleName(QStringLiteral("Players"));
     Frame1 = named(new QWidget, QStringLiteral("Frame1"));
     playerScroll->setWidget(Frame1);
+    nameControl(playerScroll, QStringLiteral("Players"));
     playerScroll->setWidgetResizable(false);
     playerScroll->setFixedWidth(kOptionWidth / kTwipsPerPixel + 24);
     o1.push_back(named(new QRadioButton(Frame1), QStringLiteral("o1"), 0));
@@ -66,6 +68,7 @@ PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
 
     auto* bottom = new QHBoxLayout;
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
+    Frame2->setAccessibleName(QStringLiteral("Graph kind"));
     auto* frame2Layout = new QHBoxLayout(Frame2);
     Command4 = named(new QPushButton(QStringLiteral("B&ars"), Frame2), QStringLiteral("Command4"));
     Command5 = named(new QPushButton(QStringLiteral("Lin&e"), Frame2), QStringLiteral("Command5"));
@@ -73,6 +76,7 @@ PlayerGraphs::PlayerGraphs(App& a) : Window(a, win::PlayerGraph) {
     frame2Layout->addWidget(Command5);
     Command1 = named(new QPushButton(QStringLiteral("Tea&m Graphs"), this), QStringLiteral("Command1"));
     Frame3 = named(new QGroupBox(this), QStringLiteral("Frame3"));
+    Frame3->setAccessibleName(QStringLiteral("Save"));
     auto* frame3Layout = new QHBoxLayout(Frame3);
     Command2 = named(new QPushButton(QStringLiteral("Save &Graph"), Frame3), QStringLiteral("Command2"));
     frame3Layout->addWidget(Command2);
@@ -146,7 +150,7 @@ void PlayerGraphs::Form_Load() {
         id->setText(QString::number(s.Roster(k).get(PlayerRecord::PlayerId)));
         // A name's "&" is a letter of the name, never the mark of an Alt key.
         const QString name = trimBlanks(s.rosterDisplayName(k));
-        option->setText(QString(name).replace(u'&', QStringLiteral("&&")));
+        option->setText(name);
         option->setAccessibleName(name);
         option->show();
         o1.push_back(option);
@@ -179,6 +183,16 @@ void PlayerGraphs::Form_Load() {
         c1_Click(s.GraphStatIndex);
     if (StatsScreen* screen = stats()) Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
+    // Each player takes a letter of his name that no other control has in either view; a name's
+    // "&" is a letter of the name, never the mark of an Alt key.
+    QList<QAbstractButton*> options;
+    QStringList names;
+    for (std::size_t k = 1; k < o1.size(); ++k) {
+        options << o1[k];
+        names << o1[k]->accessibleName();
+    }
+    giveOwnLetters(options, names, lettersTaken(this, options) + StatButtons::letters());
 }
 
 void PlayerGraphs::selectOption(int index) {
@@ -271,6 +285,7 @@ void PlayerGraphs::Command3_Click() {
     c1_Click(!fielding(app) || s.GraphSwitchPending == 1 ? s.GraphStatIndex : qint16(2));
     Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
 }
 
 void PlayerGraphs::Command4_Click() {

@@ -50,13 +50,14 @@ PrintGraphDialog::PrintGraphDialog(App& a) : Window(a, win::SaveGraph) {
 
     auto* layout = new QVBoxLayout(this);
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("Print to"));
     auto* options = new QVBoxLayout(Frame1);
-    Option1[1] = named(new QRadioButton(QStringLiteral("Save Graph as Image file(*.jpg)"), Frame1),
+    Option1[1] = named(new QRadioButton(QStringLiteral("&Save Graph as Image file(*.jpg)"), Frame1),
                        QStringLiteral("Option1"), 1);
-    Option1[0] = named(new QRadioButton(QStringLiteral("Printer"), Frame1), QStringLiteral("Option1"), 0);
+    Option1[0] = named(new QRadioButton(QStringLiteral("P&rinter"), Frame1), QStringLiteral("Option1"), 0);
     options->addWidget(Option1[0]);
     options->addWidget(Option1[1]);
-    for (QRadioButton* o : Option1) o->setAccessibleName(o->text());
+    for (QRadioButton* o : Option1) o->setAccessibleName(QString(o->text()).remove(u'&'));
     layout->addWidget(Frame1);
     auto* buttons = new QHBoxLayout;
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));

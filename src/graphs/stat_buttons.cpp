@@ -1,7 +1,9 @@
 #include "graphs/stat_buttons.h"
 
 #include <QHBoxLayout>
+#include <cstring>
 
+#include "shell/letters.h"
 #include "shell/window.h"
 
 namespace kv {
@@ -13,7 +15,7 @@ constexpr std::array<int, 19> kButtonRow{19, 0, 1, 2, 3, 4, 5, 6, 18, 7, 8, 9, 1
 
 // Each caption's letter is its own in both graph windows, beside their other buttons' letters.
 // The short captions hold too few letters for all: ab, bo, sb and oba in the batting view and
-// asi, bb, er and era in the fielding view go without, and are reached by Tab.
+// asi, bb, er and era in the fielding view take what their window leaves (letterTheRest).
 struct StatCaption {
     const char* batting;   // nullptr: hidden
     const char* fielding;  // nullptr: hidden
@@ -26,6 +28,27 @@ constexpr std::array<StatCaption, 20> kCatalogue{{
 }};
 
 }  // namespace
+
+QSet<QChar> StatButtons::letters() {
+    QSet<QChar> taken{u'p'};  // &PA
+    for (const StatCaption& c : kCatalogue)
+        for (const char* caption : {c.batting, c.fielding})
+            if (caption)
+                if (const char* at = std::strchr(caption, '&'); at && at[1])
+                    taken << QChar::fromLatin1(at[1]).toLower();
+    return taken;
+}
+
+void StatButtons::letterTheRest() {
+    QList<QAbstractButton*> bare;
+    QStringList captions;
+    for (QPushButton* b : c1)
+        if (!b->isHidden() && !b->text().contains(u'&')) {
+            bare << b;
+            captions << b->text();
+        }
+    if (!bare.isEmpty()) giveOwnLetters(bare, captions, lettersTaken(bare.constFirst()->window(), bare));
+}
 
 void StatButtons::create(QWidget* parent, QHBoxLayout* row) {
     row->setSpacing(2);

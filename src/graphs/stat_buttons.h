@@ -2,6 +2,7 @@
 // The row of 20 stat buttons both graph windows carry, c1(0..19): a button's index is the stat
 // both drawings key on, and its caption follows the batting or the fielding view.
 #include <QPushButton>
+#include <QSet>
 #include <array>
 
 class QHBoxLayout;
@@ -12,6 +13,12 @@ class StatButtons {
 public:
     // Creates the buttons in `parent` and lays them out in their row order; c1(13) never shows.
     void create(QWidget* parent, QHBoxLayout* row);
+
+    // The letters of the captions of both views.
+    static QSet<QChar> letters();
+    // The buttons shown without a letter take one of their caption's that their window leaves
+    // free now. Call once the window's captions for the view are set.
+    void letterTheRest();
 
     QPushButton* operator[](int index) const { return c1[static_cast<std::size_t>(index)]; }
 

@@ -37,6 +37,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     layout->addLayout(buttons);
 
     Frame1 = named(new QGroupBox(inside), QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("Graph"));
     auto* frameLayout = new QVBoxLayout(Frame1);
     grfDif = new ChartWidget(Frame1);
     frameLayout->addWidget(grfDif);
@@ -49,6 +50,7 @@ TeamStatGraph::TeamStatGraph(App& a) : Window(a, win::TeamGraph) {
     Command1 = named(new QPushButton(QStringLiteral("&Most to Least"), this), QStringLiteral("Command1"));
     Command3 = named(new QPushButton(this), QStringLiteral("Command3"));
     Frame2 = named(new QGroupBox(this), QStringLiteral("Frame2"));
+    Frame2->setAccessibleName(QStringLiteral("Filter"));
     auto* frame2Layout = new QHBoxLayout(Frame2);
     Command4 = named(new QPushButton(QStringLiteral("&Filter"), Frame2), QStringLiteral("Command4"));
     frame2Layout->addWidget(Command4);
@@ -145,6 +147,7 @@ void TeamStatGraph::Form_Load() {
     }
     Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
 }
 
 void TeamStatGraph::Form_Unload() {
@@ -242,6 +245,7 @@ void TeamStatGraph::Command3_Click() {
     c1_Click(!fielding(app) || s.GraphSwitchPending == 1 ? s.GraphStatIndex : qint16(2));
     Command3->setText(screen->viewCaption());
     Command3->setAccessibleName(QString(Command3->text()).remove(u'&'));
+    c1.letterTheRest();
 }
 
 void TeamStatGraph::Command4_Click() {

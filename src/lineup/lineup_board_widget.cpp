@@ -219,8 +219,10 @@ LineupBoardWidget::LineupBoardWidget(LineupController& controller, QWidget* pare
 
     Frame1 = named(new QFrame(this), QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setAccessibleName(QStringLiteral("The Bench"));
     f1 = named(new QFrame(this), QStringLiteral("f1"));
     f1->setFrameShape(QFrame::StyledPanel);
+    f1->setAccessibleName(QStringLiteral("Innings"));
     // The column numbers, each over its column.
     for (int n = 1; n <= kGridInnings; ++n)
         label(QString(), QString::number(n), f1, 210 + kRowStep * (n - 1), 0, 225, 210)->setAlignment(Qt::AlignCenter);

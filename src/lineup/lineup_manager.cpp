@@ -54,6 +54,7 @@ LineupManager::LineupManager(App& a)
     txtinnings->hide();
 
     boardWidget = new LineupBoardWidget(*controller_, this);
+    boardWidget->setAccessibleName(QStringLiteral("Lineup board"));
 
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("&Save Field Positions"));
     Command6 = button(QStringLiteral("Command6"), QStringLiteral("Save &Batting Order"));

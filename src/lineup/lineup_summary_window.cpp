@@ -135,6 +135,10 @@ void LineupSummaryWindow::Form_Load() {
     l3->setText(summary_.dateTime);
     Lst1->clear();
     Lst1->addItems(summary_.listItems);
+    // An empty slot's line is all blanks, which a screen reader reads as nothing.
+    for (int row = 0; row < Lst1->count(); ++row)
+        if (QListWidgetItem* item = Lst1->item(row); item->text().trimmed().isEmpty())
+            item->setData(Qt::AccessibleTextRole, QStringLiteral("Batting slot %1: empty").arg(row + 1));
     for (int n = 1; n <= summary_.innings; ++n) {
         QLabel* l = l1[static_cast<std::size_t>(n)];
         const bool unfilled = summary_.unfilled[static_cast<std::size_t>(n)];

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,6 +44,21 @@ QString boxTitle(const QString& title) {
     if (!title.isEmpty()) return title;
     const QString name = QGuiApplication::applicationDisplayName();
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+// What a screen reader meets in a box besides its text and its buttons: the picture, read by
+// what it means, and the row of buttons.
+void nameParts(QMessageBox& box, MsgIcon icon) {
+    if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        switch (icon) {
+            case MsgIcon::Critical: picture->setAccessibleName(QStringLiteral("Error")); break;
+            case MsgIcon::Question: picture->setAccessibleName(QStringLiteral("Question")); break;
+            case MsgIcon::Exclamation: picture->setAccessibleName(QStringLiteral("Warning")); break;
+            case MsgIcon::Information: picture->setAccessibleName(QStringLiteral("Information")); break;
+            case MsgIcon::None: break;
+        }
+    }
+    if (auto* row = box.findChild<QDialogButtonBox*>()) row->setAccessibleName(QStringLiteral("Answers"));
 }
 
 // A box that Escape, or closing it, answers only when an answer keeps the user's work: without
@@ -125,8 +142,12 @@ MsgResult QtMessageService::message(const QString& text, const QString& title, M
     std::vector<std::pair<QAbstractButton*, MsgResult>> added;
     for (int i = 1; i <= buttonCount(buttons); ++i) {
         const MsgResult answer = buttonAnswer(buttons, i);
-        added.emplace_back(box.addButton(standardButton(answer)), answer);
+        QAbstractButton* button = box.addButton(standardButton(answer));
+        // Each answer has its letter, the first of its word: no two of a box share one.
+        button->setText(u'&' + toString(answer));
+        added.emplace_back(button, answer);
     }
+    nameParts(box, icon);
     const auto& chosenDefault = added[static_cast<size_t>(
         defaultButton >= 1 && defaultButton <= static_cast<int>(added.size()) ? defaultButton - 1 : 0)];
     box.setDefaultButton(qobject_cast<QPushButton*>(chosenDefault.first));

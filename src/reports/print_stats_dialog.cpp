@@ -22,13 +22,14 @@ PrintStatsDialog::PrintStatsDialog(App& a) : Window(a, win::StatsPrint) {
     setFixedSize(4515 / 15, 2175 / 15);
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("What to print"));
     Frame1->setGeometry(fromTwips(330, 60, 3885, 1335));
     for (int i = 0; i < 3; ++i) {
         Option1[i] = named(new QRadioButton(this), QStringLiteral("Option1"), i);
         Option1[i]->setGeometry(fromTwips(630, 240 + 360 * i, 3435, 375));
     }
-    Option1[2]->setText(QStringLiteral("Print Stats Definitions"));
-    Option1[2]->setAccessibleName(Option1[2]->text());
+    Option1[2]->setText(QStringLiteral("Print Stats &Definitions"));
+    Option1[2]->setAccessibleName(QStringLiteral("Print Stats Definitions"));
     Command1 = named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("Command1"));
     Command1->setGeometry(fromTwips(840, 1590, 1245, 345));
     Command1->setAccessibleName(QStringLiteral("Print"));
@@ -51,10 +52,10 @@ PrintStatsDialog::PrintStatsDialog(App& a) : Window(a, win::StatsPrint) {
 
 void PrintStatsDialog::Form_Load() {
     const bool fielding = app.state.ManagerState == ManagerView::Fielding;
-    Option1[0]->setText(fielding ? QStringLiteral("Print Fielding Stats") : QStringLiteral("Print Batting Stats"));
-    Option1[1]->setText(fielding ? QStringLiteral("Print Blank Fielding Worksheet")
-                                 : QStringLiteral("Print Blank Batting Worksheet"));
-    for (int i = 0; i < 2; ++i) Option1[i]->setAccessibleName(Option1[i]->text());
+    Option1[0]->setText(fielding ? QStringLiteral("Print &Fielding Stats") : QStringLiteral("Print &Batting Stats"));
+    Option1[1]->setText(fielding ? QStringLiteral("Print Blank Fielding &Worksheet")
+                                 : QStringLiteral("Print Blank Batting &Worksheet"));
+    for (int i = 0; i < 2; ++i) Option1[i]->setAccessibleName(QString(Option1[i]->text()).remove(u'&'));
 }
 
 void PrintStatsDialog::Command1_Click() {

@@ -145,7 +145,7 @@ void TeamManager::buildControls() {
     inningsRow->addSpacing(24);
     Cfloat = named(new QCheckBox, "Cfloat");
     auto* floatLabel =
-        named(captionFor(Cfloat, QStringLiteral("Allow Float? (4 Fielders)")), QStringLiteral("Lblrr"), 7);
+        named(captionFor(Cfloat, QStringLiteral("Allow Fl&oat? (4 Fielders)")), QStringLiteral("Lblrr"), 7);
     inningsRow->addWidget(floatLabel);
     inningsRow->addWidget(Cfloat);
     inningsRow->addStretch();
@@ -218,7 +218,7 @@ void TeamManager::buildControls() {
     ++r;
     form->addWidget(cmdcal, r, 0);
     // The birthdate button's caption has no letter: the Birthdate caption lends it one.
-    QLabel* birthCaption = caption(QStringLiteral("&Birthdate:"));
+    QLabel* birthCaption = caption(QStringLiteral("Birth&date:"));
     birthCaption->setBuddy(cmdcal);
     form->addWidget(birthCaption, r, 1);
     form->addWidget(Lblbirth, r, 2);
@@ -247,10 +247,12 @@ void TeamManager::buildControls() {
         const char* name;
         const char* text;
     };
-    const Equip items[] = {{&Chjersey, "Chjersey", "Jersey"}, {&Chpants, "Chpants", "Pants"},
-                           {&Chcap, "Chcap", "Cap"},          {&Chsocks, "Chsocks", "Socks"},
-                           {&Chbat, "Chbat", "Bat"},          {&Chglove, "Chglove", "Glove"},
-                           {&Chballs, "Chballs", "Balls"}};
+    // Each box has a letter of its own caption beside the window's others: Add Player, the
+    // birthdate and Print take the letters of theirs that no box's caption holds.
+    const Equip items[] = {{&Chjersey, "Chjersey", "&Jersey"}, {&Chpants, "Chpants", "Pa&nts"},
+                           {&Chcap, "Chcap", "Ca&p"},          {&Chsocks, "Chsocks", "Soc&ks"},
+                           {&Chbat, "Chbat", "&Bat"},          {&Chglove, "Chglove", "&Glove"},
+                           {&Chballs, "Chballs", "B&alls"}};
     int index = 0;
     for (const Equip& e : items) {
         *e.box = named(new QCheckBox, e.name);
@@ -272,10 +274,10 @@ void TeamManager::buildControls() {
     Command6->setDefault(true);
     cmdsavenew->setDefault(true);
     Command1 = named(new QPushButton(QStringLiteral("&Cancel Add")), "Command1");
-    Command2 = named(new QPushButton(QStringLiteral("&Add Player")), "Command2");
+    Command2 = named(new QPushButton(QStringLiteral("Add Pla&yer")), "Command2");
     Command4 = named(new QPushButton(QStringLiteral("Re&move Player")), "Command4");
     Command8 = named(new QPushButton(QStringLiteral("Send &email")), "Command8");
-    Command3 = named(new QPushButton(QStringLiteral("&Print")), "Command3");
+    Command3 = named(new QPushButton(QStringLiteral("Pr&int")), "Command3");
     Command7 = named(new QPushButton(QStringLiteral("He&lp")), "Command7");
     Command5 = named(new QPushButton(QStringLiteral("save admin")), "Command5");
     auto* saves = new QGridLayout;

@@ -19,9 +19,10 @@ TeamPrintDialog::TeamPrintDialog(App& a) : Window(a, win::Print) {
     setMinimumWidth(320);  // room for the caption
 
     Frame1 = named(new QGroupBox, QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("What to print"));
     auto* options = new QVBoxLayout(Frame1);
-    Option1[0] = named(new QRadioButton(QStringLiteral("Print Team Contact List Only")), QStringLiteral("Option1"), 0);
-    Option1[1] = named(new QRadioButton(QStringLiteral("Print All Player Information")), QStringLiteral("Option1"), 1);
+    Option1[0] = named(new QRadioButton(QStringLiteral("Print &Team Contact List Only")), QStringLiteral("Option1"), 0);
+    Option1[1] = named(new QRadioButton(QStringLiteral("Print &All Player Information")), QStringLiteral("Option1"), 1);
     for (QRadioButton* o : Option1) options->addWidget(o);
     cmdPrint = named(new QPushButton(QStringLiteral("&Print")), QStringLiteral("cmdPrint"));
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));

@@ -119,6 +119,7 @@ void CalendarWindow::buildControls() {
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("Month"));
     Frame1->setGeometry(px(60), 0, px(2025), px(435) - px(30));
     panel3d2 = new QLabel(Frame1);
     panel3d2->setObjectName(QStringLiteral("panel3d2"));

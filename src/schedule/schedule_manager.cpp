@@ -99,14 +99,15 @@ ScheduleManager::ScheduleManager(App& a)
     ctim->setMinimumContentsLength(10);
     comteam->setMinimumContentsLength(24);
     fieldname->setMinimumContentsLength(24);
-    homeopt = named(new QCheckBox(QStringLiteral("Home")), QStringLiteral("homeopt"));
-    awayopt = named(new QCheckBox(QStringLiteral("Away")), QStringLiteral("awayopt"));
+    // Each box and option has a letter of its own caption beside the buttons' and the menus'.
+    homeopt = named(new QCheckBox(QStringLiteral("Ho&me")), QStringLiteral("homeopt"));
+    awayopt = named(new QCheckBox(QStringLiteral("Awa&y")), QStringLiteral("awayopt"));
     // The boxes carry no caption of their own (too narrow to read); the labels beside them say it.
     cwin = named(new QCheckBox, QStringLiteral("cwin"));
     cloose = named(new QCheckBox, QStringLiteral("cloose"));
     gstateGroup = new QButtonGroup(this);
-    const QString typeCaptions[5] = {QString(), QStringLiteral("Practice"), QStringLiteral("Game"),
-                                     QStringLiteral("Playoff Game"), QStringLiteral("Tournament Game")};
+    const QString typeCaptions[5] = {QString(), QStringLiteral("Pra&ctice"), QStringLiteral("&Game"),
+                                     QStringLiteral("Play&off Game"), QStringLiteral("Tour&nament Game")};
     for (int i = 0; i < 5; ++i) {
         gstate[i] = named(new QRadioButton(typeCaptions[i]), QStringLiteral("gstate"), i);
         gstateGroup->addButton(gstate[i], i);
@@ -114,7 +115,7 @@ ScheduleManager::ScheduleManager(App& a)
     gstate[0]->hide();
 
     Cmdadd = named(new QPushButton(QStringLiteral("&Add New")), QStringLiteral("Cmdadd"));
-    ccancel = named(new QPushButton(QStringLiteral("&Cancel Add New")), QStringLiteral("ccancel"));
+    ccancel = named(new QPushButton(QStringLiteral("Cancel &Add New")), QStringLiteral("ccancel"));
     ccancel->hide();
     Command1 = named(new QPushButton(QStringLiteral("&Save")), QStringLiteral("Command1"));
     Command1->hide();
@@ -181,9 +182,9 @@ ScheduleManager::ScheduleManager(App& a)
     types->addStretch();
     editor->addLayout(types, 4, 0, 1, 4);
     auto* defaults = new QHBoxLayout;
-    defaults->addWidget(captionFor(cwin, QStringLiteral("Default Win")));
+    defaults->addWidget(captionFor(cwin, QStringLiteral("Default W&in")));
     defaults->addWidget(cwin);
-    defaults->addWidget(captionFor(cloose, QStringLiteral("Default Loss")));
+    defaults->addWidget(captionFor(cloose, QStringLiteral("Defa&ult Loss")));
     defaults->addWidget(cloose);
     defaults->addStretch();
     editor->addLayout(defaults, 5, 0, 1, 4);

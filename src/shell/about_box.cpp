@@ -26,6 +26,7 @@ QFrame* line(QWidget* parent, const char* name, int y) {
     l->setFrameShape(QFrame::HLine);
     l->setFrameShadow(QFrame::Sunken);
     l->setGeometry(12, y, parent->width() - 24, 4);
+    hideFromScreenReaders(l);
     return l;
 }
 

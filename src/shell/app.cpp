@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "shell/bindings.h"
+#include "shell/caption_label.h"
 #include "shell/focus_keeper.h"
 #include "shell/held_key_text.h"
 #include "shell/window.h"
@@ -21,6 +22,7 @@ App::App(Platform& p, AppFolders f)
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) focusKeeper_ = std::make_unique<FocusKeeper>();
     // Before any window is made: a box read early keeps the interface it was first given.
     installBoxAccess();
+    nameDropDownLists();
 }
 
 App::~App() = default;

@@ -21,8 +21,17 @@ private:
 };
 
 // Names a control for a screen reader, and the parts of it a screen reader reaches on their own
-// with the same name: the scroll bars of a list or text area, the edit line of a list box.
+// with the same name: the scroll bars of a list or text area and what holds them, the area's
+// inside, the edit line of a list box.
 void nameControl(QWidget* control, const QString& name);
+
+// Every drop-down list, as it opens, is read by the name of its list box: a screen reader meets
+// the open list as an item of its own. Call once; it holds for the whole program.
+void nameDropDownLists();
+
+// A widget that only decorates (a line, a coloured band) is left out of what a screen reader
+// reads, with whatever lies in it: there is nothing in it to name.
+void hideFromScreenReaders(QWidget* decoration);
 
 // The caption label of a control (a text box, a list, a check box without a caption of its
 // own): a screen reader reads the control by the caption's text, and the caption's & mark, when

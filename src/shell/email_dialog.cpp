@@ -11,6 +11,7 @@
 #include "shell/app.h"
 #include "shell/busy_pointer.h"
 #include "shell/email_logic.h"
+#include "shell/letters.h"
 #include "shell/report_viewer.h"
 
 namespace kv {
@@ -91,6 +92,14 @@ void EmailDialog::Form_Load() {
         l1 << label;
     }
     RowsLoading = false;
+    // Each name takes a letter of its own where the buttons leave one.
+    QList<QAbstractButton*> names;
+    QStringList captions;
+    for (qsizetype k = 1; k < c1.size(); ++k) {
+        names << c1[k];
+        captions << c1[k]->text();
+    }
+    giveOwnLetters(names, captions, lettersTaken(this, names));
     int height = emailDialogHeight(rowCount());
     // Every name greyed says nothing by itself: the dialog says why under the names.
     const bool anyAddress =

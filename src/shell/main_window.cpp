@@ -100,6 +100,7 @@ MainWindow::MainWindow(App& a) : Window(a, win::Main) {
     Q_UNUSED(menuBarsRead);
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
+    menuBar_->setAccessibleName(QStringLiteral("Menus"));
     layout->setMenuBar(menuBar_);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
@@ -172,6 +173,8 @@ MainWindow::~MainWindow() { disconnect(followFocus_); }
 QMenu* MainWindow::addMenu(const QString& name, const QString& caption) {
     auto* menu = new QMenu(caption, menuBar_);
     menu->setObjectName(name);
+    // An open menu is read by its caption (a screen reader takes the title of its window).
+    menu->setWindowTitle(QString(caption).remove(u'&').trimmed());
     menu->menuAction()->setObjectName(name + QStringLiteral("_action"));
     menu->installEventFilter(this);
     menuBar_->addMenu(menu);

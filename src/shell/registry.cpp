@@ -1,5 +1,7 @@
 #include "shell/registry.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +15,36 @@
 namespace kv {
 
 namespace {
+
+// A window of the work area as a screen reader meets it: a window read by its title, showing
+// while any of it lies in the area's view. (Qt's own takes a window larger than the view, or
+// scrolled partly out of it, for one off the screen, which AT-SPI then reports as not showing.)
+class WorkAreaFrameAccess : public QAccessibleWidget {
+public:
+    explicit WorkAreaFrameAccess(QMdiSubWindow* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        return QString(widget()->windowTitle()).remove(QStringLiteral("[*]"));
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.offscreen = false;
+        if (auto* area = qobject_cast<QMdiArea*>(widget()->parentWidget()->parentWidget())) {
+            const QRect view(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            const QRect frame(widget()->mapToGlobal(QPoint(0, 0)), widget()->size());
+            s.offscreen = !view.intersects(frame);
+        }
+        return s;
+    }
+};
+
+QAccessibleInterface* workAreaFrameAccess(const QString& className, QObject* object) {
+    if (className == QLatin1String("QMdiSubWindow"))
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(object)) return new WorkAreaFrameAccess(frame);
+    return nullptr;
+}
 
 // The size a window of its own opens at: for a window that scrolls inside the screen, what it
 // wants of this screen, at most the screen's work area; else the size it set itself (its design,
@@ -160,6 +192,8 @@ void WindowRegistry::unload(const QString& name) {
 QStringList WindowRegistry::loadedNames() const { return order_; }
 
 void WindowRegistry::setMdiArea(QMdiArea* area) {
+    static const bool framesRead = (QAccessible::installFactory(&workAreaFrameAccess), true);
+    Q_UNUSED(framesRead);
     mdiArea_ = area;
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) { activated(sub); });
 }

@@ -33,6 +33,8 @@ public:
 
     void add(const QString& name, WindowKind kind, Factory factory);
     bool knows(const QString& name) const { return entries_.contains(name); }
+    // Every window registered, loaded or not.
+    QStringList names() const { return entries_.keys(); }
 
     bool isLoaded(const QString& name) const;
     // The loaded instance, or nullptr; never loads.

@@ -25,9 +25,9 @@ QWidget* scrolledInsideScreen(QWidget* window, QSize wanted, const QString& name
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);  // the controls inside take the focus, not the area
     area->setWidgetResizable(true);
-    nameControl(area, name);
     auto* inside = new QWidget;
     area->setWidget(inside);
+    nameControl(area, name);
     layout->addWidget(area);
     fitToScreen(window, window->screen());
     return inside;

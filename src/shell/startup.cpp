@@ -226,6 +226,7 @@ StartupSplash::StartupSplash(App& a) : Window(a, win::Splash) {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(splashPicture(SplashStatus::Loading));
+    Image1->setAccessibleName(QStringLiteral("Korvane: Loading team data..."));
     Image1->setGeometry(0, 0, kPictureWidth, kPictureHeight);
     setFixedSize(kPictureWidth, kPictureHeight);
 

@@ -27,6 +27,7 @@
 
 #include "shell/app.h"
 #include "shell/backup_logic.h"
+#include "shell/caption_label.h"
 #include "shell/main_window.h"
 
 namespace kv {
@@ -386,7 +387,7 @@ TeamCopyDialog::TeamCopyDialog(App& a, const TeamCopyForm& form) : Window(a, for
     folderList->setGeometry(fromTwips(form.folders));
     folderList->setSelectionMode(QAbstractItemView::SingleSelection);
     folderList->installEventFilter(this);
-    folderList->setAccessibleName(form.folderListRead);
+    nameControl(folderList, form.folderListRead);
 
     // The captions over the lists name them, and their letters reach them.
     const auto caption = [this](const QString& name, const QString& text, const QRect& twips, Qt::Alignment align,

@@ -15,6 +15,7 @@
 #include "shell/app.h"
 #include "shell/bindings.h"
 #include "shell/busy_pointer.h"
+#include "shell/caption_label.h"
 #include "shell/combo_hint.h"
 #include "shell/fitted_font.h"
 #include "shell/lazy_items.h"
@@ -94,6 +95,7 @@ StatsManager::StatsManager(App& a)
     place(Label13, 0, 0, 11505, 975);
     colours(Label13, kBand);
     Label13->setEnabled(false);
+    hideFromScreenReaders(Label13);  // the coloured band behind the game's controls
 
     cboGame = named(new QComboBox(this), ctl::GamePicker);
     place(cboGame, 210, 150, 2685, 315);
@@ -123,10 +125,16 @@ StatsManager::StatsManager(App& a)
     Lhome = whiteOnBlue(QStringLiteral("Lhome"), kNamesLeft, 300, kNamesRight - kNamesLeft, 255, false);
     Laway = whiteOnBlue(QStringLiteral("Laway"), kNamesLeft, 600, kNamesRight - kNamesLeft, 255, false);
     for (QLabel* l : {Lhome, Laway}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Read with what they show, and by what they are for while no game is picked.
+    nameValueLabel(Ldate, QStringLiteral("Game date"));
+    nameValueLabel(Ltime, QStringLiteral("Game time"));
+    nameValueLabel(Lhome, QStringLiteral("Team"));
+    nameValueLabel(Laway, QStringLiteral("Opponent"));
     // The filter's description shows only while Laway is empty, and runs under it.
     Label7->raise();
     // The line score's heading: each cell's letter centred over its cell.
     Label12 = whiteOnBlue(QStringLiteral("Label12"), lineCellLeft(1), 30, 11565 - lineCellLeft(1), 255, false);
+    Label12->setAccessibleName(QStringLiteral("Line score headings"));
     for (int k = 1; k <= kLineCells; ++k) {
         auto* heading = named(new QLabel(lineCellHeader(k), Label12), QStringLiteral("Lheading"), k);
         place(heading, lineCellLeft(k) - lineCellLeft(1), 0, lineCellWidth(k), 255);
@@ -182,7 +190,7 @@ StatsManager::StatsManager(App& a)
     holdToStoredText(txtGNotes, kNotesWidth);
     place(txtGNotes, 960, 4200, 9135, 1215);
     txtGNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtGNotes->setAccessibleName(QStringLiteral("Game Notes"));
+    nameControl(txtGNotes, QStringLiteral("Game Notes"));
     txtGNotes->installEventFilter(this);
     txtGNotes->viewport()->installEventFilter(this);
     txtGNotes->hide();

@@ -26,6 +26,7 @@
 #include <cctype>
 #include <functional>
 
+#include "app/every_window.h"
 #include "graphs/chart_widget.h"
 #include "graphs/team_graph.h"
 #include "lineup/lineup_fixture.h"
@@ -302,109 +303,8 @@ std::string changedFiles(const QMap<QString, QByteArray>& before, const QMap<QSt
 
 class KeyboardJourney : public ::testing::Test, public Journey {
 protected:
-    void SetUp() override {
-        const QString team = programFolder() + QStringLiteral("Tigers/");
-        ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("Tigers")));
-        TeamInfoRecord admin;
-        admin.set(TeamInfoRecord::TeamName, QStringLiteral("Tigers"));
-        admin.set(TeamInfoRecord::InningsPerGame, qint16{6});
-        ASSERT_TRUE(writeFile(team + TeamFile::TeamInfo, bytesOf(admin)));
-        PlayerRecord ann = lineupPlayer(QStringLiteral("Ann"), QStringLiteral("Lee"), 1, QStringLiteral("7"));
-        ann.set(PlayerRecord::Notes, QStringLiteral("Bats left.\r\nPitches on Sundays."));
-        ASSERT_TRUE(writeFile(team + TeamFile::Roster,
-                              bytesOf(ann) + bytesOf(lineupPlayer(QStringLiteral("Bob"), QStringLiteral("Roy"), 2,
-                                                                  QStringLiteral("12")))));
-        ASSERT_TRUE(writeFile(team + TeamFile::Schedule,
-                              bytesOf(lineupGame(1, QStringLiteral("Hawks"), QDate(2026, 5, 2), 1)) +
-                                  bytesOf(lineupGame(2, QStringLiteral("Owls"), QDate(2026, 5, 9), 0))));
-        WriteIniValue(QStringLiteral("TEAMS"), QStringLiteral("TEAMNAME"), QStringLiteral("\\Tigers\\"),
-                      programFolder() + "Teams.ini");
-        platform.setNow(QDateTime(QDate(2026, 4, 20), QTime(9, 0)));
-        start();
-        ASSERT_EQ(state().ScheduleCount, 2);
-    }
+    void SetUp() override { startOnTwoGames(*this); }
 };
-
-// One window reached as a user reaches it, with what it shows when the round starts.
-struct Round {
-    const char* window;
-    const char* what;  // the window's state, for the failure message
-    std::function<void(Journey&)> open;
-};
-
-// Every window as a user reaches it, in each state it shows.
-std::vector<Round> everyWindow() {
-    auto menu = [](const char* path) { return [path](Journey& j) { j.ui().menu(QString::fromLatin1(path)); }; };
-    auto manager = [](const char* path, const char* name, std::function<void(WindowDriver&)> then = {}) {
-        return [path, name, then](Journey& j) {
-            j.ui().menu(QString::fromLatin1(path));
-            WindowDriver w = j.ui(QString::fromLatin1(name));
-            w.fireTimer(QStringLiteral("Timer1"));
-            if (then) then(w);
-        };
-    };
-    auto from = [](std::function<void(Journey&)> first, const char* window, const char* button) {
-        return [first, window, button](Journey& j) {
-            first(j);
-            j.ui(QString::fromLatin1(window)).click(QString::fromLatin1(button));
-        };
-    };
-    const auto team = manager("Window/Team Manager", "frmTeam");
-    const auto schedule = manager("Window/Schedule Manager", "frmSchedule");
-    const auto stats = manager("Window/Stats Manager", "frmBatStats", [](WindowDriver& w) {
-        w.pickRow(QStringLiteral("cboGame"), QStringLiteral("Hawks at Tigers"));
-        w.click(QStringLiteral("cmdGNotes"));  // the game notes box shows
-    });
-    const auto fieldingStats = from(stats, "frmBatStats", "Command3");
-    const auto lineup =
-        manager("Window/Lineup Manager", "frmLineup", [](WindowDriver& w) { w.pickRow(QStringLiteral("Combo1"), 1); });
-    // The e-mail dialog as the reports menu opens it, on the page just written for the mail.
-    const auto mailed = [](std::function<void(Journey&)> first) {
-        return [first](Journey& j) {
-            first(j);
-            j.platform.expectSaveFile(j.outsideFolder() + QStringLiteral("mailed.htm"));
-            j.ui().menu(QStringLiteral("mnuemailsch"));
-        };
-    };
-    return {
-        {"frmTeam", "a player shown", team},
-        {"frmTeam", "adding a player", from(team, "frmTeam", "Command2")},
-        {"email2", "", from(team, "frmTeam", "Command8")},
-        {"email2", "mailing the schedule", mailed(schedule)},
-        {"email2", "mailing the stats", mailed(stats)},
-        {"FrmPrint", "", from(team, "frmTeam", "Command3")},
-        {"frmSchedule", "an entry shown", schedule},
-        {"frmSchedule", "adding an entry", from(schedule, "frmSchedule", "Cmdadd")},
-        {"frmCal", "", from(schedule, "frmSchedule", "Command2")},
-        {"frmBatStats", "batting, notes shown", stats},
-        {"frmBatStats", "fielding and pitching", from(stats, "frmBatStats", "Command3")},
-        {"frmFilter", "", from(stats, "frmBatStats", "Command6")},
-        {"statprint", "", from(stats, "frmBatStats", "cmdPrint")},
-        {"frmGDif", "", from(stats, "frmBatStats", "Command5")},
-        {"playergraph", "", from(stats, "frmBatStats", "cpgraph")},
-        {"frmGDif", "fielding and pitching", from(fieldingStats, "frmBatStats", "Command5")},
-        {"playergraph", "fielding and pitching", from(fieldingStats, "frmBatStats", "cpgraph")},
-        {"frmLineup", "batting order", lineup},
-        {"frmLineup", "the innings grid", from(lineup, "frmLineup", "Command5")},
-        {"frmLSummary", "", from(lineup, "frmLineup", "Command4")},
-        {"filefrm", "selecting",
-         [](Journey& j) {
-             j.ui().menu(QStringLiteral("Teams/Select"));
-             j.ui().fireTimer(QStringLiteral("Timer2"));  // the dialog comes once the menu has closed
-         }},
-        {"copydat", "", menu("Teams/Backup")},
-        {"restore", "", menu("mnuit")},
-        {"Osmerk", "", menu("Help/About Korvanes")},
-    };
-}
-
-// Back to the main screen from a round: nothing to save, so nothing is asked.
-void backToTheMainScreen(Journey& j) {
-    j.ui().menu(QStringLiteral("Window/Main Screen"));
-    for (const QString& name : j.app->windows.loadedNames())
-        if (name != QLatin1String("MDIForm1")) j.app->windows.unload(name);
-    WindowDriver::flush();
-}
 
 }  // namespace
 
@@ -790,19 +690,19 @@ QString heldValue(const QWidget* w) {
     return {};
 }
 
-// The buttons without a letter of their own, but the picks whose letters the rest of their window
-// holds: the window's captions have fewer letters than it has buttons ("1b", "2b"; "Jan", "Jun").
-QStringList commandsWithoutALetter(const QWidget* window) {
-    static const QStringList kTooFewLetters{
-        QStringLiteral("Command1_0 \"Jan\""), QStringLiteral("Command1_2 \"Mar\""),
-        QStringLiteral("Command1_9 \"Oct\""), QStringLiteral("c1_1 \"ab\""),
-        QStringLiteral("c1_7 \"bo\""),        QStringLiteral("c1_12 \"sb\""),
-        QStringLiteral("c1_17 \"oba\""),      QStringLiteral("c1_3 \"asi\""),
-        QStringLiteral("c1_10 \"bb\""),       QStringLiteral("c1_12 \"er\""),
-        QStringLiteral("c1_14 \"era\""),
-    };
+// The buttons, check boxes and options without a letter of their own, but those whose caption's
+// every letter the rest of their window (or a menu, for a window inside the main one) holds: the
+// window's captions have fewer letters than it has buttons ("Jan" beside "Jun" and "Jul").
+QStringList commandsWithoutALetter(const QWidget* window, const QMap<QChar, QStringList>& menus) {
+    const QMap<QChar, QList<QWidget*>> taken = altControls(window);
     QStringList missing = buttonsWithoutALetter(window);
-    missing.removeIf([](const QString& button) { return kTooFewLetters.contains(button); });
+    missing.removeIf([&](const QString& button) {
+        const QString caption = button.section(u'"', 1, 1);
+        return std::all_of(caption.begin(), caption.end(), [&](QChar c) {
+            const QChar k = c.toLower();
+            return !k.isLetterOrNumber() || taken.contains(k) || menus.contains(k);
+        });
+    });
     return missing;
 }
 
@@ -823,7 +723,10 @@ TEST_F(KeyboardJourney, EveryWindowsAltKeysAreItsOwnAndTypeNothing) {
         ASSERT_TRUE(w.isOpen());
         QWidget* window = &w.window();
         const bool insideMain = !window->isWindow();
-        EXPECT_EQ(commandsWithoutALetter(window).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(commandsWithoutALetter(window, insideMain ? menus : QMap<QChar, QStringList>{})
+                      .join(QStringLiteral("; "))
+                      .toStdString(),
+                  "");
         EXPECT_EQ(sharedAltLetters(window, insideMain ? menus : QMap<QChar, QStringList>{})
                       .join(QStringLiteral("; "))
                       .toStdString(),
@@ -910,7 +813,7 @@ TEST_F(KeyboardJourney, AMonthAndAStatArePickedByTheirLetters) {
 
 // The Schedule Manager from the keyboard: Alt and a letter that is no button's types nothing into
 // the Time box; Alt+S saves the time typed, Alt+A adds, Alt+E opens the calendar for the date,
-// Alt+C cancels the adding.
+// Alt+A again cancels the adding.
 TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
     const QString file = programFolder() + QStringLiteral("Tigers/") + TeamFile::Schedule;
     QWidget* main = &ui().window();
@@ -944,7 +847,7 @@ TEST_F(KeyboardJourney, TheScheduleManagersAltKeysRunItsButtonsAndTypeNothing) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     schedule.find(QStringLiteral("Command5"))->setFocus();
-    pressHeld(Qt::AltModifier, 'c');
+    pressHeld(Qt::AltModifier, 'a');
     ASSERT_TRUE(QTest::qWaitFor([&] { return schedule.find(QStringLiteral("Cmdadd"))->isVisible(); }));
     EXPECT_EQ(state().ScheduleCount, 2);
     EXPECT_EQ(readFile(file), stored);

@@ -110,7 +110,8 @@ TEST_F(SchedulePageJourney, ThePageIsSavedViewedMailedAndFoundAgain) {
     WindowDriver email = ui("email2");
     ASSERT_TRUE(email.isOpen());
     EXPECT_EQ(email.text("cmdPrint"), "&email Schedule");
-    EXPECT_EQ(email.text("c1_2"), QString::fromUtf8("Sam  Pérez"));  // the coaches without a name or address left out
+    // The coaches without a name or address left out; the name's letter aside.
+    EXPECT_EQ(email.text("c1_2").remove(u'&'), QString::fromUtf8("Sam  Pérez"));
 
     // Preview opens the page and leaves the dialog; Compose hands it to the mail program.
     email.click("Command3");

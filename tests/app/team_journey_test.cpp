@@ -295,7 +295,7 @@ TEST(TeamJourney, NewCoachBuildsATeamAndFindsItAgainAfterARestart) {
     const Row expected[] = {{"Dana Ruiz", true}, {"Ann  Adams", false}, {"Kim  lowe", true}, {"Sam  Young", true}};
     for (int k = 1; k <= 4; ++k) {
         auto* box = mail.find<QCheckBox>(QStringLiteral("c1_%1").arg(k));
-        EXPECT_EQ(str(box->text()), expected[k - 1].name) << "row " << k;
+        EXPECT_EQ(str(QString(box->text()).remove(u'&')), expected[k - 1].name) << "row " << k;  // its letter aside
         EXPECT_EQ(box->isEnabled(), expected[k - 1].enabled) << "row " << k;
         EXPECT_FALSE(box->isChecked()) << "row " << k;
     }

@@ -16,6 +16,7 @@
 #include "graphs/chart_widget.h"
 #include "graphs/player_graph.h"
 #include "shell/trigger_label.h"
+#include "support/alt_keys.h"
 #include "support/fake_stats_screen.h"
 #include "support/journey.h"
 #include "support/recording_surface.h"
@@ -104,17 +105,21 @@ TEST_F(PlayerGraphTest, OpensOnTheFirstPlayerAndTheStatLastShown) {
     EXPECT_EQ(state().GraphPrintFromPlayer, 0);
 }
 
-// A player's name with an "&" shows the letter, underlines none and takes no Alt key from the
-// window's buttons; the chart names the player as the roster does.
+// A player's name with an "&" shows the letter and never underlines by it: the option's Alt key,
+// where one is left, is a letter of the name no other control of the window has. The chart names
+// the player as the roster does.
 TEST_F(PlayerGraphTest, AnAmpersandInANameIsALetterOfTheName) {
     roster({"Bo&Jo Smith", "Hal &Ames"});
     open();
     ASSERT_NE(graph(), nullptr);
     for (const char* option : {"o1_1", "o1_2"}) {
         const auto* button = ui().find<QRadioButton>(option);
-        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+        QString shown = button->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+        EXPECT_EQ(shown, button->accessibleName());
         EXPECT_TRUE(button->accessibleName().contains(u'&'));
     }
+    EXPECT_EQ(kv::test::sharedAltLetters(&ui().window()).join(QStringLiteral("; ")).toStdString(), "");
     EXPECT_TRUE(chart().ChartTitle.endsWith(ui().find<QRadioButton>("o1_1")->accessibleName()))
         << chart().ChartTitle.toStdString();
     EXPECT_TRUE(chart().ChartTitle.contains("Bo&Jo")) << chart().ChartTitle.toStdString();
@@ -203,7 +208,7 @@ TEST_F(PlayerGraphTest, TwentyFivePlayersStackFortyTwipsApartAndScroll) {
     int previous = -1;
     for (int k = 1; k <= 25; ++k) {
         auto* o = ui().find<QRadioButton>(QStringLiteral("o1_%1").arg(k));
-        EXPECT_EQ(o->text(), QStringLiteral("P%1  L%1").arg(k));
+        EXPECT_EQ(QString(o->text()).remove(u'&'), QStringLiteral("P%1  L%1").arg(k));  // its letter aside
         EXPECT_EQ(ui().find<QLabel>(QStringLiteral("l1_%1").arg(k))->text(), QString::number(10 + k));
         EXPECT_EQ(o->y(), (k * 295) / 15);
         EXPECT_GT(o->y(), previous);

@@ -7,33 +7,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/qt_platform.h"
+#include "support/on_the_box.h"
 
 namespace kv {
 namespace {
 
-// Runs act on the message box once it shows, while the question that opened it waits.
-class OnTheBox {
-public:
-    explicit OnTheBox(std::function<void(QMessageBox*)> act) {
-        press_.setInterval(0);
-        QObject::connect(&press_, &QTimer::timeout, [this, act = std::move(act)] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            press_.stop();
-            act(box);
-        });
-        press_.start();
-    }
-
-private:
-    QTimer press_;
-};
+using test::OnTheBox;
 
 TEST(QtMessageBox, ReturnKeepsWhereTheQuestionPrecedesADelete) {
     auto platform = makeQtPlatform();

@@ -427,9 +427,9 @@ TEST_F(StatsPrintoutTest, TheDialogFollowsTheViewPrintsTheChoiceAndStaysUntilExi
         ShowPrintStats(*f.app);
         WindowDriver d = f.ui(win::StatsPrint);
         EXPECT_EQ(d.window().windowTitle(), "Print Stats");
-        EXPECT_EQ(d.find<QRadioButton>("Option1_0")->text(), v.first);
-        EXPECT_EQ(d.find<QRadioButton>("Option1_1")->text(), v.second);
-        EXPECT_EQ(d.find<QRadioButton>("Option1_2")->text(), "Print Stats Definitions");
+        EXPECT_EQ(d.find<QRadioButton>("Option1_0")->text().remove(u'&'), v.first);
+        EXPECT_EQ(d.find<QRadioButton>("Option1_1")->text().remove(u'&'), v.second);
+        EXPECT_EQ(d.find<QRadioButton>("Option1_2")->text().remove(u'&'), "Print Stats Definitions");
         EXPECT_TRUE(d.find<QRadioButton>("Option1_0")->isChecked());
         d.click("Command2");
         EXPECT_FALSE(d.isOpen());

@@ -149,7 +149,7 @@ TEST_F(TeamPrintoutTest, TheDialogOpensOnTheContactListAndCloses) {
     EXPECT_EQ(dialog.window().windowTitle(), "Korvane 2000... Print ");
     EXPECT_TRUE(dialog.find<QRadioButton>("Option1_0")->isChecked());
     EXPECT_FALSE(dialog.find<QRadioButton>("Option1_1")->isChecked());
-    EXPECT_EQ(dialog.find<QRadioButton>("Option1_1")->text(), "Print All Player Information");
+    EXPECT_EQ(dialog.find<QRadioButton>("Option1_1")->text().remove(u'&'), "Print All Player Information");
     dialog.click("cmdCancel");
     EXPECT_FALSE(dialog.isOpen());
     EXPECT_TRUE(f.platform.printouts().empty());

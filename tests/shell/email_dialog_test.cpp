@@ -91,7 +91,7 @@ TEST(EmailDialogRows, CoachesThenPlayersEachWithItsAddress) {
                             {"Kim  Park", "", "Kim  Park"}};
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(e.row(k)->text(), expected[k - 1].caption);
+        EXPECT_EQ(QString(e.row(k)->text()).remove(u'&'), expected[k - 1].caption);  // its letter aside
         EXPECT_EQ(e.address(k), expected[k - 1].address);
         EXPECT_EQ(e.row(k)->isEnabled(), qstrlen(expected[k - 1].address) > 0);
         EXPECT_FALSE(e.row(k)->isHidden());
@@ -133,7 +133,7 @@ TEST(EmailDialogRows, NamelessRowsSayWhoseAddressOrAreLeftOut) {
         EmailDialog& d = e.open(EmailTarget::Team);
         ASSERT_EQ(d.rowCount(), c.captions.size());
         for (int k = 1; k <= d.rowCount(); ++k) {
-            EXPECT_EQ(e.row(k)->text(), c.captions[k - 1]);
+            EXPECT_EQ(QString(e.row(k)->text()).remove(u'&'), c.captions[k - 1]);  // its letter aside
             EXPECT_EQ(QAccessible::queryAccessibleInterface(e.row(k))->text(QAccessible::Name), c.captions[k - 1]);
         }
         EXPECT_EQ(test::accessibilityProblems(&d), QStringList{});

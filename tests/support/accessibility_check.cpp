@@ -14,19 +14,25 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <QTextEdit>
 
 namespace kv::test {
 
 namespace {
 
-// Controls a user works: each needs a name and a place in the tab chain.
+// Controls a user works: each needs a name and a place in the tab chain. A box locked or kept
+// out of the tab chain (a total, a figure worked out, which hands a click's focus on: the
+// keyboard round of tests/app checks that) only shows.
 bool takesInput(const QWidget* w) {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly() && (line->focusPolicy() & Qt::TabFocus);
+    return qobject_cast<const QAbstractButton*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
            qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
@@ -98,6 +104,10 @@ void walk(QWidget* root, QWidget* w, QStringList& problems) {
     for (QObject* child : w->children()) {
         auto* c = qobject_cast<QWidget*>(child);
         if (!c || c->isWindow() || !c->isVisibleTo(root)) continue;
+        // A decoration left out of what a screen reader reads, with all in it.
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c);
+            c->isVisible() && face && face->state().invisible)
+            continue;
         // The parts of a control a screen reader reaches on their own.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(c)) {
             for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
@@ -109,12 +119,112 @@ void walk(QWidget* root, QWidget* w, QStringList& problems) {
             problems << describe(c) + QStringLiteral(": its edit line has no accessible name");
         if (qobject_cast<QMdiArea*>(c)) continue;
         if (auto* bar = qobject_cast<QMenuBar*>(c)) checkMenuBar(bar, problems);
-        if (takesInput(c) || qobject_cast<QLabel*>(c)) {
+        if (takesInput(c) || qobject_cast<QLabel*>(c) || qobject_cast<QLineEdit*>(c)) {
             if (accessibleName(c).isEmpty()) problems << describe(c) + QStringLiteral(": no accessible name");
         }
         if (takesInput(c) && !(c->focusPolicy() & Qt::TabFocus))
             problems << describe(c) + QStringLiteral(": not reached by Tab");
         if (!keepsItsInsides(c)) walk(root, c, problems);
+    }
+}
+
+// An item of the accessibility tree, for a problem's line: its control, or its role and place
+// under the nearest control ("an item (ListItem) 3 of lstSchedule (QListWidget)").
+QString describeItem(QAccessibleInterface* item) {
+    if (auto* w = qobject_cast<QWidget*>(item->object())) return describe(w);
+    QString under = QStringLiteral("the window");
+    int place = 0;
+    if (QAccessibleInterface* parent = item->parent()) {
+        place = parent->indexOfChild(item) + 1;
+        for (QAccessibleInterface* p = parent; p; p = p->parent())
+            if (auto* w = qobject_cast<QWidget*>(p->object())) {
+                under = describe(w);
+                break;
+            }
+    }
+    const QString role = QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(item->role()));
+    return QStringLiteral("an item (%1) %2 of %3").arg(role).arg(place).arg(under);
+}
+
+// The items of a list, a table or a drop-down's list: each says where it is drawn.
+bool isViewItem(QAccessible::Role role) {
+    return role == QAccessible::ListItem || role == QAccessible::Cell || role == QAccessible::TreeItem ||
+           role == QAccessible::ColumnHeader || role == QAccessible::RowHeader;
+}
+
+// The rectangle on the screen of the nearest control holding the item.
+QRect controlRect(QAccessibleInterface* item) {
+    for (QAccessibleInterface* p = item->parent(); p; p = p->parent())
+        if (auto* w = qobject_cast<QWidget*>(p->object())) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(w);
+            QWidget* shown = area ? area->viewport() : w;
+            return QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        }
+    return {};
+}
+
+// The tree under a window as a screen reader reads it (AT-SPI hands it the same items): every
+// item it reaches, that is every item not marked invisible, has a name, and an item of a list
+// says where it is drawn. Windows of their own in it (a manager's frame in the work area) are
+// walked on their own.
+void walkTree(QAccessibleInterface* item, QStringList& problems, int depth = 0) {
+    if (depth > 64) return;
+    const int count = item->childCount();
+    for (int index = 0; index < count; ++index) {
+        QAccessibleInterface* child = item->child(index);
+        if (!child) {
+            problems << describeItem(item) + QStringLiteral(": item %1 is missing").arg(index + 1);
+            continue;
+        }
+        if (child->state().invisible) continue;
+        if (auto* w = qobject_cast<QWidget*>(child->object()); w && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)))
+            continue;
+        if (child->text(QAccessible::Name).trimmed().isEmpty())
+            problems << describeItem(child) + QStringLiteral(": no name in the accessibility tree");
+        if (isViewItem(child->role())) {
+            const QRect drawn = child->rect();
+            const QRect view = controlRect(child);
+            if (!drawn.isValid() || !view.intersects(drawn))
+                problems << describeItem(child) + QStringLiteral(": says it lies at %1,%2 %3x%4, off its list")
+                                                      .arg(drawn.x())
+                                                      .arg(drawn.y())
+                                                      .arg(drawn.width())
+                                                      .arg(drawn.height());
+        }
+        walkTree(child, problems, depth + 1);
+    }
+}
+
+// The window itself as a screen reader finds it: shown on the screen while it is (AT-SPI's
+// "showing" is neither invisible nor offscreen). A window of the main window's work area is its
+// frame there.
+void checkWindowShowing(QWidget* window, QStringList& problems) {
+    QWidget* frame = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame = sub;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(frame);
+    if (!face || !frame->isVisible()) return;
+    const QAccessible::State state = face->state();
+    if (state.invisible || state.offscreen)
+        problems << describe(window) + QStringLiteral(": on the screen, but not showing to a screen reader");
+}
+
+// Each drop-down list shown in the window, opened: its items are named and say they lie where the
+// open list draws them.
+void checkDropDowns(QWidget* window, QStringList& problems) {
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (box->window() != window->window() || !box->isVisible() || !box->isEnabled()) continue;
+        // Opened by its key, as a user opens it: a list filled when first reached fills so.
+        QTest::keyClick(box, Qt::Key_F4);
+        if (!box->view()->isVisible()) {
+            if (box->count() > 0) problems << describe(box) + QStringLiteral(": its list does not open");
+            continue;
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box->view());
+        QStringList found;
+        if (list->text(QAccessible::Name).trimmed().isEmpty()) found << QStringLiteral("the list has no name");
+        walkTree(list, found);
+        for (const QString& problem : found) problems << describe(box) + QStringLiteral(", opened: ") + problem;
+        box->hidePopup();
     }
 }
 
@@ -125,6 +235,10 @@ QStringList accessibilityProblems(QWidget* window) {
     if (!window) return {QStringLiteral("no window")};
     if (windowName(window).isEmpty()) problems << describe(window) + QStringLiteral(": the window has no name");
     walk(window, window, problems);
+    checkWindowShowing(window, problems);
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window)) walkTree(face, problems);
+    checkDropDowns(window, problems);
+    problems.removeDuplicates();
     return problems;
 }
 

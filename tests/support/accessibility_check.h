@@ -20,7 +20,12 @@ namespace kv::test {
 //   yet) has no name unless it was given one; the scroll bars a control shows and a list box's
 //   edit line need names too;
 // - every control a user types into, ticks, picks from or presses takes the focus by Tab;
-// - every item of a menu bar's accessibility tree is a menu shown with a caption.
+// - every item of a menu bar's accessibility tree is a menu shown with a caption;
+// - through the window's accessibility tree, as AT-SPI hands it to a screen reader: every item not
+//   marked invisible has a name, an item of a list says it lies on its list, and the window (a
+//   manager: its frame in the work area) is neither invisible nor offscreen while shown;
+// - each drop-down list shown, opened by its key (F4) and closed again: the list and its items are
+//   named, and each item says it lies where the open list draws it.
 // Windows of their own inside it (the managers in the main window's area, menus, popups) are
 // not part of it: check them on their own.
 QStringList accessibilityProblems(QWidget* window);

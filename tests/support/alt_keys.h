@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcutEvent>
 #include <QString>
 #include <QStringList>
@@ -74,17 +76,19 @@ inline QStringList menuEntriesWithoutTheirOwnLetter(const QMenuBar* bar) {
     return problems;
 }
 
-// The buttons shown in a window that no Alt letter reaches: neither their caption nor a shown
-// caption label beside them (the date button ":::") has one. It sees only what is shown: check a
-// window with modes in each (the e-mail dialog for the team, the schedule and the stats).
+// The buttons, check boxes and options shown in a window that no Alt letter reaches: neither
+// their caption nor a shown caption label beside them (the date button ":::") has one. It sees
+// only what is shown: check a window with modes in each (the e-mail dialog for the team, the
+// schedule and the stats).
 inline QStringList buttonsWithoutALetter(const QWidget* window) {
     QList<const QWidget*> lent;
     for (const QLabel* l : window->findChildren<QLabel*>())
         if (l->isVisible() && l->buddy() && !altLetter(l->text()).isNull()) lent << l->buddy();
     QStringList missing;
     for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        const bool command =
-            qobject_cast<const QPushButton*>(b) || (qobject_cast<const QToolButton*>(b) && !b->text().isEmpty());
+        const bool command = qobject_cast<const QPushButton*>(b) || qobject_cast<const QCheckBox*>(b) ||
+                             qobject_cast<const QRadioButton*>(b) ||
+                             (qobject_cast<const QToolButton*>(b) && !b->text().isEmpty());
         if (command && b->isVisible() && altLetter(b->text()).isNull() && !lent.contains(b))
             missing << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
     }
