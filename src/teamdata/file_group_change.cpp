@@ -472,7 +472,7 @@ WriteResult FileGroupChange::add(const QString& path, ChangeLine line) {
 WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, const io::Filler& fill) {
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    if (WriteResult refused = refuseOnDamaged(folder_); !refused) return refused;
+    if (WriteResult refused = dir_.gate(nameOf(absolute(path))); !refused) return refused;
     QString target;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
@@ -500,7 +500,7 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
 }
 
 WriteResult FileGroupChange::stageRemoval(const QString& path) {
-    if (WriteResult refused = refuseOnDamaged(folder_); !refused) return refused;
+    if (WriteResult refused = dir_.gate(nameOf(absolute(path))); !refused) return refused;
     ChangeLine line;
     const QString target = absolute(path);
     line.name = nameOf(target);

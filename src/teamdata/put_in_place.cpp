@@ -103,6 +103,7 @@ int makeOurs(const Folder& dir, Made made, const std::function<QString()>& nameF
     error = untilFreeName([&] {
         if (const int fault = fileFaultAt(step, path)) return fault;
         const QString next = nameFor();
+        if (!dir.gate(next)) return EIO;  // nothing is made where a second name holds the place
         const QByteArray at = native(next);
         if (made == Made::Folder) {
             if (::mkdirat(dir.fd(), at.constData(), 0700) != 0) return errno;

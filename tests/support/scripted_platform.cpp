@@ -153,7 +153,7 @@ struct ScriptedParts {
         bool removeFile(const QString& path) override { return p_.remove(path, false); }
         bool removeEmptyFolder(const QString& path) override { return p_.remove(path, true); }
         QList<Place> places() override { return p_.places(); }
-        QString lastError() const override { return p_.removeError_; }
+        QString lastError() const override { return p_.fileOpsError_; }
 
     private:
         ScriptedPlatform& p_;
@@ -409,7 +409,9 @@ std::unique_ptr<PrintSurface> ScriptedPlatform::showPrintDialog(const PrintReque
 }
 
 bool ScriptedPlatform::copyOne(const QString& from, const QString& to) {
-    const bool ok = LocalFileOps().copyFile(from, to);
+    LocalFileOps local;
+    const bool ok = local.copyFile(from, to);
+    if (!ok) fileOpsError_ = local.lastError();
     log_ << QStringLiteral("copy file: ") + from + QStringLiteral(" -> ") + to +
                 (ok ? QString() : QStringLiteral(" (failed)"));
     return ok;
@@ -420,9 +422,9 @@ bool ScriptedPlatform::remove(const QString& path, bool folder) {
     if (!failingRemoves_.contains(QDir::cleanPath(path))) {
         LocalFileOps local;
         ok = folder ? local.removeEmptyFolder(path) : local.removeFile(path);
-        if (!ok) removeError_ = local.lastError();
+        if (!ok) fileOpsError_ = local.lastError();
     } else {
-        removeError_ = QStringLiteral("Device or resource busy");  // held open elsewhere
+        fileOpsError_ = QStringLiteral("Device or resource busy");  // held open elsewhere
     }
     log_ << (folder ? QStringLiteral("remove folder: ") : QStringLiteral("remove file: ")) + path +
                 (ok ? QString() : QStringLiteral(" (failed)"));
