@@ -331,7 +331,7 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
     const QByteArray from = native(name);
     const int linkError = untilFreeName([&] {
         const QString second = tempNameOf(name);
-        if (::linkat(dir.fd(), from.constData(), dir.fd(), native(second).constData(), 0) != 0) return errno;
+        if (const int failed = dir.link(name, second)) return failed;
         kept = second;
         return 0;
     });

@@ -278,8 +278,7 @@ void dropSpares(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
     for (const ChangeLine& l : lines)
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
-            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0)
-                ::unlinkat(play.dir.fd(), native(spare).constData(), 0);
+            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0) (void)play.dir.remove(spare);
         }
 }
 

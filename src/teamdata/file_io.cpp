@@ -352,6 +352,11 @@ int Folder::remove(const QString& name) const {
     return 0;
 }
 
+int Folder::link(const QString& from, const QString& to) const {
+    if (!gate(from) || !gate(to)) return EIO;
+    return ::linkat(fd(), native(from).constData(), fd(), native(to).constData(), 0) == 0 ? 0 : errno;
+}
+
 Kind Folder::kind(const QString& name, int& error) const {
     return kindAt(pathOf(name), native(name), error, Follow::No, fd());
 }

@@ -218,6 +218,8 @@ public:
     // it was not there): 0 or the errno.
     int rename(const QString& from, const QString& to) const;
     int remove(const QString& name) const;
+    // A second name `to` of what stands at `from` (a link itself, not followed): 0 or the errno.
+    int link(const QString& from, const QString& to) const;
     // What stands at the name (a link not followed), as kindOf.
     Kind kind(const QString& name, int& error) const;
     // Its names flushed to the disk after a change of them, through the seam (FileStep::SyncFolder,

@@ -177,7 +177,7 @@ Placed putInPlace(const Folder& dir, const Put& p) {
         if ((error = fileFaultAt(p.step, p.path)) != 0) return fail(error, p.what);
         // The old file keeps a second name while the new one is renamed over it.
         if (const QString second = keep ? tempNameOf(p.to) : QString();
-            keep && ::linkat(dir.fd(), native(p.to).constData(), dir.fd(), native(second).constData(), 0) == 0)
+            keep && dir.link(p.to, second) == 0)
             r.aside = second;
         Descriptor copyHeld;  // the copy's lock, until it is in place
         QString from = p.from;
