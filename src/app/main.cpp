@@ -7,13 +7,15 @@
 #include "platform/qt_platform.h"
 #include "shell/app.h"
 #include "shell/startup.h"
+#include "teamdata/file_io.h"
 
 namespace {
 
-// The folder, created when missing, ending in "/"; empty when it cannot be made.
+// The folder, created when missing (through the file layer, as every folder the program makes),
+// ending in "/"; empty when it cannot be made.
 QString ensureFolder(QStandardPaths::StandardLocation where) {
     const QString path = QStandardPaths::writableLocation(where);
-    if (path.isEmpty() || !QDir().mkpath(path)) return QString();
+    if (path.isEmpty() || !kv::io::makePath(path)) return QString();
     return QDir(path).absolutePath() + QLatin1Char('/');
 }
 

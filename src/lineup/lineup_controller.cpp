@@ -632,7 +632,8 @@ void LineupController::Command3_Click() {
     if (!s_.TeamFolder.isEmpty()) {
         const QString path = GameLineupFile(s_.TeamFolder, s_.CurrentGame);
         if (!platform_.files().removeFile(path))
-            tell({false, QStringLiteral("%1 cannot be deleted.").arg(nativePath(path))},
+            tell({false,
+                  QStringLiteral("%1 cannot be deleted: %2").arg(nativePath(path), platform_.files().lastError())},
                  QStringLiteral("The lineup of %1 was not deleted.").arg(gameText()));
     }
     Combo1_Click();

@@ -52,7 +52,8 @@ struct LineupRead {
 };
 
 // Reads a lineup file: its whole records (a part record at the end is none). An empty file is
-// removed; a file holding only part of one record reads as no records and stays.
+// removed (through FileOps, whose removal the file layer's gate refuses where a second name holds
+// the folder); a file holding only part of one record reads as no records and stays.
 LineupRead ReadLineupFile(const QString& path, FileOps& files);
 
 // Writes LineupRecs(1..LineupRecCount) of CurrentGame's file as records 1 to LineupRecCount; records

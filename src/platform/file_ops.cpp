@@ -1,13 +1,5 @@
 #include "platform/file_ops.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstring>
-
-#include <QFile>
-#include <QFileInfo>
-
 #include "teamdata/recordfile.h"
 
 namespace kv {
@@ -18,29 +10,17 @@ bool LocalFileOps::copyFile(const QString& from, const QString& to) {
     return copied.ok;
 }
 
+// Through the file layer's gate, as every write: nothing goes where a second name holds the place.
 bool LocalFileOps::removeFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    // A link whose target is gone still stands at the path: lstat sees it.
-    if (::lstat(name.constData(), &st) != 0 && errno == ENOENT) return true;
-    if (S_ISDIR(st.st_mode)) {
-        lastError_ = QString::fromLocal8Bit(std::strerror(EISDIR));
-        return false;
-    }
-    if (::unlink(name.constData()) == 0 || errno == ENOENT) return true;
-    lastError_ = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
+    const WriteResult removed = io::removeFile(path);
+    if (!removed) lastError_ = removed.error;
+    return removed.ok;
 }
 
 bool LocalFileOps::removeEmptyFolder(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isDir() || info.isSymLink()) {
-        lastError_ = QString::fromLocal8Bit(std::strerror(ENOTDIR));
-        return false;
-    }
-    if (::rmdir(QFile::encodeName(path).constData()) == 0) return true;
-    lastError_ = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
+    const WriteResult removed = io::removeEmptyFolder(path);
+    if (!removed) lastError_ = removed.error;
+    return removed.ok;
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 // Copying and removing single files. Every delete and copy of the program outside the record
-// writes goes through FileOps, so tests can make one fail.
+// writes goes through FileOps, so tests can make one fail; the file layer does each (its gate
+// refuses where a second name holds the place).
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +27,7 @@ public:
     virtual QList<Place> places() = 0;
 
     // Why the last copyFile, removeFile or removeEmptyFolder that failed did, in the system's
-    // words ("Permission denied").
+    // words ("Permission denied"), or in the words of the finding that holds the place.
     virtual QString lastError() const = 0;
 };
 

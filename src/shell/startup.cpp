@@ -83,19 +83,9 @@ bool processRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid)
 QString folderWriteProblem(const QString& folder) {
     const auto why = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     struct stat st {};
-    const QByteArray native = QFile::encodeName(folder);
-    if (::stat(native.constData(), &st) != 0) return why(errno);
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return why(errno);
     if (!S_ISDIR(st.st_mode)) return why(ENOTDIR);
-    QByteArray probe = native + "/korvane.lock.XXXXXX";
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) return why(errno);
-    const QByteArray bytes(128, 'x');
-    int error = 0;
-    errno = 0;
-    if (::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
-        error = errno ? errno : ENOSPC;
-    if (::close(fd) != 0 && !error) error = errno;
-    ::unlink(probe.constData());
+    const int error = io::probeWrite(folder, 128);
     return error ? why(error) : QStringLiteral("The lock file cannot be made there.");
 }
 
@@ -276,14 +266,15 @@ void StartupSplash::Timer2_Timer() {
     if (!folderName) s.TeamSelectRequired = 1;
     s.TeamFolder = folderName ? program + *folderName + QLatin1Char('/') : QString();
 
-    moveOldLayout();
-    // The hidden folders of imports a stop cut short.
+    // The hidden folders of imports a stop cut short; a folder found under two names is held
+    // before anything is written in the program folder.
     std::optional<io::SecondName> second;
     removeNewFolderLeftovers(program, &second);
     if (second) {
         app.messages().message(second->words(), QString(), MsgButtons::OK, MsgIcon::Exclamation);
         OfferSecondNameRemoval(app, *second);
     }
+    moveOldLayout();
 
     const QDateTime now = app.platform.clock().now();
     s.CalendarDate = now;
@@ -291,10 +282,11 @@ void StartupSplash::Timer2_Timer() {
         s.TeamFolder.clear();
     } else {
         const QString folder = s.TeamFolder;
-        const TeamLoadResult loaded = LoadTeamData(s, now);
+        TeamLoadResult loaded = LoadTeamData(s, now);
+        if (loaded.secondName == second) loaded.secondName.reset();  // said and asked above
         if (const QString problem = teamLoadProblem(folder, loaded); !problem.isEmpty())
             app.messages().message(problem, QString(), MsgButtons::OK, MsgIcon::Exclamation);
-        if (loaded.secondName && loaded.secondName != second) OfferSecondNameRemoval(app, *loaded.secondName);
+        if (loaded.secondName) OfferSecondNameRemoval(app, *loaded.secondName);
         // The caption names the team only when its folder could be opened.
         if (!s.TeamFolder.isEmpty()) app.windows.reach(win::Main).setWindowTitle(kCaptionStart + t);
     }
@@ -324,7 +316,9 @@ void StartupSplash::ListDataFiles() {
 }
 
 // An earlier layout kept one team's files directly in the program folder. They move into a
-// folder named after the team, which the user then picks in the Teams dialog.
+// folder named after the team, which the user then picks in the Teams dialog. It runs once the
+// start's cleanup has judged the program folder: every step goes through the file layer's gate,
+// so nothing is made, copied or removed through a name a second name may share.
 void StartupSplash::moveOldLayout() {
     TeamState& s = app.state;
     const QString& here = app.folders.program;

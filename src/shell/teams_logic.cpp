@@ -1,6 +1,5 @@
 #include "shell/teams_logic.h"
 
-#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,13 +63,11 @@ QString teamNameProblem(const QString& name) {
 
 WriteResult createTeamFolder(FileOps& files, const QString& programFolder, const QString& name) {
     const QString folder = QDir(programFolder).filePath(name);
-    const QByteArray native = QFile::encodeName(folder);
     bool made = false;
-    if (::mkdir(native.constData(), 0777) == 0) {
-        made = true;
-    } else if (errno != EEXIST) {
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
-    }
+    // Its name synced before admin.dax is made in it; a file of that name is said below. Where a
+    // second name holds the place, nothing is made (the gate's words).
+    if (WriteResult madeFolder = makeFolder(folder, &made); !madeFolder && madeFolder.code != EEXIST)
+        return madeFolder;
     if (!QFileInfo(folder).isDir()) return {false, QString::fromLocal8Bit(std::strerror(ENOTDIR))};
     if (const ReadResult admin = touchFile(folder + QStringLiteral("/admin.dax")); !admin) {
         if (made) files.removeEmptyFolder(folder);
@@ -90,6 +87,13 @@ TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolde
         return result;
     }
     const QDir dir(team.canonicalFilePath());
+    // Nothing is removed through either name of a folder under two names, nor in a folder holding
+    // a file under two names: that would free what the other name holds.
+    if (const WriteResult refused = io::refuseOnDamaged(program, dir.dirName()); !refused) {
+        result.allRemoved = false;
+        result.failures << refused.error;
+        return result;
+    }
     const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive) && !isWriteLeftoverName(name) &&

@@ -32,6 +32,7 @@ QString teamNameProblem(const QString& name);
 
 // Creates the team folder and an empty admin.dax in it (an existing admin.dax stays as it is).
 // A folder it made stays only with its admin.dax: an empty one would be no team, yet never go.
+// Where a second name holds the place nothing is made, and the finding's words say why.
 WriteResult createTeamFolder(FileOps& files, const QString& programFolder, const QString& name);
 
 struct TeamDeleteResult {
@@ -42,7 +43,8 @@ struct TeamDeleteResult {
 
 // Deletes the .dax files of a team folder, and the temporary files interrupted saves left there,
 // then the folder when nothing else is left in it. Acts only on a real folder directly under the
-// program folder; anything else is left alone.
+// program folder; anything else is left alone, and so is a folder a second name holds (either of
+// a folder's two names, or one holding a file under two: failures gives the finding's words).
 TeamDeleteResult deleteTeamDataFiles(FileOps& files, const QString& programFolder, const QString& teamPath);
 
 // What to tell the user after loading the team in this folder; empty when all was read.

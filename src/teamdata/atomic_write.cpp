@@ -111,10 +111,11 @@ WriteResult writeWith(const QString& path, LinkRule links, const Filler& fill, L
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
     // Opened once, before the copy is made: every step after it goes through this folder.
     const Folder dir(folderOf(target));
-    // A disk found holding one file under two names gets nothing more written until it is checked;
-    // nor does a folder whose earlier writes left a leftover that may be such a name, judged before
-    // this write sets the old file aside and takes it away.
-    if (WriteResult refused = refuseOnDamaged(dir.path()); !refused) return refused;
+    // Nothing is written through a name a second name may share, nor in a folder holding a file
+    // under two names, until the disk is checked (the gate); nor in a folder whose earlier writes
+    // left a leftover that may be such a name, judged before this write sets the old file aside
+    // and takes it away.
+    if (WriteResult refused = dir.gate(nameOf(target)); !refused) return refused;
     if (leftovers == Leftovers::Remove && dir.isOpen()) {
         std::optional<SecondName> second;
         removeLeftoversIn(dir, [&](const QString& entry) { return isTempOf(entry, nameOf(target)); }, &second);
@@ -335,7 +336,7 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
     const QByteArray from = native(name);
     const int linkError = untilFreeName([&] {
         const QString second = tempNameOf(name);
-        if (::linkat(dir.fd(), from.constData(), dir.fd(), native(second).constData(), 0) != 0) return errno;
+        if (const int failed = dir.link(name, second)) return failed;
         kept = second;
         return 0;
     });

@@ -278,8 +278,7 @@ void dropSpares(ChangeSteps& play, const std::vector<ChangeLine>& lines) {
     for (const ChangeLine& l : lines)
         for (const QString& spare : {l.kept, l.temp}) {
             if (spare.isEmpty()) continue;
-            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0)
-                ::unlinkat(play.dir.fd(), native(spare).constData(), 0);
+            if (fileFaultAt(FileStep::Remove, play.at(spare)) == 0) (void)play.dir.remove(spare);
         }
 }
 
@@ -472,7 +471,7 @@ WriteResult FileGroupChange::add(const QString& path, ChangeLine line) {
 WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, const io::Filler& fill) {
     if (path.isEmpty())
         return {false, describe(QStringLiteral("Cannot write"), path, QStringLiteral("the folder does not exist"))};
-    if (WriteResult refused = refuseOnDamaged(folder_); !refused) return refused;
+    if (WriteResult refused = dir_.gate(nameOf(absolute(path))); !refused) return refused;
     QString target;
     int error = 0;
     if (!writeTarget(path, links, target, error)) return failure(QStringLiteral("Cannot write"), path, error);
@@ -500,7 +499,7 @@ WriteResult FileGroupChange::stageWith(const QString& path, LinkRule links, cons
 }
 
 WriteResult FileGroupChange::stageRemoval(const QString& path) {
-    if (WriteResult refused = refuseOnDamaged(folder_); !refused) return refused;
+    if (WriteResult refused = dir_.gate(nameOf(absolute(path))); !refused) return refused;
     ChangeLine line;
     const QString target = absolute(path);
     line.name = nameOf(target);

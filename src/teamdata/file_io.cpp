@@ -78,15 +78,21 @@ QString pathOf(int fd) {
 }
 }  // namespace
 
-WriteResult makeFolder(const QString& folder) {
+WriteResult makeFolder(const QString& folder, bool* made) {
+    if (made) *made = false;
+    const QString plain = io::plainFolder(folder);
+    const io::Folder above(io::folderOf(plain));
+    if (WriteResult refused = above.gate(io::nameOf(plain)); !refused) return refused;
     int error = fileFaultAt(FileStep::MakeFolder, folder);
     if (!error && ::mkdir(io::native(folder).constData(), 0777) != 0) {
         error = errno;
         int seen = 0;
         if (error == EEXIST && io::kindOf(folder, seen, io::Follow::Yes) == io::Kind::Folder && !seen) error = 0;
+    } else if (!error && made) {
+        *made = true;
     }
     if (error) return io::failure(QStringLiteral("Cannot write"), folder, error);
-    return io::Folder(io::folderOf(io::plainFolder(folder))).sync(folder, QStringLiteral("Cannot write"));
+    return above.sync(folder, QStringLiteral("Cannot write"));
 }
 
 namespace io {
@@ -324,6 +330,7 @@ QString Folder::pathOf(const QString& name) const {
 }
 
 int Folder::renameNoReplace(const QString& from, const QString& to) const {
+    if (!gate(from) || !gate(to)) return EIO;
     const QByteArray a = native(from), b = native(to);
     if (::renameat2(fd(), a.constData(), fd(), b.constData(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -335,12 +342,19 @@ int Folder::renameNoReplace(const QString& from, const QString& to) const {
 }
 
 int Folder::rename(const QString& from, const QString& to) const {
+    if (!gate(from) || !gate(to)) return EIO;
     return ::renameat(fd(), native(from).constData(), fd(), native(to).constData()) == 0 ? 0 : errno;
 }
 
 int Folder::remove(const QString& name) const {
+    if (!gate(name)) return EIO;
     if (::unlinkat(fd(), native(name).constData(), 0) != 0) return errno == ENOENT ? 0 : errno;
     return 0;
+}
+
+int Folder::link(const QString& from, const QString& to) const {
+    if (!gate(from) || !gate(to)) return EIO;
+    return ::linkat(fd(), native(from).constData(), fd(), native(to).constData(), 0) == 0 ? 0 : errno;
 }
 
 Kind Folder::kind(const QString& name, int& error) const {
@@ -348,6 +362,7 @@ Kind Folder::kind(const QString& name, int& error) const {
 }
 
 int Folder::exchange(const QString& a, const QString& b) const {
+    if (!gate(a) || !gate(b)) return EIO;
     return ::renameat2(fd(), native(a).constData(), fd(), native(b).constData(), RENAME_EXCHANGE) == 0 ? 0 : errno;
 }
 
@@ -435,16 +450,6 @@ int openUnowned(int folder, const char* name, int flags) {
 
 namespace {
 
-struct Damaged {
-    std::mutex lock;
-    // By the device and inode of the folder that holds the names, and of a folder twin's names.
-    std::vector<std::pair<std::pair<dev_t, ino_t>, SecondName>> held;
-};
-Damaged& damaged() {
-    static Damaged d;
-    return d;
-}
-
 bool sameTimes(const struct stat& a, const struct stat& b) {
     return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
@@ -495,12 +500,6 @@ std::optional<bool> readAlike(int folder, const QString& a, const QString& b) {
     return true;
 }
 
-std::optional<std::pair<dev_t, ino_t>> identityOf(const QString& path) {
-    struct stat st {};
-    if (::stat(native(path).constData(), &st) != 0) return std::nullopt;
-    return std::pair{st.st_dev, st.st_ino};
-}
-
 }  // namespace
 
 QString SecondName::words() const {
@@ -527,51 +526,11 @@ Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringLi
         const bool isFolder =
             ::fstatat(dir.fd(), native(leftover).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         const SecondName second{plainFolder(dir.path()), leftover, other, isFolder};
-        {
-            Damaged& d = damaged();
-            const std::lock_guard hold(d.lock);
-            struct stat at {};
-            if (::fstat(dir.fd(), &at) == 0) d.held.push_back({{at.st_dev, at.st_ino}, second});
-            // A folder under two names: nothing is written inside it either.
-            for (const QString& name : {leftover, other})
-                if (isFolder && ::fstatat(dir.fd(), native(name).constData(), &at, 0) == 0)
-                    d.held.push_back({{at.st_dev, at.st_ino}, second});
-        }
+        holdSecondName(dir, second);
         if (found) *found = second;
         return Twin::Maybe;
     }
     return unknown ? Twin::Unknown : Twin::No;
-}
-
-std::optional<SecondName> damagedFor(const QString& folder) {
-    Damaged& d = damaged();
-    {
-        const std::lock_guard hold(d.lock);
-        if (d.held.empty()) return std::nullopt;
-    }
-    const QString plain = plainFolder(absolute(folder));
-    for (const QString& at : {plain, folderOf(plain)}) {
-        const auto id = identityOf(at);
-        if (!id) continue;
-        const std::lock_guard hold(d.lock);
-        for (const auto& [held, second] : d.held)
-            if (held == *id) return second;
-    }
-    return std::nullopt;
-}
-
-WriteResult refuseOnDamaged(const QString& folder) {
-    if (const std::optional<SecondName> second = damagedFor(folder)) return {false, second->words(), EIO};
-    return {};
-}
-
-void forgetDamaged(const std::optional<SecondName>& which) {
-    Damaged& d = damaged();
-    const std::lock_guard hold(d.lock);
-    if (!which)
-        d.held.clear();
-    else
-        std::erase_if(d.held, [&](const auto& h) { return h.second == *which; });
 }
 
 }  // namespace io

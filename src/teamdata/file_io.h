@@ -99,8 +99,9 @@ void watchFileCalls(FileCallWatch watch);
 // Makes the folder (0777 less the process's mask; a folder already there is taken as it is) and
 // syncs the folder that holds it, so that its name is on the disk before anything relies on it,
 // as a file moved into it whose original then goes. Through the seam, asked with `folder`:
-// FileStep::MakeFolder, then SyncFolder.
-WriteResult makeFolder(const QString& folder);
+// FileStep::MakeFolder, then SyncFolder. `made` tells whether this call made it. Refused where a
+// second name holds the place (io::refuseOnDamaged).
+WriteResult makeFolder(const QString& folder, bool* made = nullptr);
 
 // The pieces the file units share.
 namespace io {
@@ -217,6 +218,8 @@ public:
     // it was not there): 0 or the errno.
     int rename(const QString& from, const QString& to) const;
     int remove(const QString& name) const;
+    // A second name `to` of what stands at `from` (a link itself, not followed): 0 or the errno.
+    int link(const QString& from, const QString& to) const;
     // What stands at the name (a link not followed), as kindOf.
     Kind kind(const QString& name, int& error) const;
     // Its names flushed to the disk after a change of them, through the seam (FileStep::SyncFolder,
@@ -230,6 +233,12 @@ public:
     enum class Standing { TheOpenOne, Other, Nothing, Unknown };
     Standing standing(const QString& name, int fd) const;
     bool isFree(const QString& name) const;
+    // The gate every write of the file layer passes: ok when the entry `name` of this folder (with
+    // no name: anything inside it) may be made, written, renamed or removed, else refused with the
+    // words of the finding that holds it (SecondName::words(), refuseOnDamaged). The renames and
+    // removals above, and every making of a name of ours here (makeOurs), ask it themselves and
+    // fail with EIO where it refuses.
+    WriteResult gate(const QString& name = {}) const;
 
 private:
     QString path_;
@@ -256,8 +265,10 @@ int openUnowned(int folder, const char* name, int flags);
 // Where a rename is several writes (FAT, exFAT), a cut between them leaves one file or folder
 // under two names that share their storage: removing, emptying or renaming over either name frees
 // what both hold, and the next write takes it. A marked leftover of ours that may be such a second
-// name of a standing file or folder is never taken away, and nothing more is written in that
-// folder until the user says the disk was checked.
+// name of a standing file or folder is never taken away, and nothing more is written through
+// either name until the user says the disk was checked: for a file, nothing in the folder that
+// holds both names; for a folder, nothing to either name nor anything under them, while the
+// folder that holds them and the rest of it stay writable (holdSecondName).
 struct SecondName {
     QString folder;    // the folder that holds both names
     QString leftover;  // our marked name there
@@ -273,18 +284,42 @@ enum class Twin { No, Maybe, Unknown };
 // as its other name does: a file with the same size, modification time and bytes, a folder with
 // the same time, names, kinds and sizes (inode numbers do not tell: vfat gives each name its own,
 // and exfat-fuse caches each name's listing apart, so nothing made under one name shows under the
-// other). Maybe: `found` says which, and the folder is held damaged (damagedFor). Unknown: a read
+// other). Maybe: `found` says which, and what it reaches is held (holdSecondName). Unknown: a read
 // failed; the leftover stays, and nothing is said.
 Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringList& standing,
                      std::optional<SecondName>* found = nullptr);
-// The finding that refuses writes into `folder` (it, or the folder that holds it, was found
-// holding a second name); nullopt when writes may go on.
+// Holds writes for the rest of the run (until forgetDamaged) where the finding in the folder open
+// as `dir` reaches: a file's, the whole folder (its every name and all under it); a folder's, its
+// two names there and everything under either, known by the names and by each one's device and
+// inode (so another spelling of a name is held too). The judge holds what it finds.
+void holdSecondName(const Folder& dir, const SecondName& second);
+// The finding that refuses writes inside `folder` (it, or a folder above it, is held); nullopt
+// when writes may go on.
 std::optional<SecondName> damagedFor(const QString& folder);
-// A write into `folder` refused with the words of its finding; ok when there is none.
-WriteResult refuseOnDamaged(const QString& folder);
+// The same for the entry `name` of `folder`: also one of a folder's two names, or a held folder
+// itself (removing or replacing it would free what it holds).
+std::optional<SecondName> damagedFor(const QString& folder, const QString& name);
+// A write into `folder` (or to its entry `name`) refused with the words of its finding; ok when
+// there is none.
+WriteResult refuseOnDamaged(const QString& folder, const QString& name = {});
 // The user says the disk was checked: writes there go on (removeSecondName, new_folder.h, also
 // takes the leftover away). Without an argument every finding goes (tests).
 void forgetDamaged(const std::optional<SecondName>& which = std::nullopt);
+
+// Single files and folders outside the data saves, through the gate: the removal of a file (a
+// link itself, never what it leads to; ok when nothing stands there afterwards, a file already
+// gone too; a folder is not removed) and of a folder that holds nothing. Not ok: `error` says
+// why in the system's words ("Permission denied"), or gives the words of the finding that holds
+// the place. FileOps (src/platform) calls these: no file of a team is removed by path elsewhere.
+WriteResult removeFile(const QString& path);
+WriteResult removeEmptyFolder(const QString& path);
+// Makes the folder and every missing one above it (0777 less the mask), each through the gate; on
+// FUSE, where a later syncfs reaches no server, each new name is synced in its folder. Failures
+// say "Cannot write" of the folder that could not be made.
+WriteResult makePath(const QString& folder);
+// Whether a file of `bytes` bytes can be made and synced in the folder: made under a marked name
+// of ours, synced and removed again. 0 or the errno of the step that failed.
+int probeWrite(const QString& folder, qsizetype bytes);
 
 }  // namespace io
 }  // namespace kv

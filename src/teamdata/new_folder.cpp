@@ -73,6 +73,7 @@ bool removeContents(int fd, const QString& path, const Root& root, const std::fu
 // Removes the folder `name` of `parent`, open as `fd`, with all it holds, while that name still
 // names it. True when it is gone.
 bool removeTree(const Folder& parent, const QString& name, int fd, const std::function<void()>& each) {
+    if (!parent.gate(name)) return false;  // what a second name may share stays whole
     const QByteArray at = native(name);
     const Root root{parent.fd(), at.constData(), fd};
     return stillNamed(parent.fd(), at.constData(), fd) && removeContents(fd, parent.pathOf(name), root, each) &&
@@ -190,7 +191,9 @@ bool mayHaveSecondName(const Folder& parent, const Leftover& l, std::optional<Se
 void putWholeFoldersInPlace(const Folder& parent, const std::vector<Leftover>& found) {
     for (const char* mark : {"whole", "old"})
         for (const Leftover& l : found) {
-            if (l.mark != QLatin1String(mark) || !l.folder || !parent.isFree(l.place)) continue;
+            if (l.mark != QLatin1String(mark) || !l.folder || !parent.isFree(l.place) || !parent.gate(l.name) ||
+                !parent.gate(l.place))
+                continue;
             const Descriptor held(openFolderAt(parent.fd(), native(l.name).constData()));
             if (held.get() >= 0 && claim(held.get()) == Ownership::Ours)
                 (void)putInPlace(parent, {l.name, l.place, parent.pathOf(l.place), FileStep::Restore, Over::No,
@@ -212,9 +215,9 @@ NewFolder::NewFolder(QString destination)
     : destination_(plainFolder(absolute(std::move(destination)))),
       parent_(folderOf(destination_)),
       name_(nameOf(destination_)) {
-    // Nothing is written beside a folder or file that may stand under two names until the disk
-    // was checked.
-    if (const WriteResult refused = refuseOnDamaged(parent_.path()); !refused) {
+    // Nothing is written through a name a second name may share, nor in a folder holding a file
+    // under two names, until the disk was checked.
+    if (const WriteResult refused = parent_.gate(name_); !refused) {
         error_ = refused.error;
         errorCode_ = refused.code;
         return;
@@ -421,7 +424,7 @@ void putBackSetAsideFolders(const QString& parent) {
 int removeNewFolderLeftovers(const QString& parentPath, std::optional<SecondName>* second) {
     const Folder parent(parentPath);
     if (!parent.isOpen()) return 0;
-    if (damagedFor(parent.path())) return 0;  // found so before, and said: nothing more is written there
+    if (!parent.gate()) return 0;  // found holding a file under two names, and said: nothing is written there
     // A folder a stop kept whole is the only whole one of its name.
     putWholeFoldersInPlace(parent, leftoversIn(parent));
     const std::vector<Leftover> found = leftoversIn(parent);
@@ -432,12 +435,13 @@ int removeNewFolderLeftovers(const QString& parentPath, std::optional<SecondName
     std::optional<SecondName> judged;
     for (const bool old : {false, true})
         for (const Leftover& l : found) {
-            if (judged) {  // a folder under two names: nothing more is written beside it
+            if (judged) {  // a folder under two names: the cleanup stops, and it is held
                 if (second) *second = judged;
                 return removed;
             }
             if (!l.folder || (l.mark == QLatin1String("old")) != old) continue;
             const bool stays = [&] {
+                if (!parent.gate(l.name)) return true;  // a folder's second name found before, and said
                 if (keepsWhole(l) && parent.isFree(l.place)) return true;  // it could not be put in place: it stays whole
                 if (old && building.count(l.place)) return true;
                 const Descriptor held(openUnowned(parent.fd(), native(l.name).constData(), O_RDONLY | O_DIRECTORY));
@@ -456,6 +460,8 @@ int removeNewFolderLeftovers(const QString& parentPath, std::optional<SecondName
 }
 
 WriteResult removeSecondName(const SecondName& second) {
+    // The user says the disk was checked: the hold goes first, so that the leftover can.
+    forgetDamaged(second);
     const Folder parent(second.folder);
     if (!parent.isOpen()) return failure(QStringLiteral("Cannot remove"), second.folder, parent.openError());
     const QString path = parent.pathOf(second.leftover);
@@ -470,7 +476,6 @@ WriteResult removeSecondName(const SecondName& second) {
         if ((error = parent.remove(second.leftover)) != 0) return failure(QStringLiteral("Cannot remove"), path, error);
     }
     (void)parent.sync(path);
-    forgetDamaged(second);
     return {};
 }
 

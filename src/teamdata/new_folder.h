@@ -94,12 +94,13 @@ void putBackSetAsideFolders(const QString& parent);
 // owns: one that holds its lock, or any on a file system without locks), after putting whole ones
 // in place (putBackSetAsideFolders). A folder that may be another's second name (a rename on FAT
 // cut short leaves two names for one folder; io::judgeSecondName) stops the cleanup there, told in
-// `second`; in a folder found so before (already said) nothing goes. A set-aside one stays while a
-// new folder of its place stands. Returns how many went.
+// `second`; in a folder found holding a file under two names before (already said) nothing goes,
+// and a name found so before stays, unsaid, while the rest of the folder is cleared. A set-aside
+// one stays while a new folder of its place stands. Returns how many went.
 int removeNewFolderLeftovers(const QString& parent, std::optional<io::SecondName>* second = nullptr);
 
-// The user's answer once the disk check found nothing or mended the disk: the leftover goes (a
-// file, or a folder with all it holds) and writes there go on.
+// The user's answer once the disk check found nothing or mended the disk: writes there go on and
+// the leftover goes (a file, or a folder with all it holds).
 WriteResult removeSecondName(const io::SecondName& second);
 
 }  // namespace kv

@@ -103,6 +103,7 @@ int makeOurs(const Folder& dir, Made made, const std::function<QString()>& nameF
     error = untilFreeName([&] {
         if (const int fault = fileFaultAt(step, path)) return fault;
         const QString next = nameFor();
+        if (!dir.gate(next)) return EIO;  // nothing is made where a second name holds the place
         const QByteArray at = native(next);
         if (made == Made::Folder) {
             if (::mkdirat(dir.fd(), at.constData(), 0700) != 0) return errno;
@@ -176,7 +177,7 @@ Placed putInPlace(const Folder& dir, const Put& p) {
         if ((error = fileFaultAt(p.step, p.path)) != 0) return fail(error, p.what);
         // The old file keeps a second name while the new one is renamed over it.
         if (const QString second = keep ? tempNameOf(p.to) : QString();
-            keep && ::linkat(dir.fd(), native(p.to).constData(), dir.fd(), native(second).constData(), 0) == 0)
+            keep && dir.link(p.to, second) == 0)
             r.aside = second;
         Descriptor copyHeld;  // the copy's lock, until it is in place
         QString from = p.from;

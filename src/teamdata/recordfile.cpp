@@ -29,9 +29,14 @@ qint64 countFor(qint64 length, int recordLength, CountRule rule, int maxRecords)
     return std::min<qint64>(n, maxRecords);
 }
 
-// Creates the file empty; never through a link (a link that leads nowhere stays as it is).
-bool createEmpty(const QByteArray& name, int& error) {
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+// Creates the file empty; never through a link (a link that leads nowhere stays as it is), and
+// never where a second name holds the place (the gate: EIO).
+bool createEmpty(const QString& path, int& error) {
+    if (!refuseOnDamaged(folderOf(absolute(path)), nameOf(path))) {
+        error = EIO;
+        return false;
+    }
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = errno;
         return false;
@@ -65,8 +70,8 @@ ReadResult readRecordBytes(const QString& path, int recordLength, CountRule rule
     if (fd < 0) {
         if (error == ENOENT) {
             // Missing: created empty, as every data file open does. Should that fail (a folder
-            // that cannot be written), there was still nothing to read.
-            createEmpty(name, error);
+            // that cannot be written, or one a second name holds), there was still nothing to read.
+            createEmpty(path, error);
             return {};
         }
         return {false, error ? reason(error) : kNotRegular};
@@ -110,7 +115,9 @@ ReadResult touchFile(const QString& path) {
     const Kind kind = kindOf(path, error);
     if (error) return {false, reason(error)};
     if (kind == Kind::Link) return {false, QStringLiteral("it is a link to a file that does not exist")};
-    if (!createEmpty(name, error)) return {false, reason(error)};
+    if (WriteResult refused = refuseOnDamaged(folderOf(absolute(path)), nameOf(path)); !refused)
+        return {false, refused.error};
+    if (!createEmpty(path, error)) return {false, reason(error)};
     return {};
 }
 

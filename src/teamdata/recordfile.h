@@ -23,8 +23,9 @@ enum class CountRule {
 
 // Reads up to maxRecords records by the rule into the storage that storage(n) returns for n
 // records (zero-filled, of n * recordLength bytes; it is asked again when the file turns out
-// shorter). A missing file is created empty, as every data file open does (a failure to create
-// it is no error: there was nothing to read). A path that is no regular file (a named pipe, a
+// shorter). A missing file is created empty, as every data file open does, but where a second
+// name holds the place (io::refuseOnDamaged); a failure to create it is no error: there was
+// nothing to read. A path that is no regular file (a named pipe, a
 // device, a folder) is never opened and reads as not ok.
 ReadResult readRecordBytes(const QString& path, int recordLength, CountRule rule, int maxRecords,
                            const std::function<char*(qint64 records)>& storage);
@@ -34,7 +35,8 @@ std::optional<QByteArray> readRecordBlock(const QString& path, int recordLength,
                                           int maxRecords = kMaxRecords);
 
 // Opens the file for reading and closes it again, creating it empty when none exists. Not ok
-// when it cannot be created or opened, or is no regular file (which is never opened).
+// when it cannot be created (where a second name holds the place: with the finding's words) or
+// opened, or is no regular file (which is never opened).
 ReadResult touchFile(const QString& path);
 
 // A record type whose objects are exactly their stored bytes, so a table of them is the file's

@@ -44,12 +44,14 @@ TeamCopyResult failedWith(const NewFolder& unmade) {
 }
 TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), 0, second}; }
 
-// Clears what stopped copies left in `parent`; a leftover there that may be a second name of a
-// standing folder, found now or before, stops the copy.
-std::optional<SecondName> secondNameBeside(const QString& parent) {
+// Clears what stopped copies left beside the destination; a leftover there that may be a second
+// name of a standing folder stops the copy, so that it is said, and so does one found before that
+// holds the destination's place (a copy beside it, into another folder, goes on).
+std::optional<SecondName> secondNameBeside(const QString& destination) {
+    const QString parent = folderOf(absolute(destination));
     std::optional<SecondName> second;
     removeNewFolderLeftovers(parent, &second);
-    return second ? second : damagedFor(parent);
+    return second ? second : damagedFor(parent, nameOf(absolute(destination)));
 }
 
 // Why a copy cannot read the folder at the path: empty when it is a folder (through a link). A
@@ -79,26 +81,6 @@ Destination destinationOf(const QString& destination) {
         return {TeamCopy::Failed,
                 QStringLiteral("a file named %1 is in the way at the destination").arg(nameOf(destination))};
     return {TeamCopy::Done, {}, true};
-}
-
-// Makes a folder and every one above it that is missing. Their names need no sync of their own
-// where the new folder made in them is synced with its whole file system before it is placed; on
-// FUSE, where that sync reaches no server, each new name is synced by itself.
-WriteResult makeFolders(const QString& folder) {
-    struct stat st {};
-    if (::stat(native(folder).constData(), &st) == 0 || errno != ENOENT) return {};
-    const QString above = folderOf(folder);
-    if (above != folder)
-        if (WriteResult made = makeFolders(above); !made) return made;
-    if (::mkdir(native(folder).constData(), 0777) == 0) {
-        if (onFuse(above)) {
-            if (WriteResult synced = Folder(above).sync(folder, QStringLiteral("Cannot write")); !synced)
-                return synced;
-        }
-    } else if (errno != EEXIST) {
-        return failure(QStringLiteral("Cannot write"), folder, errno);
-    }
-    return {};
 }
 
 // What a copy has done of its work, told as it goes: the bytes of its files as they are read,
@@ -252,10 +234,11 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     if (!names) return failedWith(error);
     if (!names->problems.isEmpty()) return failedWith(names->problems.join(QStringLiteral("; ")));
 
-    // What a stop left beside it goes first (an earlier backup set aside comes back).
-    const QString parent = folderOf(absolute(destination));
-    if (WriteResult made = makeFolders(parent); !made) return failedWith(made);
-    if (const std::optional<SecondName> second = secondNameBeside(parent)) return failedBeside(*second);
+    // What a stop left beside it goes first (an earlier backup set aside comes back). The folders
+    // above it need no sync of their names where the new folder is synced with its whole file
+    // system before it is placed (makePath syncs each on FUSE, where that reaches no server).
+    if (WriteResult made = makePath(folderOf(absolute(destination))); !made) return failedWith(made);
+    if (const std::optional<SecondName> second = secondNameBeside(destination)) return failedBeside(*second);
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, 0, std::nullopt};
 
@@ -280,8 +263,7 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, 0, std::nullopt};
     // What an import or a restore stopped in the middle left goes first.
-    if (const std::optional<SecondName> second = secondNameBeside(folderOf(absolute(destination))))
-        return failedBeside(*second);
+    if (const std::optional<SecondName> second = secondNameBeside(destination)) return failedBeside(*second);
 
     QString error;
     std::optional<std::vector<Entry>> sourceFiles = entriesIn(source, &error);

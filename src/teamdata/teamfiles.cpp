@@ -139,9 +139,12 @@ TeamLoadResult LoadTeamData(TeamState& s, const QDateTime& now) {
         result.missingFiles.push_back(missing);
         if (madeFileRecordLength(missing.name) > 0) s.UnreadableFiles << missing.name;
     }
-    // A leftover that may share its storage with a team file: said, and nothing is written there.
-    result.secondName = leftovers.secondName;
-    if (!s.UnreadableFiles.contains(TeamFile::Schedule))
+    // A leftover that may share its storage with a team file, found now or before (by this load,
+    // another, the start's cleanup of the program folder): said, and nothing is written there,
+    // a missing file not made either (it reads as empty).
+    if (leftovers.secondName) result.secondName = leftovers.secondName;
+    if (!result.secondName) result.secondName = io::damagedFor(team.path());
+    if (!s.UnreadableFiles.contains(TeamFile::Schedule) && !result.secondName)
         if (const ReadResult opened = openSchedule(s.TeamFolder); !opened) return refuse(opened.error);
 
     // Each file straight into its table; a file that cannot be read leaves the table empty.

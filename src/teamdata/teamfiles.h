@@ -18,13 +18,15 @@ struct TeamLoadResult {
     // Files missing whose stopped saves left copies, kept beside them (a team file among them is
     // also unread: neither made anew nor written).
     std::vector<KeptCopies> missingFiles;
-    // A leftover that may be a second name of a file there (a rename on FAT cut short): every
-    // write into the folder is refused with its words until the disk was checked.
+    // A leftover that may be a second name of a file there or of the folder (a rename on FAT cut
+    // short), found by this load or before it: every write into the folder is refused with its
+    // words until the disk was checked, and the load made no missing file there.
     std::optional<io::SecondName> secondName;
     bool opened() const { return folderProblem.isEmpty(); }
 };
 
-// Reads every data file of s.TeamFolder into the shared tables (creating missing files empty),
+// Reads every data file of s.TeamFolder into the shared tables (creating missing files empty,
+// but in a folder a second name holds, where they read as empty),
 // after finishing a change a stop left and clearing what interrupted saves left there
 // (removeTeamLeftovers: a missing file's whole copy is put in place, other copies of missing
 // files are kept and listed). When the folder cannot be opened:

@@ -484,6 +484,44 @@ TEST(OldLayout, WithoutADataFileThereNoAdminFileIsLeftBehind) {
     }
 }
 
+// The move runs once the start's cleanup has judged the program folder: a team folder it found
+// under two names gets nothing moved into it, nor is anything taken from the program folder,
+// until the user says the disk check found nothing; then the leftover goes and the files move.
+TEST(OldLayout, MovesNothingIntoAFolderTheStartFoundUnderTwoNames) {
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "the disk checked" : "kept");
+        Startup s;
+        const QString p = s.program();
+        const QString tigers = s.f.makeTeam("Tigers", "Tigers");
+        const QString twin = p + ".Tigers.korvane-old-Aa11Bb";
+        test::setDiskUnder(p, test::Disk::Fat);
+        test::setTwins(test::layOutTwin(tigers.chopped(1), twin));
+        const QByteArray admin = adminRecord("Tigers"), schedule(393, 's');
+        ASSERT_TRUE(writeFile(p + "admin.dax", admin));
+        ASSERT_TRUE(writeFile(p + "schedule.dax", schedule));
+        const auto before = test::snapshot(p);
+        s.f.platform.expectMessage(MsgResult::OK).withIcon(MsgIcon::Exclamation);
+        // The check mends the disk: the two names are two folders again.
+        s.f.platform.expectMessage(checked ? MsgResult::Yes : MsgResult::No)
+            .withButtons(MsgButtons::YesNo)
+            .onShow([&] { if (checked) test::setTwins({}); });
+
+        s.splash().Timer2_Timer();
+
+        s.f.platform.verify();
+        EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+        if (!checked) {
+            EXPECT_EQ(test::snapshot(p), before);
+        } else {
+            EXPECT_EQ(entriesOf(p), "Tigers admin.dax");  // the team's own admin.dax is not replaced
+            EXPECT_EQ(readFile(tigers + "schedule.dax"), schedule);
+        }
+        test::setTwins({});
+        test::setDiskUnder({}, test::Disk::Ext4);
+        io::forgetDamaged();  // the next run of the program
+    }
+}
+
 // ---- one copy at a time ----
 
 TEST(SingleCopy, ASecondLockOnTheSameFolderIsHeldByARunningCopy) {

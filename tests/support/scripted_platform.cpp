@@ -187,7 +187,7 @@ struct ScriptedParts {
         bool removeFile(const QString& path) override { return p_.remove(path, false); }
         bool removeEmptyFolder(const QString& path) override { return p_.remove(path, true); }
         QList<Place> places() override { return p_.places(); }
-        QString lastError() const override { return p_.removeError_; }
+        QString lastError() const override { return p_.fileOpsError_; }
 
     private:
         ScriptedPlatform& p_;
@@ -446,7 +446,9 @@ std::unique_ptr<PrintSurface> ScriptedPlatform::showPrintDialog(const PrintReque
 }
 
 bool ScriptedPlatform::copyOne(const QString& from, const QString& to) {
-    const bool ok = LocalFileOps().copyFile(from, to);
+    LocalFileOps local;
+    const bool ok = local.copyFile(from, to);
+    if (!ok) fileOpsError_ = local.lastError();
     log_ << QStringLiteral("copy file: ") + from + QStringLiteral(" -> ") + to +
                 (ok ? QString() : QStringLiteral(" (failed)"));
     return ok;
@@ -457,9 +459,9 @@ bool ScriptedPlatform::remove(const QString& path, bool folder) {
     if (!failingRemoves_.contains(QDir::cleanPath(path))) {
         LocalFileOps local;
         ok = folder ? local.removeEmptyFolder(path) : local.removeFile(path);
-        if (!ok) removeError_ = local.lastError();
+        if (!ok) fileOpsError_ = local.lastError();
     } else {
-        removeError_ = QStringLiteral("Device or resource busy");  // held open elsewhere
+        fileOpsError_ = QStringLiteral("Device or resource busy");  // held open elsewhere
     }
     log_ << (folder ? QStringLiteral("remove folder: ") : QStringLiteral("remove file: ")) + path +
                 (ok ? QString() : QStringLiteral(" (failed)"));

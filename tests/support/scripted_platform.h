@@ -277,7 +277,7 @@ private:
     std::optional<QList<Place>> places_;
     std::unique_ptr<QTemporaryDir> home_;
 
-    QString removeError_;
+    QString fileOpsError_;
     struct StepFailure {
         FileStep step;
         QString path;

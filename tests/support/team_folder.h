@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QString>
 #include <QTemporaryDir>
+#include <map>
 #include <string>
 
 namespace kv::test {
@@ -31,6 +33,24 @@ inline std::string entriesOf(const QString& folder) {
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)
         .join(QLatin1Char(' '))
         .toStdString();
+}
+
+// Every entry below a folder (hidden ones too) with its bytes, or where a link leads.
+inline std::map<std::string, std::string> snapshot(const QString& folder) {
+    std::map<std::string, std::string> all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const std::string name = QDir(folder).relativeFilePath(entry.filePath()).toStdString();
+        if (entry.isSymLink())
+            all[name] = "-> " + entry.symLinkTarget().toStdString();
+        else if (entry.isDir())
+            all[name] = "/";
+        else
+            all[name] = readFile(entry.filePath()).toStdString();
+    }
+    return all;
 }
 
 class TeamFolder {

@@ -479,8 +479,8 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
         FileGroupChange change(t.path());
         EXPECT_EQ(change.stage(t.file("7.dax"), "lineup").error, words);
         EXPECT_EQ(NewFolder(t.path() + "Copy").error(), words);
-        // The next load says nothing more, and leaves it.
-        EXPECT_FALSE(team.load().secondName);
+        // The next load tells the same finding again, and leaves it.
+        EXPECT_EQ(team.load().secondName, loaded.secondName);
         EXPECT_TRUE(QFileInfo::exists(t.file(c.leftover)));
         EXPECT_EQ(t.read(c.of), stats);
         // The disk checked and mended, the user has it go: saves go on.

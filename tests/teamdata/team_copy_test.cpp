@@ -29,27 +29,10 @@
 
 using namespace kv;
 using kv::test::readFile;
+using kv::test::snapshot;
 using kv::test::ScriptedPlatform;
 
 namespace {
-
-// Every entry below a folder (hidden ones too) with its bytes, or where a link leads.
-std::map<std::string, std::string> snapshot(const QString& folder) {
-    std::map<std::string, std::string> all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const std::string name = QDir(folder).relativeFilePath(entry.filePath()).toStdString();
-        if (entry.isSymLink())
-            all[name] = "-> " + entry.symLinkTarget().toStdString();
-        else if (entry.isDir())
-            all[name] = "/";
-        else
-            all[name] = readFile(entry.filePath()).toStdString();
-    }
-    return all;
-}
 
 using test::Folders;
 
@@ -1210,6 +1193,17 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
     return c.team ? loadedTeam(place) : snapshot(place);
 }
 
+// Whether a team folder a second name holds is `loaded` as it lies: the load there makes no
+// missing file, which it made (empty) in `loaded`.
+bool asItLies(const std::map<std::string, std::string>& found, std::map<std::string, std::string> loaded) {
+    std::erase_if(loaded, [&](const auto& entry) {
+        return !found.count(entry.first) && entry.second.empty() &&
+               QStringList({"admin.dax", "fields.dax", "playercnt.dax", "schedule.dax", "stats.dax", "teammem.dax"})
+                   .contains(QString::fromStdString(entry.first));
+    });
+    return found == loaded;
+}
+
 }  // namespace
 
 // A power cut keeps only what a sync made durable. Cut before any call of a copy, with any of the
@@ -1289,12 +1283,17 @@ void cutEachCopy(test::Disk kind) {
                     const auto found = nextStart(f, c, c.team ? nullptr : &back, cut.twins);
                     // Only a folder kept whole comes back, never one half removed.
                     EXPECT_TRUE(back.empty() || back == before || back == after);
+                    // A team a second name holds is not written, its missing files not made.
+                    const bool held = c.team && io::damagedFor(f.path(c.place));
+                    const auto is = [&](const std::map<std::string, std::string>& state) {
+                        return held ? asItLies(found, state) : found == state;
+                    };
                     if (cut.ended())
-                        EXPECT_EQ(found, after);
+                        EXPECT_TRUE(is(after));
                     else
-                        EXPECT_TRUE(found == before || found == after);
-                    old += found == before;
-                    whole += found == after;
+                        EXPECT_TRUE(is(before) || is(after));
+                    old += is(before);
+                    whole += is(after);
                 }, kind);
             EXPECT_GT(states, 10);
             EXPECT_GT(old, 0);
@@ -1418,7 +1417,8 @@ TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace
 // makes of it. A second name is laid out as the power-cut model does (a copy with the same times,
 // as exfat-fuse's cache of each name shows it), and the recorder fails any call that removes one
 // name of it while the other stands. A folder under two names is said, naming it, and nothing
-// more goes there; nothing else is said.
+// more is written through either name, while the stick beside them stays writable; nothing else
+// is said.
 TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThroughASecondName) {
     struct Case {
         const char* what;
@@ -1486,11 +1486,19 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
             EXPECT_EQ(test::entriesOf(f.path("stick")), c.after);
             EXPECT_EQ(readFile(f.path("stick/Tigers/admin.dax")), c.tigers);
         }
-        // And no copy is made beside it until the disk was checked.
-        if (const std::optional<io::SecondName> held = io::damagedFor(f.path("stick")); c.said) {
+        // And no copy is made through either name until the disk was checked; one beside them is.
+        if (const std::optional<io::SecondName> held = io::damagedFor(f.path("stick"), c.said ? c.said : ""); c.said) {
             ASSERT_TRUE(held);
-            EXPECT_EQ(backupTeamFiles(f.path("stick/Tigers"), f.path("stick/Lions")).why, held->words());
-            EXPECT_FALSE(QFileInfo::exists(f.path("stick/Lions")));
+            EXPECT_FALSE(io::damagedFor(f.path("stick")));
+            const QString other = held->leftover == c.said ? held->standing : held->leftover;
+            EXPECT_EQ(io::damagedFor(f.path("stick"), other), held);
+            f.write("program/Tigers/admin.dax", "ours");
+            const auto stick = snapshot(f.path("stick"));
+            for (const QString& name : {QString(c.said), other})
+                EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/") + name).why, held->words());
+            EXPECT_EQ(snapshot(f.path("stick")), stick);
+            EXPECT_EQ(backupTeamFiles(f.path("program/Tigers"), f.path("stick/Lions")), TeamCopy::Done);
+            EXPECT_EQ(readFile(f.path("stick/Lions/admin.dax")), "ours");
         }
         EXPECT_EQ(test::takeTwinFaults(), QStringList{});
         test::setTwins({});
