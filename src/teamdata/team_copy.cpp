@@ -40,6 +40,27 @@ QString problem(const Entry& e) { return e.name + QStringLiteral(": ") + why(e);
 TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why, std::nullopt}; }
 TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), second}; }
 
+// A copy that failed while the disk at one of its ends went away says so first: the step's own
+// reason (an I/O error, a name not found), said after it, would not tell the user the stick is
+// gone. An end is the folder holding a team folder of the copy, the stick's end (`far`) looked at
+// first: gone when it is no longer there or its status read says the device is gone or not
+// answering.
+TeamCopyResult sayIfGone(TeamCopyResult r, const QString& far, const QString& near) {
+    if (r.outcome != TeamCopy::Failed || r.secondName) return r;
+    for (const QString& end : {folderOf(absolute(far)), folderOf(absolute(near))}) {
+        int error = 0;
+        const Kind kind = kindOf(end, error, Follow::Yes);
+        if (!error && kind == Kind::Missing) error = ENOENT;
+        if (error != ENOENT && error != ENODEV && error != ENXIO && error != EIO && error != ENOTCONN) continue;
+        r.why = describe(QStringLiteral("Cannot reach"), end,
+                         QStringLiteral("the disk that holds it is gone (%1)").arg(reason(error))) +
+                QStringLiteral("; ") + r.why;
+        r.volumeGone = true;
+        break;
+    }
+    return r;
+}
+
 // Clears what stopped copies left in `parent`; a leftover there that may be a second name of a
 // standing folder, found now or before, stops the copy.
 std::optional<SecondName> secondNameBeside(const QString& parent) {
@@ -210,7 +231,9 @@ std::optional<BackupFiles> backupFiles(const QString& team, QString* error) {
     return found;
 }
 
-TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress) {
+namespace {
+
+TeamCopyResult backUp(const QString& team, const QString& destination, const CopyProgress& progress) {
     if (const QString why = unreadableFolder(team); !why.isEmpty()) return failedWith(why);
     // A change the program was stopped in the middle of is finished before the team is copied;
     // one that cannot be acted on is left for the team's next load to tell of.
@@ -233,6 +256,12 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     return buildInPlace(destination, there.exists, files, false, progress);
 }
 
+}  // namespace
+
+TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress) {
+    return sayIfGone(backUp(team, destination, progress), destination, team);
+}
+
 QString restoredFileName(const QString& sourceName) {
     const QString lower = sourceName.toLower();
     for (const QString& file : {TeamFile::TeamInfo, TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule,
@@ -241,8 +270,10 @@ QString restoredFileName(const QString& sourceName) {
     return GameIdOfLineupFile(lower.toStdString()) ? lower : sourceName;
 }
 
-TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut,
-                                const CopyProgress& progress) {
+namespace {
+
+TeamCopyResult restore(const QString& source, const QString& destination, QStringList* leftOut,
+                       const CopyProgress& progress) {
     // A backup a stop set aside there is found.
     putBackSetAsideFolders(folderOf(absolute(source)));
     if (const QString why = unreadableFolder(source); !why.isEmpty()) return failedWith(why);
@@ -310,6 +341,13 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
         if (const ChangeRecovery recovered = finishInterruptedChange(destination); recovered.failed())
             return failedWith(recovered.why);
     return buildInPlace(destination, there.exists, incoming, true, progress);
+}
+
+}  // namespace
+
+TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut,
+                                const CopyProgress& progress) {
+    return sayIfGone(restore(source, destination, leftOut, progress), source, destination);
 }
 
 }  // namespace kv

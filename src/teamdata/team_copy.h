@@ -24,6 +24,9 @@ struct TeamCopyResult {
     // Failed beside a leftover that may be a second name of a standing folder: the window asks
     // whether the disk was checked before it may go.
     std::optional<io::SecondName> secondName;
+    // Failed since the disk holding one end of the copy went away meanwhile (a stick pulled out,
+    // its FUSE server ended): why says so, naming the folder that held it.
+    bool volumeGone = false;
     friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
 };
 

@@ -131,6 +131,66 @@ TEST(FailureReasons, ACopyWhoseSourceCannotBeSeenSaysWhy) {
     }
 }
 
+// A stick that goes away in the middle of a backup or a restore (pulled out, its FUSE server
+// ended, unmounted) is said as gone, naming the folder that held the team, before the failed step's
+// own words; a step that fails while the stick still answers says only its own. Whatever stood
+// stays.
+TEST(FailureReasons, AStickGoneInTheMiddleOfACopyIsSaidAsGone) {
+    struct Case {
+        const char* what;
+        int statusError;   // of the stick's folder, once the copy's step failed; 0: read as it stands
+        bool unmounted;    // the stick's folder taken away when the step fails
+        const char* said;  // the reason said; empty: the step's own
+    };
+    const Case cases[] = {
+        {"pulled out (vfat)", EIO, false, "Input/output error"},
+        {"its device gone", ENODEV, false, "No such device"},
+        {"no such device or address", ENXIO, false, "No such device or address"},
+        {"its FUSE server ended", ENOTCONN, false, "Transport endpoint is not connected"},
+        {"unmounted", 0, true, "No such file or directory"},
+        {"still there", 0, false, ""},
+    };
+    for (const bool backup : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(backup ? "a backup, " : "a restore, ") + c.what);
+            test::Folders f;
+            f.write("program/Tigers/stats.dax", "team");
+            f.write("stick/Tigers/stats.dax", "backup");
+            const QString stick = f.path("stick"), program = f.path("program");
+            const QString source = (backup ? program : stick) + "/Tigers";
+            const QString destination = (backup ? stick : program) + "/Tigers";
+            bool failed = false;
+            TeamCopyResult r;
+            {
+                // The stick's side fails: the copy's write there, or its read from there.
+                const FileStep step = backup ? FileStep::WriteTemp : FileStep::ReadSource;
+                const Fault fault([&](FileStep at, const QString& path) {
+                    if (at == step && path.startsWith(stick + "/") && !failed) {
+                        failed = true;
+                        if (c.unmounted) {
+                            EXPECT_TRUE(QDir().rename(stick, f.path("elsewhere")));
+                        }
+                        return EIO;
+                    }
+                    return failed && at == FileStep::Status && io::plainFolder(path) == stick ? c.statusError : 0;
+                });
+                r = backup ? backupTeamFiles(source, destination) : restoreTeamFiles(source, destination);
+            }
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(r.outcome, TeamCopy::Failed);
+            EXPECT_EQ(r.volumeGone, *c.said != 0);
+            const QString said = *c.said ? "Cannot reach " + stick + ": the disk that holds it is gone (" + c.said + ")"
+                                         : QString();
+            // Then the step's own words, naming what it was doing.
+            EXPECT_TRUE(r.why.startsWith(said.isEmpty() ? "Cannot " : said + "; Cannot ")) << r.why.toStdString();
+            EXPECT_TRUE(r.why.endsWith("Input/output error")) << r.why.toStdString();
+            const QString standing = c.unmounted ? f.path("elsewhere") : stick;
+            EXPECT_EQ(test::readFile(standing + "/Tigers/stats.dax"), "backup");
+            EXPECT_EQ(test::readFile(program + "/Tigers/stats.dax"), "team");
+        }
+    }
+}
+
 // A backup over an earlier one whose new folder's status cannot be read just before it takes the
 // earlier one's place says the read's reason, never that a folder is not empty; the earlier backup
 // stays whole.
