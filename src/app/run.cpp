@@ -28,8 +28,7 @@ int runProgram(const AppFolders& folders) {
         return 0;
     }
     if (!singleCopy.lock) {
-        platform->messages().message(singleCopy.problem, QStringLiteral("Korvane"), MsgButtons::OK,
-                                     MsgIcon::Critical);
+        platform->messages().message(singleCopy.problem, QStringLiteral("Korvane"), MsgButtons::OK, MsgIcon::Critical);
         return 1;
     }
 

@@ -52,8 +52,8 @@ bool isChangeFileName(const QString& name) {
     const QByteArray bytes = io::native(name);
     // No data file of ours has a control character (a line break) in its name: a record naming one
     // was written by no change of ours.
-    const bool control = std::any_of(name.begin(), name.end(),
-                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     return name.size() > 4 && bytes.size() <= kMaxNameBytes && !name.startsWith(QLatin1Char('.')) &&
            !name.contains(QLatin1Char('/')) && !control && name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive);
 }

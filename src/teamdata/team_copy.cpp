@@ -38,6 +38,9 @@ QString why(const Entry& e) {
 QString problem(const Entry& e) { return e.name + QStringLiteral(": ") + why(e); }
 
 TeamCopyResult failedWith(const QString& why) { return {TeamCopy::Failed, why, std::nullopt}; }
+TeamCopyResult failedWith(const WriteResult& step) {
+    return {TeamCopy::Failed, step.error, std::nullopt, false, step.code};
+}
 TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), second}; }
 
 // A copy that failed while the disk at one of its ends went away says so first: the step's own
@@ -145,7 +148,7 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
     QString error;
     std::optional<std::vector<Entry>> own;
     if (exists) {
-        if (WriteResult open = replaceable(destination); !open) return failedWith(open.error);
+        if (WriteResult open = replaceable(destination); !open) return failedWith(open);
         if (!(own = entriesIn(destination, &error))) return failedWith(error);
     }
     NewFolder staging(destination);
@@ -164,22 +167,22 @@ TeamCopyResult buildInPlace(const QString& destination, bool exists, const std::
                                            QStringLiteral("the destination does not tell %1 from %2 (its file "
                                                           "system ignores letter case), and the team has both")
                                                .arg(file.name, other->second)));
-            return failedWith(copied.error);
+            return failedWith(copied);
         }
         written.emplace(lower, file.name);
         tell(progress, ++done, total);
     }
     if (!own) {
-        if (WriteResult placed = staging.place(); !placed) return failedWith(placed.error);
+        if (WriteResult placed = staging.place(); !placed) return failedWith(placed);
     } else {
         for (const Entry& e : *own) {
             if (!carried(e, written, carryData)) continue;
             // What cannot be told is not left behind unseen.
             if (e.error) return failedWith(problem(e));
-            if (WriteResult kept = staging.carryIn(e.name); !kept) return failedWith(kept.error);
+            if (WriteResult kept = staging.carryIn(e.name); !kept) return failedWith(kept);
         }
         const auto removed = [&] { tell(progress, done = std::min(done + 1, total - 1), total); };
-        if (WriteResult replaced = staging.replace(removed); !replaced) return failedWith(replaced.error);
+        if (WriteResult replaced = staging.replace(removed); !replaced) return failedWith(replaced);
     }
     tell(progress, total, total);
     return {};
@@ -204,7 +207,7 @@ TeamCopyResult completeInCopy(const QString& source, NewFolder& copy) {
         if (e.error) return failedWith(problem(e));
         if (e.kind != Kind::File) continue;
         if (WriteResult copied = copy.copyIn(source + QLatin1Char('/') + e.name, e.name); !copied)
-            return failedWith(copied.error);
+            return failedWith(copied);
     }
     const ChangeRecovery done = finishInterruptedChange(copy.path(), UnusableRecord::Leave);
     if (done.failed()) return failedWith(done.why);
@@ -246,7 +249,7 @@ TeamCopyResult backUp(const QString& team, const QString& destination, const Cop
 
     // What a stop left beside it goes first (an earlier backup set aside comes back).
     const QString parent = folderOf(absolute(destination));
-    if (WriteResult made = makeFolders(parent); !made) return failedWith(made.error);
+    if (WriteResult made = makeFolders(parent); !made) return failedWith(made);
     if (const std::optional<SecondName> second = secondNameBeside(parent)) return failedBeside(*second);
     const Destination there = destinationOf(destination);
     if (there.refusal != TeamCopy::Done) return {there.refusal, there.why, std::nullopt};

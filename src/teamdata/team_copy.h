@@ -27,6 +27,9 @@ struct TeamCopyResult {
     // Failed since the disk holding one end of the copy went away meanwhile (a stick pulled out,
     // its FUSE server ended): why says so, naming the folder that held it.
     bool volumeGone = false;
+    // Failed at a step of the copy: the system's error number (ENOSPC: the disk is full); 0 where
+    // no system call was the reason (a file that is no regular file, a finding).
+    int code = 0;
     friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
 };
 

@@ -40,8 +40,8 @@ void layOutTeam(const QString& folder, const QString& name) {
     TeamInfoRecord admin;
     admin.set(TeamInfoRecord::TeamName, name);
     ASSERT_TRUE(writeFile(folder + "/" + TeamFile::TeamInfo, bytesOf(admin)));
-    for (const QString& file : {TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule, TeamFile::Stats,
-                                TeamFile::FieldNames})
+    for (const QString& file :
+         {TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule, TeamFile::Stats, TeamFile::FieldNames})
         ASSERT_TRUE(writeFile(folder + "/" + file, QByteArray()));
 }
 
@@ -93,8 +93,7 @@ Seen runTheProgram(const AppFolders& folders, QMessageBox::StandardButton answer
                 run.mainStayed = true;
                 // Later, as a click is: a box the command puts up is answered by this timer,
                 // which does not fire again while its own handler runs.
-                if (auto* select = main->findChild<QAction*>("mnuts"))
-                    QTimer::singleShot(0, select, &QAction::trigger);
+                if (auto* select = main->findChild<QAction*>("mnuts")) QTimer::singleShot(0, select, &QAction::trigger);
                 stage = Stage::Selecting;
                 return;
             case Stage::Selecting: {

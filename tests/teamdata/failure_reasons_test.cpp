@@ -133,14 +133,15 @@ TEST(FailureReasons, ACopyWhoseSourceCannotBeSeenSaysWhy) {
 
 // A stick that goes away in the middle of a backup or a restore (pulled out, its FUSE server
 // ended, unmounted) is said as gone, naming the folder that held the team, before the failed step's
-// own words; a step that fails while the stick still answers says only its own. Whatever stood
-// stays.
+// own words; a step that fails while the stick still answers says only its own. The step's error
+// number goes with it (a full stick is told by it). Whatever stood stays.
 TEST(FailureReasons, AStickGoneInTheMiddleOfACopyIsSaidAsGone) {
     struct Case {
         const char* what;
         int statusError;   // of the stick's folder, once the copy's step failed; 0: read as it stands
         bool unmounted;    // the stick's folder taken away when the step fails
         const char* said;  // the reason said; empty: the step's own
+        int stepError = EIO;
     };
     const Case cases[] = {
         {"pulled out (vfat)", EIO, false, "Input/output error"},
@@ -149,6 +150,7 @@ TEST(FailureReasons, AStickGoneInTheMiddleOfACopyIsSaidAsGone) {
         {"its FUSE server ended", ENOTCONN, false, "Transport endpoint is not connected"},
         {"unmounted", 0, true, "No such file or directory"},
         {"still there", 0, false, ""},
+        {"full", 0, false, "", ENOSPC},
     };
     for (const bool backup : {true, false}) {
         for (const Case& c : cases) {
@@ -170,7 +172,7 @@ TEST(FailureReasons, AStickGoneInTheMiddleOfACopyIsSaidAsGone) {
                         if (c.unmounted) {
                             EXPECT_TRUE(QDir().rename(stick, f.path("elsewhere")));
                         }
-                        return EIO;
+                        return c.stepError;
                     }
                     return failed && at == FileStep::Status && io::plainFolder(path) == stick ? c.statusError : 0;
                 });
@@ -179,11 +181,12 @@ TEST(FailureReasons, AStickGoneInTheMiddleOfACopyIsSaidAsGone) {
             EXPECT_TRUE(failed);
             EXPECT_EQ(r.outcome, TeamCopy::Failed);
             EXPECT_EQ(r.volumeGone, *c.said != 0);
-            const QString said = *c.said ? "Cannot reach " + stick + ": the disk that holds it is gone (" + c.said + ")"
-                                         : QString();
+            const QString said =
+                *c.said ? "Cannot reach " + stick + ": the disk that holds it is gone (" + c.said + ")" : QString();
             // Then the step's own words, naming what it was doing.
             EXPECT_TRUE(r.why.startsWith(said.isEmpty() ? "Cannot " : said + "; Cannot ")) << r.why.toStdString();
-            EXPECT_TRUE(r.why.endsWith("Input/output error")) << r.why.toStdString();
+            EXPECT_TRUE(r.why.endsWith(QString::fromLocal8Bit(std::strerror(c.stepError)))) << r.why.toStdString();
+            EXPECT_EQ(r.code, c.stepError);
             const QString standing = c.unmounted ? f.path("elsewhere") : stick;
             EXPECT_EQ(test::readFile(standing + "/Tigers/stats.dax"), "backup");
             EXPECT_EQ(test::readFile(program + "/Tigers/stats.dax"), "team");

@@ -1549,7 +1549,8 @@ TEST(BackupCopy, AFolderThatIsNotWhatWasWrittenIsNotPutInPlace) {
 
 // The stick pulled right after the step that puts the new backup in place: every call from then
 // on fails, the check of what stands too. The copy says the disk is gone, that it cannot tell
-// what stands, and where each folder lies; whatever lies there, the next cleanup leaves the earlier backup or the new one, whole.
+// what stands, and where each folder lies; whatever lies there, the next cleanup leaves the
+// earlier backup or the new one, whole.
 TEST(BackupCopy, AStickPulledAfterTheCopyIsPutInPlaceIsSaidAsWhatCannotBeTold) {
     struct Case {
         const char* what;
