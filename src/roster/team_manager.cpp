@@ -25,6 +25,7 @@
 #include "shell/bindings.h"
 #include "shell/caption_label.h"
 #include "shell/notes_box.h"
+#include "teamdata/file_io.h"
 #include "teamdata/numbers.h"
 #include "teamdata/rollback.h"
 #include "teamdata/teamfiles.h"
@@ -373,7 +374,9 @@ void TeamManager::loadManager() {
         fillList(0);
 
     s.DataChanged = 0;
-    saveAdmin();
+    // The opening's save stores what is shown, asked by no one: in a folder held for a possible
+    // second name (said when it was found) it would only be refused, so it is not tried.
+    if (!io::damagedFor(s.TeamFolder)) saveAdmin();
     lblStatus->setText(QStringLiteral("Click Player to view information"));
 }
 

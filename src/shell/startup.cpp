@@ -211,6 +211,9 @@ QPixmap splashPicture(SplashStatus status) {
 
 StartupSplash::StartupSplash(App& a) : Window(a, win::Splash) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // A splash is no window the program ends with by default: a message box of the start closing
+    // while it shows would then end the program, before the main window ever came.
+    setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle(QStringLiteral("Korvane"));
 
     Image1 = new QLabel(this);

@@ -314,9 +314,8 @@ WriteResult stageTemp(const Folder& dir, const QString& path, const QString& nam
     if (WriteResult filled = fill(fd, written); !filled) return fail(filled);
     if (sync == SyncNow::Yes)
         if (WriteResult synced = syncNew(Made::File, fd, dir, path); !synced) return fail(synced);
-    error = fileFaultAt(FileStep::SetMode, path);
-    if (!error && ::fchmod(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask()) != 0) error = errno;
-    if (error) return fail(failure(QStringLiteral("Cannot write"), path, error));
+    if ((error = setMode(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask(), path)) != 0)
+        return fail(failure(QStringLiteral("Cannot write"), path, error));
     // The lock is the open file's: it stays while the copy is open.
     if (held) held->reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (::close(fd) != 0) {
@@ -365,7 +364,8 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
     const WriteResult copied = copyBytes(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
     bool ok = copied.ok;
     if (!ok) error = copied.code ? copied.code : EIO;  // a full disk, a refused write: the system's own reason
-    if (ok && (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fsync(out.get()) != 0)) {
+    if (ok && (error = setMode(out.get(), st.st_mode & 07777, dir.pathOf(name), AskSeam::No)) != 0) ok = false;
+    if (ok && ::fsync(out.get()) != 0) {
         error = errno;
         ok = false;
     }

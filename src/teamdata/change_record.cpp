@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <algorithm>
 #include <set>
 
 #include "teamdata/atomic_write.h"
@@ -49,9 +50,12 @@ enum class Format { Two, Three, Four };
 
 bool isChangeFileName(const QString& name) {
     const QByteArray bytes = io::native(name);
+    // No data file of ours has a control character (a line break) in its name: a record naming one
+    // was written by no change of ours.
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     return name.size() > 4 && bytes.size() <= kMaxNameBytes && !name.startsWith(QLatin1Char('.')) &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) &&
-           name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive);
+           !name.contains(QLatin1Char('/')) && !control && name.endsWith(QLatin1String(".dax"), Qt::CaseInsensitive);
 }
 
 qint64 maxChangeRecordBytes() {

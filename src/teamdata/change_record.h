@@ -40,7 +40,8 @@ struct ChangeLine {
 };
 
 // A name a change may hold: a team's data file ("*.dax", as a team copy and a team delete take
-// them), plain, in the folder itself, never hidden, short enough for its temporary names.
+// them), plain, in the folder itself, never hidden, with no control character (a line break),
+// short enough for its temporary names.
 bool isChangeFileName(const QString& name);
 
 // The most files one change holds: a game delete's stats, schedule and lineup files. No change of

@@ -36,7 +36,8 @@ enum class FileStep {
     CreateTemp,  // creating the temporary file a write goes to, or a file in a folder being built
     WriteTemp,   // writing the new bytes into it
     SyncTemp,    // flushing them to the disk
-    SetMode,     // giving it (or a folder being built) the permissions of what it replaces
+    SetMode,     // giving it (or a folder being built) the permissions of what it replaces, asked
+                 // only where it has others
     KeepOld,     // keeping the old file aside while a group of files changes, or the old folder while
                  // a new one takes its place
     Replace,     // renaming the temporary file (or the folder built) over the file

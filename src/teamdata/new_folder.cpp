@@ -99,7 +99,7 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
                 if ((error = carryEntry(inner.get(), into.get(), entry.constData(),
                                         path + QLatin1Char('/') + QFile::decodeName(entry))) != 0)
                     break;
-        if (!error && ::fchmod(into.get(), st.st_mode & 07777) != 0) error = errno;
+        if (!error) error = setMode(into.get(), st.st_mode & 07777, path, AskSeam::No);
         return error;
     }
     if (::linkat(from, name, to, name, 0) == 0) return 0;
@@ -316,9 +316,7 @@ WriteResult NewFolder::checkMade() const {
 WriteResult NewFolder::readyToPlace(mode_t mode, const QString& what) {
     if (WriteResult synced = syncNew(Made::Folder, folder_.get(), parent_, destination_); !synced)
         return synced;
-    int error = fileFaultAt(FileStep::SetMode, destination_);
-    if (!error && ::fchmod(folder_.get(), mode) != 0) error = errno;
-    if (error) return failure(what, destination_, error);
+    if (const int error = setMode(folder_.get(), mode, destination_)) return failure(what, destination_, error);
     return checkMade();
 }
 

@@ -46,11 +46,6 @@ int syncEach(int fd) {
     return 0;
 }
 
-mode_t typeOf(const Folder& dir, const QString& name) {
-    struct stat st {};
-    return ::fstatat(dir.fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & S_IFMT : 0;
-}
-
 // The entry open, to know it by wherever it goes: a file or folder for reading, a link itself.
 int openEntry(const Folder& dir, const QString& name) {
     const QByteArray at = native(name);
@@ -79,6 +74,20 @@ bool onFuse(const QString& folder) { return fileSystemOf(folder) == kFuse; }
 bool renameIsSeveralWrites(const QString& folder) {
     const std::optional<long> type = fileSystemOf(folder);
     return !type || *type == kFat || *type == kExFat || *type == kFuse;  // unknown: the safe answer
+}
+
+int setMode(int fd, mode_t mode, const QString& path, AskSeam seam) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if ((st.st_mode & 07777) == mode) return 0;
+    int error = seam == AskSeam::Yes ? fileFaultAt(FileStep::SetMode, path) : 0;
+    if (!error && ::fchmod(fd, mode) != 0) error = errno;
+    if (error == ENOSYS || error == EOPNOTSUPP) return 0;
+    if (error == EPERM) {
+        struct statfs fs {};
+        if (::fstatfs(fd, &fs) == 0 && (fs.f_type == kFat || fs.f_type == kExFat)) return 0;
+    }
+    return error;
 }
 
 WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path) {
@@ -154,8 +163,12 @@ Placed putInPlace(const Folder& dir, const Put& p) {
         r.stands = standingAfter(dir, p, r, fresh, stood, back);
         return r;
     };
+    // What goes in decides how: a status that cannot be read is the failure, with its own reason
+    // (taken for a file, a folder's rename over a folder would say it is not empty).
     int error = 0;
-    const bool folder = typeOf(dir, p.from) == S_IFDIR;
+    const Kind kind = dir.kind(p.from, error);
+    if (error) return fail(error, p.what);
+    const bool folder = kind == Kind::Folder;
     const bool keep = taken && p.old == Old::Kept;
 
     if (keep && folder && !several) {
@@ -181,7 +194,7 @@ Placed putInPlace(const Folder& dir, const Put& p) {
             r.aside = second;
         Descriptor copyHeld;  // the copy's lock, until it is in place
         QString from = p.from;
-        if (p.source == Source::Needed && several && typeOf(dir, from) == S_IFREG) {
+        if (p.source == Source::Needed && several && kind == Kind::File) {
             // Under a name of no data file: while it is written no cleanup takes it for a save's copy.
             QString temp;
             const WriteResult staged =

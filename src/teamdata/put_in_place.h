@@ -18,6 +18,15 @@ bool renameIsSeveralWrites(const QString& folder);
 // Whether the folder lies on a FUSE file system (statfs says so), where syncfs reaches no server.
 bool onFuse(const QString& folder);
 
+// Gives the file or folder open as `fd` the permissions `mode` (through the seam as
+// FileStep::SetMode, asked with `path`, when `seam`), unless it has them already. A file system
+// that keeps no permissions cannot be given any: it answers ENOSYS or EOPNOTSUPP (a FUSE server
+// without them), or EPERM where statfs says FAT or exFAT. There the permissions it shows stand and
+// the write goes on; any other failure, and EPERM where permissions are kept, is the write's. 0 or
+// the errno.
+enum class AskSeam { No, Yes };
+int setMode(int fd, mode_t mode, const QString& path, AskSeam seam = AskSeam::Yes);
+
 // Makes what was written durable before it is put in place. A new file (open as `fd`, lying in
 // the folder `in`): its bytes, and where a rename is several writes its name too, so that a cut
 // taking the old name away alone leaves the whole copy for the load (FileStep::SyncTemp,

@@ -44,6 +44,27 @@ TeamCopyResult failedWith(const NewFolder& unmade) {
 }
 TeamCopyResult failedBeside(const SecondName& second) { return {TeamCopy::Failed, second.words(), 0, second}; }
 
+// A copy that failed while the disk at one of its ends went away says so first: the step's own
+// reason (an I/O error, a name not found), said after it, would not tell the user the stick is
+// gone. An end is the folder holding a team folder of the copy, the stick's end (`far`) looked at
+// first: gone when it is no longer there or its status read says the device is gone or not
+// answering.
+TeamCopyResult sayIfGone(TeamCopyResult r, const QString& far, const QString& near) {
+    if (r.outcome != TeamCopy::Failed || r.secondName) return r;
+    for (const QString& end : {folderOf(absolute(far)), folderOf(absolute(near))}) {
+        int error = 0;
+        const Kind kind = kindOf(end, error, Follow::Yes);
+        if (!error && kind == Kind::Missing) error = ENOENT;
+        if (error != ENOENT && error != ENODEV && error != ENXIO && error != EIO && error != ENOTCONN) continue;
+        r.why = describe(QStringLiteral("Cannot reach"), end,
+                         QStringLiteral("the disk that holds it is gone (%1)").arg(reason(error))) +
+                QStringLiteral("; ") + r.why;
+        r.volumeGone = true;
+        break;
+    }
+    return r;
+}
+
 // Clears what stopped copies left beside the destination; a leftover there that may be a second
 // name of a standing folder stops the copy, so that it is said, and so does one found before that
 // holds the destination's place (a copy beside it, into another folder, goes on).
@@ -223,7 +244,9 @@ std::optional<BackupFiles> backupFiles(const QString& team, QString* error) {
     return found;
 }
 
-TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress) {
+namespace {
+
+TeamCopyResult backUp(const QString& team, const QString& destination, const CopyProgress& progress) {
     if (const QString why = unreadableFolder(team); !why.isEmpty()) return failedWith(why);
     // A change the program was stopped in the middle of is finished before the team is copied;
     // one that cannot be acted on is left for the team's next load to tell of.
@@ -247,6 +270,12 @@ TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, 
     return buildInPlace(destination, there.exists, files, false, progress);
 }
 
+}  // namespace
+
+TeamCopyResult backupTeamFiles(const QString& team, const QString& destination, const CopyProgress& progress) {
+    return sayIfGone(backUp(team, destination, progress), destination, team);
+}
+
 QString restoredFileName(const QString& sourceName) {
     const QString lower = sourceName.toLower();
     for (const QString& file : {TeamFile::TeamInfo, TeamFile::Roster, TeamFile::PlayerIdCounter, TeamFile::Schedule,
@@ -255,8 +284,10 @@ QString restoredFileName(const QString& sourceName) {
     return GameIdOfLineupFile(lower.toStdString()) ? lower : sourceName;
 }
 
-TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut,
-                                const CopyProgress& progress) {
+namespace {
+
+TeamCopyResult restore(const QString& source, const QString& destination, QStringList* leftOut,
+                       const CopyProgress& progress) {
     // A backup a stop set aside there is found.
     putBackSetAsideFolders(folderOf(absolute(source)));
     if (const QString why = unreadableFolder(source); !why.isEmpty()) return failedWith(why);
@@ -323,6 +354,13 @@ TeamCopyResult restoreTeamFiles(const QString& source, const QString& destinatio
         if (const ChangeRecovery recovered = finishInterruptedChange(destination); recovered.failed())
             return failedWith(recovered.why);
     return buildInPlace(destination, there.exists, incoming, true, progress);
+}
+
+}  // namespace
+
+TeamCopyResult restoreTeamFiles(const QString& source, const QString& destination, QStringList* leftOut,
+                                const CopyProgress& progress) {
+    return sayIfGone(restore(source, destination, leftOut, progress), source, destination);
 }
 
 }  // namespace kv

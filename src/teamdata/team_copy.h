@@ -21,10 +21,15 @@ enum class TeamCopy {
 struct TeamCopyResult {
     TeamCopy outcome = TeamCopy::Done;
     QString why;    // Failed: what went wrong, in words
-    int error = 0;  // Failed: the system's error number behind it, where one was (ENOSPC: the disk is full)
+    // Failed at a step of the copy: the system's error number (ENOSPC: the disk is full); 0 where
+    // no system call was the reason (a file that is no regular file, a finding).
+    int error = 0;
     // Failed beside a leftover that may be a second name of a standing folder: the window asks
     // whether the disk was checked before it may go.
     std::optional<io::SecondName> secondName;
+    // Failed since the disk holding one end of the copy went away meanwhile (a stick pulled out,
+    // its FUSE server ended): why says so, naming the folder that held it.
+    bool volumeGone = false;
     friend bool operator==(const TeamCopyResult& r, TeamCopy outcome) { return r.outcome == outcome; }
 };
 

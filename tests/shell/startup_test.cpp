@@ -265,6 +265,11 @@ TEST(Startup, AFolderLeftUnderTwoNamesIsSaidOnceAndKept) {
     EXPECT_EQ(str(s.state().TeamFolder), str(tigers));
     EXPECT_TRUE(QFileInfo::exists(twin + "/admin.dax"));
     EXPECT_EQ(WriteRoster(s.state()).error, shown[0].text);
+    // The Team Manager's opening save, asked by no one, is not tried there: nothing more is said.
+    const QByteArray admin = test::readFile(tigers + "admin.dax");
+    s.f.app->windows.show(win::TeamManager);
+    EXPECT_EQ(s.f.platform.shownMessages().size(), 2u);
+    EXPECT_EQ(test::readFile(tigers + "admin.dax"), admin);
     EXPECT_EQ(test::takeTwinFaults(), QStringList{});
     test::setTwins({});
     test::setDiskUnder({}, test::Disk::Ext4);

@@ -306,6 +306,8 @@ TEST(FileGroupChange, ARecordNotWrittenByTheProgramIsSetAsideAndActsOnNothing) {
                                    {"new.dax", "new.dax.korvane~ghijkl.tmp", {}, false, false, 9, 0}}))},
         {"a record without a line", "korvane change 2\n"},
         {"a write without its size", "korvane change 2\nWE a.dax a.dax.abcdef.tmp a.dax.ghijkl.tmp - -\n"},
+        {"a checked record naming a file with a line break, which no data file of ours has",
+         recordText({{"a\nb.dax", "a\nb.dax.korvane~abcdef.tmp", {}, false, false, 3, 0}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

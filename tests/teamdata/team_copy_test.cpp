@@ -185,8 +185,8 @@ TEST(BackupCopy, AFailureAtAnyStepLeavesTheEarlierBackupAsItWas) {
     EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
 }
 
-// The stick pulled out in the middle of a backup: the file being written is named, and the team
-// stays as it is.
+// The stick pulled out in the middle of a backup: it is said to be gone, the file being written is
+// named, and the team stays as it is.
 TEST(BackupCopy, ADestinationGoneWhileCopyingNamesTheFileBeingWritten) {
     Folders f;
     ScriptedPlatform p;
@@ -199,7 +199,10 @@ TEST(BackupCopy, ADestinationGoneWhileCopyingNamesTheFileBeingWritten) {
     const auto program = snapshot(f.path("program"));
     const TeamCopyResult r = backupTeamFiles(f.path("program/Tigers"), f.path("stick/Backups/Tigers"));
     EXPECT_EQ(r, TeamCopy::Failed);
-    EXPECT_EQ(r.why, "Cannot write " + f.path("stick/Backups/Tigers/schedule.dax") + ": No such file or directory");
+    EXPECT_EQ(r.why, "Cannot reach " + f.path("stick/Backups") +
+                         ": the disk that holds it is gone (No such file or directory); Cannot write " +
+                         f.path("stick/Backups/Tigers/schedule.dax") + ": No such file or directory");
+    EXPECT_TRUE(r.volumeGone);
     EXPECT_EQ(snapshot(f.path("program")), program);
 }
 
@@ -1583,8 +1586,9 @@ TEST(BackupCopy, AFolderThatIsNotWhatWasWrittenIsNotPutInPlace) {
 }
 
 // The stick pulled right after the step that puts the new backup in place: every call from then
-// on fails, the check of what stands too. The copy cannot tell, says so and where each folder
-// lies; whatever lies there, the next cleanup leaves the earlier backup or the new one, whole.
+// on fails, the check of what stands too. The copy says the disk is gone, that it cannot tell
+// what stands, and where each folder lies; whatever lies there, the next cleanup leaves the
+// earlier backup or the new one, whole.
 TEST(BackupCopy, AStickPulledAfterTheCopyIsPutInPlaceIsSaidAsWhatCannotBeTold) {
     struct Case {
         const char* what;
@@ -1627,7 +1631,9 @@ TEST(BackupCopy, AStickPulledAfterTheCopyIsPutInPlaceIsSaidAsWhatCannotBeTold) {
         setFileFault({});
         EXPECT_EQ(r, TeamCopy::Failed);
         QString says = QString(c.says).replace("%", "PERCENT");
-        QString pattern = "^Cannot (replace|write) " + QRegularExpression::escape(place) + ": Input/output error; " +
+        QString pattern = "^Cannot reach " + QRegularExpression::escape(QFileInfo(place).path()) +
+                          ": the disk that holds it is gone \\(Input/output error\\); Cannot (replace|write) " +
+                          QRegularExpression::escape(place) + ": Input/output error; " +
                           QRegularExpression::escape(says) + "$";
         pattern.replace("PERCENTplace", QRegularExpression::escape(place));
         for (const QString mark : {"new", "whole", "old"})
