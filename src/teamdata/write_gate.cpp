@@ -162,7 +162,8 @@ WriteResult removeEmptyFolder(const QString& path) {
 WriteResult makePath(const QString& folder) {
     const QString plain = plainFolder(absolute(folder));
     struct stat st {};
-    if (::stat(native(plain).constData(), &st) == 0 || errno != ENOENT) return {};
+    if (::stat(native(plain).constData(), &st) == 0) return {};
+    if (errno != ENOENT) return failure(QStringLiteral("Cannot write"), plain, errno);  // unread is not missing
     const QString above = folderOf(plain);
     if (above != plain)
         if (WriteResult made = makePath(above); !made) return made;

@@ -363,8 +363,9 @@ TEST(BackupDialog, AFailedCopyIsSaidWithWhatFailedAndWhyAndTheOtherTeamsAreStill
              });
          },
          "",
-         "These teams were not backed up whole:\n\nBears: Cannot write "
-         "%stick/Backups/Bears/schedule.dax: No such file or directory"},
+         "These teams were not backed up whole:\n\nBears: Cannot reach %stick/Backups: the disk that holds it is "
+         "gone (No such file or directory); Cannot write %stick/Backups/Bears/schedule.dax: No such file or "
+         "directory"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.cause);
