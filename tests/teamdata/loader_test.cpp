@@ -497,7 +497,13 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
 TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamaged) {
     FatTeam team;
     const QByteArray stats = team.t.read("stats.dax");
-    const auto prepare = [&] { team.t.write("stats.dax", stats); };
+    // Each run on its own: what an earlier one left, copies of the same bytes within one step of
+    // the disk's clock, would tie for the newest.
+    const auto prepare = [&] {
+        for (const QString& name : QDir(team.t.path()).entryList(QDir::Files | QDir::Hidden))
+            if (isWriteLeftoverName(name)) QFile::remove(team.t.file(name));
+        team.t.write("stats.dax", stats);
+    };
     const auto save = [&] { (void)writeRecordFile(team.t.file("stats.dax"), stats); };
     const auto check = [&] {
         const TeamLoadResult loaded = team.load();

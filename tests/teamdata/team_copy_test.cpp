@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1163,7 +1164,9 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
                                              std::map<std::string, std::string>* putBack = nullptr,
                                              bool twins = false) {
     const QString place = f.path(c.place), away = place + " moved";
-    if (putBack && QFileInfo::exists(place)) {
+    // (Not where a cut left a folder under two names: the judge weighs a hidden folder only against
+    // the names a cut rename of it could have left, and a folder the user renamed is none of them.)
+    if (putBack && !twins && QFileInfo::exists(place)) {
         EXPECT_EQ(::rename(QFile::encodeName(place).constData(), QFile::encodeName(away).constData()), 0);
     }
     std::optional<io::SecondName> second;
@@ -1387,8 +1390,10 @@ TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace
 // writes, and a cut can leave both names of one folder or neither), and what the next cleanup
 // makes of it. A second name is laid out as the power-cut model does (a copy with the same times,
 // as exfat-fuse's cache of each name shows it), and the recorder fails any call that removes one
-// name of it while the other stands. A folder under two names is said, naming it, and nothing
-// more goes there; nothing else is said.
+// name of it while the other stands. Every file has the one time (written within one step of the
+// disk's clock), so only what they hold tells them apart. A folder under two names is said, naming
+// it, and nothing more goes there; a folder with the same names and sizes is no second name, nor
+// is a copy of the user's beside a folder's place: nothing else is said.
 TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThroughASecondName) {
     struct Case {
         const char* what;
@@ -1401,6 +1406,7 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
     const char* old = ".Tigers.korvane-old-Aa11Bb";
     const char* whole = ".Tigers.korvane-whole-Cc22Dd";
     const char* fresh = ".Tigers.korvane-new-Ee33Ff";
+    const char* marked = ".Tigers.korvane-whole-Ee33Ff";  // the new folder once marked whole
     const Case cases[] = {
         {"the set-aside lost both names of the earlier backup", {{whole, "new"}}, {}, "Tigers", "new"},
         {"cut between the set-aside and the rename in", {{whole, "new"}, {old, "old"}}, {}, "Tigers", "new"},
@@ -1419,16 +1425,15 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
          whole},
         {"the mark left the new folder two names",
          {{"Tigers", "old"}, {fresh, "new"}},
-         {{whole, fresh}},
-         ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Cc22Dd Tigers",
+         {{marked, fresh}},
+         ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Ee33Ff Tigers",
          "old",
          fresh},
-        {"the user renamed the earlier backup, whose set-aside left it two names",
-         {{"Tigers old", "old"}, {whole, "new"}},
-         {{old, "Tigers old"}},
-         ".Tigers.korvane-old-Aa11Bb Tigers Tigers old",
-         "new",
-         old},
+        {"a copy the user made of the earlier backup, a folder no cut rename of ours leaves",
+         {{"Tigers copy", "old"}, {"Tigers", "new"}, {old, "old"}},
+         {},
+         "Tigers Tigers copy",
+         "new"},
         {"a set-aside folder goes once the stopped copy's new one beside it went",
          {{"Tigers", "new"}, {old, "old"}, {fresh, "another"}},
          {},
@@ -1439,7 +1444,12 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
         SCOPED_TRACE(c.what);
         Folders f;
         test::setDiskUnder(f.path("stick"), test::Disk::Fat);
-        for (const auto& [folder, admin] : c.folders) f.write(QString("stick/%1/admin.dax").arg(folder), admin);
+        for (const auto& [folder, admin] : c.folders) {
+            f.write(QString("stick/%1/admin.dax").arg(folder), admin);
+            const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(f.path(QString("stick/%1/admin.dax").arg(folder))).constData(),
+                        times, 0);
+        }
         std::vector<QStringList> twins;
         for (const auto& [name, folder] : c.twins)
             for (const QStringList& group : test::layOutTwin(f.path("stick/") + folder, f.path("stick/") + name))
