@@ -596,7 +596,11 @@ Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringLi
     if (!renameIsSeveralWrites(dir.path())) return Twin::No;
     QString unread;
     for (const QString& other : partnersOf(leftover, standing)) {
-        const std::optional<bool> alike = readAlike(dir.fd(), native(leftover), dir.fd(), native(other), true, 0);
+        // A status read like any other (FileStep::Status): one that fails tells nothing.
+        const std::optional<bool> alike =
+            fileFaultAt(FileStep::Status, dir.pathOf(other)) != 0
+                ? std::nullopt
+                : readAlike(dir.fd(), native(leftover), dir.fd(), native(other), true, 0);
         if (!alike && unread.isEmpty()) unread = other;
         if (!alike || !*alike) continue;
         holdSecondName(dir, leftover, other, found);

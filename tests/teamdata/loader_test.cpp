@@ -492,17 +492,22 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
     }
 }
 
-// A kill or a failure at any step of a save on FAT, of the same bytes too, never makes the next
-// load say the disk may be damaged: only a cut inside a rename leaves a second name.
+// A kill or a failure at any step of a save on FAT or FUSE, of the same bytes as a save just
+// before it (within one step of the disk's clock), never makes the next load say the disk may be
+// damaged: only a cut inside a rename leaves a second name.
 TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamaged) {
+    for (const test::Disk disk : {test::Disk::Fat, test::Disk::Fuse}) {
+    SCOPED_TRACE(test::nameOf(disk));
     FatTeam team;
+    test::setDiskUnder(team.t.path(), disk);
     const QByteArray stats = team.t.read("stats.dax");
     // Each run on its own: what an earlier one left, copies of the same bytes within one step of
-    // the disk's clock, would tie for the newest.
+    // the disk's clock, would tie for the newest. The first save of the two.
     const auto prepare = [&] {
         for (const QString& name : QDir(team.t.path()).entryList(QDir::Files | QDir::Hidden))
             if (isWriteLeftoverName(name)) QFile::remove(team.t.file(name));
-        team.t.write("stats.dax", stats);
+        team.t.write("stats.dax", {});
+        ASSERT_TRUE(writeRecordFile(team.t.file("stats.dax"), stats));
     };
     const auto save = [&] { (void)writeRecordFile(team.t.file("stats.dax"), stats); };
     const auto check = [&] {
@@ -523,6 +528,7 @@ TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamage
                                                check();
                                            }),
                   3);
+    }
 }
 
 // The same on a real exFAT disk through exfat-fuse, whose cache of each name keeps a listing of
