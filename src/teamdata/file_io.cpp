@@ -196,6 +196,7 @@ namespace {
 const QString kTempMark = QStringLiteral(".korvane~");
 const QString kTempEnd = QStringLiteral(".tmp");
 const QString kSetAsideEnd = QStringLiteral(".old");
+const QString kPlacingMark = QStringLiteral(".korvane.placing");
 constexpr int kSuffixLength = 6;
 
 bool isSuffix(QStringView letters) {
@@ -222,16 +223,24 @@ bool isSetAsideName(const QString& name) { return isTempName(name) && name.endsW
 
 QString placingNameOf(const QString& target) {
     // A name too long for the disk with both marks keeps the bare one.
-    if (native(target).size() > 200) return QStringLiteral(".korvane.placing");
-    return QLatin1Char('.') + target + QStringLiteral(".korvane.placing");
+    if (native(target).size() > 200) return kPlacingMark;
+    return QLatin1Char('.') + target + kPlacingMark;
+}
+
+std::optional<HiddenName> hiddenNameOf(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-([A-Za-z0-9]{6})$)"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    return HiddenName{m.captured(1), m.captured(2), m.captured(3)};
 }
 
 QString cutRenameTarget(const QString& marked) {
     if (!isTempName(marked)) return {};
     const QString name = marked.chopped(kTempMark.size() + kSuffixLength + kTempEnd.size());
-    if (!name.endsWith(QLatin1String(".korvane.placing"))) return name;
+    if (!name.endsWith(kPlacingMark)) return name;
     // ".<target>.korvane.placing"; the bare mark names no target.
-    const qsizetype length = name.size() - 1 - qsizetype(std::strlen(".korvane.placing"));
+    const qsizetype length = name.size() - 1 - kPlacingMark.size();
     return length > 0 && name.startsWith(QLatin1Char('.')) ? name.mid(1, length) : QString();
 }
 
@@ -526,12 +535,6 @@ std::optional<bool> readAlike(int atA, const QByteArray& a, int atB, const QByte
     return unknown ? std::nullopt : std::optional<bool>(false);
 }
 
-// The marks of our hidden folders, ".<place>.korvane-<new|whole|old|gone>-XXXXXX".
-const QRegularExpression& hiddenFolderPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-([A-Za-z0-9]{6})$)"));
-    return pattern;
-}
-
 // The names among `names` that a cut rename of the marked `leftover` could have left beside it:
 // for a file, the name it was to go to or was set aside from; for a hidden folder, its place and
 // the hidden folders of that place carrying its letters (a folder keeps them through its marks).
@@ -544,13 +547,12 @@ QStringList partnersOf(const QString& leftover, const QStringList& names) {
             if (target.isEmpty() ? name != leftover : name == target) partners << name;
         return partners;
     }
-    const QRegularExpressionMatch m = hiddenFolderPattern().match(leftover);
-    if (!m.hasMatch()) return names;
+    const std::optional<HiddenName> m = hiddenNameOf(leftover);
+    if (!m) return names;
     for (const QString& name : names) {
         if (name == leftover) continue;
-        const QRegularExpressionMatch n = hiddenFolderPattern().match(name);
-        if (name == m.captured(1) || (n.hasMatch() && n.captured(1) == m.captured(1) && n.captured(3) == m.captured(3)))
-            partners << name;
+        const std::optional<HiddenName> n = hiddenNameOf(name);
+        if (name == m->place || (n && n->place == m->place && n->letters == m->letters)) partners << name;
     }
     return partners;
 }

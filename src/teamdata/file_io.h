@@ -157,6 +157,13 @@ bool isSetAsideName(const QString& name);
 // The name a copy that goes in where a rename could lose its source is made under, beside
 // `target`: ".<target>.korvane.placing", which no data file has (tempNameOf of it is the copy's).
 QString placingNameOf(const QString& target);
+// A hidden folder of ours beside its place, ".<place>.korvane-<mark>-XXXXXX" (new, whole, old or
+// gone): its place, its mark and its six letters, which it keeps through its marks; nullopt for
+// any other name.
+struct HiddenName {
+    QString place, mark, letters;
+};
+std::optional<HiddenName> hiddenNameOf(const QString& name);
 // The name a marked file of ours goes to or was set aside from: "stats.dax" for
 // "stats.dax.korvane~a1B2c3.tmp" and for ".stats.dax.korvane.placing.korvane~a1B2c3.tmp"; empty
 // where it cannot be told (a copy under the bare placing mark) or for a name without the mark.

@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <cerrno>
@@ -145,18 +144,17 @@ struct Leftover {
 };
 
 std::vector<Leftover> leftoversIn(const Folder& parent) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-[A-Za-z0-9]{6}$)"));
     std::vector<Leftover> found;
     int error = 0;
     const std::optional<std::vector<QByteArray>> names = namesIn(parent.fd(), ".", error);
     if (!names) return found;
     for (const QByteArray& name : *names) {
-        const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
-        if (!m.hasMatch()) continue;
+        const std::optional<HiddenName> hidden = hiddenNameOf(QFile::decodeName(name));
+        if (!hidden) continue;
         struct stat st {};
         const bool folder =
             ::fstatat(parent.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        found.push_back({QFile::decodeName(name), m.captured(1), m.captured(2), folder});
+        found.push_back({QFile::decodeName(name), hidden->place, hidden->mark, folder});
     }
     return found;
 }

@@ -541,7 +541,8 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                     const timespec time = node.kind == Node::File && d != 0 ? node.durableModified : node.modified;
                     if (time.tv_sec != 0) times[path] = time;
                     if (node.kind == Node::File && (disk == Disk::Fat || disk == Disk::Fuse))
-                        timeKey += QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(time.tv_nsec) + ' ';
+                        timeKey +=
+                            QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(time.tv_nsec) + ' ';
                 }
                 // A state the ended change leaves is checked as such, even when a cut before left it
                 // too, and so is one past a marked point.

@@ -49,7 +49,8 @@ Times timesOf(const QString& folder) {
     Times times;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         struct stat st {};
-        if (::lstat(QFile::encodeName(f.filePath()).constData(), &st) == 0) times[f.fileName()] = {st.st_mtim, st.st_ino};
+        if (::lstat(QFile::encodeName(f.filePath()).constData(), &st) == 0)
+            times[f.fileName()] = {st.st_mtim, st.st_ino};
     }
     return times;
 }
@@ -478,7 +479,8 @@ void cutEachChange(test::Disk disk) {
                 const auto time = times.find(name);
                 const QByteArray at = QFile::encodeName(team + "/" + name);
                 if (time != times.end() && first.contains(time->second.second)) {
-                    EXPECT_EQ(::link(QFile::encodeName(team + "/" + first[time->second.second]).constData(), at.constData()), 0);
+                    const QString linked = team + "/" + first[time->second.second];
+                    EXPECT_EQ(::link(QFile::encodeName(linked).constData(), at.constData()), 0);
                     continue;
                 }
                 test::writeFile(team + "/" + name, bytes);

@@ -442,7 +442,8 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
     const Case cases[] = {
         {"stats.dax.korvane~Ab12Cd.old", "stats.dax", true},   // the save's set-aside, cut
         {"stats.dax.korvane~Ab12Cd.tmp", "stats.dax", true},   // the save's rename in, cut
-        {".korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the load's put-in-place, cut
+        {".stats.dax.korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the load's put-in-place, cut
+        {".korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the same by an earlier version
         {"stats.dax.korvane~Ab12Cd.tmp", "stats.dax", false},  // a killed save of the same bytes
     };
     for (const Case& c : cases) {
