@@ -1,8 +1,12 @@
 #!/bin/sh
 # A real exFAT disk holding a team file and a backup folder under two names each (a rename's two
 # writes cut apart: one directory entry set copied under a second name, on the same clusters), made
-# as a loop device, mounted through exfat-fuse, and the test RealExfat.* run on it. Then more is
-# written onto the disk: had the program freed either name, that write would take its clusters.
+# as a loop device, mounted through exfat-fuse, and the test RealExfat.* run on it: a first start.
+# Then a file is written into the backup folder through one of its names, as a door left open would
+# (each name's entry then keeps its own times, and exfat-fuse shows the new file under that name
+# alone), and the test runs again: a second start, which must still find both second names. Then
+# more is written onto the disk: had the program freed either name, that write would take its
+# clusters.
 # Needs root, /dev/fuse and Debian's exfat-fuse and exfatprogs. Run from the source folder, with
 # the test build in build/test.
 set -eu
@@ -36,8 +40,14 @@ python3 "$here/scripts/exfat_twin.py" "$image" stick Tigers .Tigers.korvane-old-
 fsck.exfat -n "$dev" | grep -q 'already allocated' || { echo "the image holds no cross-link"; exit 1; }
 
 mount.exfat-fuse "$dev" "$mnt"
-(cd "$here/build/test" && QT_QPA_PLATFORM=offscreen KORVANE_EXFAT="$mnt" \
-    tests/test_teamdata --gtest_filter='RealExfat.*' --gtest_also_run_disabled_tests)
+start() {
+    (cd "$here/build/test" && QT_QPA_PLATFORM=offscreen KORVANE_EXFAT="$mnt" \
+        tests/test_teamdata --gtest_filter='RealExfat.*' --gtest_also_run_disabled_tests)
+}
+start
+sleep 2  # the write lands in another second of the disk's clock
+echo "written through one name" > "$mnt/stick/Tigers/notes.txt"
+start
 # Whatever the program freed, this takes.
 head -c 8000000 /dev/urandom > "$mnt/filler" || true
 sync

@@ -50,15 +50,14 @@ bool removeLeftover(const Folder& dir, const QString& name) {
 }
 
 // Each of `going` (marked names of the folder) judged against the folder's names without the
-// mark: the first that may be a second name of one, else nullopt. Those that differ go into
-// `distinct` (one whose likeness cannot be told stays out of it).
+// mark: the first that may be a second name of one (or whose likeness cannot be read), else
+// nullopt. Those that differ go into `distinct`.
 std::optional<SecondName> judgeLeftovers(const Folder& dir, const QStringList& going, const QStringList& standing,
                                          QStringList* distinct) {
     std::optional<SecondName> found;
     for (const QString& name : going) {
-        const Twin twin = judgeSecondName(dir, name, standing, &found);
-        if (twin == Twin::Maybe) return found;
-        if (twin == Twin::No && distinct) *distinct << name;
+        if (judgeSecondName(dir, name, standing, &found) != Twin::No) return found;
+        if (distinct) *distinct << name;
     }
     return std::nullopt;
 }
@@ -90,7 +89,7 @@ int removeLeftoversIn(const Folder& dir, const std::function<bool(const QString&
                       std::optional<SecondName>* second) {
     const std::optional<MarkedNames> names = markedNamesIn(dir, wanted);
     if (!names) return 0;
-    QStringList distinct;  // a leftover whose likeness cannot be told stays too
+    QStringList distinct;
     if (const std::optional<SecondName> found = judgeLeftovers(dir, names->marked, names->standing, &distinct)) {
         if (second) *second = found;
         return 0;
@@ -281,7 +280,7 @@ bool writeTarget(const QString& path, LinkRule links, QString& target, int& erro
 // A new file, or one that replaces a link, gets the usual permissions. `path` is the caller's
 // name, for messages.
 WriteResult stageTemp(const Folder& dir, const QString& path, const QString& name, LinkRule links, const Filler& fill,
-                      QString& temp, Written* written, SyncNow sync, Descriptor* held) {
+                      QString& temp, Written* written, SyncNow sync, Descriptor* held, const QString& source) {
     // A folder whose status cannot be read may well be there: its reason is said.
     int error = 0;
     const Kind folder = kindOf(dir.path(), error, Follow::Yes);
@@ -312,6 +311,8 @@ WriteResult stageTemp(const Folder& dir, const QString& path, const QString& nam
         return why;
     };
     if (WriteResult filled = fill(fd, written); !filled) return fail(filled);
+    // Where a cut rename can leave two names, the copy never reads as a second name of its target.
+    if (renameIsSeveralWrites(dir.path())) stampMade(fd, dir.fd(), native(cutRenameTarget(temp)), native(source));
     if (sync == SyncNow::Yes)
         if (WriteResult synced = syncNew(Made::File, fd, dir, path); !synced) return fail(synced);
     if ((error = setMode(fd, regular ? (st.st_mode & 07777) : 0666 & ~processUmask(), path)) != 0)
@@ -364,6 +365,7 @@ bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error) 
     const WriteResult copied = copyBytes(in.get(), out.get(), dir.pathOf(name), dir.pathOf(name), nullptr);
     bool ok = copied.ok;
     if (!ok) error = copied.code ? copied.code : EIO;  // a full disk, a refused write: the system's own reason
+    if (ok && renameIsSeveralWrites(dir.path())) stampMade(out.get(), dir.fd(), from);
     if (ok && (error = setMode(out.get(), st.st_mode & 07777, dir.pathOf(name), AskSeam::No)) != 0) ok = false;
     if (ok && ::fsync(out.get()) != 0) {
         error = errno;

@@ -86,9 +86,10 @@ enum class SyncNow { Yes, Later };
 // (`temp`: its name there), with the permissions the file has (a new one those of any new file),
 // synced (io::syncNew) unless told to leave that to the caller. With `held`, the temporary file's
 // lock stays held there (holdMade) until the caller lets it go. `path` names the file in failures.
+// `source`: the folder's file it is a copy of, whose time it never carries (stampMade).
 WriteResult stageTemp(const Folder& dir, const QString& path, const QString& name, LinkRule links, const Filler& fill,
                       QString& temp, Written* written = nullptr, SyncNow sync = SyncNow::Yes,
-                      Descriptor* held = nullptr);
+                      Descriptor* held = nullptr, const QString& source = QString());
 // Gives the old file `name` of the folder a second name beside it (a temporary name, given in
 // `kept`): a link keeps its own second name as a link.
 bool keepOld(const Folder& dir, const QString& name, QString& kept, int& error);

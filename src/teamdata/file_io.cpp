@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -201,6 +202,7 @@ namespace {
 const QString kTempMark = QStringLiteral(".korvane~");
 const QString kTempEnd = QStringLiteral(".tmp");
 const QString kSetAsideEnd = QStringLiteral(".old");
+const QString kPlacingMark = QStringLiteral(".korvane.placing");
 constexpr int kSuffixLength = 6;
 
 bool isSuffix(QStringView letters) {
@@ -224,6 +226,29 @@ bool isTempName(const QString& name) {
 }
 
 bool isSetAsideName(const QString& name) { return isTempName(name) && name.endsWith(kSetAsideEnd); }
+
+QString placingNameOf(const QString& target) {
+    // A name too long for the disk with both marks keeps the bare one.
+    if (native(target).size() > 200) return kPlacingMark;
+    return QLatin1Char('.') + target + kPlacingMark;
+}
+
+std::optional<HiddenName> hiddenNameOf(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-([A-Za-z0-9]{6})$)"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    return HiddenName{m.captured(1), m.captured(2), m.captured(3)};
+}
+
+QString cutRenameTarget(const QString& marked) {
+    if (!isTempName(marked)) return {};
+    const QString name = marked.chopped(kTempMark.size() + kSuffixLength + kTempEnd.size());
+    if (!name.endsWith(kPlacingMark)) return name;
+    // ".<target>.korvane.placing"; the bare mark names no target.
+    const qsizetype length = name.size() - 1 - kPlacingMark.size();
+    return length > 0 && name.startsWith(QLatin1Char('.')) ? name.mid(1, length) : QString();
+}
 
 bool isTempOf(const QString& name, const QString& target) {
     return name.size() == target.size() + kTempMark.size() + kSuffixLength + kTempEnd.size() &&
@@ -454,10 +479,10 @@ bool sameTimes(const struct stat& a, const struct stat& b) {
     return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-// Whether two regular files of the folder read the same; nullopt when one cannot be read.
-std::optional<bool> sameBytes(int folder, const QString& a, const QString& b) {
-    const Descriptor fa(::openat(folder, native(a).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const Descriptor fb(::openat(folder, native(b).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+// Whether two regular files read the same; nullopt when one cannot be read.
+std::optional<bool> sameBytes(int atA, const QByteArray& a, int atB, const QByteArray& b) {
+    const Descriptor fa(::openat(atA, a.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor fb(::openat(atB, b.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fa.get() < 0 || fb.get() < 0) return std::nullopt;
     QByteArray ba(1 << 16, Qt::Uninitialized), bb(1 << 16, Qt::Uninitialized);
     int error = 0;
@@ -470,34 +495,81 @@ std::optional<bool> sameBytes(int folder, const QString& a, const QString& b) {
     }
 }
 
-// Whether the entries `a` and `b` of the folder read as one; nullopt when that cannot be told.
-std::optional<bool> readAlike(int folder, const QString& a, const QString& b) {
+constexpr int kDeepestTwin = 8;  // folders inside a folder twin judged this deep
+
+// Whether the entry `a` of the folder open as `atA` and `b` of `atB` read as one directory entry
+// under two names; nullopt when that cannot be told. A cut rename copies the entry with its times,
+// and a folder's entries are the same entries under both its names; a write through one name
+// changes that name's own entry only (a folder's time, an entry added or replaced through it), so a
+// folder is judged by what both still hold alike, never by its own time. A file of ours is never
+// made with the time of what it replaces or stands beside (stampMade), nor is one of a hidden folder
+// of ours with that of the entry of the folder at its place. `top`: the names themselves, where an
+// empty file holds no storage to share; inside a folder it is an entry of the shared storage.
+std::optional<bool> readAlike(int atA, const QByteArray& a, int atB, const QByteArray& b, bool top, int depth) {
     struct stat sa {}, sb {};
-    if (::fstatat(folder, native(a).constData(), &sa, AT_SYMLINK_NOFOLLOW) != 0 ||
-        ::fstatat(folder, native(b).constData(), &sb, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(atA, a.constData(), &sa, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(atB, b.constData(), &sb, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
-    if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT) || !sameTimes(sa, sb)) return false;
-    // Two hard links of one file (a kept old file where links exist) share it by design.
-    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && sa.st_nlink > 1 && !S_ISDIR(sa.st_mode)) return false;
-    // An empty file holds no storage to share.
-    if (S_ISREG(sa.st_mode)) return sa.st_size == sb.st_size && sa.st_size > 0 ? sameBytes(folder, a, b) : false;
-    if (!S_ISDIR(sa.st_mode)) return false;
-    int error = 0;
-    auto na = namesIn(folder, native(a), error);
-    auto nb = error ? std::nullopt : namesIn(folder, native(b), error);
-    if (!na || !nb) return std::nullopt;
-    std::sort(na->begin(), na->end());
-    std::sort(nb->begin(), nb->end());
-    if (*na != *nb) return false;
-    for (const QByteArray& name : *na) {
-        struct stat ea {}, eb {};
-        if (::fstatat(folder, (native(a) + '/' + name).constData(), &ea, AT_SYMLINK_NOFOLLOW) != 0 ||
-            ::fstatat(folder, (native(b) + '/' + name).constData(), &eb, AT_SYMLINK_NOFOLLOW) != 0)
-            return std::nullopt;
-        if ((ea.st_mode & S_IFMT) != (eb.st_mode & S_IFMT) || (S_ISREG(ea.st_mode) && ea.st_size != eb.st_size))
-            return false;
+    if ((sa.st_mode & S_IFMT) != (sb.st_mode & S_IFMT)) return false;
+    if (S_ISREG(sa.st_mode)) {
+        // A hard link is no cut's: FAT and exFAT have none (a kept old file where links exist, an
+        // entry a copy carried in by a link).
+        if (sa.st_nlink > 1 || sb.st_nlink > 1) return false;
+        if (sa.st_size != sb.st_size || !sameTimes(sa, sb) || (top && sa.st_size == 0)) return false;
+        return sa.st_size == 0 ? std::optional<bool>(true) : sameBytes(atA, a, atB, b);
     }
-    return true;
+    if (!S_ISDIR(sa.st_mode) || depth > kDeepestTwin) return false;
+    const Descriptor da(openFolderAt(atA, a.constData())), db(openFolderAt(atB, b.constData()));
+    if (da.get() < 0 || db.get() < 0) return std::nullopt;
+    int error = 0;
+    auto na = namesIn(da.get(), ".", error);
+    auto nb = error ? std::nullopt : namesIn(db.get(), ".", error);
+    if (!na || !nb) return std::nullopt;
+    // Nothing in either: only its own time can tell, nothing having been written through it.
+    if (na->empty() && nb->empty()) return sameTimes(sa, sb);
+    std::sort(nb->begin(), nb->end());
+    bool unknown = false;
+    for (const QByteArray& name : *na) {
+        if (!std::binary_search(nb->begin(), nb->end(), name)) continue;  // made through one name
+        const std::optional<bool> alike = readAlike(da.get(), name, db.get(), name, false, depth + 1);
+        if (!alike)
+            unknown = true;
+        else if (*alike)
+            return true;
+    }
+    return unknown ? std::nullopt : std::optional<bool>(false);
+}
+
+// The names among `names` that a cut rename of the marked `leftover` could have left beside it:
+// for a file, the name it was to go to or was set aside from; for a hidden folder, its place and
+// the hidden folders of that place carrying its letters (a folder keeps them through its marks).
+// A copy made under the earlier unnamed placing mark may have gone to any name.
+QStringList partnersOf(const QString& leftover, const QStringList& names) {
+    QStringList partners;
+    if (isTempName(leftover)) {
+        const QString target = cutRenameTarget(leftover);
+        for (const QString& name : names)
+            if (target.isEmpty() ? name != leftover : name == target) partners << name;
+        return partners;
+    }
+    const std::optional<HiddenName> m = hiddenNameOf(leftover);
+    if (!m) return names;
+    for (const QString& name : names) {
+        if (name == leftover) continue;
+        const std::optional<HiddenName> n = hiddenNameOf(name);
+        if (name == m->place || (n && n->place == m->place && n->letters == m->letters)) partners << name;
+    }
+    return partners;
+}
+
+// Holds what the finding of `leftover` beside `other` reaches (holdSecondName) and tells it.
+void holdFound(const Folder& dir, const QString& leftover, const QString& other, std::optional<SecondName>* found) {
+    struct stat st {};
+    const bool isFolder =
+        ::fstatat(dir.fd(), native(leftover).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    const SecondName second{plainFolder(dir.path()), leftover, other, isFolder};
+    holdSecondName(dir, second);
+    if (found) *found = second;
 }
 
 }  // namespace
@@ -513,24 +585,22 @@ QString SecondName::words() const {
 Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringList& standing,
                      std::optional<SecondName>* found) {
     if (!renameIsSeveralWrites(dir.path())) return Twin::No;
-    bool unknown = false;
-    for (const QString& other : standing) {
-        if (other == leftover) continue;
-        const std::optional<bool> alike = readAlike(dir.fd(), leftover, other);
-        if (!alike) {
-            unknown = true;
-            continue;
-        }
-        if (!*alike) continue;
-        struct stat st {};
-        const bool isFolder =
-            ::fstatat(dir.fd(), native(leftover).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        const SecondName second{plainFolder(dir.path()), leftover, other, isFolder};
-        holdSecondName(dir, second);
-        if (found) *found = second;
+    QString unread;
+    for (const QString& other : partnersOf(leftover, standing)) {
+        // A status read like any other (FileStep::Status): one that fails tells nothing.
+        const std::optional<bool> alike =
+            fileFaultAt(FileStep::Status, dir.pathOf(other)) != 0
+                ? std::nullopt
+                : readAlike(dir.fd(), native(leftover), dir.fd(), native(other), true, 0);
+        if (!alike && unread.isEmpty()) unread = other;
+        if (!alike || !*alike) continue;
+        holdFound(dir, leftover, other, found);
         return Twin::Maybe;
     }
-    return unknown ? Twin::Unknown : Twin::No;
+    // What cannot be read may be a second name all the same.
+    if (unread.isEmpty()) return Twin::No;
+    holdFound(dir, leftover, unread, found);
+    return Twin::Unknown;
 }
 
 }  // namespace io

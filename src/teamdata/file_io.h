@@ -91,6 +91,7 @@ enum class FileCall {
     SyncFolder,    // the folder's names flushed
     SyncFs,        // everything on the file system that holds the path flushed (syncfs)
     Symlink,       // a new symbolic link at the path, leading to `bytes`
+    Times,         // the file's or folder's times set (futimens, utimensat)
 };
 using FileCallWatch =
     std::function<void(FileCall call, const QString& path, const QString& to, QByteArrayView bytes)>;
@@ -155,6 +156,20 @@ bool isTempOf(const QString& name, const QString& target);
 // Whether `name` carries the mark, whatever file it stands beside; and whether it is a set-aside one.
 bool isTempName(const QString& name);
 bool isSetAsideName(const QString& name);
+// The name a copy that goes in where a rename could lose its source is made under, beside
+// `target`: ".<target>.korvane.placing", which no data file has (tempNameOf of it is the copy's).
+QString placingNameOf(const QString& target);
+// A hidden folder of ours beside its place, ".<place>.korvane-<mark>-XXXXXX" (new, whole, old or
+// gone): its place, its mark and its six letters, which it keeps through its marks; nullopt for
+// any other name.
+struct HiddenName {
+    QString place, mark, letters;
+};
+std::optional<HiddenName> hiddenNameOf(const QString& name);
+// The name a marked file of ours goes to or was set aside from: "stats.dax" for
+// "stats.dax.korvane~a1B2c3.tmp" and for ".stats.dax.korvane.placing.korvane~a1B2c3.tmp"; empty
+// where it cannot be told (a copy under the bare placing mark) or for a name without the mark.
+QString cutRenameTarget(const QString& marked);
 // The unmarked shape ("<name>.XXXXXX.tmp") that format 2 change records name: accepted in such a
 // record only, never removed by a cleanup (a person may choose such a name).
 bool isOldTempOf(const QString& name, const QString& target);
@@ -281,12 +296,18 @@ struct SecondName {
 };
 enum class Twin { No, Maybe, Unknown };
 // The one judge, for the cleanups and the load: whether the marked entry `leftover` of `dir` may
-// be a second name of one of `standing` there. Only where a rename is several writes; a twin reads
-// as its other name does: a file with the same size, modification time and bytes, a folder with
-// the same time, names, kinds and sizes (inode numbers do not tell: vfat gives each name its own,
-// and exfat-fuse caches each name's listing apart, so nothing made under one name shows under the
-// other). Maybe: `found` says which, and what it reaches is held (holdSecondName). Unknown: a read
-// failed; the leftover stays, and nothing is said.
+// be a second name of one of `standing` there. Only where a rename is several writes, and only
+// against the names a cut rename of it could have left: a file's target (the name it was to go to
+// or was set aside from, cutRenameTarget), a hidden folder's place and the hidden folders of that
+// place with its letters. A cut rename copies the directory entry with its times, and a write
+// through one name changes only that name's own: a twin reads as a file with the same size,
+// modification time and bytes, or a folder holding an entry alike under both names (a folder's
+// own time and the entries made or replaced through one name do not tell). Inode numbers do not
+// tell either: vfat gives each name its own, and exfat-fuse caches each name's listing apart, so
+// nothing made under one name shows under the other. A copy of ours never reads so: it never
+// carries the time of what it replaces or stands beside (stampMade, put_in_place.h). Maybe: `found`
+// says which, and what it reaches is held (holdSecondName). Unknown: a read failed; held and said
+// the same, since what cannot be read may be a second name all the same.
 Twin judgeSecondName(const Folder& dir, const QString& leftover, const QStringList& standing,
                      std::optional<SecondName>* found = nullptr);
 // Holds writes for the rest of the run (until forgetDamaged) where the finding in the folder open

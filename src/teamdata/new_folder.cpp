@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 #include <cerrno>
@@ -82,8 +81,9 @@ bool removeTree(const Folder& parent, const QString& name, int fd, const std::fu
 }
 
 // Carries the entry `name` of the folder open as `from` into the folder open as `to`; `path` is
-// where it will be once the folder is in place. 0 or the errno.
-int carryEntry(int from, int to, const char* name, const QString& path) {
+// where it will be once the folder is in place. `stamp`: where a rename is several writes, a copy
+// never carries the time of the entry it is made from (stampMade). 0 or the errno.
+int carryEntry(int from, int to, const char* name, const QString& path, bool stamp) {
     if (const int fault = fileFaultAt(FileStep::CarryIn, path)) return fault;
     struct stat st {};
     if (::fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
@@ -97,8 +97,9 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
         if (const std::optional<std::vector<QByteArray>> names = namesIn(inner.get(), ".", error))
             for (const QByteArray& entry : *names)
                 if ((error = carryEntry(inner.get(), into.get(), entry.constData(),
-                                        path + QLatin1Char('/') + QFile::decodeName(entry))) != 0)
+                                        path + QLatin1Char('/') + QFile::decodeName(entry), stamp)) != 0)
                     break;
+        if (!error && stamp) stampMade(into.get(), from, name);
         if (!error) error = setMode(into.get(), st.st_mode & 07777, path, AskSeam::No);
         return error;
     }
@@ -118,12 +119,16 @@ int carryEntry(int from, int to, const char* name, const QString& path) {
     if (in < 0) return errno;
     const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     int error = out < 0 ? errno : copyBytes(in, out, path, path).code;
+    if (!error && stamp) stampMade(out, from, name);
     if (out >= 0 && ::close(out) != 0 && !error) error = errno;
     ::close(in);
     return error;
 }
 
 using Standing = Folder::Standing;
+
+// The six letters a hidden name of ours ends with.
+QString lettersOf(const QString& hidden) { return hidden.right(6); }
 
 // The hidden name of ours for the place `place` (a name in its folder) with the mark.
 QString hiddenName(const QString& place, const QString& mark, const QString& suffix) {
@@ -140,18 +145,17 @@ struct Leftover {
 };
 
 std::vector<Leftover> leftoversIn(const Folder& parent) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\.(.+)\.korvane-(new|whole|old|gone)-[A-Za-z0-9]{6}$)"));
     std::vector<Leftover> found;
     int error = 0;
     const std::optional<std::vector<QByteArray>> names = namesIn(parent.fd(), ".", error);
     if (!names) return found;
     for (const QByteArray& name : *names) {
-        const QRegularExpressionMatch m = pattern.match(QFile::decodeName(name));
-        if (!m.hasMatch()) continue;
+        const std::optional<HiddenName> hidden = hiddenNameOf(QFile::decodeName(name));
+        if (!hidden) continue;
         struct stat st {};
         const bool folder =
             ::fstatat(parent.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        found.push_back({QFile::decodeName(name), m.captured(1), m.captured(2), folder});
+        found.push_back({QFile::decodeName(name), hidden->place, hidden->mark, folder});
     }
     return found;
 }
@@ -162,18 +166,22 @@ bool keepsWhole(const Leftover& l) { return l.mark == QLatin1String("old") || l.
 // Renames a folder kept whole for `place` to a name never put back, and syncs that: a folder half
 // removed must not come back as a whole one. Its new name, or empty when it stays as it was.
 QString markGone(const Folder& parent, const QString& name, const QString& place) {
-    const QString gone = hiddenName(place, kGoneMark, randomSuffix());
-    if (fileFaultAt(FileStep::RemoveTree, parent.pathOf(name)) != 0 || parent.renameNoReplace(name, gone) != 0 ||
-        !parent.sync(parent.pathOf(gone)))
-        return {};
+    if (fileFaultAt(FileStep::RemoveTree, parent.pathOf(name)) != 0) return {};
+    QString gone;
+    bool ownLetters = true;  // as a folder's other marks, unless that name is in use
+    const int error = untilFreeName([&] {
+        gone = hiddenName(place, kGoneMark, std::exchange(ownLetters, false) ? lettersOf(name) : randomSuffix());
+        return parent.renameNoReplace(name, gone);
+    });
+    if (error || !parent.sync(parent.pathOf(gone))) return {};
     return gone;
 }
 
 // Whether the leftover may be another name of a folder beside it: a rename on FAT cut short
 // leaves one folder under two names, and removing what it holds through one empties the other.
-// Every name beside it is weighed, not only its place and the other marked names of that place:
-// the user may have renamed the folder at the place meanwhile. The one judge of the file layer
-// tells (io::judgeSecondName); where it cannot, it may be.
+// The one judge of the file layer tells (io::judgeSecondName), against the names a cut rename of
+// it could have left (its place, the hidden folders of that place with its letters); where it
+// cannot read them, it may be.
 bool mayHaveSecondName(const Folder& parent, const Leftover& l, std::optional<SecondName>* second) {
     int error = 0;
     const std::optional<std::vector<QByteArray>> names = namesIn(parent.fd(), ".", error);
@@ -223,6 +231,7 @@ NewFolder::NewFolder(QString destination)
         return;
     }
     int error = parent_.isOpen() ? 0 : parent_.openError();
+    several_ = renameIsSeveralWrites(parent_.path());
     if (!error)
         folder_.reset(makeOurs(parent_, Made::Folder, [&] { return hiddenName(name_, kNewMark, randomSuffix()); },
                                FileStep::MakeFolder, destination_, hidden_, error));
@@ -260,6 +269,8 @@ WriteResult NewFolder::copyIn(const QString& from, const QString& name, const io
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     WriteResult copied = error || out < 0 ? failure(QStringLiteral("Cannot write"), path, error ? error : errno)
                                           : copyBytes(in, out, from, path, nullptr, told);
+    // Never the time of the entry it is to replace at the place.
+    if (copied && several_) stampMade(out, parent_.fd(), native(name_) + '/' + native(name));
     struct stat st {};
     if (copied && ::fstat(out, &st) != 0) copied = failure(QStringLiteral("Cannot write"), path, errno);
     if (out >= 0 && ::close(out) != 0 && copied) copied = failure(QStringLiteral("Cannot write"), path, errno);
@@ -273,7 +284,7 @@ WriteResult NewFolder::carryIn(const QString& name) {
     if (hidden_.isEmpty()) return {false, error_};
     const QByteArray entry = native(name);
     const Descriptor from(openFolderAt(parent_.fd(), native(name_).constData()));
-    int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), entry.constData(), path);
+    int error = from.get() < 0 ? errno : carryEntry(from.get(), folder_.get(), entry.constData(), path, several_);
     struct stat st {};
     if (!error && ::fstatat(folder_.get(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
     if (error) return failure(QStringLiteral("Cannot keep"), path, error);
@@ -396,7 +407,12 @@ WriteResult NewFolder::replace(const std::function<void()>& removed) {
     Put put{hidden_, name_, destination_, FileStep::Replace, Over::Yes, Old::Kept};
     put.fresh = folder_.get();
     put.stood = old.get();
-    put.wholeName = [&] { return hiddenName(name_, kWholeMark, randomSuffix()); };
+    // Its letters go with it through its marks, so that the judge of second names pairs a marked
+    // folder only with the names a cut rename of it could have left; a name in use takes others.
+    bool ownLetters = true;
+    put.wholeName = [&] {
+        return hiddenName(name_, kWholeMark, std::exchange(ownLetters, false) ? lettersOf(hidden_) : randomSuffix());
+    };
     put.asideName = [&] { return hiddenName(name_, kOldMark, randomSuffix()); };
     const Placed placed = putInPlace(parent_, put);
     if (WriteResult said = sayWhatStands(placed, old.get(), held == Ownership::Ours); !said) return said;

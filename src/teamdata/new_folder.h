@@ -75,6 +75,7 @@ private:
     int errorCode_ = 0;
     io::Descriptor folder_;  // the hidden folder, open (and locked) from its making: its sync reports every write
     bool whole_ = false;     // hidden_ carries the mark of a folder synced whole
+    bool several_ = false;   // a rename at the place may be several writes (io::renameIsSeveralWrites)
     // What was written into it, by name: the kind (S_IFMT) and, for a file or a link, the size.
     std::map<QByteArray, std::pair<mode_t, off_t>> made_;
 };

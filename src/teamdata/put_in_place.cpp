@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 #include <QFile>
 #include <cerrno>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "teamdata/atomic_write.h"
 
@@ -106,6 +109,23 @@ WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path) {
     return renameIsSeveralWrites(in.path()) ? in.sync(path, what) : WriteResult{};
 }
 
+void stampMade(int fd, int besideAt, const QByteArray& beside, const QByteArray& source) {
+    constexpr time_t kStep = 2;
+    const auto stepOf = [&](time_t seconds) { return seconds - ((seconds % kStep) + kStep) % kStep; };
+    std::vector<time_t> taken;
+    for (const QByteArray* name : {&beside, &source}) {
+        struct stat st {};
+        if (!name->isEmpty() && ::fstatat(besideAt, name->constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            taken.push_back(stepOf(st.st_mtim.tv_sec));
+    }
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    time_t at = stepOf(now.tv_sec) - kStep;
+    while (std::find(taken.begin(), taken.end(), at) != taken.end()) at -= kStep;
+    const timespec times[2] = {{0, UTIME_OMIT}, {at, 0}};
+    (void)::futimens(fd, times);
+}
+
 int makeOurs(const Folder& dir, Made made, const std::function<QString()>& nameFor, FileStep step,
              const QString& path, QString& name, int& error) {
     int fd = -1;
@@ -195,11 +215,12 @@ Placed putInPlace(const Folder& dir, const Put& p) {
         Descriptor copyHeld;  // the copy's lock, until it is in place
         QString from = p.from;
         if (p.source == Source::Needed && several && kind == Kind::File) {
-            // Under a name of no data file: while it is written no cleanup takes it for a save's copy.
+            // Under a name of no data file, which names its place: while it is written no cleanup takes it
+            // for a save's copy, and the judge of second names weighs it against its place alone.
             QString temp;
             const WriteResult staged =
-                stageTemp(dir, p.path, QStringLiteral(".korvane.placing"), LinkRule::ReplaceLink,
-                          copyFiller(p.path, dir.pathOf(from)), temp, nullptr, SyncNow::Yes, &copyHeld);
+                stageTemp(dir, p.path, placingNameOf(p.to), LinkRule::ReplaceLink,
+                          copyFiller(p.path, dir.pathOf(from)), temp, nullptr, SyncNow::Yes, &copyHeld, from);
             if (!staged) return fail(staged.code ? staged.code : EIO, p.what);
             from = temp;
             r.copied = true;

@@ -36,6 +36,16 @@ int setMode(int fd, mode_t mode, const QString& path, AskSeam seam = AskSeam::Ye
 enum class Made { File, Folder };
 WriteResult syncNew(Made made, int fd, const Folder& in, const QString& path);
 
+// Gives a file or folder of ours, just written (open as `fd`), a time of last change that a second
+// name of the entries `beside` and `source` (of the folder open as `besideAt`: what it replaces or
+// stands beside, and what it is a copy of) can never show, so that the judge of second names
+// (io::judgeSecondName) never takes it for one: an even second before the present two seconds (the
+// coarsest step of a disk's clock, FAT's; exFAT and FUSE keep whole seconds), and not in the step of
+// either's time. A write killed before this leaves the time of the present step, which nothing of
+// ours carries. Only where a rename is several writes (the caller knows); a time that cannot be set
+// leaves the copy's own, at worst a needless disk check.
+void stampMade(int fd, int besideAt, const QByteArray& beside, const QByteArray& source = {});
+
 // Makes a new file (open for writing) or folder of ours in the folder under a fresh marked name
 // (`nameFor`; `name` gets it), locked from its making (holdMade), so no other copy's cleanup takes
 // it; the seam is asked before each try (`step`, with `path`). Close-on-exec, as every descriptor of

@@ -289,6 +289,9 @@ std::map<QString, QByteArray> loadedFiles(const QString& folder) {
     s.TeamFolder = folder;
     const TeamLoadResult r = LoadTeamData(s, QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
     EXPECT_TRUE(r.folderProblem.isEmpty()) << r.folderProblem.toStdString();
+    // Only a cut inside a rename leaves a file under two names: nothing else says the disk may be
+    // damaged.
+    EXPECT_FALSE(r.secondName) << r.secondName->words().toStdString();
     return folderFiles(folder);
 }
 
@@ -296,11 +299,15 @@ std::map<QString, QByteArray> loadedFiles(const Team& team) { return loadedFiles
 
 // Stopped dead before any of its file steps, the delete leaves a folder that the next load makes
 // wholly the old game or wholly without it: never the entry without its stats, nor a lineup
-// file left for the next game given its id.
+// file left for the next game given its id. On FAT and FUSE, every file made within one step of
+// the disk's clock, no stop makes the load say the disk may be damaged.
 TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
     QTemporaryDir elsewhere;
     const QString store = elsewhere.path() + "/lineup-store.dax";
+    for (const test::Disk disk : {test::Disk::Ext4, test::Disk::Fat, test::Disk::Fuse})
     for (const auto& [oneEntry, linkedLineup] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        if (disk != test::Disk::Ext4 && linkedLineup) continue;  // no links there
+        SCOPED_TRACE(test::nameOf(disk));
         SCOPED_TRACE(std::string(oneEntry ? "the last entry" : "one of three entries") +
                      (linkedLineup ? ", its lineup file a link out of the folder" : ""));
         // The game's lineup file a link: it goes as the link, or comes back as one.
@@ -322,8 +329,10 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
         int wholeNew = 0;
         const int stops = test::stopAtEachFileStep(
             [&] {
+                test::setDiskUnder({}, test::Disk::Ext4);
                 t.emplace(oneEntry);
                 link(*t);
+                test::setDiskUnder(t->folder.path(), disk);
             },
             [&] { (void)t->deleteRow(1); },
             [&](int k, bool) {
@@ -335,6 +344,7 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
                     EXPECT_EQ(test::readFile(store), "the stored lineup");
                 }
             });
+        test::setDiskUnder({}, test::Disk::Ext4);
         EXPECT_GT(stops, 10);
         EXPECT_GT(wholeNew, 1);  // stops after the change was recorded finish it
     }
@@ -342,9 +352,12 @@ TEST(ScheduleDelete, AStopAtAnyStepLeavesTheGameWhollyThereOrWhollyGone) {
 
 // A delete said to have failed leaves the game there, and one said to be done leaves it gone, at
 // the next load too: whichever call fails first, alone or with every call after it (the disk
-// went away while the files were being replaced, or while the old ones were being put back).
+// went away while the files were being replaced, or while the old ones were being put back). On
+// FAT and FUSE no failure makes the load say the disk may be damaged.
 TEST(ScheduleDelete, WhatIsSaidOfADeleteIsWhatTheNextLoadFinds) {
+    for (const test::Disk disk : {test::Disk::Ext4, test::Disk::Fat, test::Disk::Fuse})
     for (const test::Failing how : {test::Failing::Once, test::Failing::FromThenOn}) {
+        SCOPED_TRACE(test::nameOf(disk));
         for (const bool oneEntry : {false, true}) {
             SCOPED_TRACE(std::string(how == test::Failing::Once ? "one call fails" : "every call from one on fails") +
                          (oneEntry ? ", the last entry" : ""));
@@ -359,7 +372,13 @@ TEST(ScheduleDelete, WhatIsSaidOfADeleteIsWhatTheNextLoadFinds) {
             WriteResult r;
             int failed = 0;
             const int runs = test::failAtEachFileStep(
-                how, EIO, [&] { t.emplace(oneEntry); }, [&] { r = t->deleteRow(1); },
+                how, EIO,
+                [&] {
+                    test::setDiskUnder({}, test::Disk::Ext4);
+                    t.emplace(oneEntry);
+                    test::setDiskUnder(t->folder.path(), disk);
+                },
+                [&] { r = t->deleteRow(1); },
                 [&](int k) {
                     SCOPED_TRACE(k);
                     failed += !r.ok;
@@ -369,6 +388,7 @@ TEST(ScheduleDelete, WhatIsSaidOfADeleteIsWhatTheNextLoadFinds) {
                     }
                     EXPECT_EQ(loadedFiles(*t), r.ok ? after : before) << r.error.toStdString();
                 });
+            test::setDiskUnder({}, test::Disk::Ext4);
             EXPECT_GT(runs, 10);
             EXPECT_GT(failed, 5);
         }

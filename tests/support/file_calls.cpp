@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -193,6 +194,37 @@ bool onDisk(Disk disk, int dir, const char* name) { return otherDisk.load() && o
 // Whether links made at the name are refused.
 bool noLinks(int dir, const char* name) { return onDisk(Disk::Fat, dir, name) || onDisk(Disk::NoLinks, dir, name); }
 
+// The step of the clock of the disk a path lies on, in seconds: FAT keeps even seconds, exFAT
+// through FUSE whole ones; 0 where times are kept finer.
+time_t stepAt(const QString& path) {
+    if (onDisk(Disk::Fat, path)) return 2;
+    return onDisk(Disk::Fuse, path) ? 1 : 0;
+}
+
+timespec onStep(timespec t, time_t step) { return {t.tv_sec - ((t.tv_sec % step) + step) % step, 0}; }
+
+// The times of the file or folder open as `fd`, as its disk keeps them: cut to its clock's step.
+void keepStep(int fd) {
+    if (!otherDisk.load() || fd < 0) return;
+    const time_t step = stepAt(pathOf(fd));
+    struct stat st {};
+    if (step == 0 || ::fstat(fd, &st) != 0) return;
+    const timespec kept = onStep(st.st_mtim, step);
+    if (kept.tv_sec == st.st_mtim.tv_sec && kept.tv_nsec == st.st_mtim.tv_nsec) return;
+    const timespec times[2] = {{0, UTIME_OMIT}, kept};
+    __real_futimens(fd, times);
+}
+
+// The same for the name `path` of the folder open as `dir` (a link itself with AT_SYMLINK_NOFOLLOW).
+void keepStepAt(int dir, const char* path, int flags) {
+    if (!otherDisk.load() || !path) return;
+    const time_t step = stepAt(pathAt(dir, path));
+    struct stat st {};
+    if (step == 0 || ::fstatat(dir, path, &st, flags & AT_SYMLINK_NOFOLLOW) != 0) return;
+    const timespec times[2] = {{0, UTIME_OMIT}, onStep(st.st_mtim, step)};
+    __real_utimensat(dir, path, times, flags & AT_SYMLINK_NOFOLLOW);
+}
+
 int refuse(int error) {
     errno = error;
     return -1;
@@ -220,16 +252,23 @@ int opened(int fd, int dir, const char* name, int flags, bool existed, off_t siz
     return fd;
 }
 
+// A file made on a disk whose clock has a step gets a time on it.
+int stepped(int fd, int flags) {
+    if (flags & O_CREAT) keepStep(fd);
+    return fd;
+}
+
 template <typename Open>
 int openWith(int dir, const char* name, int flags, Open open) {
     const Telling telling;
-    if (!telling.on || !(flags & O_CREAT)) return open();
+    if (!telling.on || !(flags & O_CREAT)) return stepped(open(), flags);
     struct stat st {};
     const bool existed = ::fstatat(dir, name, &st, 0) == 0;
-    return opened(open(), dir, name, flags, existed, st.st_size);
+    return opened(stepped(open(), flags), dir, name, flags, existed, st.st_size);
 }
 
 int made(int fd) {
+    keepStep(fd);
     const Telling telling;
     if (telling.on && fd >= 0) tell(FileCall::Create, pathOf(fd));
     return fd;
@@ -302,10 +341,21 @@ int removed(int dir, const char* path, FileCall call, const std::function<int()>
 }
 
 int madeFolder(int dir, const char* path, const std::function<int()>& make) {
-    const Telling telling;
-    if (!telling.on) return make();
     const int result = make();
-    if (result == 0) tell(FileCall::MakeFolder, pathAt(dir, path));
+    if (result == 0) keepStepAt(dir, path, 0);
+    const Telling telling;
+    if (telling.on && result == 0) tell(FileCall::MakeFolder, pathAt(dir, path));
+    return result;
+}
+
+int timed(int dir, const char* path, int flags, int result) {
+    if (result != 0) return result;
+    if (path)
+        keepStepAt(dir, path, flags);
+    else
+        keepStep(dir);
+    const Telling telling;
+    if (telling.on) tell(FileCall::Times, path ? pathAt(dir, path) : pathOf(dir));
     return result;
 }
 
@@ -370,12 +420,20 @@ void addTwinFaults(const QStringList& faults) {
 }
 
 void setDiskUnder(const QString& folder, Disk disk) {
-    DiskRoot& root = diskRoot();
-    const std::lock_guard hold(root.lock);
-    root.disk = disk;
-    root.given = disk == Disk::Ext4 ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
-    root.real = disk == Disk::Ext4 ? QString() : QFileInfo(root.given).canonicalFilePath();
-    otherDisk = disk != Disk::Ext4;
+    {
+        DiskRoot& root = diskRoot();
+        const std::lock_guard hold(root.lock);
+        root.disk = disk;
+        root.given = disk == Disk::Ext4 ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+        root.real = disk == Disk::Ext4 ? QString() : QFileInfo(root.given).canonicalFilePath();
+        otherDisk = disk != Disk::Ext4;
+    }
+    // What lies there already shows the times the disk keeps.
+    if (disk == Disk::Ext4) return;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) keepStepAt(AT_FDCWD, QFile::encodeName(it.next()).constData(), AT_SYMLINK_NOFOLLOW);
+    keepStepAt(AT_FDCWD, QFile::encodeName(folder).constData(), 0);
 }
 
 }  // namespace kv::test
@@ -419,9 +477,14 @@ int __wrap_mkostemps(char* pattern, int suffix, int flags) { return made(__real_
 ssize_t __wrap_write(int fd, const void* bytes, size_t size) {
     const Telling telling;
     struct stat st {};
-    if (!telling.on || !regular(fd, st)) return __real_write(fd, bytes, size);
+    if (!telling.on || !regular(fd, st)) {
+        const ssize_t n = __real_write(fd, bytes, size);
+        if (n > 0) keepStep(fd);
+        return n;
+    }
     const off_t at = (::fcntl(fd, F_GETFL) & O_APPEND) ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
     const ssize_t n = __real_write(fd, bytes, size);
+    if (n > 0) keepStep(fd);
     if (n > 0) tellWrite(fd, at, st.st_size, QByteArrayView(static_cast<const char*>(bytes), n));
     return n;
 }
@@ -429,8 +492,13 @@ ssize_t __wrap_write(int fd, const void* bytes, size_t size) {
 ssize_t __wrap_pwrite(int fd, const void* bytes, size_t size, off_t at) {
     const Telling telling;
     struct stat st {};
-    if (!telling.on || !regular(fd, st)) return __real_pwrite(fd, bytes, size, at);
+    if (!telling.on || !regular(fd, st)) {
+        const ssize_t n = __real_pwrite(fd, bytes, size, at);
+        if (n > 0) keepStep(fd);
+        return n;
+    }
     const ssize_t n = __real_pwrite(fd, bytes, size, at);
+    if (n > 0) keepStep(fd);
     if (n > 0) tellWrite(fd, at, st.st_size, QByteArrayView(static_cast<const char*>(bytes), n));
     return n;
 }
@@ -439,10 +507,15 @@ ssize_t __wrap_pwrite(int fd, const void* bytes, size_t size, off_t at) {
 ssize_t __wrap_copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t size, unsigned flags) {
     const Telling telling;
     struct stat st {};
-    if (!telling.on || !regular(out, st)) return __real_copy_file_range(in, inAt, out, outAt, size, flags);
+    if (!telling.on || !regular(out, st)) {
+        const ssize_t n = __real_copy_file_range(in, inAt, out, outAt, size, flags);
+        if (n > 0) keepStep(out);
+        return n;
+    }
     const off_t from = inAt ? *inAt : ::lseek(in, 0, SEEK_CUR);
     const off_t at = outAt ? *outAt : ::lseek(out, 0, SEEK_CUR);
     const ssize_t n = __real_copy_file_range(in, inAt, out, outAt, size, flags);
+    if (n > 0) keepStep(out);
     if (n > 0) {
         QByteArray copied(n, Qt::Uninitialized);
         copied.truncate(std::max<ssize_t>(0, ::pread(in, copied.data(), static_cast<size_t>(n), from)));
@@ -507,6 +580,13 @@ char* __wrap_mkdtemp(char* pattern) {
     const Telling telling;
     if (telling.on && made) tell(FileCall::MakeFolder, pathAt(AT_FDCWD, made));
     return made;
+}
+
+int __wrap_futimens(int fd, const struct timespec times[2]) {
+    return timed(fd, nullptr, 0, __real_futimens(fd, times));
+}
+int __wrap_utimensat(int dir, const char* path, const struct timespec times[2], int flags) {
+    return timed(dir, path, flags, __real_utimensat(dir, path, times, flags));
 }
 
 int __wrap_statfs(const char* path, struct statfs* out) {

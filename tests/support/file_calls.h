@@ -22,19 +22,21 @@ enum class Disk {
     Fat,   // FAT and exFAT: a rename is two writes (the new entry, the old one's removal; over a
            // name, that name's removal first) that a cut may split any way, one file then standing
            // under both names or neither; no exchange of two names (EINVAL), no hard or symbolic
-           // links (EPERM)
+           // links (EPERM); times kept in even seconds
     NoLinks,  // as ext4, but with no hard or symbolic links (EPERM), as a network share may be
     Fuse,  // a FUSE file system: syncfs never reaches its server, so it flushes nothing; statfs
            // says FUSE (f_type 0x65735546); a rename with flags (no replace, exchange) is refused
-           // (EINVAL), as by a server without them (exfat-fuse, ntfs-3g)
+           // (EINVAL), as by a server without them (exfat-fuse, ntfs-3g); times kept in whole
+           // seconds (exfat-fuse)
 };
 
 // The disk's name, for a test's trace.
 const char* nameOf(Disk disk);
 
 // Makes the folder and all below it behave as the kind of disk says (the refusals of a FAT
-// disk, the file system type a FUSE one reports), until set back to Ext4 (the disk the tests run
-// on). One folder at a time.
+// disk, the file system type a FUSE one reports, the step of its clock: the time a file gets as
+// it is made, written or given a time, and a folder as it is made, is cut to it), until set back
+// to Ext4 (the disk the tests run on). One folder at a time.
 void setDiskUnder(const QString& folder, Disk disk);
 
 // Names a cut left on one file or folder (a rename on FAT split between its writes), laid out as

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -32,6 +33,7 @@ struct Call {
     FileCall call;
     QString path, to;
     QByteArray bytes;
+    timespec time{};  // the time it gave what it made, wrote or timed, as the disk keeps it
 };
 
 const char* callName(FileCall call) {
@@ -48,6 +50,7 @@ const char* callName(FileCall call) {
         case FileCall::SyncFolder: return "sync folder";
         case FileCall::SyncFs: return "sync file system";
         case FileCall::Symlink: return "symbolic link";
+        case FileCall::Times: return "times";
     }
     return "?";
 }
@@ -64,9 +67,10 @@ struct Node {
     QByteArray data;     // what the file holds now (a link: where it leads)
     QByteArray durable;  // what the disk holds of it: as last synced
     std::map<QString, int> entries, durableEntries;  // a folder's names
-    // Its time of last change, which every name of it shows (a twin's both names alike): as read,
-    // or a moment of the run, so that two nodes written apart never read as one.
-    timespec modified{};
+    // Its time of last change, as the disk's clock keeps it (the calls are not spaced: two nodes
+    // written within one step of it read alike); and as the disk holds it, once a sync of the file
+    // flushed it. The names of a twin are laid out with one time, each its own after that.
+    timespec modified{}, durableModified{};
 };
 
 // A name of a folder set (node) or taken away (-1) by a call, not yet made durable. A cut keeps
@@ -90,17 +94,14 @@ class Model {
 public:
     // `twins` are names under the root that are one node already (a cut an outer model laid out).
     Model(const QString& root, Disk disk, const std::vector<QStringList>& twins) : disk_(disk) {
-        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}, {}});
-        // The run's moments come after anything laid out before it.
-        ::clock_gettime(CLOCK_REALTIME, &start_);
-        start_.tv_sec += 1;
+        nodes_.push_back(Node{Node::Folder, {}, {}, {}, {}, {}, {}});
         for (const QStringList& group : twins)
             for (const QString& path : group) twinOf_[path] = &group - twins.data();
         read(root, 0);
     }
 
     void apply(int index, const Call& c) {
-        const timespec now = momentOf(index);
+        const timespec now = c.time;
         const auto change = [&](const std::optional<std::pair<int, QString>>& at, int node, int part = 0) {
             if (!at) return;
             nodes_[at->first].modified = now;
@@ -112,7 +113,7 @@ public:
             pending_.push_back({index, part, at->first, at->second, node});
         };
         const auto add = [&](Node::Kind kind) {
-            nodes_.push_back(Node{kind, {}, {}, {}, {}, now});
+            nodes_.push_back(Node{kind, {}, {}, {}, {}, now, now});
             change(parentOf(c.path), int(nodes_.size()) - 1);
         };
         const int node = at(c.path);
@@ -129,8 +130,14 @@ public:
                     nodes_[node].modified = now;
                 }
                 break;
+            case FileCall::Times:
+                if (node >= 0) nodes_[node].modified = now;
+                break;
             case FileCall::SyncFile:
-                if (node >= 0) nodes_[node].durable = nodes_[node].data;
+                if (node >= 0) {
+                    nodes_[node].durable = nodes_[node].data;
+                    nodes_[node].durableModified = nodes_[node].modified;
+                }
                 break;
             case FileCall::Rename:
                 if (node < 0 || c.path == c.to) break;
@@ -167,6 +174,7 @@ public:
                 if (disk_ == Disk::Fuse) break;  // it never reaches the server
                 for (Node& n : nodes_) {
                     n.durable = n.data;
+                    n.durableModified = n.modified;
                     n.durableEntries = n.entries;
                 }
                 pending_.clear();
@@ -221,6 +229,17 @@ private:
                     continue;
                 }
             }
+            // A hard link of a file read already: the same node too.
+            struct stat st {};
+            const bool seenStatus = ::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st) == 0;
+            const std::pair<dev_t, ino_t> identity{st.st_dev, st.st_ino};
+            if (seenStatus && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+                if (const auto seen = linkNode_.find(identity); seen != linkNode_.end()) {
+                    nodes_[into].entries[f.fileName()] = seen->second;
+                    nodes_[into].durableEntries[f.fileName()] = seen->second;
+                    continue;
+                }
+            }
             Node n;
             if (f.isSymLink()) {
                 n.kind = Node::Link;
@@ -231,10 +250,10 @@ private:
                 n.data = readFile(f.filePath());
             }
             n.durable = n.data;
-            struct stat st {};
-            if (::lstat(QFile::encodeName(f.absoluteFilePath()).constData(), &st) == 0) n.modified = st.st_mtim;
+            if (seenStatus) n.modified = n.durableModified = st.st_mtim;
             nodes_.push_back(n);
             const int id = int(nodes_.size()) - 1;
+            if (seenStatus && S_ISREG(st.st_mode) && st.st_nlink > 1) linkNode_[identity] = id;
             nodes_[into].entries[f.fileName()] = id;
             nodes_[into].durableEntries[f.fileName()] = id;
             if (twin != twinOf_.end()) twinNode_[twin->second] = id;
@@ -274,21 +293,10 @@ private:
         }
     }
 
-    timespec momentOf(int index) const {
-        timespec t = start_;
-        t.tv_sec += index / 1000;
-        t.tv_nsec += long(index % 1000) * 1000000L;
-        if (t.tv_nsec >= 1000000000L) {
-            t.tv_sec += 1;
-            t.tv_nsec -= 1000000000L;
-        }
-        return t;
-    }
-
     Disk disk_;
-    timespec start_{};
     std::map<QString, std::ptrdiff_t> twinOf_;  // a path's twin group, from an outer model
     std::map<std::ptrdiff_t, int> twinNode_;
+    std::map<std::pair<dev_t, ino_t>, int> linkNode_;  // a file with hard links, read once
     std::vector<Node> nodes_;
     std::vector<NameChange> pending_;
 };
@@ -328,6 +336,20 @@ QByteArray keyOf(const Layout& layout) {
     return key;
 }
 
+// Every file and folder below the root an hour older.
+void ageAll(const QString& root) {
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray path = QFile::encodeName(it.next());
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0) continue;
+        const timespec older{st.st_mtim.tv_sec - 3600, st.st_mtim.tv_nsec};
+        const struct timespec times[2] = {older, older};
+        ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+    }
+}
+
 // While a change runs: its calls, and the count of them at each point it marked.
 std::vector<Call>* recording = nullptr;
 std::vector<int> marked;
@@ -346,10 +368,12 @@ std::vector<QStringList> layOutTwin(const QString& standing, const QString& seco
         } else {
             EXPECT_TRUE(writeFile(to, readFile(from))) << to.toStdString();
         }
+        // Both given the one time, as the disk keeps it.
         struct stat st {};
         if (::lstat(QFile::encodeName(from).constData(), &st) == 0) {
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, AT_SYMLINK_NOFOLLOW);
+            for (const QString& name : {from, to})
+                ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, AT_SYMLINK_NOFOLLOW);
         }
         groups.push_back({QFileInfo(from).canonicalFilePath(), QFileInfo(to).canonicalFilePath()});
     };
@@ -395,12 +419,26 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
             if (const QString r = relative(path); !r.isNull() && !r.isEmpty()) inside << given + QLatin1Char('/') + r;
         if (inside.size() > 1) twinsHere.push_back(inside);
     }
+    // What lies there before the run is an hour old, as a user's files are; the run's own calls
+    // are not spaced, so what it makes within one step of the disk's clock reads alike.
+    if (disk == Disk::Fat || disk == Disk::Fuse) ageAll(given);
     Model model(given, disk, twinsHere);
     std::vector<Call> calls;
+    // The time a call gave what it made, wrote or timed, as the recorder cut it to the disk's
+    // step; a folder whose names changed, the clock's.
+    const auto timeOf = [&](FileCall call, const QString& path) {
+        struct stat st {};
+        const bool own = call == FileCall::Create || call == FileCall::Write || call == FileCall::Times ||
+                         call == FileCall::MakeFolder || call == FileCall::Symlink;
+        if (own && ::lstat(QFile::encodeName(path).constData(), &st) == 0) return st.st_mtim;
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return now;
+    };
     watchFileCalls([&](FileCall call, const QString& path, const QString& to, QByteArrayView bytes) {
         const QString from = relative(path), other = relative(to);
         if (call == FileCall::SyncFs) {
-            if (!from.isNull() || sameFileSystem(path)) calls.push_back({call, QString(), QString(), {}});
+            if (!from.isNull() || sameFileSystem(path)) calls.push_back({call, QString(), QString(), {}, {}});
             return;
         }
         const bool twoPaths = call == FileCall::Rename || call == FileCall::Exchange || call == FileCall::Link;
@@ -410,7 +448,7 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                           << to.toStdString();
             return;
         }
-        calls.push_back({call, from, twoPaths ? other : QString(), bytes.toByteArray()});
+        calls.push_back({call, from, twoPaths ? other : QString(), bytes.toByteArray(), timeOf(call, path)});
     });
     marked.clear();
     io::forgetDamaged();
@@ -459,7 +497,10 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
             const std::map<QString, int> found = model.reachable(model.namesWith(kept));
             bool unsynced = false;
             for (const auto& [path, id] : found)
-                unsynced = unsynced || (model.node(id).kind == Node::File && model.node(id).data != model.node(id).durable);
+                unsynced = unsynced || (model.node(id).kind == Node::File &&
+                                        (model.node(id).data != model.node(id).durable ||
+                                         model.node(id).modified.tv_sec != model.node(id).durableModified.tv_sec ||
+                                         model.node(id).modified.tv_nsec != model.node(id).durableModified.tv_nsec));
             const char* dataTexts[] = {"data as written", "unsynced data as last synced", "unsynced data lost",
                                        "unsynced data cut short"};
             for (int d = 0; d < (unsynced ? 4 : 1); ++d) {
@@ -492,17 +533,26 @@ int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                         twinNames.push_back(paths);
                         twinKey += QFile::encodeName(paths.join(QLatin1Char('|'))) + '\n';
                     }
+                std::map<QString, timespec> times;
+                QByteArray timeKey;  // where the judge of second names reads them: a file's time tells
+                for (const auto& [path, id] : found) {
+                    // A file's time goes with its data: as written, or as a sync of it flushed it.
+                    const Node& node = model.node(id);
+                    const timespec time = node.kind == Node::File && d != 0 ? node.durableModified : node.modified;
+                    if (time.tv_sec != 0) times[path] = time;
+                    if (node.kind == Node::File && (disk == Disk::Fat || disk == Disk::Fuse))
+                        timeKey +=
+                            QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(time.tv_nsec) + ' ';
+                }
                 // A state the ended change leaves is checked as such, even when a cut before left it
                 // too, and so is one past a marked point.
                 const int passed = int(std::count_if(marks.begin(), marks.end(), [k](int m) { return m <= k; }));
                 if (!seen.insert((k == n ? "ended\n" : "cut\n") + QByteArray::number(passed) + '\n' + keyOf(layout) +
-                                 '\n' + twinKey)
+                                 '\n' + twinKey + timeKey)
                          .second)
                     continue;
-                std::map<QString, timespec> times;
                 std::map<QString, QString> links, firstName;
                 for (const auto& [path, id] : found) {
-                    if (model.node(id).modified.tv_sec != 0) times[path] = model.node(id).modified;
                     // Where links exist, a file's second name is one: the disk has no other.
                     if (disk != Disk::Fat && model.node(id).kind == Node::File &&
                         !firstName.try_emplace(QString::number(id), path).second)

@@ -32,16 +32,21 @@ struct CutState {
 // writes not yet synced (past six of them: none, all, each alone and all but each); on FAT a rename
 // is two such writes, the new name and the old one's removal, and three over a name, whose removal
 // comes first. A cut that keeps the new name but not the old one's removal leaves one file or
-// folder under both names (a twin): it is laid out as a copy under each name with the same times,
-// and the check fails where it removes one of them, or renames something over it, while the other
-// stands (setTwins, file_calls.h). A file whose data was not synced is tried as written, with its
-// bytes as last synced (none for a new file), empty and cut short.
+// folder under both names (a twin): it is laid out as a copy under each name with the node's one
+// time, each name then keeping its own times, which a write through it changes, and the check
+// fails where it removes one of them, or renames something over it, while the other stands
+// (setTwins, file_calls.h). A file whose data was not synced is tried as written, with its bytes
+// as last synced (none for a new file), empty and cut short; its time goes with its data.
+// Times are the disk's, cut to its clock's step (setDiskUnder): on FAT and FUSE what lies at
+// `root` before the run is made an hour old, as a user's files are, and the run's calls are not
+// spaced, so what it makes within one step reads alike, as on the disk.
 // Returns how many distinct states were checked.
 int cutAtEachFileCall(const QString& root, const std::function<void()>& change,
                       const std::function<void(const CutState& state)>& check, Disk disk = Disk::Ext4);
 
 // Lays out `second` as a second name of the file or folder `standing`, as the model does for one a
-// cut on FAT left under two names: a copy with the same times, each file and folder of it. Returns
+// cut on FAT left under two names: a copy with the same times (both given them again, as the disk
+// keeps them), each file and folder of it. Returns
 // the groups of names of one node (the folder's, and each of its entries'), canonical, for setTwins.
 std::vector<QStringList> layOutTwin(const QString& standing, const QString& second);
 

@@ -1,10 +1,10 @@
 #pragma once
 // The one list of the libc calls every test program is linked with wrapped (the linker's --wrap):
-// those that change the disk, and the two that say which file system a path lies on. CMake reads
-// the names from here for its --wrap options (tests/CMakeLists.txt), and the recorder
-// (file_calls.cpp) declares its __real_ and __wrap_ functions from here alone, so a __wrap_
-// defined for a call missing here fails the build (-Wmissing-declarations) instead of escaping
-// the recorder unseen, and so does a call the --wrap options lost (its __real_ is never
+// those that change the disk (its names, bytes and times), and the two that say which file system
+// a path lies on. CMake reads the names from here for its --wrap options (tests/CMakeLists.txt),
+// and the recorder (file_calls.cpp) declares its __real_ and __wrap_ functions from here alone, so
+// a __wrap_ defined for a call missing here fails the build (-Wmissing-declarations) instead of
+// escaping the recorder unseen, and so does a call the --wrap options lost (its __real_ is never
 // resolved). One entry a line: return type, name, parameters.
 #include <fcntl.h>
 #include <stdio.h>
@@ -42,6 +42,8 @@
     CALL(int, mkdirat, (int dir, const char* path, mode_t mode))                                   \
     CALL(char*, mkdtemp, (char* pattern))                                                          \
     CALL(int, rmdir, (const char* path))                                                           \
+    CALL(int, futimens, (int fd, const struct timespec times[2]))                                  \
+    CALL(int, utimensat, (int dir, const char* path, const struct timespec times[2], int flags))   \
     CALL(int, statfs, (const char* path, struct statfs* out))                                      \
     CALL(int, fstatfs, (int fd, struct statfs* out))
 // clang-format on

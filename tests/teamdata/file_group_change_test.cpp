@@ -43,6 +43,18 @@ private:
 using Files = std::map<QString, QByteArray>;
 
 // Every file of the folder, hidden ones and links (as "-> target") too.
+// The modification time of each file of the folder, and the file it is (a hard link shares it).
+using Times = std::map<QString, std::pair<timespec, ino_t>>;
+Times timesOf(const QString& folder) {
+    Times times;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(f.filePath()).constData(), &st) == 0)
+            times[f.fileName()] = {st.st_mtim, st.st_ino};
+    }
+    return times;
+}
+
 Files allFiles(const QString& folder) {
     Files files;
     const QDir dir(folder);
@@ -413,6 +425,7 @@ void cutEachChange(test::Disk disk) {
             return true;
         };
         std::vector<Files> interrupted;  // the states a cut leaves that hold a record
+        std::vector<Times> timesThen;  // and their files' times and links: a copy tells by them
         struct Run {
             const char* what;
             std::optional<FileStep> failing;  // a step that fails, on the path `on`: the change is undone
@@ -434,7 +447,11 @@ void cutEachChange(test::Disk disk) {
                 },
                 [&](const test::CutState& cut) {
                     SCOPED_TRACE(cut.what.toStdString());
-                    if (hasUnfinishedChange(team)) interrupted.push_back(allFiles(team));
+                    // (One with a file under two names is held, never recovered: the next cut leaves it so.)
+                    if (hasUnfinishedChange(team) && !cut.twins) {
+                        interrupted.push_back(allFiles(team));
+                        timesThen.push_back(timesOf(team));
+                    }
                     if (!expectRecovered(team, cut.twins)) return;
                     if (cut.ended()) {
                         EXPECT_EQ(dataFiles(team), run.failing ? kOld : shape.next);
@@ -453,15 +470,32 @@ void cutEachChange(test::Disk disk) {
                         if (l.name == "new.dax" && interrupted[i].contains(l.temp)) {
                             interrupted.push_back(interrupted[i]);
                             interrupted.back().erase(l.temp);
+                            timesThen.push_back(timesThen[i]);
                         }
         EXPECT_GT(interrupted.size(), 10u);
-        const auto place = [&](const Files& files) {
+        const auto placeAt = [&](const Files& files, const Times& times) {
             QDir(team).removeRecursively();
             QDir().mkpath(team);
-            for (const auto& [name, bytes] : files) test::writeFile(team + "/" + name, bytes);
+            std::map<ino_t, QString> first;
+            for (const auto& [name, bytes] : files) {
+                const auto time = times.find(name);
+                const QByteArray at = QFile::encodeName(team + "/" + name);
+                if (time != times.end() && first.contains(time->second.second)) {
+                    const QString linked = team + "/" + first[time->second.second];
+                    EXPECT_EQ(::link(QFile::encodeName(linked).constData(), at.constData()), 0);
+                    continue;
+                }
+                test::writeFile(team + "/" + name, bytes);
+                if (time == times.end()) continue;
+                first[time->second.second] = name;
+                const struct timespec both[2] = {time->second.first, time->second.first};
+                ::utimensat(AT_FDCWD, at.constData(), both, AT_SYMLINK_NOFOLLOW);
+            }
         };
         int states = 0, undone = 0;
-        for (const Files& start : interrupted) {
+        for (std::size_t i = 0; i < interrupted.size(); ++i) {
+            const Files& start = interrupted[i];
+            const auto place = [&](const Files& files) { placeAt(files, timesThen[i]); };
             place(start);
             const ChangeRecovery uncut = finishInterruptedChange(team);
             ASSERT_TRUE(uncut) << uncut.why.toStdString();

@@ -442,7 +442,8 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
     const Case cases[] = {
         {"stats.dax.korvane~Ab12Cd.old", "stats.dax", true},   // the save's set-aside, cut
         {"stats.dax.korvane~Ab12Cd.tmp", "stats.dax", true},   // the save's rename in, cut
-        {".korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the load's put-in-place, cut
+        {".stats.dax.korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the load's put-in-place, cut
+        {".korvane.placing.korvane~Ab12Cd.tmp", "stats.dax", true},  // the same by an earlier version
         {"stats.dax.korvane~Ab12Cd.tmp", "stats.dax", false},  // a killed save of the same bytes
     };
     for (const Case& c : cases) {
@@ -492,12 +493,23 @@ TEST(LoadTeamData, OnFatALeftoverThatMayBeASecondNameIsKeptSaidAndStopsWritesUnt
     }
 }
 
-// A kill or a failure at any step of a save on FAT, of the same bytes too, never makes the next
-// load say the disk may be damaged: only a cut inside a rename leaves a second name.
+// A kill or a failure at any step of a save on FAT or FUSE, of the same bytes as a save just
+// before it (within one step of the disk's clock), never makes the next load say the disk may be
+// damaged: only a cut inside a rename leaves a second name.
 TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamaged) {
+    for (const test::Disk disk : {test::Disk::Fat, test::Disk::Fuse}) {
+    SCOPED_TRACE(test::nameOf(disk));
     FatTeam team;
+    test::setDiskUnder(team.t.path(), disk);
     const QByteArray stats = team.t.read("stats.dax");
-    const auto prepare = [&] { team.t.write("stats.dax", stats); };
+    // Each run on its own: what an earlier one left, copies of the same bytes within one step of
+    // the disk's clock, would tie for the newest. The first save of the two.
+    const auto prepare = [&] {
+        for (const QString& name : QDir(team.t.path()).entryList(QDir::Files | QDir::Hidden))
+            if (isWriteLeftoverName(name)) QFile::remove(team.t.file(name));
+        team.t.write("stats.dax", {});
+        ASSERT_TRUE(writeRecordFile(team.t.file("stats.dax"), stats));
+    };
     const auto save = [&] { (void)writeRecordFile(team.t.file("stats.dax"), stats); };
     const auto check = [&] {
         const TeamLoadResult loaded = team.load();
@@ -517,6 +529,7 @@ TEST(LoadTeamData, OnFatASaveKilledOrFailingAtAnyStepNeverSaysTheDiskMayBeDamage
                                                check();
                                            }),
                   3);
+    }
 }
 
 // The same on a real exFAT disk through exfat-fuse, whose cache of each name keeps a listing of

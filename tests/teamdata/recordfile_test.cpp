@@ -380,7 +380,9 @@ namespace {
 
 // On a disk whose rename is separate writes, the load's cleanup puts the whole new file in place
 // when the cut left it under its temporary name alone: the check runs it first there. A file
-// every save replaces holds whole records of 100 bytes here, the length the cleanup is told.
+// every save replaces holds whole records of 100 bytes here, the length the cleanup is told. It
+// says the disk may be damaged only where the cut left a file under two names: never for a save
+// of the same bytes as the one just before it, within one step of the disk's clock.
 void cutEachSave(test::Disk disk) {
     TeamFolder t, source;
     const QByteArray next = pattern(10000, 'n');
@@ -396,10 +398,20 @@ void cutEachSave(test::Disk disk) {
         {"a file replaced", true, [&] { return writeFileAtomic(file, next); }},
         {"a new file", false, [&] { return writeFileAtomic(file, next); }},
         {"a copy over a file", true, [&] { return copyFileAtomic(source.file("stats.dax"), file); }},
+        {"a save, then one of the same bytes", true,
+         [&] {
+             const WriteResult first = writeRecordFile(file, next);
+             return first ? writeRecordFile(file, next) : first;
+         }},
     };
-    const auto now = [&]() -> std::optional<QByteArray> {
-        if (disk != test::Disk::Ext4)
-            removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+    const auto now = [&](bool twins) -> std::optional<QByteArray> {
+        if (disk != test::Disk::Ext4) {
+            const TeamLeftovers left =
+                removeTeamLeftovers(t.path(), [](const QString& name) { return name == "stats.dax" ? 100 : 0; });
+            if (left.secondName) {
+                EXPECT_TRUE(twins) << left.secondName->words().toStdString();
+            }
+        }
         if (!QFileInfo::exists(file)) return std::nullopt;
         return t.read("stats.dax");
     };
@@ -414,10 +426,11 @@ void cutEachSave(test::Disk disk) {
         const int states = test::cutAtEachFileCall(t.path(), [&] { ASSERT_TRUE(c.write()); },
                                                    [&](const test::CutState& cut) {
                                                        SCOPED_TRACE(cut.what.toStdString());
+                                                       const std::optional<QByteArray> left = now(cut.twins);
                                                        if (cut.ended())
-                                                           EXPECT_EQ(now(), next);
+                                                           EXPECT_EQ(left, next);
                                                        else
-                                                           EXPECT_TRUE(now() == old || now() == next);
+                                                           EXPECT_TRUE(left == old || left == next);
                                                    }, disk);
         EXPECT_GT(states, 5);
     }

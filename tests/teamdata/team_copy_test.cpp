@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1179,7 +1180,9 @@ std::map<std::string, std::string> nextStart(const Folders& f, const CutCopy& c,
                                              std::map<std::string, std::string>* putBack = nullptr,
                                              bool twins = false) {
     const QString place = f.path(c.place), away = place + " moved";
-    if (putBack && QFileInfo::exists(place)) {
+    // (Not where a cut left a folder under two names: the judge weighs a hidden folder only against
+    // the names a cut rename of it could have left, and a folder the user renamed is none of them.)
+    if (putBack && !twins && QFileInfo::exists(place)) {
         EXPECT_EQ(::rename(QFile::encodeName(place).constData(), QFile::encodeName(away).constData()), 0);
     }
     std::optional<io::SecondName> second;
@@ -1322,6 +1325,67 @@ TEST(TeamCopyPowerCut, WithoutLinksEveryCopyCutAtAnyCallLeavesTheOldFolderOrTheN
     cutEachCopy(test::Disk::NoLinks);
 }
 
+// A backup over an identical one made within the same step of the disk's clock (FAT's two
+// seconds, FUSE's one): cut at any call of the two, killed at any step of the second or failing
+// at any, it never makes the next cleanup say the disk may be damaged, unless a cut left a folder
+// under two names; the backup stands whole.
+TEST(TeamCopyPowerCut, OnFatAndFuseABackupOverAnIdenticalOneNeverSaysTheDiskMayBeDamaged) {
+    for (const test::Disk disk : {test::Disk::Fat, test::Disk::Fuse}) {
+        SCOPED_TRACE(test::nameOf(disk));
+        Folders f;
+        f.write("program/Tigers/admin.dax", "admin");
+        f.write("program/Tigers/stats.dax", "stats");
+        f.write("stick/Tigers/letter.txt", "the user's letter");
+        const auto backup = [&] { return backupTeamFiles(f.path("program/Tigers"), f.path("stick/Tigers")); };
+        const std::map<std::string, std::string> before{{"letter.txt", "the user's letter"}},
+            whole{{"admin.dax", "admin"}, {"letter.txt", "the user's letter"}, {"stats.dax", "stats"}};
+        // `first`: the first backup may not be in place yet.
+        const auto nextStart = [&](bool twins, bool first) {
+            std::optional<io::SecondName> second;
+            removeNewFolderLeftovers(f.path("stick"), &second);
+            if (second) {
+                EXPECT_TRUE(twins) << second->words().toStdString();
+                return;
+            }
+            EXPECT_EQ(test::entriesOf(f.path("stick")), "Tigers");
+            const auto found = snapshot(f.path("stick/Tigers"));
+            EXPECT_TRUE(found == whole || (first && found == before));
+        };
+        const int states = test::cutAtEachFileCall(
+            f.root.path(),
+            [&] {
+                ASSERT_EQ(backup(), TeamCopy::Done);
+                test::markPoint();
+                ASSERT_EQ(backup(), TeamCopy::Done);
+            },
+            [&](const test::CutState& cut) {
+                SCOPED_TRACE(cut.what.toStdString());
+                nextStart(cut.twins, cut.marks == 0);
+            },
+            disk);
+        EXPECT_GT(states, 20);
+        test::setDiskUnder(f.path("stick"), disk);
+        const auto prepare = [&] {
+            EXPECT_EQ(backup(), TeamCopy::Done);
+            io::forgetDamaged();
+        };
+        EXPECT_GT(test::stopAtEachFileStep(prepare, [&] { (void)backup(); }, [&](int k, bool) {
+                      SCOPED_TRACE(k);
+                      nextStart(false, false);
+                  }),
+                  5);
+        for (const test::Failing how : {test::Failing::Once, test::Failing::FromThenOn})
+            EXPECT_GT(test::failAtEachFileStep(how, EIO, prepare, [&] { (void)backup(); },
+                                               [&](int k) {
+                                                   SCOPED_TRACE(k);
+                                                   nextStart(false, false);
+                                               }),
+                      5);
+        test::setDiskUnder({}, test::Disk::Ext4);
+        io::forgetDamaged();
+    }
+}
+
 namespace {
 
 // The calls told to the watch while it lives, in order.
@@ -1419,9 +1483,11 @@ TEST(TeamCopyOnFuse, EveryFileAndFolderIsSyncedByItselfBeforeTheCopyIsPutInPlace
 // writes, and a cut can leave both names of one folder or neither), and what the next cleanup
 // makes of it. A second name is laid out as the power-cut model does (a copy with the same times,
 // as exfat-fuse's cache of each name shows it), and the recorder fails any call that removes one
-// name of it while the other stands. A folder under two names is said, naming it, and nothing
-// more is written through either name, while the stick beside them stays writable; nothing else
-// is said.
+// name of it while the other stands. Every file has the one time (written within one step of the
+// disk's clock), so only what they hold tells them apart. A folder under two names is said, naming
+// it, and nothing more is written through either name, while the stick beside them stays writable;
+// a folder with the same names and sizes is no second name, nor is a copy of the user's beside a
+// folder's place: nothing else is said.
 TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThroughASecondName) {
     struct Case {
         const char* what;
@@ -1434,6 +1500,7 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
     const char* old = ".Tigers.korvane-old-Aa11Bb";
     const char* whole = ".Tigers.korvane-whole-Cc22Dd";
     const char* fresh = ".Tigers.korvane-new-Ee33Ff";
+    const char* marked = ".Tigers.korvane-whole-Ee33Ff";  // the new folder once marked whole
     const Case cases[] = {
         {"the set-aside lost both names of the earlier backup", {{whole, "new"}}, {}, "Tigers", "new"},
         {"cut between the set-aside and the rename in", {{whole, "new"}, {old, "old"}}, {}, "Tigers", "new"},
@@ -1452,16 +1519,15 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
          whole},
         {"the mark left the new folder two names",
          {{"Tigers", "old"}, {fresh, "new"}},
-         {{whole, fresh}},
-         ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Cc22Dd Tigers",
+         {{marked, fresh}},
+         ".Tigers.korvane-new-Ee33Ff .Tigers.korvane-whole-Ee33Ff Tigers",
          "old",
          fresh},
-        {"the user renamed the earlier backup, whose set-aside left it two names",
-         {{"Tigers old", "old"}, {whole, "new"}},
-         {{old, "Tigers old"}},
-         ".Tigers.korvane-old-Aa11Bb Tigers Tigers old",
-         "new",
-         old},
+        {"a copy the user made of the earlier backup, a folder no cut rename of ours leaves",
+         {{"Tigers copy", "old"}, {"Tigers", "new"}, {old, "old"}},
+         {},
+         "Tigers Tigers copy",
+         "new"},
         {"a set-aside folder goes once the stopped copy's new one beside it went",
          {{"Tigers", "new"}, {old, "old"}, {fresh, "another"}},
          {},
@@ -1472,7 +1538,12 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
         SCOPED_TRACE(c.what);
         Folders f;
         test::setDiskUnder(f.path("stick"), test::Disk::Fat);
-        for (const auto& [folder, admin] : c.folders) f.write(QString("stick/%1/admin.dax").arg(folder), admin);
+        for (const auto& [folder, admin] : c.folders) {
+            f.write(QString("stick/%1/admin.dax").arg(folder), admin);
+            const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(f.path(QString("stick/%1/admin.dax").arg(folder))).constData(),
+                        times, 0);
+        }
         std::vector<QStringList> twins;
         for (const auto& [name, folder] : c.twins)
             for (const QStringList& group : test::layOutTwin(f.path("stick/") + folder, f.path("stick/") + name))
@@ -1508,6 +1579,99 @@ TEST(NewFolderLeftovers, WhatACutOnFatLeavesIsPutInPlaceOrLeftButNeverEmptiedThr
         test::setDiskUnder({}, test::Disk::Ext4);
         io::forgetDamaged();
     }
+}
+
+// A folder twin keeps being held once something was written through one of its names, since each
+// name's entry keeps its own times and exfat-fuse's cache of each name shows only what was made
+// through it: a team folder a cut restore left under a second name, whose load made the missing
+// files there (the first start held it, the user kept it), is held again at every start and never
+// emptied. A folder whose likeness cannot be read is held the same.
+TEST(NewFolderLeftovers, AFolderTwinWrittenThroughOneNameIsStillHeld) {
+    const char* old = ".Tigers.korvane-old-Aa11Bb";
+    struct Case {
+        const char* what;
+        std::function<void(const Folders& f)> write;  // between the two starts
+    };
+    const auto touch = [](const QString& path) {
+        const struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    };
+    const Case cases[] = {
+        {"nothing", [](const Folders&) {}},
+        {"the missing files made through the team's name",
+         [](const Folders& f) {
+             f.write("program/Tigers/schedule.dax", "");
+             f.write("program/Tigers/teammem.dax", "");
+         }},
+        {"a file replaced through the team's name",
+         [](const Folders& f) {
+             f.write("program/Tigers/stats.dax.new", "other stats");
+             ASSERT_EQ(::rename(QFile::encodeName(f.path("program/Tigers/stats.dax.new")).constData(),
+                                QFile::encodeName(f.path("program/Tigers/stats.dax")).constData()),
+                       0);
+         }},
+        {"a file made through the second name",
+         [&](const Folders& f) { f.write(QString("program/%1/7.dax").arg(old), "7"); }},
+        {"both names' own times changed",
+         [&](const Folders& f) {
+             touch(f.path("program/Tigers"));
+             touch(f.path(QString("program/%1").arg(old)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        f.write("program/Tigers/admin.dax", "admin");
+        f.write("program/Tigers/stats.dax", "stats");
+        f.write("program/Tigers/fields.dax", "");
+        test::setDiskUnder(f.path("program"), test::Disk::Fat);
+        test::setTwins(test::layOutTwin(f.path("program/Tigers"), f.path(QString("program/%1").arg(old))));
+        for (int start = 0; start < 2; ++start) {
+            io::forgetDamaged();  // each start judges afresh
+            std::optional<io::SecondName> second;
+            EXPECT_EQ(removeNewFolderLeftovers(f.path("program"), &second), 0);
+            ASSERT_TRUE(second) << start;
+            EXPECT_EQ(second->leftover, old);
+            EXPECT_EQ(second->standing, "Tigers");
+            EXPECT_TRUE(io::damagedFor(f.path("program/Tigers")));
+            EXPECT_EQ(readFile(f.path("program/Tigers/admin.dax")), "admin");
+            if (start == 0) {
+                c.write(f);
+                (void)test::takeTwinFaults();  // the write's own: the gate's to refuse, not the judge's
+            }
+        }
+        EXPECT_EQ(test::takeTwinFaults(), QStringList{});
+        test::setTwins({});
+        test::setDiskUnder({}, test::Disk::Ext4);
+        io::forgetDamaged();
+    }
+    // Where what a folder or a file holds cannot be read, it may be a second name all the same.
+    Folders f;
+    f.write("stick/Tigers/admin.dax", "new");
+    f.write(QString("stick/%1/admin.dax").arg(old), "old");
+    f.write("stick/Tigers/stats.dax", "stats");
+    f.write("stick/Tigers/stats.dax.korvane~Ab12Cd.tmp", "other");
+    test::setDiskUnder(f.path("stick"), test::Disk::Fat);
+    for (const char* unread : {"stick/Tigers", "stick/Tigers/stats.dax"}) {
+        SCOPED_TRACE(unread);
+        setFileFault([&](FileStep step, const QString& path) {
+            return step == FileStep::Status && path == f.path(unread) ? EIO : 0;
+        });
+        std::optional<io::SecondName> second;
+        if (QString(unread).endsWith(".dax"))
+            removeWriteLeftovers(io::Folder(f.path("stick/Tigers")), {}, &second);
+        else
+            removeNewFolderLeftovers(f.path("stick"), &second);
+        setFileFault({});
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->standing, io::nameOf(f.path(unread)));
+        // A file's finding holds its folder; a folder's, the folder itself and its other name.
+        EXPECT_TRUE(io::damagedFor(QString(unread).endsWith(".dax") ? io::folderOf(f.path(unread)) : f.path(unread)));
+        io::forgetDamaged();
+    }
+    EXPECT_EQ(test::entriesOf(f.path("stick")), ".Tigers.korvane-old-Aa11Bb Tigers");
+    EXPECT_EQ(test::entriesOf(f.path("stick/Tigers")), "admin.dax stats.dax stats.dax.korvane~Ab12Cd.tmp");
+    test::setDiskUnder({}, test::Disk::Ext4);
 }
 
 // Where locks fail, no copy can tell another live copy's folders from a stopped one's: nothing
