@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 #include "support/team_folder.h"
 #include "teamdata/file_io.h"
@@ -74,4 +76,18 @@ TEST(WriteGate, AFindingHoldsTheFolderOrTheTwoNamesItReachesAndNothingBeside) {
         io::forgetDamaged(second);
         for (const auto& [folder, entry] : c.held) EXPECT_TRUE(io::Folder(f.path(folder)).gate(entry));
     }
+}
+
+// A folder made with those above it: what stands in the way, or a status that cannot be read,
+// fails it with the system's reason, never as a folder made.
+TEST(WriteGate, AFolderPathIsMadeOrItsFailureSaysWhy) {
+    test::Folders f;
+    EXPECT_TRUE(io::makePath(f.path("stick/Backups/2026")));
+    EXPECT_TRUE(QFileInfo(f.path("stick/Backups/2026")).isDir());
+    EXPECT_TRUE(io::makePath(f.path("stick/Backups/2026")));  // already there
+    f.write("stick/file", "x");
+    const WriteResult blocked = io::makePath(f.path("stick/file/Backups"));
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(blocked.code, ENOTDIR);
+    EXPECT_TRUE(blocked.error.contains("Not a directory")) << blocked.error.toStdString();
 }
