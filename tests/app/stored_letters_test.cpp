@@ -32,6 +32,12 @@
 namespace kv::test {
 namespace {
 
+// What the window's notice says now; empty while none shows.
+QString noticeShown(QWidget* window) {
+    const QLabel* notice = refusalNotice(window);
+    return notice && notice->isVisible() ? notice->text() : QString();
+}
+
 class StoredLettersJourney : public ::testing::Test, public Journey {
 protected:
     QString team() const { return programFolder() + QStringLiteral("Tigers/"); }
@@ -307,10 +313,7 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     const auto focused = [] { return QApplication::focusWidget(); };
-    const auto said = [main] {
-        const QLabel* notice = refusalNotice(main);
-        return notice && notice->isVisible() ? notice->text() : QString();
-    };
+    const auto said = [main] { return noticeShown(main); };
     const auto pasteHere = [&](const QString& text) {
         QApplication::clipboard()->setText(text);
         QTest::keySequence(focused(), QKeySequence::Paste);
@@ -487,10 +490,7 @@ TEST_F(StoredLettersJourney, APastedFigureEndsWhereItCannotGoOnInAScoreAndAStats
     QWidget* main = &ui().window();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    const auto said = [main] {
-        const QLabel* notice = refusalNotice(main);
-        return notice && notice->isVisible() ? notice->text() : QString();
-    };
+    const auto said = [main] { return noticeShown(main); };
     const QString pasted = QStringLiteral("7中\U0001F6008€9");
     const struct {
         const char* how;
@@ -560,10 +560,7 @@ TEST_F(StoredLettersJourney, AScreenReadersEditKeepsToWhatTheBoxStores) {
     QWidget* main = &ui().window();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    const auto said = [main] {
-        const QLabel* notice = refusalNotice(main);
-        return notice && notice->isVisible() ? notice->text() : QString();
-    };
+    const auto said = [main] { return noticeShown(main); };
     using Edit = std::function<void(QAccessibleInterface*)>;
     const auto setValue = [](QString t) -> Edit {
         return [t](QAccessibleInterface* i) { i->setText(QAccessible::Value, t); };
