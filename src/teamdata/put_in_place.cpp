@@ -123,6 +123,8 @@ void stampMade(int fd, int besideAt, const QByteArray& beside, const QByteArray&
     time_t at = stepOf(now.tv_sec) - kStep;
     while (std::find(taken.begin(), taken.end(), at) != taken.end()) at -= kStep;
     const timespec times[2] = {{0, UTIME_OMIT}, {at, 0}};
+    // A disk that refuses the time leaves the present one: at worst a copy read as a possible
+    // twin and held, never a twin missed, so the write goes on.
     (void)::futimens(fd, times);
 }
 
