@@ -558,6 +558,23 @@ TEST(RealExfat, ASecondNameOfATeamFileAndOfABackupFolderIsKeptSaidAndStopsWrites
     EXPECT_EQ(backupTeamFiles(team, root + "/stick/Tigers").why, second->words());
 }
 
+// A file of ours on the real disk carries a time from before the present two-second step, the
+// second of two saves of unchanged bytes too: killed before its move, it never reads as a second
+// name of the file it replaces. exfat-fuse must keep the time it is given.
+TEST(RealExfat, AFileOfOursCarriesATimeBeforeThePresentStep) {
+    const QString root = qEnvironmentVariable("KORVANE_EXFAT");
+    if (root.isEmpty()) GTEST_SKIP() << "needs an exFAT image mounted by scripts/exfat_twins.sh";
+    const QString folder = root + "/plain/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int save = 1; save <= 2; ++save) {
+        const time_t before = ::time(nullptr);
+        ASSERT_TRUE(writeFileAtomic(folder + "admin.dax", "unchanged"));
+        struct stat st {};
+        ASSERT_EQ(::stat(qPrintable(folder + "admin.dax"), &st), 0);
+        EXPECT_LT(st.st_mtime, before - before % 2) << "save " << save;
+    }
+}
+
 TEST(EffectiveInnings, AValueBelowOneReadsAsNine) {
     const std::pair<qint16, qint16> cases[] = {{-3, 9}, {0, 9}, {1, 1}, {5, 5}, {9, 9}, {12, 12}};
     for (const auto& [stored, read] : cases) {
