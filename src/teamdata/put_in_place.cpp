@@ -122,7 +122,11 @@ void stampMade(int fd, int besideAt, const QByteArray& beside, const QByteArray&
     ::clock_gettime(CLOCK_REALTIME, &now);
     time_t at = stepOf(now.tv_sec) - kStep;
     while (std::find(taken.begin(), taken.end(), at) != taken.end()) at -= kStep;
-    const timespec times[2] = {{0, UTIME_OMIT}, {at, 0}};
+    // Both times given: a FUSE server on libfuse 2 (exfat-fuse, fusefat) answers a time left out
+    // (UTIME_OMIT) with success and keeps the old ones.
+    struct stat own {};
+    const timespec accessed = ::fstat(fd, &own) == 0 ? own.st_atim : now;
+    const timespec times[2] = {accessed, {at, 0}};
     // A disk that refuses the time leaves the present one: at worst a copy read as a possible
     // twin and held, never a twin missed, so the write goes on.
     (void)::futimens(fd, times);

@@ -225,6 +225,10 @@ void keepStepAt(int dir, const char* path, int flags) {
     __real_utimensat(dir, path, times, flags & AT_SYMLINK_NOFOLLOW);
 }
 
+bool leavesATimeOut(const struct timespec times[2]) {
+    return times && (times[0].tv_nsec == UTIME_OMIT || times[1].tv_nsec == UTIME_OMIT);
+}
+
 int refuse(int error) {
     errno = error;
     return -1;
@@ -582,10 +586,14 @@ char* __wrap_mkdtemp(char* pattern) {
     return made;
 }
 
+// A FUSE server on libfuse 2 (exfat-fuse, fusefat) answers a time change that leaves one time out
+// with success and changes nothing.
 int __wrap_futimens(int fd, const struct timespec times[2]) {
+    if (leavesATimeOut(times) && otherDisk.load() && onDisk(Disk::Fuse, pathOf(fd))) return 0;
     return timed(fd, nullptr, 0, __real_futimens(fd, times));
 }
 int __wrap_utimensat(int dir, const char* path, const struct timespec times[2], int flags) {
+    if (leavesATimeOut(times) && path && onDisk(Disk::Fuse, dir, path)) return 0;
     return timed(dir, path, flags, __real_utimensat(dir, path, times, flags));
 }
 
