@@ -3,8 +3,8 @@
 prepare HOME: writes the data folder: the team Hawks (players, two games), loaded at the start;
 Owls, whose stats.dax is several megabytes; Wrens, which cannot be backed up (a folder stands
 where a data file belongs).
-all HOME: opens, by keys, the main window's menus, the Teams dialog, each manager and the
-Backup dialog, and reads every window the program shows: each item a screen reader reaches
+all HOME: opens, by keys, the main window's menus, the Teams, Import/Restore and About dialogs,
+each manager (and the Schedule Manager's Versus list) and the Backup dialog, and reads every window the program shows: each item a screen reader reaches
 (showing) has a name, whatever its role (a filler or panel that one screen reader passes over,
 another stops on), a list's item lies on its list, and a window on the screen is showing.
 Then backs up Owls and Wrens and reads the copy's progress bar rise to its maximum.
@@ -282,6 +282,62 @@ def menus(app, letters, when):
         key("Escape")
 
 
+def dialog(app, menu_letter, menu, letter, what):
+    """A window of its own that a menu entry opens: read, then closed with Escape."""
+    shown_before = {w.get_name() for w in children(app) if showing(w)}
+
+    def opened():
+        return next((w for w in children(app) if w.get_role() in WINDOW_ROLES and showing(w)
+                     and w.get_name() not in shown_before), None)
+    open_menu(app, menu_letter, menu)
+    key(letter)
+    window = wait_for("the " + what, opened)
+    read_all(app, "The " + what)
+    key("Escape")
+    wait_for("the %s to close on Escape" % what, lambda: not showing(window) or opened() is None)
+
+
+def boxes(item):
+    """The drop-down boxes showing under the item."""
+    found = []
+    for c in children(item):
+        if showing(c):
+            found += [c] if c.get_role() == R.COMBO_BOX else boxes(c)
+    return found
+
+
+def caption_of(item):
+    """The caption a screen reader reads before the item: the label that labels it, else its name
+    (a drop-down box's name is its value)."""
+    for relation in item.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets():
+            return relation.get_target(0).get_name()
+    return item.get_name()
+
+
+def drop_down(app, title, name):
+    """The drop-down list of the manager's box, opened by its key: its items named, and lying where
+    the open list is."""
+    shown = boxes(work_area_window(app, title))
+    box = next((b for b in shown if caption_of(b) == name), None)
+    if box is None:
+        raise Failure("no %s box in the %s; its boxes: %s" % (name, title, [caption_of(b) for b in shown]))
+    # Qt gives a drop-down box no focus action of its own: its edit line takes the focus.
+    if not any(c.grab_focus() for c in [box] + list(children(box)) if showing(c)):
+        raise Failure("the %s box does not take the focus over AT-SPI" % name)
+    wait_for("the %s box to have the keys" % name, lambda: states(box).contains(S.FOCUSED)
+             or any(states(c).contains(S.FOCUSED) for c in children(box)))
+    key("alt+Down")
+    wait_for("the %s list to open" % name, lambda: any(c.get_role() == R.LIST and showing(c) for c in children(box)))
+    read_all(app, "The %s, its %s list open" % (title, name))
+    listed = next(c for c in children(box) if c.get_role() == R.LIST and showing(c))
+    print("The %s list, open: %r, items %s" % (name, listed.get_name(),
+                                               [(c.get_name(), extents(c)) for c in children(listed)]))
+    key("Escape")
+    wait_for("the %s list to close" % name, lambda: not any(c.get_role() == R.LIST and showing(c)
+                                                            for c in children(box)))
+
+
 def check(home, with_backup):
     app = wait_for("the program on the AT-SPI bus", program_app, 30)
     wait_for("the main window", lambda: main_window(app), 30)
@@ -290,13 +346,10 @@ def check(home, with_backup):
     main_menus = [("f", "File"), ("t", "Teams"), ("w", "Window"), ("h", "Help")]
     menus(app, main_menus, "The main window")
 
-    # The Teams dialog, closed with Escape.
-    open_menu(app, "t", "Teams")
-    key("s")
-    wait_for("the Teams dialog", lambda: top_window(app, "Teams"))
-    read_all(app, "The Teams dialog")
-    key("Escape")
-    wait_for("the Teams dialog to close", lambda: not top_window(app, "Teams"))
+    for menu_letter, menu, letter, what in (("t", "Teams", "s", "Teams dialog"),
+                                            ("t", "Teams", "i", "Import/Restore dialog"),
+                                            ("h", "Help", "a", "About box")):
+        dialog(app, menu_letter, menu, letter, what)
 
     for letter, title in (("t", "Team Manager"), ("s", "Schedule Manager"), ("l", "Lineup Manager"),
                           ("a", "Game Stats")):
@@ -305,6 +358,8 @@ def check(home, with_backup):
         wait_for("the " + title, lambda: work_area_window(app, title))
         read_all(app, "The " + title)
         menus(app, [("r", "HTML Reports/Graphs")], "The " + title)
+        if title == "Schedule Manager":
+            drop_down(app, title, "Versus")
 
     if with_backup:
         backup(app, home)
