@@ -4,7 +4,8 @@ prepare HOME: writes the data folder: the team Hawks (players, two games), loade
 Owls, whose stats.dax is several megabytes; Wrens, which cannot be backed up (a folder stands
 where a data file belongs).
 all HOME: opens, by keys, the main window's menus, the Teams, Import/Restore and About dialogs,
-each manager (and the Schedule Manager's Versus list) and the Backup dialog, and reads every window the program shows: each item a screen reader reaches
+each manager (the Schedule Manager's Versus list open, the Lineup Summary, the Stats Manager's
+fielding view) and the Backup dialog, and reads every window the program shows: each item a screen reader reaches
 (showing) has a name, whatever its role (a filler or panel that one screen reader passes over,
 another stops on), a list's item lies on its list, and a window on the screen is showing.
 Then backs up Owls and Wrens and reads the copy's progress bar rise to its maximum.
@@ -360,6 +361,18 @@ def check(home, with_backup):
         menus(app, [("r", "HTML Reports/Graphs")], "The " + title)
         if title == "Schedule Manager":
             drop_down(app, title, "Versus")
+        # What a manager's own button shows in its place: the Lineup Summary of the first game
+        # (Down in the game box, where the manager starts, picks it), the first game's fielding view.
+        for first, letter, button, shown in (
+                (("Down", "v", "View Summary", "Lineup Summary"),) if title == "Lineup Manager" else
+                (("Down", "d", "Fielding Stats", "Game Stats - Defensive"),) if title == "Game Stats" else ()):
+            if first:
+                key(first)
+            wait_for("the %s button to be ready" % button, lambda: states(
+                find(work_area_window(app, title), R.PUSH_BUTTON, button)).contains(S.SENSITIVE))
+            key("alt+" + letter)
+            wait_for("the " + shown, lambda: work_area_window(app, shown))
+            read_all(app, "The " + shown)
 
     if with_backup:
         backup(app, home)
