@@ -261,6 +261,7 @@ def work_area_window(app, title):
 def open_menu(app, letter, name):
     """Alt and the menu's letter opens it; where a control of the manager shown has the same
     letter, the two take turns, and the next press opens the menu."""
+    wait_for("the main window to take the keys", lambda: states(main_window(app)).contains(S.ACTIVE))
     for _ in range(3):
         key("alt+" + letter)
         try:
@@ -294,6 +295,7 @@ def dialog(app, menu_letter, menu, letter, what):
     key(letter)
     window = wait_for("the " + what, opened)
     read_all(app, "The " + what)
+    wait_for("the %s to take the keys" % what, lambda: states(window).contains(S.ACTIVE))
     key("Escape")
     wait_for("the %s to close on Escape" % what, lambda: not showing(window) or opened() is None)
 
@@ -432,6 +434,7 @@ def backup(app, home):
         raise Failure("the copy's progress bar read %s of %s: it should rise step by step through Owls's "
                       "megabytes and end at its maximum" % (seen, maximum))
     print("The copy's progress bar read %s of %s" % (seen, maximum))
+    wait_for("the failure box to take the keys", lambda: states(box).contains(S.ACTIVE))
     key("Return")
     wait_for("the Backup dialog to close at the copy's end", lambda: not top_window(app, "Backup Data"))
     copied = os.path.join(home, "stick", "Owls", "stats.dax")
