@@ -99,6 +99,11 @@ round() {
     echo "the program ended during the test" >&2
     status=1
   fi
+  # Qt says so when an event names an item the tree does not have: a screen reader missed it.
+  if grep -q "Cannot create accessible" "$work/round/program.log"; then
+    echo "an accessibility event named an item that is not in the tree" >&2
+    status=1
+  fi
   if [ $status -ne 0 ]; then
     echo "--- the program's output:" >&2
     cat "$work/round/program.log" >&2
