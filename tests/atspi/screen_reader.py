@@ -122,6 +122,19 @@ def wait_for(what, condition, timeout=15.0):
         time.sleep(0.05)
 
 
+def steady(read, timeout=5.0):
+    """What `read` returns, read again while an item it met went meanwhile (a window still
+    changing: a list closing, a manager filling)."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            return read()
+        except GLibError:
+            if time.monotonic() > end:
+                raise
+            time.sleep(0.05)
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
@@ -192,14 +205,7 @@ def walk(item, trail, found):
 def read_all(app, when):
     """Walks every window of the program; the problems found are kept, said once. A walk that
     meets an item gone meanwhile (the window was still changing) is made again."""
-    for attempt in range(10):
-        try:
-            found = read_windows(app)
-            break
-        except GLibError:
-            if attempt == 9:
-                raise
-            time.sleep(0.2)
+    found = steady(lambda: read_windows(app), 10)
     for p in sorted(found):
         if p not in said:
             said.add(p)
@@ -274,7 +280,7 @@ def open_menu(app, letter, name):
 def menus(app, letters, when):
     """Opens each menu the menu bar shows by its letter, reads it, and closes it with Escape."""
     for letter, name in letters:
-        if not find(main_window(app), R.MENU_ITEM, name):
+        if not steady(lambda: find(main_window(app), R.MENU_ITEM, name)):
             continue
         open_menu(app, letter, name)
         read_all(app, "%s, its %s menu open" % (when, name))
@@ -286,7 +292,7 @@ def menus(app, letters, when):
 
 def dialog(app, menu_letter, menu, letter, what):
     """A window of its own that a menu entry opens: read, then closed with Escape."""
-    shown_before = {w.get_name() for w in children(app) if showing(w)}
+    shown_before = steady(lambda: {w.get_name() for w in children(app) if showing(w)})
 
     def opened():
         return next((w for w in children(app) if w.get_role() in WINDOW_ROLES and showing(w)
@@ -321,12 +327,12 @@ def caption_of(item):
 def drop_down(app, title, name):
     """The drop-down list of the manager's box, opened by its key: its items named, and lying where
     the open list is."""
-    shown = boxes(work_area_window(app, title))
-    box = next((b for b in shown if caption_of(b) == name), None)
+    shown = steady(lambda: [(caption_of(b), b) for b in boxes(work_area_window(app, title))])
+    box = next((b for caption, b in shown if caption == name), None)
     if box is None:
-        raise Failure("no %s box in the %s; its boxes: %s" % (name, title, [caption_of(b) for b in shown]))
+        raise Failure("no %s box in the %s; its boxes: %s" % (name, title, [caption for caption, _ in shown]))
     # Qt gives a drop-down box no focus action of its own: its edit line takes the focus.
-    if not any(c.grab_focus() for c in [box] + list(children(box)) if showing(c)):
+    if not steady(lambda: any(c.grab_focus() for c in [box] + list(children(box)) if showing(c))):
         raise Failure("the %s box does not take the focus over AT-SPI" % name)
     wait_for("the %s box to have the keys" % name, lambda: states(box).contains(S.FOCUSED)
              or any(states(c).contains(S.FOCUSED) for c in children(box)))
@@ -370,8 +376,9 @@ def check(home, with_backup):
                 (("Down", "d", "Fielding Stats", "Game Stats - Defensive"),) if title == "Game Stats" else ()):
             if first:
                 key(first)
-            wait_for("the %s button to be ready" % button, lambda: states(
-                find(work_area_window(app, title), R.PUSH_BUTTON, button)).contains(S.SENSITIVE))
+            wait_for("the %s button to be ready" % button, lambda: (
+                lambda b: b is not None and states(b).contains(S.SENSITIVE))(
+                    find(work_area_window(app, title), R.PUSH_BUTTON, button)))
             key("alt+" + letter)
             wait_for("the " + shown, lambda: work_area_window(app, shown))
             read_all(app, "The " + shown)
@@ -388,10 +395,10 @@ def backup(app, home):
     key("b")
     dialog = wait_for("the Backup dialog", lambda: top_window(app, "Backup Data"))
     read_all(app, "The Backup dialog")
-    teams = find(dialog, R.LIST, "Click Teams to Backup")
+    teams = steady(lambda: find(dialog, R.LIST, "Click Teams to Backup"))
     if teams is None:
         raise Failure("no team list in the Backup dialog")
-    listed = [c.get_name() for c in children(teams)]
+    listed = steady(lambda: [c.get_name() for c in children(teams)])
     if listed != list(TEAMS):
         raise Failure("the Backup dialog lists %s" % listed)
     # Down to Owls and Wrens, each ticked with Space; the focus starts on the list.
@@ -422,7 +429,7 @@ def backup(app, home):
             raise Failure("the progress bar went before the copy's end was said (%s); it read %s" % (e, seen))
         if v != seen[-1]:
             seen.append(v)
-        box = next((w for w in children(app) if w.get_role() == R.ALERT and showing(w)), None)
+        box = steady(lambda: next((w for w in children(app) if w.get_role() == R.ALERT and showing(w)), None))
         time.sleep(0.02)
     final = value.get_current_value()
     if final != seen[-1]:
@@ -467,7 +474,10 @@ def main():
         if not isinstance(e, Unnamed):
             for p in problems:
                 print("  and before: " + p, file=sys.stderr)
-            say_windows()
+            try:
+                say_windows()
+            except GLibError:
+                pass
         return 1
     print("Every window read over AT-SPI: every item shown has its name.")
     return 0
