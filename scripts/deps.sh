@@ -4,7 +4,8 @@
 # system's own updates) holds its lock: the install waits for it, up to ten minutes, and says so.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libwmf-bin
-          libgif-dev zlib1g-dev fonts-liberation2 poppler-utils xvfb xauth openbox xdg-utils)
+          libgif-dev zlib1g-dev fonts-liberation2 poppler-utils xvfb xauth openbox xdg-utils
+          at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 xdotool)
 lock_wait=600  # seconds
 missing=()
 for p in "${packages[@]}"; do

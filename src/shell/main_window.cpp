@@ -50,9 +50,18 @@ public:
     int childCount() const override { return static_cast<int>(shown().size()); }
     QAccessibleInterface* child(int index) const override {
         const QList<QAction*> menus = shown();
-        if (index < 0 || index >= menus.size()) return nullptr;
+        QAction* item = nullptr;
+        if (index >= 0 && index < menus.size()) {
+            item = menus.at(index);
+        } else if (index >= 0 && index < widget()->actions().size() && menus.contains(widget()->actions().at(index))) {
+            // Qt's own events (a menu's title taking the focus) name a menu by its place among all
+            // the bar's entries, the blank ones too; those past the shown ones are found so (the
+            // blank menus come after the first shown ones and never take the focus).
+            item = widget()->actions().at(index);
+        }
+        if (!item) return nullptr;
         // The item a menu names as its parent, so the tree reads the same both ways.
-        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(menus.at(index)->menu());
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(item->menu());
         return menu ? menu->parent() : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {

@@ -40,9 +40,27 @@ public:
     }
 };
 
+// The window inside a frame of the work area, which AT-SPI lists as an item of its own under the
+// frame: read by the same title (a plain widget would read as a filler with no name).
+class FramedWindowAccess : public QAccessibleWidget {
+public:
+    explicit FramedWindowAccess(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        return QString(widget()->windowTitle()).remove(QStringLiteral("[*]"));
+    }
+};
+
 QAccessibleInterface* workAreaFrameAccess(const QString& className, QObject* object) {
     if (className == QLatin1String("QMdiSubWindow"))
         if (auto* frame = qobject_cast<QMdiSubWindow*>(object)) return new WorkAreaFrameAccess(frame);
+    // Reached at the plain widget's name only when no class of the window's own was read so.
+    if (className == QLatin1String("QWidget"))
+        if (auto* w = qobject_cast<QWidget*>(object))
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()); frame && frame->widget() == w)
+                return new FramedWindowAccess(w);
     return nullptr;
 }
 

@@ -363,6 +363,7 @@ TeamCopyDialog::TeamCopyDialog(App& a, const TeamCopyForm& form) : Window(a, for
     l12 = named(new QLabel(this), QStringLiteral("l12"));
     l12->setGeometry(fromTwips(form.barFrame));
     l12->setFrameShape(QFrame::Box);
+    hideFromScreenReaders(l12);  // the bar's frame: the bar itself is read
     l12->hide();
     l11 = named(new CopyBar(this), QStringLiteral("l11"));
     l11->setGeometry(fromTwips(form.bar));

@@ -197,10 +197,15 @@ void walkTree(QAccessibleInterface* item, QStringList& problems, int depth = 0) 
 
 // The window itself as a screen reader finds it: shown on the screen while it is (AT-SPI's
 // "showing" is neither invisible nor offscreen). A window of the main window's work area is its
-// frame there.
+// frame there, and the window inside the frame an item of its own, named too.
 void checkWindowShowing(QWidget* window, QStringList& problems) {
     QWidget* frame = window;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame = sub;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame = sub;
+        QAccessibleInterface* inside = QAccessible::queryAccessibleInterface(window);
+        if (inside && !inside->state().invisible && inside->text(QAccessible::Name).trimmed().isEmpty())
+            problems << describe(window) + QStringLiteral(": no name in the accessibility tree inside its frame");
+    }
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(frame);
     if (!face || !frame->isVisible()) return;
     const QAccessible::State state = face->state();
