@@ -16,18 +16,25 @@ namespace kv {
 
 namespace {
 
-// A window of the work area as a screen reader meets it: a window read by its title, showing
-// while any of it lies in the area's view. (Qt's own takes a window larger than the view, or
-// scrolled partly out of it, for one off the screen, which AT-SPI then reports as not showing.)
-class WorkAreaFrameAccess : public QAccessibleWidget {
+// A widget read by its window title where it has no name of its own.
+class TitleNamedAccess : public QAccessibleWidget {
 public:
-    explicit WorkAreaFrameAccess(QMdiSubWindow* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+    TitleNamedAccess(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
         if (t != QAccessible::Name || !own.isEmpty()) return own;
         return QString(widget()->windowTitle()).remove(QStringLiteral("[*]"));
     }
+};
+
+// A window of the work area as a screen reader meets it: a window read by its title, showing
+// while any of it lies in the area's view. (Qt's own takes a window larger than the view, or
+// scrolled partly out of it, for one off the screen, which AT-SPI then reports as not showing.)
+class WorkAreaFrameAccess : public TitleNamedAccess {
+public:
+    explicit WorkAreaFrameAccess(QMdiSubWindow* frame) : TitleNamedAccess(frame, QAccessible::Window) {}
+
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.offscreen = false;
@@ -40,18 +47,6 @@ public:
     }
 };
 
-// The window inside a frame of the work area, which AT-SPI lists as an item of its own under the
-// frame: read by the same title (a plain widget would read as a filler with no name).
-class FramedWindowAccess : public QAccessibleWidget {
-public:
-    explicit FramedWindowAccess(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
-
-    QString text(QAccessible::Text t) const override {
-        const QString own = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || !own.isEmpty()) return own;
-        return QString(widget()->windowTitle()).remove(QStringLiteral("[*]"));
-    }
-};
 
 QAccessibleInterface* workAreaFrameAccess(const QString& className, QObject* object) {
     if (className == QLatin1String("QMdiSubWindow"))
@@ -60,7 +55,9 @@ QAccessibleInterface* workAreaFrameAccess(const QString& className, QObject* obj
     if (className == QLatin1String("QWidget"))
         if (auto* w = qobject_cast<QWidget*>(object))
             if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()); frame && frame->widget() == w)
-                return new FramedWindowAccess(w);
+                // The window inside the frame, which AT-SPI lists as an item of its own: read by
+                // the same title (a plain widget reads as a filler with no name).
+                return new TitleNamedAccess(w, QAccessible::Client);
     return nullptr;
 }
 
