@@ -95,8 +95,11 @@ protected:
                     QMetaObject::invokeMethod(
                         &dialog_,
                         [d = &dialog_] {
-                            d->raise();
-                            d->activateWindow();
+                            // A box the run showed meanwhile is the one to answer, not the dialog.
+                            QWidget* to = QApplication::activeModalWidget();
+                            if (!to) to = d;
+                            to->raise();
+                            to->activateWindow();
                         },
                         Qt::QueuedConnection);
                 return false;

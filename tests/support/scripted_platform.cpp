@@ -31,7 +31,11 @@ public:
         auto* button = new QPushButton(QStringLiteral("OK"), box_.get());
         box_->show();
         box_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box_.get())) << title.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box_.get()))
+            << title.toStdString() << " active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+            << " parent: " << (box_->parentWidget() ? box_->parentWidget()->objectName().toStdString() : "none")
+            << " visible: " << box_->isVisible();
         button->setFocus();
     }
     ~BoxWindow() {
