@@ -39,9 +39,18 @@ QWidget* FocusKeeper::firstControl(QWidget* window) {
 
 bool FocusKeeper::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowDeactivate) return false;
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowDeactivate &&
+        type != QEvent::WindowActivate)
+        return false;
     QWidget* window = ownWindow(watched);
     if (!window) return false;
+    if (type == QEvent::WindowActivate) {
+        // Qt draws the focus only once a key has moved it, and forgets that at each activation, so
+        // a window opened or come back to would show no focus until the first Tab. Once the
+        // activation has placed the focus, the window shows it.
+        QMetaObject::invokeMethod(this, [w = QPointer<QWidget>(window)] { showFocus(w); }, Qt::QueuedConnection);
+        return false;
+    }
     if (type == QEvent::Show) {
         shown_.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
         shown_.append(window);
@@ -84,6 +93,13 @@ void FocusKeeper::settle() {
     if (!control || control == target || !control->isVisible() || !control->isEnabled())
         control = firstControl(target);
     if (control) control->setFocus(Qt::ActiveWindowFocusReason);
+    showFocus(target);
+}
+
+void FocusKeeper::showFocus(QWidget* window) {
+    if (!window || !window->isVisible() || QApplication::activeWindow() != window) return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focus = window->focusWidget()) focus->update();
 }
 
 }  // namespace kv

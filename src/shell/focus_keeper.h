@@ -3,7 +3,8 @@
 // file or print dialog), the keyboard lands on a control of the window beneath: the window
 // active then, else the one beneath it as it closed (the one that opened it, at last the main
 // window), on the control that had the focus there, else its first control. A window that closes
-// after the user left the program takes nothing back from the program the user went to.
+// after the user left the program takes nothing back from the program the user went to. Every
+// window it activates, and every one activated otherwise, shows where the focus is.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,8 @@ protected:
 
 private:
     void settle();
+    // The active window draws the focus where it is, as it does once a key has moved it.
+    static void showFocus(QWidget* window);
 
     QList<QPointer<QWidget>> shown_;  // the program's windows in the order they were shown
     quint64 shows_ = 0;               // how many showings there were

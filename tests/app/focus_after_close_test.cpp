@@ -67,10 +67,14 @@ TEST_F(FocusAfterClose, EveryWindowOfItsOwnClosedByEscape) {
         ASSERT_TRUE(w.isOpen());
         w.window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window()));
+        // The focus is drawn from the start, not only after a first Tab.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.window().testAttribute(Qt::WA_KeyboardFocusChange); }, 3000));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && w.window().isAncestorOf(focus) ? focus : &w.window(), Qt::Key_Escape);
         ASSERT_FALSE(app->windows.isLoaded(own.name));
         EXPECT_TRUE(keyboardOnAControl(own.name, managerOpen() ? nullptr : workArea()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return QApplication::activeWindow()->testAttribute(Qt::WA_KeyboardFocusChange); }, 3000));
         closeAllButMain(*this);
         ui().window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ui().window()));
