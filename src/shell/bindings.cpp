@@ -269,15 +269,18 @@ KeptEdit keepWhatFits(const QString& before, const QString& after, qsizetype cur
         switch (letters) {
             case Letters::Storable: takes = isStorable(c); break;
             // A whole number takes its point too: left out, the digits on either side of it
-            // would join into another number (2.5 into 25).
+            // would join into another number (2.5 into 25). A comma is the point of many
+            // keyboards and their number pads, so it goes in as the point.
             case Letters::Digits:
-            case Letters::Decimal:
-                takes = (c >= u'0' && c <= u'9') || (c == u'.' && !point);
-                point = point || c == u'.';
+            case Letters::Decimal: {
+                const bool mark = c == u'.' || c == u',';
+                takes = (c >= u'0' && c <= u'9') || (mark && !point);
+                point = point || mark;
                 break;
+            }
         }
         if (takes) {
-            edit.kept += c;
+            edit.kept += c == u',' ? QChar(u'.') : c;
             continue;
         }
         edit.letters += c;
@@ -505,8 +508,10 @@ QValidator::State StoredTextLimit::validate(QString& input, int& pos) const {
     // A text the window writes (setText clears the modified mark) stands whole.
     if (!box_->isModified() || settling_) return Acceptable;
     const KeptEdit edit = keepWhatFits(previous_, input, pos, limit_, letters_, editPlace_);
-    if (!edit.leftOut()) return Acceptable;
-    const QString said = leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_, edit.pastFigure);
+    // Taken whole as typed; a comma put in as the point goes in as the kept part below.
+    if (!edit.leftOut() && edit.text == input) return Acceptable;
+    const QString said =
+        edit.leftOut() ? leftOutMessage(edit.letters, limit_, edit.pastWidth, letters_, edit.pastFigure) : QString();
     // Nothing of the edit can go in: the box stays as it was.
     if (edit.kept.isEmpty()) {
         refusal_ = said;

@@ -35,8 +35,8 @@ namespace kv {
 // of a paste stays. A text over the width, written by the window, can so be shortened but never
 // lengthened by an edit.
 // The letters a box takes: those a team file can store, or those of a figure it stores as a
-// number, so that what it shows is the number stored: digits and one decimal point. A whole
-// number (Digits) takes the point too, so that "2.5" is never read as 25; only its digits before
+// number, so that what it shows is the number stored: digits and one decimal point, a comma
+// going in as the point. A whole number (Digits) takes the point too, so that "2.5" is never read as 25; only its digits before
 // the point count against the width, and once the box is left (or saved) it shows the whole
 // number stored (wholeFigureText). A number with decimals (Decimal) keeps them as typed.
 enum class Letters { Storable, Digits, Decimal };

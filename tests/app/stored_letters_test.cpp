@@ -386,7 +386,8 @@ TEST_F(StoredLettersJourney, FiguresTakeOnlyTheirDigitsAndSaveWhatTheyShow) {
 // A figure typed or pasted with a decimal point keeps the point while it is typed, and its box
 // shows, once left, the number that Save stores: a whole number rounded with halves to the even
 // neighbour ("2.5" stores 2, "3.5" stores 4), never the digits on either side of the point joined
-// (25); innings pitched keep their decimals. In every window's boxes and cells of figures.
+// (25), a comma typed as the point too; innings pitched keep their decimals. In every window's
+// boxes and cells of figures.
 TEST_F(StoredLettersJourney, AFigureWithAPointShowsAndStoresItsNumber) {
     startTigers();
     QWidget* main = &ui().window();
@@ -420,6 +421,7 @@ TEST_F(StoredLettersJourney, AFigureWithAPointShowsAndStoresItsNumber) {
         {win::StatsManager, "T11_1", Typed, "2.5", "2", [this] { return game().get(GameStatsRecord::EarnedRuns, 1); }},
         {win::StatsManager, "T7_1", Typed, "2.5", "2.5",
          [this] { return game().get(GameStatsRecord::InningsPitched, 1); }},
+        {win::StatsManager, "T8_1", Typed, "3,5", "4", [this] { return game().get(GameStatsRecord::HitsAllowed, 1); }},
     };
     const auto enter = [&](const Case& c) {
         SCOPED_TRACE((c.window + u' ' + c.box).toStdString());
@@ -434,7 +436,7 @@ TEST_F(StoredLettersJourney, AFigureWithAPointShowsAndStoresItsNumber) {
             QTest::keySequence(box, QKeySequence::Paste);
         else
             box->paste();  // what the context menu's Paste runs: the innings box's keys pick a digit
-        EXPECT_EQ(box->text(), c.input);
+        EXPECT_EQ(box->text(), QString(c.input).replace(u',', u'.'));
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_NE(focused(), box);
         EXPECT_EQ(box->text(), c.shown);
