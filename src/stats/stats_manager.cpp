@@ -20,6 +20,7 @@
 #include "shell/fitted_font.h"
 #include "shell/lazy_items.h"
 #include "shell/notes_box.h"
+#include "teamdata/text.h"
 #include "shell/trigger_label.h"
 #include "shell/wrap_button.h"
 #include "stats/filtered_totals.h"
@@ -366,15 +367,15 @@ void StatsManager::cboGame_Click() {
     txtGNotes->clear();
     const int n = index + 1;
     Ldate->setText(formatDate(fromOleDate(keys_.GameListDates(n)), DatePattern::MonthDayYear).trimmed());
-    Ltime->setText(keys_.GameListTimes(n).trimmed());
+    Ltime->setText(shownText(keys_.GameListTimes(n)));
     Command4->hide();
     Command1->show();
     cmdGNotes->show();
     for (const ScheduleEntry& e : s.scheduleRecords()) {
         if (e.get(ScheduleEntry::GameId) != keys_.GameListIds(n)) continue;
         ShownGameId = e.get(ScheduleEntry::GameId);
-        showTeamName(Lhome, e.get(ScheduleEntry::TeamName).trimmed(), font());
-        showTeamName(Laway, e.get(ScheduleEntry::Opponent).trimmed(), font());
+        showTeamName(Lhome, e.shown(ScheduleEntry::TeamName), font());
+        showTeamName(Laway, e.shown(ScheduleEntry::Opponent), font());
         break;
     }
     QString notes;

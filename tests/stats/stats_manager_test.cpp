@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -181,6 +183,13 @@ TEST(StatsManager, TheLineScoreHeadingsSitOverTheirCellsAndTheNamesAreWhole) {
             EXPECT_FALSE(away->geometry().intersects(m.ui().find(QString::fromLatin1(other))->geometry())) << other;
         EXPECT_FALSE(m.ui().find("Lhome")->geometry().intersects(m.ui().find("Command6")->geometry()));
     }
+    // A name stored with NULs after it (a field never written to its end) shows its words alone.
+    ScheduleEntry& stored = m.s().ScheduleEntries(3);
+    std::fill_n(stored.bytes.begin() + ScheduleEntry::Opponent.off, ScheduleEntry::Opponent.width, 0);
+    std::copy_n("Owls", 4, stored.bytes.begin() + ScheduleEntry::Opponent.off);
+    m.s().DataChanged = 0;
+    w.selectGame(2);
+    EXPECT_EQ(m.ui().find<QLabel>("Laway")->text(), "Owls");
 }
 
 TEST(StatsManager, FiguresTypedAndSavedInBothViewsAreBackAfterARestart) {
